@@ -1,0 +1,6 @@
+#include "core/varnoapp.h"
+
+int main(int argc, char *argv[])
+{
+    return VarnoApp::run(argc, argv);
+}

@@ -1,0 +1,1 @@
+// placeholder unit of a library that has no sources yet

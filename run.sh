@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the packages, builds, installs the program folder (default ~/varno5,
+# VARNO_HOME overrides) with a database when it has none, and starts Varno 5.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash tools/install-deps.sh
+bash tools/build.sh
+home=${VARNO_HOME:-$HOME/varno5}
+cmake --install build --prefix "$home" >/dev/null
+bash tools/createdb.sh main "$home/varno.gdb" build/db
+echo "Varno 5 installiert in $home"
+exec "$home/varno5"

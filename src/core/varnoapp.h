@@ -1,0 +1,6 @@
+#pragma once
+
+// The program block of the main program.
+namespace VarnoApp {
+int run(int argc, char *argv[]);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QVariantList>
+
+// Settings of the run, filled by the main window at start-up.
+extern QString g_Ordner;          // program folder, ends in one "/"
+extern QString g_Datenbank;       // database path
+extern QString g_DBModus;         // "0" local file, otherwise server
+extern QString g_IPAdresse;       // server address
+extern QString g_Reportordner;    // report folder, ends in "/"
+extern QString g_Company;         // club name of the installation
+extern QString g_Uebungsversion;  // exercise-catalogue version
+extern QString g_Programmversion; // four-part version of the program file
+
+// A read-only list: the query runs, all rows are fetched, the grid shows them.
+class VarnoListe : public QSqlQueryModel
+{
+    Q_OBJECT
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    // Runs the statement with positional parameters and fetches every row;
+    // false (and lastError()) on a failure.
+    bool Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+    // Runs the last statement again.
+    bool Neu();
+    // Value of a column (by name, case-insensitive) in a row.
+    QVariant wert(int row, const QString &column) const;
+    // First row whose column holds the text, or -1.
+    int finde(const QString &column, const QString &text) const;
+    int spalte(const QString &column) const;
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_params;
+};
+
+// The main program's data module: both connections, the shared lists and the services.
+class TDMVarnoIB : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDMVarnoIB(QObject *parent = nullptr);
+    ~TDMVarnoIB() override;
+
+    static QString ConnectionVarno() { return QStringLiteral("IBDBVarno"); }
+    static QString ConnectionVarnoMel() { return QStringLiteral("IBDBVarnoMel"); }
+    QSqlDatabase IBDBVarno() const;
+    QSqlDatabase IBDBVarnoMel() const;
+
+    // The connection target from g_DBModus, g_IPAdresse and g_Datenbank, then open.
+    QString IBDBVarnoBeforeConnect() const;
+    bool VerbindeVarno(QString *error = nullptr);
+    void TrenneAlles();
+
+    // "1" current sheets only, "0" all.
+    QString Aktuell = QStringLiteral("1");
+
+    // Shared lists.
+    VarnoListe *IBQSportlerVorhanden; // athletes of one sheet
+    VarnoListe *IBQDisziWebo;         // disciplines
+    QString SportlerVorhandenWebo;    // sheet whose athletes IBQSportlerVorhanden holds
+    bool OeffneSportlerVorhanden(const QString &weboId);
+    bool OeffneDisziWebo();
+
+    // Shared writes.
+    bool DisziUpdate(const QString &diszi, const QString &webo);
+    bool UebungLoesch(const QString &webo);
+
+    // Services.
+    QString HoleVarnoEinstellungen(const QString &NameEinstellungen, bool IstZahl);
+    bool SetzeVarnoEinstellungen(const QString &NameEinstellungen, const QString &Einstellung);
+    void Hilfe(const QString &Dateiname);
+    bool ReportOK(const QString &Report, QString &Ordner);
+    bool StarterLoeschen(const QString &Starter);
+    static QString SpeichernName(const QString &Name);
+    static bool processExists(const QString &exeFileName);
+    bool InternetOK(const QString &Ziel);
+};
+
+extern TDMVarnoIB *DMVarnoIB;
+
+// Routines of the unit.
+void ProzessStarten(const QString &Programm, const QString &Parameter, const QString &Verzeichnis, bool Warten);
+QString HoleDateiVersion(const QString &file);
+QString HoleDateiVersionKurz(const QString &file);
+void SchreibeLog(const QString &text);

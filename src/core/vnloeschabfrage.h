@@ -1,0 +1,30 @@
+#pragma once
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The shared yes/no question; only mrYes means yes.
+class TFormLoeschAbfrage : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormLoeschAbfrage(QWidget *owner = nullptr);
+
+    QFrame *Panel1;
+    QLabel *Image1;
+    QLabel *LLoeschAbfrage;
+    QPushButton *SBTeamViewer;
+    QPushButton *BitBtnJa;
+    QPushButton *BitBtnNein;
+    bool TeamViewer = false;
+
+    int ShowModal();
+
+    // Asks and answers true only for "Ja".
+    static bool Frage(QWidget *owner, const QString &caption, const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

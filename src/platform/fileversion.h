@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+// The version marker compiled into each executable, read from a file without
+// running it (the counterpart of a Windows version resource).
+namespace FileVersion {
+// Four-part version "a.b.c.d" of the file, or an empty text when it has none.
+QString read(const QString &path);
+// The first three parts, or empty.
+QString readShort(const QString &path);
+// First three parts of a four-part version text.
+QString shortOf(const QString &version);
+// The version this program was built with.
+QString own();
+}

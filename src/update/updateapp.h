@@ -1,0 +1,6 @@
+#pragma once
+
+// The program block of the update program.
+namespace UpdateApp {
+int run(int argc, char *argv[]);
+}

@@ -1,0 +1,224 @@
+// The platform base: binders, settings store, version marker, loopback guard
+// and the modal seam on a real widget.
+#include "varnotest.h"
+
+#include "platform/dbbind.h"
+#include "platform/endpoints.h"
+#include "platform/fileversion.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void points_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("normalised");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma one decimal") << "7,5" << true << "7,50" << 7.5;
+        QTest::newRow("comma two decimals") << "7,50" << true << "7,50" << 7.5;
+        QTest::newRow("whole") << "500" << true << "500,00" << 500.0;
+        QTest::newRow("blanks around") << " 12,25 " << true << "12,25" << 12.25;
+        QTest::newRow("negative") << "-1" << true << "-1,00" << -1.0;
+        QTest::newRow("point refused") << "7.5" << false << "" << 0.0;
+        QTest::newRow("three decimals refused") << "7,505" << false << "" << 0.0;
+        QTest::newRow("letters refused") << "7a" << false << "" << 0.0;
+        QTest::newRow("comma alone refused") << "7," << false << "" << 0.0;
+        QTest::newRow("thousands refused") << "1.000,00" << false << "" << 0.0;
+        QTest::newRow("empty stays empty") << "" << true << "" << 0.0;
+    }
+    void points()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, ok);
+        QFETCH(QString, normalised);
+        QFETCH(double, value);
+        bool good = false;
+        QCOMPARE(DbBind::normalisePoints(input, &good), normalised);
+        QCOMPARE(good, ok);
+        if (ok && !input.trimmed().isEmpty()) {
+            double v = -99;
+            QVERIFY(DbBind::parsePoints(input, &v));
+            QCOMPARE(v, value);
+        }
+    }
+
+    void pointsFormat()
+    {
+        QCOMPARE(DbBind::formatPoints(0), QStringLiteral("0,00"));
+        QCOMPARE(DbBind::formatPoints(187.5), QStringLiteral("187,50"));
+        QCOMPARE(DbBind::formatPoints(0.1 + 0.2), QStringLiteral("0,30"));
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("isNull");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("plain") << "05.03.2024" << true << false << QDate(2024, 3, 5);
+        QTest::newRow("end of the open period") << "31.12.2099" << true << false << QDate(2099, 12, 31);
+        QTest::newRow("short day and month") << "5.3.2024" << true << false << QDate(2024, 3, 5);
+        QTest::newRow("leap day") << "29.02.2024" << true << false << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "29.02.2023" << false << true << QDate();
+        QTest::newRow("31 February refused") << "31.02.2024" << false << true << QDate();
+        QTest::newRow("ISO refused") << "2024-03-05" << false << true << QDate();
+        QTest::newRow("two-digit year refused") << "05.03.24" << false << true << QDate();
+        QTest::newRow("empty is NULL") << "" << true << true << QDate();
+        QTest::newRow("blank is NULL") << "   " << true << true << QDate();
+    }
+    void dates()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, ok);
+        QFETCH(bool, isNull);
+        QFETCH(QDate, date);
+        bool good = false;
+        const QVariant v = DbBind::date(input, &good);
+        QCOMPARE(good, ok);
+        QCOMPARE(v.isNull(), isNull);
+        // Never a text: the driver would store it wrongly.
+        QCOMPARE(v.metaType().id(), int(QMetaType::QDate));
+        if (!isNull) {
+            QCOMPARE(v.toDate(), date);
+            QCOMPARE(DbBind::dateText(v), date.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("isNull");
+        QTest::newRow("number") << "17" << true << false;
+        QTest::newRow("no discipline") << "-1" << true << false;
+        QTest::newRow("empty is NULL") << "" << true << true;
+        QTest::newRow("letters refused") << "1x" << false << true;
+    }
+    void keys()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, ok);
+        QFETCH(bool, isNull);
+        bool good = false;
+        const QVariant v = DbBind::key(input, &good);
+        QCOMPARE(good, ok);
+        QCOMPARE(v.isNull(), isNull);
+        if (!isNull)
+            QCOMPARE(DbBind::keyText(v), input);
+    }
+
+    void settingsRoundTrip()
+    {
+        const QString file = SettingsStore::filePath();
+        QVERIFY(file.startsWith(VarnoTest::scratchDir()));
+        QVERIFY(SettingsStore::setValue(QStringLiteral("Ordner"), QStringLiteral("/x/ä ö/")));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Ordner")), QStringLiteral("/x/ä ö/"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Fehlt"), QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(SettingsStore::dbPassword(), QStringLiteral("m"));
+        QVERIFY(SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"),
+                                             QStringLiteral("127.0.0.1")));
+        QCOMPARE(Endpoints::echoHost(), QStringLiteral("127.0.0.1"));
+        // Only the owner may read the file.
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        // The override names another file; the first keeps its values.
+        const QByteArray old = qgetenv("VARNO_REGISTRY");
+        qputenv("VARNO_REGISTRY", (VarnoTest::scratchDir() + QStringLiteral("/other.ini")).toLocal8Bit());
+        QCOMPARE(SettingsStore::value(QStringLiteral("Ordner")), QString());
+        QVERIFY(SettingsStore::setValue(QStringLiteral("DBPasswort"), QStringLiteral("q")));
+        QCOMPARE(SettingsStore::dbPassword(), QStringLiteral("q"));
+        qputenv("VARNO_REGISTRY", old);
+        QCOMPARE(SettingsStore::value(QStringLiteral("Ordner")), QStringLiteral("/x/ä ö/"));
+        QCOMPARE(SettingsStore::dbPassword(), QStringLiteral("m"));
+        QVERIFY(QFile::exists(VarnoTest::scratchDir() + QStringLiteral("/other.ini")));
+    }
+
+    void versionMarker()
+    {
+        const QString exe = QStringLiteral(VARNO_BUILD_DIR "/varno5");
+        QVERIFY(QFile::exists(exe));
+        QCOMPARE(FileVersion::read(exe), QStringLiteral(VARNO_FILE_VERSION));
+        QCOMPARE(FileVersion::readShort(exe), QStringLiteral(VARNO_DB_VERSION));
+        QCOMPARE(FileVersion::read(QStringLiteral(VARNO_BUILD_DIR "/varnoupdate")), QStringLiteral(VARNO_FILE_VERSION));
+        // This test program links the reader but carries no marker of its own.
+        QCOMPARE(FileVersion::read(QCoreApplication::applicationFilePath()), QString());
+        QCOMPARE(FileVersion::read(QStringLiteral("/nonexistent/varno5")), QString());
+        QTemporaryFile plain;
+        QVERIFY(plain.open());
+        plain.write("no marker here @(#)VARNO-FILEVERSION:x.y;");
+        plain.close();
+        QCOMPARE(FileVersion::read(plain.fileName()), QString());
+        QCOMPARE(FileVersion::shortOf(QStringLiteral("5.2.10.300")), QStringLiteral("5.2.10"));
+    }
+
+    void loopbackGuard_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("v4 loopback") << "127.0.0.1" << true;
+        QTest::newRow("v4 loopback range") << "127.8.9.1" << true;
+        QTest::newRow("v6 loopback") << "::1" << true;
+        QTest::newRow("localhost") << "localhost" << true;
+        QTest::newRow("url to loopback") << "https://127.0.0.1:8443/varno.ver" << true;
+        QTest::newRow("host and port") << "127.0.0.1:3050" << true;
+        QTest::newRow("bracketed v6") << "[::1]:25" << true;
+        QTest::newRow("public name") << "www.varno.de" << false;
+        QTest::newRow("private address") << "192.168.1.10" << false;
+        QTest::newRow("url to public host") << "https://www.varno.de/update/varno.zip" << false;
+    }
+    void loopbackGuard()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, allowed);
+        QVERIFY(Endpoints::loopbackOnly());
+        QCOMPARE(Endpoints::allowed(target), allowed);
+    }
+
+    void echoRefusedOutsideLoopback()
+    {
+        const EchoResult r = IcmpEcho::echo(QStringLiteral("www.varno.de"), 200);
+        QCOMPARE(r.status, EchoResult::Refused);
+        const EchoResult local = IcmpEcho::echo(QStringLiteral("127.0.0.1"), 1000);
+        QCOMPARE(local.status, EchoResult::Reply);
+        QVERIFY(local.milliseconds >= 0);
+    }
+
+    // The GUI path: a real dialog shown through the modal seam, driven by a click.
+    void modalSeamDrivesRealDialog()
+    {
+        RecordingSeams seams;
+        Seams::install(&seams);
+        seams.onModal = [](QDialog *d) {
+            auto *ok = d->findChild<QPushButton *>(QStringLiteral("BitBtnOK"));
+            if (!ok)
+                return int(mrNone);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return d->result();
+        };
+        QDialog d;
+        d.setWindowTitle(QStringLiteral("Test - Meldung"));
+        auto *label = new QLabel(QStringLiteral("Überprüfung !!!"), &d);
+        label->setObjectName(QStringLiteral("LFehler"));
+        auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+        ok->setObjectName(QStringLiteral("BitBtnOK"));
+        QObject::connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
+        d.show();
+        QCOMPARE(Seams::get().showModal(&d), int(mrOk));
+        Seams::install(nullptr);
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).size(), 1);
+        QCOMPARE(seams.calls.first().detail.value(0), QStringLiteral("Test - Meldung"));
+        QVERIFY(seams.calls.first().detail.value(1).contains(QStringLiteral("Überprüfung !!!")));
+    }
+};
+
+VARNO_TEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -1,0 +1,136 @@
+#include "varnotest.h"
+
+#include "platform/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+QTemporaryDir *g_dir = nullptr;
+
+QString templatePath(const QString &kind)
+{
+    return g_dir->path() + QStringLiteral("/template.") + kind;
+}
+
+bool runCreate(const QString &kind, const QString &path, QString *error)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral(VARNO_SOURCE_DIR "/tools/createdb.sh"), kind, path,
+                                     QStringLiteral(VARNO_SQL_DIR)});
+    p.waitForFinished(120000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+bool createFrom(const QString &kind, const QString &path, QString *error)
+{
+    const QString tpl = templatePath(kind);
+    if (!QFile::exists(tpl) && !runCreate(kind, tpl, error))
+        return false;
+    QFile::remove(path);
+    if (!QFile::copy(tpl, path)) {
+        if (error)
+            *error = QStringLiteral("copy failed: ") + path;
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    return true;
+}
+}
+
+void VarnoTest::initEnvironment()
+{
+    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/varnotest-XXXXXX"));
+    const QString lock = g_dir->path() + QStringLiteral("/lock");
+    QDir().mkpath(lock);
+    qputenv("FIREBIRD_LOCK", lock.toLocal8Bit());
+    qputenv("VARNO_REGISTRY", (g_dir->path() + QStringLiteral("/Varno.ini")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (g_dir->path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("VARNO_NUR_LOOPBACK", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::atexit([] { delete g_dir; });
+}
+
+QString VarnoTest::scratchDir() { return g_dir->path(); }
+
+bool VarnoTest::createMainDatabase(const QString &path, QString *error)
+{
+    return createFrom(QStringLiteral("main"), path, error);
+}
+
+bool VarnoTest::createEntryDatabase(const QString &path, QString *error)
+{
+    return createFrom(QStringLiteral("entry"), path, error);
+}
+
+QString VarnoTest::makeProgramFolder(bool withDatabase, bool withPrograms)
+{
+    const QString dir = g_dir->path() + QStringLiteral("/prog-") + QUuid::createUuid().toString(QUuid::Id128).left(8) + QLatin1Char('/');
+    QDir().mkpath(dir);
+    if (withDatabase) {
+        QString err;
+        if (!createMainDatabase(dir + QStringLiteral("varno.gdb"), &err))
+            qFatal("cannot create database: %s", qPrintable(err));
+    }
+    if (withPrograms) {
+        for (const char *exe : {"varno5", "varnoupdate"}) {
+            const QString src = QStringLiteral(VARNO_BUILD_DIR "/") + QString::fromLatin1(exe);
+            QFile::copy(src, dir + QString::fromLatin1(exe));
+        }
+    }
+    SettingsStore::setValue(QStringLiteral("Ordner"), dir);
+    SettingsStore::setValue(QStringLiteral("Datenbank"), dir + QStringLiteral("varno.gdb"));
+    SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("0"));
+    SettingsStore::setValue(QStringLiteral("Reports"), dir + QStringLiteral("reports/"));
+    return dir;
+}
+
+QSqlDatabase VarnoTest::openEmbedded(const QString &path, const QString &connection)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
+                                                         : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connection);
+    db.setDatabaseName(path);
+    db.setUserName(SettingsStore::dbUser());
+    db.setPassword(SettingsStore::dbPassword());
+    if (!db.open())
+        qWarning("open %s: %s", qPrintable(path), qPrintable(db.lastError().text()));
+    return db;
+}
+
+QString VarnoTest::serverAddress()
+{
+    return qEnvironmentVariable("VARNO_TEST_FBSERVER");
+}
+
+void VarnoTest::exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QVariant VarnoTest::scalar(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}

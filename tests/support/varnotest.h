@@ -1,0 +1,49 @@
+#pragma once
+// Shared pieces of the test programs: a private environment per process, fresh
+// embedded databases, a program folder, and the Firebird server of the test run.
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace VarnoTest {
+
+// Sets the process environment before anything touches Firebird or the
+// settings: private lock folder, private settings file, loopback guard, offscreen.
+void initEnvironment();
+
+// Folder of this test process (removed at exit).
+QString scratchDir();
+
+// A fresh main database (DDL + seed) at the given path; copied from a template
+// made once per process. Returns false with a message on failure.
+bool createMainDatabase(const QString &path, QString *error = nullptr);
+bool createEntryDatabase(const QString &path, QString *error = nullptr);
+
+// A new program folder (ends in "/") with a fresh varno.gdb and the built
+// executables copied in; the settings store points at it.
+QString makeProgramFolder(bool withDatabase = true, bool withPrograms = true);
+
+// Opens a named connection to an embedded database file.
+QSqlDatabase openEmbedded(const QString &path, const QString &connection);
+
+// "host:port" of the Firebird server started for the tests, or empty.
+QString serverAddress();
+
+// Runs one statement, failing the test on an error.
+void exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+// First column of the first row of a query, or an invalid value.
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+}
+
+#define VARNO_TEST_MAIN(TestObject)                                                                \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        VarnoTest::initEnvironment();                                                              \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
