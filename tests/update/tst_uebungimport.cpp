@@ -286,6 +286,10 @@ private slots:
         QVERIFY(spalte(QStringLiteral("tschechisch"), QStringLiteral("1001b"), von).isEmpty());
         QCOMPARE(log(), (QStringList{"Übungstext 1001a Tschechisch eingefügt", "Übungstext 1001b  Tschechisch NICHT gefunden",
                                      "Übungstexte Tschechisch erfolgreich importiert"}));
+        // a number stored with a trailing blank is matched as written
+        VarnoTest::exec(db, QStringLiteral("insert into uebung (nr, gueltigvon) values ('1001x ', ?)"), {von});
+        QCOMPARE(ImportiereTexteTschechisch(db, schreibe(QStringLiteral("cz2.txt"), QStringLiteral("1001x ;č;01.01.2008\n"), "windows-1250")).geschrieben, 1);
+        QCOMPARE(VarnoTest::scalar(db, QStringLiteral("select tschechisch from uebung where nr='1001x '")).toString(), QStringLiteral("č"));
         // the same number with a trailing blank matches as an English line
         QVERIFY(ImportiereTexteEnglisch(db, schreibe(QStringLiteral("en.txt"), QStringLiteral("1001b ;B;01.01.2008\n"))).geschrieben == 1);
     }
