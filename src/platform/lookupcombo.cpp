@@ -1,0 +1,63 @@
+#include "lookupcombo.h"
+
+#include <QKeyEvent>
+
+LookupCombo::LookupCombo(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+}
+
+void LookupCombo::setLookup(QAbstractItemModel *model, int keyColumn, int displayColumn)
+{
+    setModel(model);
+    setModelColumn(displayColumn);
+    m_keyColumn = keyColumn;
+    setCurrentIndex(-1);
+}
+
+QString LookupCombo::keyValue() const
+{
+    if (!model() || currentIndex() < 0)
+        return {};
+    return model()->index(currentIndex(), m_keyColumn).data().toString().trimmed();
+}
+
+bool LookupCombo::setKeyValue(const QString &key)
+{
+    if (model()) {
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            if (model()->index(r, m_keyColumn).data().toString().trimmed() == key.trimmed()) {
+                setCurrentIndex(r);
+                return true;
+            }
+        }
+    }
+    setCurrentIndex(-1);
+    return false;
+}
+
+void LookupCombo::showPopup()
+{
+    m_dropped = true;
+    emit dropDown();
+    QComboBox::showPopup();
+}
+
+void LookupCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (m_dropped) {
+        m_dropped = false;
+        emit closeUp();
+    }
+}
+
+void LookupCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (m_clearable && event->key() == Qt::Key_E && event->modifiers() == Qt::ControlModifier) {
+        setCurrentIndex(-1);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}

@@ -1,0 +1,813 @@
+#include "vnweboeinfueg.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "platform/dbbind.h"
+#include "platform/lookupcombo.h"
+#include "platform/seams.h"
+#include "platform/transaction.h"
+#include "vnueberleiten.h"
+#include "vnueberpruefen.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit *edit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &caption, const QStringList &items,
+                      QButtonGroup **group)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto *lay = new QHBoxLayout(box);
+    *group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *r = new QRadioButton(items[i], box);
+        r->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        (*group)->addButton(r, i);
+        lay->addWidget(r);
+    }
+    return box;
+}
+
+QVariant text(const QLineEdit *e) { return e->text(); }
+
+int zaehle(QSqlDatabase db, const QString &sql, const QString &webo)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    q.addBindValue(DbBind::key(webo));
+    return (q.exec() && q.next()) ? q.value(0).toInt() : 0;
+}
+
+QVariant keinText() { return DbBind::nullOf(QMetaType::QString); }
+}
+
+TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
+    : QDialog(owner)
+    , IBQDisziplin(new VarnoListe(this))
+    , IBQGeschlecht(new VarnoListe(this))
+    , IBQMusikStart(new VarnoListe(this))
+    , m_uebungVorhanden(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormWeboEinfueg"));
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *w, const char *labelName = nullptr) {
+        auto *l = new QLabel(caption, this);
+        if (labelName)
+            l->setObjectName(QString::fromLatin1(labelName));
+        l->setBuddy(w);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        ++row;
+        return l;
+    };
+
+    EWeboAlt = edit(this, "EWeboAlt", 30);
+    EWeboAlt->setReadOnly(true);
+    EWeboAlt->setFocusPolicy(Qt::NoFocus);
+    EWeboAlt->setStyleSheet(QStringLiteral("background: #d4d4d4"));
+    LWeboAlt = addRow(QStringLiteral("Name des alten Starters:"), EWeboAlt, "LWeboAlt");
+    EWeboName = edit(this, "EWeboName", 30);
+    LWeboName = addRow(QStringLiteral("Name des neuen Starters:"), EWeboName, "LWeboName");
+    DTPJahr = new QDateEdit(this);
+    DTPJahr->setObjectName(QStringLiteral("DTPJahr"));
+    DTPJahr->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DTPJahr->setCalendarPopup(true);
+    addRow(QStringLiteral("Jahr:"), DTPJahr);
+    EMeldename = edit(this, "EMeldename", 30);
+    addRow(QStringLiteral("Meldename:"), EMeldename);
+    DBLookupComboBoxDiszi = new LookupCombo(this);
+    DBLookupComboBoxDiszi->setObjectName(QStringLiteral("DBLookupComboBoxDiszi"));
+    addRow(QStringLiteral("Disziplin:"), DBLookupComboBoxDiszi);
+    DBLookupComboBoxGeschlecht = new LookupCombo(this);
+    DBLookupComboBoxGeschlecht->setObjectName(QStringLiteral("DBLookupComboBoxGeschlecht"));
+    DBLookupComboBoxGeschlecht->setClearable(true);
+    addRow(QStringLiteral("Geschlecht:"), DBLookupComboBoxGeschlecht);
+    EBestl = edit(this, "EBestl", 6);
+    addRow(QStringLiteral("Bestl.:"), EBestl);
+    EDatum = edit(this, "EDatum", 10);
+    addRow(QStringLiteral("Datum:"), EDatum);
+    EOrt = edit(this, "EOrt", 30);
+    addRow(QStringLiteral("Ort:"), EOrt);
+    EMannschaft = edit(this, "EMannschaft", 30);
+    addRow(QStringLiteral("Mannschaft:"), EMannschaft);
+    EMusiktitel = edit(this, "EMusiktitel", 50);
+    addRow(QStringLiteral("Musik:"), EMusiktitel);
+    DBLookupComboBoxMusikzeichen = new LookupCombo(this);
+    DBLookupComboBoxMusikzeichen->setObjectName(QStringLiteral("DBLookupComboBoxMusikzeichen"));
+    DBLookupComboBoxMusikzeichen->setClearable(true);
+    addRow(QStringLiteral("Musikstart:"), DBLookupComboBoxMusikzeichen);
+    ESportgemeinschaft = edit(this, "ESportgemeinschaft", 60);
+    addRow(QStringLiteral("Team:"), ESportgemeinschaft);
+    EMail = edit(this, "EMail", 200);
+    EMail->setToolTip(QStringLiteral("mail-Adresse für Wertungsbericht"));
+    addRow(QStringLiteral("EMail für Starter:"), EMail);
+    EBezirk = edit(this, "EBezirk", 60);
+    addRow(QStringLiteral("Bezirk:"), EBezirk);
+    EVereinSportgemeinschaft = edit(this, "EVereinSportgemeinschaft", 40);
+    addRow(QStringLiteral("Verein der Startgemeinschaft:"), EVereinSportgemeinschaft);
+    RGSportgemeinschaft = radioGroup(this, "RGSportgemeinschaft", QStringLiteral("Startgemeinschaft"),
+                                     {QStringLiteral("Ja"), QStringLiteral("Nein")}, &m_rgSport);
+    RGAnmeldung = radioGroup(this, "RGAnmeldung", QStringLiteral("Team-Meldung"),
+                             {QStringLiteral("Anmeldung"), QStringLiteral("Abmeldung")}, &m_rgAnmeldung);
+    grid->addWidget(RGSportgemeinschaft, row, 0, 1, 2);
+    ++row;
+    grid->addWidget(RGAnmeldung, row, 0, 1, 2);
+    ++row;
+    CBWeboAktiv = new QCheckBox(QStringLiteral("aktuell"), this);
+    CBWeboAktiv->setObjectName(QStringLiteral("CBWeboAktiv"));
+    grid->addWidget(CBWeboAktiv, row, 1);
+    ++row;
+
+    // Picture and music.
+    auto *media = new QVBoxLayout;
+    media->addWidget(new QLabel(QStringLiteral("Bild:"), this));
+    Bild = new QLabel(this);
+    Bild->setObjectName(QStringLiteral("Bild"));
+    Bild->setFixedSize(160, 200);
+    Bild->setScaledContents(true);
+    Bild->setVisible(false);
+    media->addWidget(Bild);
+    SBBildEinfuegen = button(this, "SBBildEinfuegen", QStringLiteral("Bild Einfügen"), QStringLiteral("Bild Einfügen"));
+    SBBildLoeschen = button(this, "SBBildLoeschen", QStringLiteral("Bild Löschen"), QStringLiteral("Bild Löschen"));
+    SpeedButtonExport = button(this, "SpeedButtonExport", QStringLiteral("Bild Exportieren"), QStringLiteral("Bild Exportieren"));
+    SBMusik = button(this, "SBMusik", QStringLiteral("Musik Abspielen"), QStringLiteral("Musik Abspielen"));
+    SBMusikEinfuegen = button(this, "SBMusikEinfuegen", QStringLiteral("Musik Einfügen"), QStringLiteral("Musik Einfügen"));
+    SBMusikLoeschen = button(this, "SBMusikLoeschen", QStringLiteral("Musik Löschen"), QStringLiteral("Musik Löschen"));
+    for (QPushButton *b : {SBBildEinfuegen, SBBildLoeschen, SpeedButtonExport, SBMusik, SBMusikEinfuegen, SBMusikLoeschen}) {
+        b->setAutoDefault(false);
+        media->addWidget(b);
+    }
+    media->addStretch();
+
+    BitBtnOK = button(this, "BitBtnOK", QStringLiteral("&OK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = button(this, "BitBtnAbbrechen", QStringLiteral("&Abbrechen"));
+    BitBtnHilfe = button(this, "BitBtnHilfe", QStringLiteral("&Hilfe"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtnOK);
+    buttons->addWidget(BitBtnAbbrechen);
+    buttons->addWidget(BitBtnHilfe);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(grid, 1);
+    top->addLayout(media);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(buttons);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormWeboEinfueg::BitBtnOKClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+    connect(SBBildEinfuegen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBBildEinfuegenClick);
+    connect(SBBildLoeschen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBBildLoeschenClick);
+    connect(SpeedButtonExport, &QPushButton::clicked, this, &TFormWeboEinfueg::SpeedButtonExportClick);
+    connect(SBMusik, &QPushButton::clicked, this, &TFormWeboEinfueg::SBMusikClick);
+    connect(SBMusikEinfuegen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBMusikEinfuegenClick);
+    connect(SBMusikLoeschen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBMusikLoeschenClick);
+
+    // While a list is dropped down, Enter and Escape belong to the list.
+    for (LookupCombo *c : {DBLookupComboBoxDiszi, DBLookupComboBoxGeschlecht, DBLookupComboBoxMusikzeichen}) {
+        connect(c, &LookupCombo::dropDown, this, [this] { BitBtnOK->setDefault(false); });
+        connect(c, &LookupCombo::closeUp, this, [this] { BitBtnOK->setDefault(true); });
+    }
+    connect(DBLookupComboBoxDiszi, &LookupCombo::closeUp, this, [this] {
+        GeaendertDisziplin = true;
+        SetzeSchalter();
+    });
+    connect(DBLookupComboBoxGeschlecht, &LookupCombo::closeUp, this, [this] { GeaendertGeschlecht = true; });
+    connect(DBLookupComboBoxMusikzeichen, &LookupCombo::closeUp, this, [this] { GeaendertMusik = true; });
+
+    // Creation.
+    DTPJahr->setDate(QDate(Seams::get().now().date().year(), 1, 1));
+    LWeboAlt->setVisible(false);
+    EWeboAlt->setVisible(false);
+    LWeboName->setVisible(false);
+    EWeboName->setVisible(false);
+    SetzeSportgemeinschaft(1);
+    SetzeAnmeldung(0);
+}
+
+TFormWeboEinfueg::~TFormWeboEinfueg()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+QString TFormWeboEinfueg::Musikdatei() { return g_Ordner + QStringLiteral("varno.wav"); }
+
+int TFormWeboEinfueg::Sportgemeinschaft() const { return m_rgSport->checkedId(); }
+void TFormWeboEinfueg::SetzeSportgemeinschaft(int index) { m_rgSport->button(index)->setChecked(true); }
+int TFormWeboEinfueg::Anmeldung() const { return m_rgAnmeldung->checkedId(); }
+void TFormWeboEinfueg::SetzeAnmeldung(int index) { m_rgAnmeldung->button(index)->setChecked(true); }
+
+int TFormWeboEinfueg::ShowModal() { return Seams::get().showModal(this); }
+
+void TFormWeboEinfueg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormWeboEinfueg::Meldung(const QString &caption, const QString &text, bool red)
+{
+    TFormFehler::Zeige(this, caption, text, red ? QColor(Qt::red) : QColor(Qt::black));
+}
+
+void TFormWeboEinfueg::FormActivate()
+{
+    QFile::remove(Musikdatei());
+    const bool kopie = Speichern == QLatin1String("Kopieren");
+    if (kopie) {
+        LWeboAlt->setVisible(true);
+        EWeboAlt->setVisible(true);
+        LWeboName->setText(QStringLiteral("Name des neuen Starters"));
+    } else {
+        LWeboName->setText(QStringLiteral("Name des Starters"));
+    }
+    LWeboName->setVisible(true);
+    EWeboName->setVisible(true);
+
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    IBQDisziplin->Oeffnen(db, QStringLiteral("select * from disziplin order by text;"));
+    IBQGeschlecht->Oeffnen(db, QStringLiteral("select * from geschlecht order by auspraegung;"));
+    IBQMusikStart->Oeffnen(db, QStringLiteral("select * from musikzeichen order by musikstart;"));
+    DBLookupComboBoxDiszi->setLookup(IBQDisziplin, IBQDisziplin->spalte(QStringLiteral("DISZI_ID")),
+                                     IBQDisziplin->spalte(QStringLiteral("TEXT")));
+    DBLookupComboBoxGeschlecht->setLookup(IBQGeschlecht, IBQGeschlecht->spalte(QStringLiteral("GESCHLECHT_ID")),
+                                          IBQGeschlecht->spalte(QStringLiteral("AUSPRAEGUNG")));
+    DBLookupComboBoxMusikzeichen->setLookup(IBQMusikStart, IBQMusikStart->spalte(QStringLiteral("MUSIKZEICHEN_ID")),
+                                            IBQMusikStart->spalte(QStringLiteral("MUSIKSTART")));
+    // Nothing chosen in the discipline box.
+    DBLookupComboBoxDiszi->setKeyValue(QStringLiteral("-1"));
+
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?"));
+    q.addBindValue(DbBind::key(Webo));
+    const bool found = !Webo.isEmpty() && q.exec() && q.next();
+    if (found && (Speichern == QStringLiteral("Ändern") || kopie)) {
+        const QSqlRecord r = q.record();
+        auto s = [&r](const char *c) { return r.value(QString::fromLatin1(c)).toString(); };
+        EWeboAlt->setText(s("WEBONAME"));
+        EWeboName->setText(s("WEBONAME"));
+        CBWeboAktiv->setChecked(kopie || s("AKTUELL") == QLatin1String("1"));
+        const QDate jahr = DbBind::parseDate(DbBind::dateText(r.value(QStringLiteral("JAHR"))));
+        if (jahr.isValid())
+            DTPJahr->setDate(jahr);
+        EMeldename->setText(s("MELDENAME"));
+        // A key without a row in its list leaves the list on its first entry.
+        auto position = [](LookupCombo *c, VarnoListe *l, const QString &key) {
+            if (!c->setKeyValue(key) && l->rowCount() > 0)
+                c->setCurrentIndex(0);
+        };
+        position(DBLookupComboBoxDiszi, IBQDisziplin, s("DISZI_ID"));
+        if (!kopie)
+            m_uebzifferAlt = IBQDisziplin->wert(DBLookupComboBoxDiszi->row(), QStringLiteral("UEBZIFFER")).toInt();
+        EDatum->setText(DbBind::dateText(r.value(QStringLiteral("DATUM"))));
+        EBestl->setText(s("BESTL"));
+        EOrt->setText(s("ORT"));
+        position(DBLookupComboBoxGeschlecht, IBQGeschlecht, s("GESCHLECHT"));
+        EMannschaft->setText(s("MANNSCHAFT"));
+        EMusiktitel->setText(s("MUSIKTITEL"));
+        position(DBLookupComboBoxMusikzeichen, IBQMusikStart, s("MUSIKZEICHEN_ID"));
+        ESportgemeinschaft->setText(s("SPORTGEMEINSCHAFT"));
+        EMail->setText(s("EMAIL"));
+        EVereinSportgemeinschaft->setText(s("VEREINSPORTGEMEINSCHAFT"));
+        if (!kopie) {
+            EBezirk->setText(s("BEZIRK"));
+            SetzeSportgemeinschaft(s("ISTSPORTGEMEINSCHAFT").toUpper() == QLatin1String("JA") ? 0 : 1);
+            SetzeAnmeldung(s("ANMELDUNG") == QLatin1String("Abmeldung") ? 1 : 0);
+        }
+        LadeBildUndMusik(r.value(QStringLiteral("BILD")), r.value(QStringLiteral("MUSIK")));
+    }
+    m_uebungVorhanden->Oeffnen(
+        db,
+        QStringLiteral("select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,"
+                       "           Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id "
+                       "from Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= ? and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id "
+                       "order by Webo_Uebung.Reihenfolge;"),
+        {DbBind::key(Webo)});
+    m_jahralt = DTPJahr->date();
+    SetzeSchalter();
+    EWeboName->setFocus();
+}
+
+void TFormWeboEinfueg::SetzeSchalter()
+{
+    const bool bild = !BildDaten.isEmpty();
+    SBBildEinfuegen->setEnabled(!bild);
+    SBBildLoeschen->setEnabled(bild);
+    const bool musik = QFile::exists(Musikdatei());
+    SBMusik->setEnabled(musik);
+    SBMusikLoeschen->setEnabled(musik);
+    SBMusikEinfuegen->setEnabled(!musik);
+    const int row = DBLookupComboBoxDiszi->row();
+    if (row >= 0 && IBQDisziplin->wert(row, QStringLiteral("SPORTLERZAHL")).toInt() > 1) {
+        ESportgemeinschaft->setEnabled(true);
+    } else {
+        ESportgemeinschaft->clear();
+        ESportgemeinschaft->setEnabled(false);
+    }
+}
+
+bool TFormWeboEinfueg::PruefeBestleistung()
+{
+    const QString t = EBestl->text().trimmed();
+    if (t.isEmpty()) {
+        EBestl->clear();
+        return true;
+    }
+    double v = 0;
+    if (!DbBind::parsePoints(t, &v) || v > 500 || v < 0)
+        return false;
+    EBestl->setText(DbBind::formatPoints(v));
+    return true;
+}
+
+bool TFormWeboEinfueg::DatumOK()
+{
+    if (!EDatum->text().isEmpty() && !DbBind::parseDate(EDatum->text()).isValid()) {
+        Meldung(QStringLiteral("Bestleistung - Meldung"), QStringLiteral("Datum ist NICHT korrekt!!!"), true);
+        EDatum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TFormWeboEinfueg::NameVorhanden(const QString &name)
+{
+    return !NeuerSchluessel(name).isEmpty();
+}
+
+QString TFormWeboEinfueg::NeuerSchluessel(const QString &name)
+{
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=?"));
+    q.addBindValue(name);
+    if (q.exec() && q.next())
+        return q.value(0).toString().trimmed();
+    return {};
+}
+
+void TFormWeboEinfueg::BitBtnOKClick()
+{
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    const QDate jahr = DTPJahr->date();
+    const bool kopie = Speichern == QLatin1String("Kopieren");
+
+    // Exercises of a newer rule period than the year date.
+    QSqlQuery frueher(db);
+    frueher.prepare(QStringLiteral("select nr,deutsch from Webo_Uebung,uebung where Webo_Uebung.Webo_Id= ? and "
+                                   "webo_uebung.Uebung_id=Uebung.Uebung_Id and Cast(Uebung.Gueltigvon as Date)>?;"));
+    frueher.addBindValue(DbBind::key(Webo));
+    frueher.addBindValue(DbBind::date(jahr));
+    if (frueher.exec() && frueher.next()) {
+        Meldung(QStringLiteral("Übungen - Meldung"), QStringLiteral("NICHT möglich, Übungen aus neuerem Reglement vorhanden!"));
+        return;
+    }
+    // Exercises whose rule period has ended: offer the transfer.
+    QSqlQuery spaeter(db);
+    spaeter.prepare(QStringLiteral("select nr,deutsch from Webo_Uebung,uebung where Webo_Uebung.Webo_Id= ? and "
+                                   "webo_uebung.Uebung_id=Uebung.Uebung_Id and Uebung.Gueltigbis<=?;"));
+    spaeter.addBindValue(DbBind::key(Webo));
+    spaeter.addBindValue(DbBind::date(jahr));
+    bool ueberleiten = false;
+    if (spaeter.exec() && spaeter.next()) {
+        if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Übungen aus älterem Reglement vorhanden"),
+                                       QStringLiteral("Wollen Sie die Übungen überleiten?")))
+            return;
+        ueberleiten = true;
+        // A copy's exercises are transferred on the copy, once it exists.
+        if (!kopie && !Ueberleiten(Webo))
+            return;
+    }
+
+    bool gespeichert = false;
+    if (Speichern == QStringLiteral("Einfügen"))
+        gespeichert = Einfuegen(false);
+    else if (Speichern == QStringLiteral("Ändern"))
+        gespeichert = Aendern();
+    else if (kopie)
+        gespeichert = Kopieren(ueberleiten);
+    // A refusal after a transfer keeps the dialog open as well.
+    if (gespeichert)
+        done(mrOk);
+}
+
+bool TFormWeboEinfueg::Ueberleiten(const QString &starter)
+{
+    TFormUeberleiten f(this);
+    f.Starter = starter;
+    f.UeberleitenAlt = QDateTime(m_jahralt, QTime(0, 0));
+    f.UeberleitenNeu = QDateTime(DTPJahr->date(), QTime(0, 0));
+    return f.ShowModal() == mrOk;
+}
+
+bool TFormWeboEinfueg::Einfuegen(bool kopie)
+{
+    if (EWeboName->text().trimmed().isEmpty()) {
+        Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Startername darf nicht leer sein!!!"));
+        return false;
+    }
+    if (!kopie && !PruefeBestleistung()) {
+        Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Bestleistung hat keinen korrekten und plausiblen Wert!!!"));
+        return false;
+    }
+    if (kopie && EWeboName->text() == EWeboAlt->text()) {
+        Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Starter ist bereits vorhanden!!!"));
+        return false;
+    }
+    if (kopie && !DatumOK())
+        return false;
+    if (NameVorhanden(EWeboName->text())) {
+        if (kopie)
+            Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Starter ist bereits vorhanden!!!"));
+        else
+            Meldung(QStringLiteral("Varno - Meldung"), QStringLiteral("Wertungsbogen ist bereits vorhanden!!!"));
+        return false;
+    }
+    if (!kopie) {
+        if (!DatumOK())
+            return false;
+        if (!GeaendertDisziplin) {
+            Meldung(QStringLiteral("Disziplin - Meldung"), QStringLiteral("Es muss eine Disziplin ausgewählt werden!!!"), true);
+            DBLookupComboBoxDiszi->setFocus();
+            return false;
+        }
+        if (!GeaendertGeschlecht) {
+            Meldung(QStringLiteral("Disziplin - Meldung"), QStringLiteral("Es muss ein Geschlecht ausgewählt werden!!!"), true);
+            DBLookupComboBoxDiszi->setFocus();
+            return false;
+        }
+    }
+
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    TransactionGuard tr(db);
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral(
+        "insert into wertungsbogen (weboname,diszi_id,geschlecht,aktuell,jahr,meldename,mannschaft,Aufgestellt,Bestl,"
+        "Datum,Ort,Musiktitel,Musikzeichen_Id,Sportgemeinschaft,email,istsportgemeinschaft,anmeldung,bezirk,"
+        "vereinsportgemeinschaft) values (:Webo,:Disziplin,:Geschlecht,:Aktuell,:Jahr,:Meldename,:Mannschaft,"
+        ":Aufgestellt,:Bestl,:Datum,:Ort,:Musiktitel,:Musikzeichen,:Sportgemeinschaft,:email,:IstSportgemeinschaft,"
+        ":Anmeldung,:Bezirk,:Vereinsportgemeinschaft);"));
+    ins.bindValue(QStringLiteral(":Webo"), EWeboName->text());
+    ins.bindValue(QStringLiteral(":Disziplin"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
+    ins.bindValue(QStringLiteral(":Geschlecht"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
+    ins.bindValue(QStringLiteral(":Aktuell"), CBWeboAktiv->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ins.bindValue(QStringLiteral(":Jahr"), DbBind::date(DTPJahr->date()));
+    ins.bindValue(QStringLiteral(":Meldename"), text(EMeldename));
+    // The team typed here is kept, also for a new sheet or a copy.
+    ins.bindValue(QStringLiteral(":Mannschaft"), text(EMannschaft));
+    ins.bindValue(QStringLiteral(":Aufgestellt"), kopie ? Aufgestellt : QStringLiteral("0,00"));
+    ins.bindValue(QStringLiteral(":Bestl"), text(EBestl));
+    ins.bindValue(QStringLiteral(":Datum"), DbBind::date(EDatum->text()));
+    ins.bindValue(QStringLiteral(":Ort"), text(EOrt));
+    ins.bindValue(QStringLiteral(":Musiktitel"), text(EMusiktitel));
+    ins.bindValue(QStringLiteral(":Musikzeichen"),
+                  DbBind::key((kopie || GeaendertMusik) ? DBLookupComboBoxMusikzeichen->keyValue() : QString()));
+    ins.bindValue(QStringLiteral(":Sportgemeinschaft"), text(ESportgemeinschaft));
+    ins.bindValue(QStringLiteral(":email"), text(EMail));
+    ins.bindValue(QStringLiteral(":IstSportgemeinschaft"),
+                  kopie ? keinText() : QVariant(Sportgemeinschaft() == 0 ? QStringLiteral("ja") : QStringLiteral("nein")));
+    ins.bindValue(QStringLiteral(":Anmeldung"),
+                  kopie ? keinText() : QVariant(Anmeldung() == 1 ? QStringLiteral("Abmeldung") : QStringLiteral("Anmeldung")));
+    ins.bindValue(QStringLiteral(":Bezirk"), kopie ? keinText() : text(EBezirk));
+    ins.bindValue(QStringLiteral(":Vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
+    if (!ins.exec()) {
+        Meldung(QStringLiteral("Starter - Meldung"), ins.lastError().text(), true);
+        return false;
+    }
+    const QString neu = NeuerSchluessel(EWeboName->text());
+    if (neu.isEmpty())
+        return false;
+    if (kopie) {
+        GeaendertBild = true;
+        GeaendertMusik = true;
+    }
+    if (!BildUndMusikSpeichern(neu))
+        return false;
+    if (kopie) {
+        for (int r = 0; r < m_uebungVorhanden->rowCount(); ++r) {
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("insert into webo_uebung (webo_id,uebung_id,reihenfolge) values (?,?,?);"));
+            u.addBindValue(DbBind::key(neu));
+            u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("UEBUNG_ID")));
+            u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt());
+            if (!u.exec())
+                return false;
+        }
+        QSqlQuery p(db);
+        p.prepare(QStringLiteral("insert into webo_person (webo_id,person_id,stamm) "
+                                 "select ?, person_id, stamm from webo_person where webo_id=?"));
+        p.addBindValue(DbBind::key(neu));
+        p.addBindValue(DbBind::key(Webo));
+        if (!p.exec())
+            return false;
+    }
+    // The copy appears whole or not at all.
+    if (!tr.commit())
+        return false;
+    GespeicherterWebo = neu;
+    return true;
+}
+
+bool TFormWeboEinfueg::Kopieren(bool ueberleiten)
+{
+    if (!Einfuegen(true))
+        return false;
+    if (ueberleiten && !Ueberleiten(GespeicherterWebo)) {
+        // Without its transfer the copy would carry exercises of the old rules.
+        DMVarnoIB->StarterLoeschen(GespeicherterWebo);
+        GespeicherterWebo.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TFormWeboEinfueg::Aendern()
+{
+    if (EWeboName->text().trimmed().isEmpty()) {
+        Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Startername darf nicht leer sein!!!"));
+        return false;
+    }
+    if (!PruefeBestleistung()) {
+        Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Bestleistung hat keinen korrekten und plausiblen Wert!!!"));
+        return false;
+    }
+    if (!DatumOK())
+        return false;
+
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    bool uebungenLoeschen = false;
+    if (GeaendertDisziplin) {
+        const int row = DBLookupComboBoxDiszi->row();
+        const QString diszi = DBLookupComboBoxDiszi->keyValue();
+        const int sportlerzahl = IBQDisziplin->wert(row, QStringLiteral("SPORTLERZAHL")).toInt();
+        const int uebzahl = IBQDisziplin->wert(row, QStringLiteral("UEBZAHL")).toInt();
+        const int sportler = zaehle(db, QStringLiteral("select count(*) from webo_person where webo_id=?"), Webo);
+        if (sportler > sportlerzahl) {
+            Meldung(QStringLiteral("Disziplin Ändern   -   Meldung"), QStringLiteral("Zu viele Sportler für diese Disziplin vorhanden"));
+            return false;
+        }
+        const int uebungen = zaehle(db, QStringLiteral("select count(*) from Webo_Uebung where Webo_Uebung.Webo_Id= ?"), Webo);
+        if (uebungen > uebzahl) {
+            Meldung(QStringLiteral("Disziplin Ändern   -   Meldung"), QStringLiteral("Zu viele Übungen für diese Disziplin vorhanden"));
+            return false;
+        }
+        TFormUeberpruefen check(this);
+        check.Wertungsbogen_Id = Webo;
+        check.ZahlSportler = TFormUeberpruefen::ZaehleSportler(Webo);
+        const QDate d = DTPJahr->date();
+        check.TagPC = quint16(d.day());
+        check.MonatPC = quint16(d.month());
+        check.JahrPC = quint16(d.year());
+        check.JahrWebo = d.toString(QStringLiteral("dd.MM.yyyy"));
+        check.WertungsbogenName = EWeboAlt->text();
+        if (!check.WeboChecken(diszi)) {
+            check.Diszi_Id = diszi;
+            check.ShowModal();
+            return false;
+        }
+        const int ziffer = IBQDisziplin->wert(row, QStringLiteral("UEBZIFFER")).toInt();
+        if (ziffer != m_uebzifferAlt && uebungen > 0) {
+            if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Disziplin Wechseln"),
+                                           QStringLiteral("Wenn Sie die Disziplin wechseln werden die Übungen im Wertungsbogen "
+                                                          "gelöscht. Wollen Sie wirklich fortfahren ?")))
+                return false;
+            uebungenLoeschen = true;
+        }
+    }
+    // A rename must not take the name of another sheet; checked before anything is deleted.
+    if (EWeboName->text() != EWeboAlt->text() && NameVorhanden(EWeboName->text())) {
+        Meldung(QStringLiteral("Varno - Meldung"), QStringLiteral("Wertungsbogen ist bereits vorhanden!!!"));
+        return false;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TransactionGuard tr(db);
+    bool ok = true;
+    if (uebungenLoeschen) {
+        QSqlQuery del(db);
+        del.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
+        del.addBindValue(DbBind::key(Webo));
+        QSqlQuery reset(db);
+        reset.prepare(QStringLiteral("update wertungsbogen set aufgestellt='0,00', pruefsumme=null where webo_id=?"));
+        reset.addBindValue(DbBind::key(Webo));
+        ok = del.exec() && reset.exec();
+    }
+    QSqlQuery upd(db);
+    upd.prepare(QStringLiteral(
+        "update wertungsbogen set weboname=:Name,       aktuell=:Aktuell,       jahr=:Jahr,       meldename=:Meldename,"
+        "       diszi_id=:Disziplin,       bestl=:Bestl,       datum=:Datum,       ort=:Ort,       geschlecht=:Geschlecht,"
+        "       mannschaft=:Mannschaft,       musiktitel=:Musiktitel,       musikzeichen_id=:Musikzeichen,"
+        "       sportgemeinschaft=:Sportgemeinschaft,       vereinsportgemeinschaft=:vereinsportgemeinschaft,"
+        "       email=:email,       istsportgemeinschaft=:istsportgemeinschaft,       anmeldung=:anmeldung,"
+        "       bezirk=:bezirk where webo_id=:Webo;"));
+    upd.bindValue(QStringLiteral(":Webo"), DbBind::key(Webo));
+    upd.bindValue(QStringLiteral(":Name"), EWeboName->text());
+    upd.bindValue(QStringLiteral(":Aktuell"), CBWeboAktiv->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    upd.bindValue(QStringLiteral(":Jahr"), DbBind::date(DTPJahr->date()));
+    upd.bindValue(QStringLiteral(":Meldename"), text(EMeldename));
+    upd.bindValue(QStringLiteral(":Disziplin"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
+    upd.bindValue(QStringLiteral(":Bestl"), text(EBestl));
+    upd.bindValue(QStringLiteral(":Datum"), DbBind::date(EDatum->text()));
+    upd.bindValue(QStringLiteral(":Ort"), text(EOrt));
+    upd.bindValue(QStringLiteral(":Geschlecht"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
+    upd.bindValue(QStringLiteral(":Mannschaft"), text(EMannschaft));
+    upd.bindValue(QStringLiteral(":Musiktitel"), text(EMusiktitel));
+    upd.bindValue(QStringLiteral(":Musikzeichen"), DbBind::key(DBLookupComboBoxMusikzeichen->keyValue()));
+    upd.bindValue(QStringLiteral(":Sportgemeinschaft"), text(ESportgemeinschaft));
+    upd.bindValue(QStringLiteral(":vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
+    upd.bindValue(QStringLiteral(":email"), text(EMail));
+    upd.bindValue(QStringLiteral(":istsportgemeinschaft"), Sportgemeinschaft() == 0 ? QStringLiteral("ja") : QStringLiteral("nein"));
+    upd.bindValue(QStringLiteral(":anmeldung"), Anmeldung() == 1 ? QStringLiteral("Abmeldung") : QStringLiteral("Anmeldung"));
+    upd.bindValue(QStringLiteral(":bezirk"), text(EBezirk));
+    ok = ok && upd.exec() && BildUndMusikSpeichern(Webo) && tr.commit();
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        Meldung(QStringLiteral("Starter - Meldung"), upd.lastError().text(), true);
+        return false;
+    }
+    GespeicherterWebo = Webo;
+    return true;
+}
+
+// --- picture and music ---
+
+void TFormWeboEinfueg::ZeigeBild(const QByteArray &bytes)
+{
+    QPixmap p;
+    if (bytes.isEmpty() || !p.loadFromData(bytes)) {
+        BildDaten.clear();
+        Bild->clear();
+        Bild->setVisible(false);
+        return;
+    }
+    BildDaten = bytes;
+    Bild->setPixmap(p);
+    Bild->setVisible(true);
+}
+
+void TFormWeboEinfueg::LadeBildUndMusik(const QVariant &bild, const QVariant &musik)
+{
+    QFile::remove(Musikdatei());
+    ZeigeBild(bild.isNull() ? QByteArray() : bild.toByteArray());
+    if (!musik.isNull()) {
+        QFile f(Musikdatei());
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(musik.toByteArray());
+    }
+}
+
+bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo)
+{
+    // Runs inside the caller's transaction: NULL and the new bytes are never committed apart.
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    if (GeaendertBild) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update wertungsbogen set bild = ? where webo_id=?;"));
+        q.addBindValue(BildDaten.isEmpty() ? DbBind::nullOf(QMetaType::QByteArray) : QVariant(BildDaten));
+        q.addBindValue(DbBind::key(webo));
+        if (!q.exec())
+            return false;
+    }
+    if (GeaendertMusik) {
+        QByteArray musik;
+        QFile f(Musikdatei());
+        const bool vorhanden = f.open(QIODevice::ReadOnly);
+        if (vorhanden)
+            musik = f.readAll();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update wertungsbogen set   MUSIK = ? where   WEBO_ID = ?"));
+        q.addBindValue(vorhanden ? QVariant(musik) : DbBind::nullOf(QMetaType::QByteArray));
+        q.addBindValue(DbBind::key(webo));
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
+void TFormWeboEinfueg::SBBildEinfuegenClick()
+{
+    const QString file = Seams::get().openFileName(this, QString(), QString(), QStringLiteral("Grafik-Dateien (*.jpg)"));
+    if (!file.isEmpty()) {
+        QFile f(file);
+        QByteArray bytes;
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        QPixmap probe;
+        if (!probe.loadFromData(bytes, "JPEG")) {
+            Meldung(QStringLiteral("Bild   ---   Meldung"), file + QStringLiteral(" ist kein JPEG-Bild!!!"), true);
+        } else {
+            ZeigeBild(bytes);
+            GeaendertBild = true;
+        }
+    }
+    SetzeSchalter();
+}
+
+void TFormWeboEinfueg::SBBildLoeschenClick()
+{
+    if (TFormLoeschAbfrage::Frage(this, QStringLiteral("Bild Löschen"), QStringLiteral("Wollen Sie das Bild wirklich löschen ?"))) {
+        ZeigeBild(QByteArray());
+        GeaendertBild = true;
+        SetzeSchalter();
+    }
+}
+
+void TFormWeboEinfueg::SpeedButtonExportClick()
+{
+    if (BildDaten.isEmpty()) {
+        Meldung(QStringLiteral("Verein   ---   Meldung"), QStringLiteral("Kein Bild vorhanden!!!"), true);
+        return;
+    }
+    QString file = Seams::get().saveFileName(this, QString(), QString(), QStringLiteral("Jpg - Datei (*.jpg)"));
+    if (file.isEmpty())
+        return;
+    if (!file.contains(QLatin1Char('.')))
+        file += QStringLiteral(".jpg");
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(BildDaten);
+}
+
+void TFormWeboEinfueg::SBMusikClick()
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    if (!m_player) {
+        m_player = new QMediaPlayer(this);
+        m_audio = new QAudioOutput(this);
+        m_player->setAudioOutput(m_audio);
+    }
+    m_player->stop();
+    m_player->setSource(QUrl::fromLocalFile(Musikdatei()));
+    m_player->play();
+}
+
+void TFormWeboEinfueg::SBMusikEinfuegenClick()
+{
+    // The player takes MP3 and WAV files.
+    const QString file = Seams::get().openFileName(this, QString(), QString(), QStringLiteral("Wave-Dateien (*.mp3 *.wav)"));
+    if (file.isEmpty())
+        return;
+    QFile::remove(Musikdatei());
+    QFile::copy(file, Musikdatei());
+    EMusiktitel->setText(file);
+    GeaendertMusik = true;
+    SetzeSchalter();
+}
+
+void TFormWeboEinfueg::SBMusikLoeschenClick()
+{
+    if (TFormLoeschAbfrage::Frage(this, QStringLiteral("Musik Löschen"), QStringLiteral("Wollen Sie die Musik wirklich löschen ?"))) {
+        QFile::remove(Musikdatei());
+        EMusiktitel->clear();
+        GeaendertMusik = true;
+        SetzeSchalter();
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QGroupBox;
+class QRadioButton;
+class QButtonGroup;
+class QMediaPlayer;
+class QAudioOutput;
+class LookupCombo;
+class VarnoListe;
+
+
+// The score-sheet editor: a new sheet, a change of one, or a copy under a new name.
+class TFormWeboEinfueg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormWeboEinfueg(QWidget *owner = nullptr);
+    ~TFormWeboEinfueg() override;
+
+    // Inputs.
+    QString Speichern;   // "Einfügen", "Ändern", "Kopieren"
+    QString Webo;        // sheet to change or copy
+    QString Aufgestellt; // copy: planned points of the source
+
+    // Key of the saved sheet (the new one after an insert or copy).
+    QString GespeicherterWebo;
+
+    QLabel *LWeboAlt;
+    QLineEdit *EWeboAlt;
+    QLabel *LWeboName;
+    QLineEdit *EWeboName;
+    QDateEdit *DTPJahr;
+    QLineEdit *EMeldename;
+    LookupCombo *DBLookupComboBoxDiszi;
+    LookupCombo *DBLookupComboBoxGeschlecht;
+    QLineEdit *EBestl;
+    QLineEdit *EDatum;
+    QLineEdit *EOrt;
+    QLineEdit *EMannschaft;
+    QLineEdit *EMusiktitel;
+    LookupCombo *DBLookupComboBoxMusikzeichen;
+    QLineEdit *ESportgemeinschaft;
+    QLineEdit *EMail;
+    QLineEdit *EBezirk;
+    QLineEdit *EVereinSportgemeinschaft;
+    QGroupBox *RGSportgemeinschaft;
+    QGroupBox *RGAnmeldung;
+    QCheckBox *CBWeboAktiv;
+    QLabel *Bild;
+    QPushButton *SBBildEinfuegen;
+    QPushButton *SBBildLoeschen;
+    QPushButton *SpeedButtonExport;
+    QPushButton *SBMusik;
+    QPushButton *SBMusikEinfuegen;
+    QPushButton *SBMusikLoeschen;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+
+    VarnoListe *IBQDisziplin;
+    VarnoListe *IBQGeschlecht;
+    VarnoListe *IBQMusikStart;
+
+    // Item index of the two radio groups (0 = "Ja"/"Anmeldung", 1 = "Nein"/"Abmeldung").
+    int Sportgemeinschaft() const;
+    void SetzeSportgemeinschaft(int index);
+    int Anmeldung() const;
+    void SetzeAnmeldung(int index);
+
+    bool GeaendertDisziplin = false;
+    bool GeaendertGeschlecht = false;
+    bool GeaendertMusik = false;
+    bool GeaendertBild = false;
+
+    // Picture bytes as loaded or chosen (kept unchanged); empty = no picture.
+    QByteArray BildDaten;
+    static QString Musikdatei();
+
+    void SetzeSchalter();
+    bool PruefeBestleistung();
+    void BitBtnOKClick();
+    void SBBildEinfuegenClick();
+    void SBBildLoeschenClick();
+    void SpeedButtonExportClick();
+    void SBMusikClick();
+    void SBMusikEinfuegenClick();
+    void SBMusikLoeschenClick();
+
+    int ShowModal();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormActivate();
+    void ZeigeBild(const QByteArray &bytes);
+    void LadeBildUndMusik(const QVariant &bild, const QVariant &musik);
+    bool DatumOK();
+    bool NameVorhanden(const QString &name);
+    QString NeuerSchluessel(const QString &name);
+    bool BildUndMusikSpeichern(const QString &webo);
+    bool Einfuegen(bool kopie);
+    bool Aendern();
+    bool Kopieren(bool ueberleiten);
+    bool Ueberleiten(const QString &starter);
+    void Meldung(const QString &caption, const QString &text, bool red = false);
+
+    bool m_aktiviert = false;
+    int m_uebzifferAlt = 0;
+    QDate m_jahralt;
+    VarnoListe *m_uebungVorhanden;
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audio = nullptr;
+    QButtonGroup *m_rgSport;
+    QButtonGroup *m_rgAnmeldung;
+};

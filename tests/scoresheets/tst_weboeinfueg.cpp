@@ -1,0 +1,462 @@
+// The score-sheet editor on a real embedded database: save scenarios of the
+// three modes, the rule-period guard with the transfer, picture and music.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "platform/dbbind.h"
+#include "platform/lookupcombo.h"
+#include "platform/seams.h"
+#include "scoresheets/vnueberleiten.h"
+#include "scoresheets/vnweboeinfueg.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+class TestWeboEinfueg : public QObject
+{
+    Q_OBJECT
+
+    TDMVarnoIB *dm = nullptr;
+    RecordingSeams seams;
+    QStringList messages;       // "caption|text" of every message shown
+    int questionAnswer = mrYes; // answer of every question
+    int transferAnswer = mrOk;  // answer of the transfer dialog
+    QStringList transferred;    // Starter of every transfer dialog shown
+
+    QSqlDatabase db() { return dm->IBDBVarno(); }
+
+    QString key(const QString &sql, const QVariantList &params = {})
+    {
+        return VarnoTest::scalar(db(), sql, params).toString().trimmed();
+    }
+
+    QString uebung(const QString &nr, const QString &validOn)
+    {
+        return key(QStringLiteral("select uebung_id from uebung where nr=? and gueltigvon<=? and gueltigbis>=?"),
+                   {nr, DbBind::date(validOn), DbBind::date(validOn)});
+    }
+
+    QString sheet(const QString &name, const QString &jahr, const QString &diszi, const QStringList &exercises)
+    {
+        VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, geschlecht, aktuell, jahr, aufgestellt, bestl, mannschaft) "
+                                             "values (?, (select diszi_id from disziplin where text=?), "
+                                             "(select geschlecht_id from geschlecht where auspraegung='männlich'), '1', ?, '12,30', '', 'Altes Team')"),
+                        {name, diszi, DbBind::date(jahr)});
+        const QString id = key(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name});
+        int pos = 0;
+        for (const QString &nr : exercises) {
+            pos += 2; // gaps occur
+            VarnoTest::exec(db(), QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, ?, ?)"),
+                            {DbBind::key(id), DbBind::key(nr.isEmpty() ? QString() : uebung(nr, jahr)), pos});
+        }
+        return id;
+    }
+
+    void choose(LookupCombo *c, VarnoListe *list, const QString &column, const QString &text)
+    {
+        c->setCurrentIndex(list->finde(column, text));
+        emit c->closeUp();
+    }
+
+    // Opens the editor, lets fill edit it, clicks OK; returns the modal result.
+    int run(const QString &mode, const QString &webo, const std::function<void(TFormWeboEinfueg &)> &fill,
+            QString *saved = nullptr)
+    {
+        messages.clear();
+        transferred.clear();
+        TFormWeboEinfueg f;
+        f.Speichern = mode;
+        f.Webo = webo;
+        f.Aufgestellt = QStringLiteral("12,30");
+        if (mode == QStringLiteral("Einfügen"))
+            f.CBWeboAktiv->setChecked(true);
+        f.show();
+        fill(f);
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        if (saved)
+            *saved = f.GespeicherterWebo;
+        return f.isVisible() ? int(mrNone) : f.result();
+    }
+
+    void lists(TFormWeboEinfueg &f, const QString &diszi = QStringLiteral("1er Kunstradfahren Männer"))
+    {
+        choose(f.DBLookupComboBoxDiszi, f.IBQDisziplin, QStringLiteral("TEXT"), diszi);
+        choose(f.DBLookupComboBoxGeschlecht, f.IBQGeschlecht, QStringLiteral("AUSPRAEGUNG"), QStringLiteral("männlich"));
+    }
+
+    QVariant column(const QString &webo, const QString &col)
+    {
+        return VarnoTest::scalar(db(), QStringLiteral("select %1 from wertungsbogen where webo_id=?").arg(col), {DbBind::key(webo)});
+    }
+
+    static QByteArray jpeg()
+    {
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "JPEG");
+        return bytes;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Seams::install(&seams);
+        seams.onModal = [this](QDialog *d) {
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            if (cls == QLatin1String("TFormFehler")) {
+                messages << d->windowTitle() + QLatin1Char('|') + static_cast<TFormFehler *>(d)->LFehler->text();
+                return int(mrCancel);
+            }
+            if (cls == QLatin1String("TFormLoeschAbfrage")) {
+                messages << d->windowTitle() + QLatin1Char('|') + static_cast<TFormLoeschAbfrage *>(d)->LLoeschAbfrage->text();
+                return questionAnswer;
+            }
+            if (cls == QLatin1String("TFormUeberleiten")) {
+                transferred << static_cast<TFormUeberleiten *>(d)->Starter;
+                return transferAnswer;
+            }
+            messages << cls;
+            return int(mrOk);
+        };
+        dm = new TDMVarnoIB;
+    }
+
+    void init()
+    {
+        const QString dir = VarnoTest::makeProgramFolder(true, false);
+        g_Ordner = dir;
+        g_Datenbank = dir + QStringLiteral("varno.gdb");
+        g_DBModus = QStringLiteral("0");
+        QString err;
+        QVERIFY2(dm->VerbindeVarno(&err), qPrintable(err));
+        sheet(QStringLiteral("Vorhanden"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        questionAnswer = mrYes;
+        transferAnswer = mrOk;
+    }
+
+    void cleanupTestCase()
+    {
+        delete dm;
+        Seams::install(nullptr);
+    }
+
+    void saveScenarios_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("bestl");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<bool>("chooseLists");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("storedBestl");
+
+        const QString ok;
+        const QString bestl = QStringLiteral("Starter - Meldung|Bestleistung hat keinen korrekten und plausiblen Wert!!!");
+        const QString datum = QStringLiteral("Bestleistung - Meldung|Datum ist NICHT korrekt!!!");
+        const QString doppelt = QStringLiteral("Varno - Meldung|Wertungsbogen ist bereits vorhanden!!!");
+        const QString leer = QStringLiteral("Starter - Meldung|Startername darf nicht leer sein!!!");
+        const QString kopieDoppelt = QStringLiteral("Starter - Meldung|Starter ist bereits vorhanden!!!");
+        QTest::newRow("new, 7,5 becomes 7,50") << "Einfügen" << "Neu" << "7,5" << "" << true << ok << "7,50";
+        QTest::newRow("new, decimal point refused") << "Einfügen" << "Neu" << "7.5" << "" << true << bestl << "";
+        QTest::newRow("new, 500 passes") << "Einfügen" << "Neu" << "500" << "" << true << ok << "500,00";
+        QTest::newRow("new, 500,01 refused") << "Einfügen" << "Neu" << "500,01" << "" << true << bestl << "";
+        QTest::newRow("new, -1 refused") << "Einfügen" << "Neu" << "-1" << "" << true << bestl << "";
+        QTest::newRow("new, empty best score passes") << "Einfügen" << "Neu" << "" << "12.05.2024" << true << ok << "";
+        QTest::newRow("new, invalid date") << "Einfügen" << "Neu" << "" << "31.02.2024" << true << datum << "";
+        QTest::newRow("new, duplicate name") << "Einfügen" << "Vorhanden" << "" << "" << true << doppelt << "";
+        QTest::newRow("new, name differs in case") << "Einfügen" << "vorhanden" << "" << "" << true << ok << "";
+        QTest::newRow("new, blank name") << "Einfügen" << "   " << "" << "" << true << leer << "";
+        QTest::newRow("new, no discipline chosen") << "Einfügen" << "Neu" << "" << "" << false
+                                                   << "Disziplin - Meldung|Es muss eine Disziplin ausgewählt werden!!!" << "";
+        QTest::newRow("change, 7,5 becomes 7,50") << "Ändern" << "Alt" << "7,5" << "" << false << ok << "7,50";
+        QTest::newRow("change, -1 refused") << "Ändern" << "Alt" << "-1" << "" << false << bestl << "";
+        QTest::newRow("change, rename onto another") << "Ändern" << "Vorhanden" << "" << "" << false << doppelt << "";
+        QTest::newRow("change, invalid date") << "Ändern" << "Alt" << "" << "1.13.2024" << false << datum << "";
+        QTest::newRow("copy, own name refused") << "Kopieren" << "Alt" << "" << "" << false << kopieDoppelt << "";
+        QTest::newRow("copy, existing name refused") << "Kopieren" << "Vorhanden" << "" << "" << false << kopieDoppelt << "";
+        QTest::newRow("copy, best score not tested") << "Kopieren" << "Kopie" << "7.5" << "" << false << ok << "7.5";
+    }
+    void saveScenarios()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, name);
+        QFETCH(QString, bestl);
+        QFETCH(QString, datum);
+        QFETCH(bool, chooseLists);
+        QFETCH(QString, message);
+        QFETCH(QString, storedBestl);
+        const QString alt = sheet(QStringLiteral("Alt"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const int before = VarnoTest::scalar(db(), QStringLiteral("select count(*) from wertungsbogen")).toInt();
+        QString saved;
+        const int result = run(mode, mode == QStringLiteral("Einfügen") ? QString() : alt, [&](TFormWeboEinfueg &f) {
+            f.EWeboName->setText(name);
+            f.EBestl->setText(bestl);
+            f.EDatum->setText(datum);
+            if (chooseLists)
+                lists(f);
+        }, &saved);
+        if (!message.isEmpty()) {
+            QCOMPARE(messages, QStringList{message});
+            QCOMPARE(result, int(mrNone));
+            QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from wertungsbogen")).toInt(), before);
+            QCOMPARE(column(alt, QStringLiteral("weboname")).toString(), QStringLiteral("Alt"));
+            return;
+        }
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(result, int(mrOk));
+        QCOMPARE(key(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name}), saved);
+        QCOMPARE(column(saved, QStringLiteral("bestl")).toString(), storedBestl);
+        QCOMPARE(DbBind::dateText(column(saved, QStringLiteral("datum"))), datum);
+        if (mode == QStringLiteral("Einfügen"))
+            QCOMPARE(column(saved, QStringLiteral("aufgestellt")).toString(), QStringLiteral("0,00"));
+    }
+
+    void newSheetStoresWhatWasTyped()
+    {
+        QString saved;
+        QCOMPARE(run(QStringLiteral("Einfügen"), QString(), [&](TFormWeboEinfueg &f) {
+            f.EWeboName->setText(QStringLiteral("O'Neil; Team"));
+            f.EMannschaft->setText(QStringLiteral("Mannschaft A"));
+            f.DTPJahr->setDate(QDate(2026, 1, 1));
+            lists(f, QStringLiteral("2er Kunstradfahren Offene Klasse"));
+            f.ESportgemeinschaft->setText(QStringLiteral("Team Nord"));
+            f.SetzeSportgemeinschaft(0);
+            f.SetzeAnmeldung(1);
+        }, &saved), int(mrOk));
+        QCOMPARE(column(saved, QStringLiteral("weboname")).toString(), QStringLiteral("O'Neil; Team"));
+        // The team is kept, not dropped.
+        QCOMPARE(column(saved, QStringLiteral("mannschaft")).toString(), QStringLiteral("Mannschaft A"));
+        QCOMPARE(column(saved, QStringLiteral("jahr")).toDate(), QDate(2026, 1, 1));
+        QCOMPARE(column(saved, QStringLiteral("aktuell")).toString(), QStringLiteral("1"));
+        QCOMPARE(column(saved, QStringLiteral("sportgemeinschaft")).toString(), QStringLiteral("Team Nord"));
+        QCOMPARE(column(saved, QStringLiteral("istsportgemeinschaft")).toString(), QStringLiteral("ja"));
+        QCOMPARE(column(saved, QStringLiteral("anmeldung")).toString(), QStringLiteral("Abmeldung"));
+        QVERIFY(column(saved, QStringLiteral("musikzeichen_id")).isNull());
+    }
+
+    void copyCarriesSheetPictureMusicExercisesAthletes()
+    {
+        const QString src = sheet(QStringLiteral("Quelle"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"),
+                                  {QStringLiteral("1001a"), QStringLiteral("1002a")});
+        const QByteArray bild = jpeg();
+        const QByteArray musik("RIFF....WAVEfmt musik-bytes", 27);
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set bild=?, musik=?, bezirk='Nord' where webo_id=?"),
+                        {bild, musik, DbBind::key(src)});
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('Eins', 'A')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('Zwei', 'B')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select ?, person_id, "
+                                             "case when name='Eins' then 'ja' else 'nein' end from person where name in ('Eins','Zwei')"),
+                        {DbBind::key(src)});
+        QString copy;
+        QCOMPARE(run(QStringLiteral("Kopieren"), src, [&](TFormWeboEinfueg &f) {
+            QCOMPARE(f.EWeboAlt->text(), QStringLiteral("Quelle"));
+            QVERIFY(f.EWeboAlt->isVisible());
+            QVERIFY(f.Bild->isVisible());
+            f.EWeboName->setText(QStringLiteral("Kopie"));
+            f.EMannschaft->setText(QStringLiteral("Neues Team"));
+        }, &copy), int(mrOk));
+        QVERIFY(copy != src);
+        QCOMPARE(column(copy, QStringLiteral("aufgestellt")).toString(), QStringLiteral("12,30"));
+        QCOMPARE(column(copy, QStringLiteral("bild")).toByteArray(), bild);
+        QCOMPARE(column(copy, QStringLiteral("musik")).toByteArray(), musik);
+        QCOMPARE(column(copy, QStringLiteral("mannschaft")).toString(), QStringLiteral("Neues Team"));
+        QVERIFY(column(copy, QStringLiteral("bezirk")).isNull());
+        QCOMPARE(column(copy, QStringLiteral("aktuell")).toString(), QStringLiteral("1"));
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("select u.nr, w.reihenfolge from webo_uebung w join uebung u on u.uebung_id=w.uebung_id where w.webo_id=? order by w.reihenfolge"));
+        q.addBindValue(DbBind::key(copy));
+        QVERIFY(q.exec());
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + QLatin1Char('@') + q.value(1).toString();
+        QCOMPARE(rows, (QStringList{QStringLiteral("1001a@2"), QStringLiteral("1002a@4")}));
+        QCOMPARE(key(QStringLiteral("select list(p.name || ':' || w.stamm, ',') from webo_person w join person p on p.person_id=w.person_id where w.webo_id=?"),
+                     {DbBind::key(copy)}).split(QLatin1Char(',')).size(), 2);
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from webo_person where webo_id=? and stamm='nein'"), {DbBind::key(copy)}).toInt(), 1);
+        // The source is untouched.
+        QCOMPARE(column(src, QStringLiteral("mannschaft")).toString(), QStringLiteral("Altes Team"));
+    }
+
+    void rulePeriodGuard()
+    {
+        // An exercise of the current rules cannot move back before them.
+        const QString neu = sheet(QStringLiteral("Neu"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {QStringLiteral("1001a")});
+        QCOMPARE(run(QStringLiteral("Ändern"), neu, [](TFormWeboEinfueg &f) { f.DTPJahr->setDate(QDate(2005, 1, 1)); }), int(mrNone));
+        QCOMPARE(messages, QStringList{QStringLiteral("Übungen - Meldung|NICHT möglich, Übungen aus neuerem Reglement vorhanden!")});
+        QCOMPARE(column(neu, QStringLiteral("jahr")).toDate(), QDate(2025, 1, 1));
+
+        // Past the end of the old rules the transfer is offered; no keeps everything.
+        const QString alt = sheet(QStringLiteral("Altregel"), QStringLiteral("01.01.2007"), QStringLiteral("1er Kunstradfahren Männer"), {QStringLiteral("1001a")});
+        questionAnswer = mrNo;
+        QCOMPARE(run(QStringLiteral("Ändern"), alt, [](TFormWeboEinfueg &f) { f.DTPJahr->setDate(QDate(2010, 1, 1)); }), int(mrNone));
+        QCOMPARE(messages, QStringList{QStringLiteral("Übungen aus älterem Reglement vorhanden|Wollen Sie die Übungen überleiten?")});
+        QVERIFY(transferred.isEmpty());
+        QCOMPARE(column(alt, QStringLiteral("jahr")).toDate(), QDate(2007, 1, 1));
+
+        // Yes, and a transfer that is cancelled: still nothing saved.
+        questionAnswer = mrYes;
+        transferAnswer = mrCancel;
+        QCOMPARE(run(QStringLiteral("Ändern"), alt, [](TFormWeboEinfueg &f) { f.DTPJahr->setDate(QDate(2010, 1, 1)); }), int(mrNone));
+        QCOMPARE(transferred, QStringList{alt});
+        QCOMPARE(column(alt, QStringLiteral("jahr")).toDate(), QDate(2007, 1, 1));
+
+        // Confirmed transfer, then a refusal: the dialog stays open.
+        transferAnswer = mrOk;
+        QCOMPARE(run(QStringLiteral("Ändern"), alt, [](TFormWeboEinfueg &f) {
+            f.DTPJahr->setDate(QDate(2010, 1, 1));
+            f.EWeboName->clear();
+        }), int(mrNone));
+        QVERIFY(messages.contains(QStringLiteral("Starter - Meldung|Startername darf nicht leer sein!!!")));
+
+        // Confirmed transfer and a clean save.
+        QCOMPARE(run(QStringLiteral("Ändern"), alt, [](TFormWeboEinfueg &f) { f.DTPJahr->setDate(QDate(2010, 1, 1)); }), int(mrOk));
+        QCOMPARE(transferred, QStringList{alt});
+        QCOMPARE(column(alt, QStringLiteral("jahr")).toDate(), QDate(2010, 1, 1));
+    }
+
+    void copyTransfersTheCopyNotTheSource()
+    {
+        const QString src = sheet(QStringLiteral("Altregel"), QStringLiteral("01.01.2007"), QStringLiteral("1er Kunstradfahren Männer"), {QStringLiteral("1001a")});
+        const QString before = key(QStringLiteral("select uebung_id from webo_uebung where webo_id=?"), {DbBind::key(src)});
+        // The transfer is cancelled: no half copy is left behind.
+        transferAnswer = mrCancel;
+        QCOMPARE(run(QStringLiteral("Kopieren"), src, [](TFormWeboEinfueg &f) {
+            f.EWeboName->setText(QStringLiteral("Kopie 2010"));
+            f.DTPJahr->setDate(QDate(2010, 1, 1));
+        }), int(mrNone));
+        QCOMPARE(transferred.size(), 1);
+        QVERIFY(transferred.first() != src);
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from wertungsbogen where weboname='Kopie 2010'")).toInt(), 0);
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(transferred.first())}).toInt(), 0);
+
+        transferAnswer = mrOk;
+        QString copy;
+        QCOMPARE(run(QStringLiteral("Kopieren"), src, [](TFormWeboEinfueg &f) {
+            f.EWeboName->setText(QStringLiteral("Kopie 2010"));
+            f.DTPJahr->setDate(QDate(2010, 1, 1));
+        }, &copy), int(mrOk));
+        QCOMPARE(transferred, QStringList{copy});
+        // The source keeps its year and its exercises.
+        QCOMPARE(column(src, QStringLiteral("jahr")).toDate(), QDate(2007, 1, 1));
+        QCOMPARE(key(QStringLiteral("select uebung_id from webo_uebung where webo_id=?"), {DbBind::key(src)}), before);
+    }
+
+    void familyChange()
+    {
+        // An exercise row without catalogue entry: the rule check sees none, the count does.
+        const QString id = sheet(QStringLiteral("Familie"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {QString()});
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set pruefsumme=7 where webo_id=?"), {DbBind::key(id)});
+        const QString question = QStringLiteral("Disziplin Wechseln|Wenn Sie die Disziplin wechseln werden die Übungen im Wertungsbogen "
+                                                "gelöscht. Wollen Sie wirklich fortfahren ?");
+        // Renamed onto another sheet: refused before anything is deleted.
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [this](TFormWeboEinfueg &f) {
+            choose(f.DBLookupComboBoxDiszi, f.IBQDisziplin, QStringLiteral("TEXT"), QStringLiteral("2er Kunstradfahren Offene Klasse"));
+            f.EWeboName->setText(QStringLiteral("Vorhanden"));
+        }), int(mrNone));
+        QCOMPARE(messages, (QStringList{question, QStringLiteral("Varno - Meldung|Wertungsbogen ist bereits vorhanden!!!")}));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(id)}).toInt(), 1);
+
+        // Declined: nothing changes.
+        questionAnswer = mrNo;
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [this](TFormWeboEinfueg &f) {
+            choose(f.DBLookupComboBoxDiszi, f.IBQDisziplin, QStringLiteral("TEXT"), QStringLiteral("2er Kunstradfahren Offene Klasse"));
+        }), int(mrNone));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(id)}).toInt(), 1);
+
+        // Accepted: the exercises go, and the points and check sum with them.
+        questionAnswer = mrYes;
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [this](TFormWeboEinfueg &f) {
+            choose(f.DBLookupComboBoxDiszi, f.IBQDisziplin, QStringLiteral("TEXT"), QStringLiteral("2er Kunstradfahren Offene Klasse"));
+        }), int(mrOk));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(id)}).toInt(), 0);
+        QCOMPARE(column(id, QStringLiteral("aufgestellt")).toString(), QStringLiteral("0,00"));
+        QVERIFY(column(id, QStringLiteral("pruefsumme")).isNull());
+        QCOMPARE(key(QStringLiteral("select d.text from wertungsbogen w join disziplin d on d.diszi_id=w.diszi_id where w.webo_id=?"), {DbBind::key(id)}),
+                 QStringLiteral("2er Kunstradfahren Offene Klasse"));
+    }
+
+    void pictureAndMusic()
+    {
+        const QString id = sheet(QStringLiteral("Medien"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const QByteArray bild = jpeg();
+        const QString bildFile = g_Ordner + QStringLiteral("bild.jpg");
+        QFile bf(bildFile);
+        QVERIFY(bf.open(QIODevice::WriteOnly));
+        bf.write(bild);
+        bf.close();
+        const QString musikFile = g_Ordner + QStringLiteral("lied.mp3");
+        QFile mf(musikFile);
+        QVERIFY(mf.open(QIODevice::WriteOnly));
+        mf.write(QByteArray("ID3 some mp3 bytes \x00\x01\x02", 22));
+        mf.close();
+
+        // Export without a picture.
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) {
+            QVERIFY(!f.Bild->isVisible());
+            QVERIFY(f.SBBildEinfuegen->isEnabled());
+            QVERIFY(!f.SBBildLoeschen->isEnabled());
+            QVERIFY(!f.SBMusik->isEnabled());
+            QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton);
+        }), int(mrOk));
+        QCOMPARE(messages, QStringList{QStringLiteral("Verein   ---   Meldung|Kein Bild vorhanden!!!")});
+
+        // Insert both: identical bytes, the music title is the chosen path.
+        seams.fileAnswers = {bildFile, musikFile};
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) {
+            QTest::mouseClick(f.SBBildEinfuegen, Qt::LeftButton);
+            QTest::mouseClick(f.SBMusikEinfuegen, Qt::LeftButton);
+            QVERIFY(f.Bild->isVisible());
+            QVERIFY(f.SBMusikLoeschen->isEnabled());
+            QVERIFY(!f.SBMusikEinfuegen->isEnabled());
+        }), int(mrOk));
+        QCOMPARE(column(id, QStringLiteral("bild")).toByteArray(), bild);
+        QCOMPARE(column(id, QStringLiteral("musik")).toByteArray(), QByteArray("ID3 some mp3 bytes \x00\x01\x02", 22));
+        QCOMPARE(column(id, QStringLiteral("musiktitel")).toString(), musikFile);
+        // The music chooser offers MP3 and WAV.
+        QVERIFY(seams.callsOf(QStringLiteral("open")).last().detail.value(1).contains(QStringLiteral("*.wav")));
+
+        // Export writes the stored bytes unchanged.
+        const QString export_ = g_Ordner + QStringLiteral("export.jpg");
+        seams.fileAnswers = {export_};
+        run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) { QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton); });
+        QFile ef(export_);
+        QVERIFY(ef.open(QIODevice::ReadOnly));
+        QCOMPARE(ef.readAll(), bild);
+
+        // Delete both: NULL.
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) {
+            QVERIFY(QFile::exists(TFormWeboEinfueg::Musikdatei()));
+            QTest::mouseClick(f.SBBildLoeschen, Qt::LeftButton);
+            QTest::mouseClick(f.SBMusikLoeschen, Qt::LeftButton);
+            QVERIFY(f.EMusiktitel->text().isEmpty());
+        }), int(mrOk));
+        QVERIFY(column(id, QStringLiteral("bild")).isNull());
+        QVERIFY(column(id, QStringLiteral("musik")).isNull());
+
+        // Cancelling keeps the database as it was.
+        seams.fileAnswers = {musikFile};
+        {
+            TFormWeboEinfueg f;
+            f.Speichern = QStringLiteral("Ändern");
+            f.Webo = id;
+            f.show();
+            QTest::mouseClick(f.SBMusikEinfuegen, Qt::LeftButton);
+            QTest::mouseClick(f.BitBtnAbbrechen, Qt::LeftButton);
+            QCOMPARE(f.result(), int(mrCancel));
+        }
+        QVERIFY(column(id, QStringLiteral("musik")).isNull());
+        QVERIFY(QFile::exists(TFormWeboEinfueg::Musikdatei()));
+    }
+};
+
+VARNO_TEST_MAIN(TestWeboEinfueg)
+#include "tst_weboeinfueg.moc"
