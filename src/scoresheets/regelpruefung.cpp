@@ -41,8 +41,12 @@ bool oeffne(QSqlQuery &q, const QString &sql, const QVariantList &params, QStrin
             q.addBindValue(p);
         ok = q.exec();
     }
-    if (!ok && fehler.isEmpty())
-        fehler = q.lastError().text();
+    if (!ok && fehler.isEmpty()) {
+        fehler = q.lastError().text().trimmed();
+        // A closed connection fails without a text of its own.
+        if (fehler.isEmpty())
+            fehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
+    }
     return ok;
 }
 }

@@ -499,6 +499,25 @@ private slots:
         QCOMPARE(f.STAlterOK->text(), QStringLiteral("Korrekt"));
     }
 
+    // A sheet that cannot be read is never reported as correct.
+    void datenbankfehler()
+    {
+        const QString jahr = QStringLiteral("01.01.2025");
+        const QString webo = bogen(QString::number(D1), jahr, QStringLiteral("2013"), QStringLiteral("7001a 7030a"));
+        TFormUeberpruefen f;
+        eingaben(f, webo, QString::number(D1), jahr, 1);
+        QVERIFY(f.WeboChecken(QString::number(D1)));
+        DMVarnoIB->TrenneAlles();
+        const bool ok = f.WeboChecken(QString::number(D1));
+        verbinde(regelDb);
+        QVERIFY(!ok);
+        QVERIFY(!f.Fehler.isEmpty());
+        QCOMPARE(f.StatusPanel0->text(), QStringLiteral("Datenbankfehler"));
+        QVERIFY(f.WeboChecken(QString::number(D1)));
+        QVERIFY(f.Fehler.isEmpty());
+        QVERIFY(f.StatusPanel0->text().isEmpty());
+    }
+
     // The dialog: rows in order, colours, status text, OK.
     void dialog_data()
     {
