@@ -1,15 +1,245 @@
 #include "vnueberpruefen.h"
 
+#include "core/varnodatmodib.h"
+#include "platform/dbbind.h"
 #include "platform/seams.h"
 
-// Placeholder until the checks are built: every sheet passes.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace Regelpruefung;
+
+namespace {
+
+QColor farbeVon(Farbe f)
+{
+    switch (f) {
+    case Farbe::Lime:
+        return QColor(0x00, 0xFF, 0x00);
+    case Farbe::Aqua:
+        return QColor(0x00, 0xFF, 0xFF);
+    case Farbe::Red:
+        return QColor(0xFF, 0x00, 0x00);
+    case Farbe::Silver:
+        break;
+    }
+    return QColor(0xC0, 0xC0, 0xC0);
+}
+
+QSqlDatabase datenbank() { return DMVarnoIB ? DMVarnoIB->IBDBVarno() : QSqlDatabase(); }
+
+} // namespace
+
 TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
     : QDialog(owner)
 {
+    setObjectName(QStringLiteral("FormUeberpruefen"));
     setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen"));
+    // No border icons: the dialog closes through its OK button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(13);
+    setFont(f);
+
+    auto *zeilen = new QGridLayout;
+    zeilen->setHorizontalSpacing(16);
+    zeilen->setVerticalSpacing(6);
+    QFont fett = font();
+    fett.setBold(true);
+
+    struct Zeile
+    {
+        const char *beschriftung;
+        const char *name;
+        QLabel **label;
+    };
+    const Zeile zeilenListe[] = {
+        {"Altersklasse", "STAlterOK", &STAlterOK},
+        {"Anzahl Sportler", "STSportlerOK", &STSportlerOK},
+        {"Höchstübungszahl", "StUebzahlOK", &StUebzahlOK},
+        {"Steigerübergänge", "STUebergangOK", &STUebergangOK},
+        {"Standdrehungen", "STStanddrehungOK", &STStanddrehungOK},
+        {"Übungsgruppen", "STUebgruppeOK", &STUebgruppeOK},
+        {"Schlussübung 1er", "STSchlussueb1er", &STSchlussueb1er},
+        {"Schlussübung 2er", "STSchlussueb2er", &STSchlussueb2er},
+        {"Einzelübungen", "STEinzelueb", &STEinzelueb},
+    };
+    int zeile = 0;
+    for (const Zeile &z : zeilenListe) {
+        auto *beschriftung = new QLabel(QString::fromUtf8(z.beschriftung), this);
+        beschriftung->setObjectName(QStringLiteral("StaticText%1").arg(zeile + 1));
+        auto *ergebnis = new QLabel(this);
+        ergebnis->setObjectName(QString::fromLatin1(z.name));
+        ergebnis->setFont(fett);
+        ergebnis->setAutoFillBackground(true); // the colour fills the label
+        ergebnis->setAlignment(Qt::AlignCenter);
+        ergebnis->setMinimumSize(280, 24);
+        *z.label = ergebnis;
+        zeilen->addWidget(beschriftung, zeile, 0);
+        zeilen->addWidget(ergebnis, zeile, 1);
+        ++zeile;
+    }
+    findChild<QLabel *>(QStringLiteral("StaticText1"))
+        ->setToolTip(QStringLiteral("Überprüfung, ob die Jahrgänge der Sportler erlaubt sind"));
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    BitBtnHilfe->setAutoDefault(false);
+    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormUeberpruefen::BitBtnHilfeClick);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnHilfe);
+
+    StatusBarUeberpruefen = new QStatusBar(this);
+    StatusBarUeberpruefen->setObjectName(QStringLiteral("StatusBarUeberpruefen"));
+    StatusBarUeberpruefen->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel(StatusBarUeberpruefen);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(50);
+    StatusPanel1 = new QLabel(StatusBarUeberpruefen);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusBarUeberpruefen->addWidget(StatusPanel0);
+    StatusBarUeberpruefen->addWidget(StatusPanel1, 1);
+
+    auto *haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 16, 0, 0);
+    auto *innen = new QVBoxLayout;
+    innen->setContentsMargins(24, 0, 24, 8);
+    innen->addLayout(zeilen);
+    innen->addSpacing(12);
+    innen->addLayout(knoepfe);
+    haupt->addLayout(innen);
+    haupt->addWidget(StatusBarUeberpruefen);
 }
 
-bool TFormUeberpruefen::WeboChecken(const QString &) { return true; }
-bool TFormUeberpruefen::Alter() { return true; }
-int TFormUeberpruefen::ZaehleSportler(const QString &) { return 0; }
-int TFormUeberpruefen::ShowModal() { WeboOK = true; return Seams::get().showModal(this); }
+int TFormUeberpruefen::OeffneSportlerInWebo(const QString &webo)
+{
+    QString fehler;
+    if (!ladeSportler(datenbank(), webo, &m_sportler, &fehler) && Fehler.isEmpty())
+        Fehler = fehler;
+    return int(m_sportler.size());
+}
+
+bool TFormUeberpruefen::OeffneDisziInWebo(const QString &Disziplin)
+{
+    QString fehler;
+    if (ladeDisziplin(datenbank(), Disziplin, &m_disziplin, &fehler))
+        return true;
+    if (Fehler.isEmpty())
+        Fehler = fehler;
+    return false;
+}
+
+int TFormUeberpruefen::ZaehleSportler(const QString &weboId)
+{
+    QList<Sportler> sportler;
+    ladeSportler(datenbank(), weboId, &sportler);
+    return int(sportler.size());
+}
+
+Regelpruefung::Bogen TFormUeberpruefen::bogen() const
+{
+    Regelpruefung::Bogen b;
+    b.zahlSportler = ZahlSportler;
+    b.jahrPC = JahrPC;
+    b.jahrWebo = DbBind::parseDate(JahrWebo);
+    b.sportler = m_sportler;
+    b.disziplin = m_disziplin;
+    b.uebungen = m_uebungen;
+    return b;
+}
+
+void TFormUeberpruefen::Zeige(QLabel *label, const Urteil &urteil)
+{
+    label->setText(urteil.text);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, farbeVon(urteil.farbe));
+    p.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(p);
+}
+
+bool TFormUeberpruefen::Alter()
+{
+    RegelnAusDatenbank regeln(datenbank());
+    const Urteil u = pruefeAlter(bogen(), regeln);
+    m_ergebnis.urteile[Altersklasse] = u;
+    Zeige(STAlterOK, u);
+    if (!regeln.fehler().isEmpty() && Fehler.isEmpty())
+        Fehler = regeln.fehler();
+    return u.ok && Fehler.isEmpty();
+}
+
+bool TFormUeberpruefen::WeboChecken(const QString &Disziplin)
+{
+    Fehler.clear();
+    OeffneSportlerInWebo(Wertungsbogen_Id);
+    OeffneDisziInWebo(Disziplin);
+    QString fehler;
+    if (!ladeUebungen(datenbank(), Wertungsbogen_Id, &m_uebungen, &fehler) && Fehler.isEmpty())
+        Fehler = fehler;
+    setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen - ") + WertungsbogenName);
+
+    RegelnAusDatenbank regeln(datenbank());
+    m_ergebnis = pruefe(bogen(), regeln);
+    // Only a foreign exercise changes the result field.
+    if (m_ergebnis.uebungFalsch != QLatin1String("-1"))
+        UebungFalsch = m_ergebnis.uebungFalsch;
+
+    const std::array<QLabel *, PruefungAnzahl> labels = {STSportlerOK,     STAlterOK,       StUebzahlOK,
+                                                        STStanddrehungOK, STUebergangOK,   STUebgruppeOK,
+                                                        STSchlussueb1er,  STSchlussueb2er, STEinzelueb};
+    for (int i = 0; i < PruefungAnzahl; ++i)
+        Zeige(labels[i], m_ergebnis.urteile[i]);
+
+    if (!regeln.fehler().isEmpty() && Fehler.isEmpty())
+        Fehler = regeln.fehler();
+    // A sheet that could not be read is no correct sheet.
+    if (!Fehler.isEmpty()) {
+        SchreibeLog(QStringLiteral("Wertungsbogen Überprüfen: ") + Fehler);
+        StatusPanel0->setText(QStringLiteral("Datenbankfehler"));
+        StatusPanel0->setToolTip(Fehler);
+        return false;
+    }
+    StatusPanel0->clear();
+    return m_ergebnis.ok();
+}
+
+void TFormUeberpruefen::FormActivate()
+{
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    repaint();
+    UebungFalsch = QStringLiteral("-1");
+    WeboOK = WeboChecken(Diszi_Id);
+    StatusPanel1->setText(WeboOK ? QStringLiteral("      Wertungsbogen ist KORREKT")
+                                 : QStringLiteral("      Wertungsbogen ist FEHLERHAFT"));
+}
+
+void TFormUeberpruefen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+int TFormUeberpruefen::ShowModal()
+{
+    // The checks run before the dialog appears, so it opens with its verdicts.
+    FormActivate();
+    return Seams::get().showModal(this);
+}
+
+void TFormUeberpruefen::BitBtnHilfeClick()
+{
+    if (DMVarnoIB)
+        DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+}

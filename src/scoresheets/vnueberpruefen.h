@@ -1,6 +1,12 @@
 #pragma once
+#include "regelpruefung.h"
+
 #include <QDialog>
 #include <QString>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
 
 // The rule check of one score sheet: nine checks, each with its verdict label.
 class TFormUeberpruefen : public QDialog
@@ -23,12 +29,52 @@ public:
     bool WeboOK = false;
     QString UebungFalsch = QStringLiteral("-1");
 
+    // Result labels, top to bottom as shown.
+    QLabel *STAlterOK;
+    QLabel *STSportlerOK;
+    QLabel *StUebzahlOK;
+    QLabel *STUebergangOK;
+    QLabel *STStanddrehungOK;
+    QLabel *STUebgruppeOK;
+    QLabel *STSchlussueb1er;
+    QLabel *STSchlussueb2er;
+    QLabel *STEinzelueb;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnHilfe;
+    QStatusBar *StatusBarUeberpruefen;
+    QLabel *StatusPanel0; // first panel: a database failure, if any
+    QLabel *StatusPanel1; // second panel: the overall verdict
+
     // Runs the nine checks against the discipline; true when all pass.
     bool WeboChecken(const QString &Disziplin);
     // The age check alone (its queries opened for the sheet and the discipline).
     bool Alter();
+    // The form's athlete query for a sheet (regular and unmarked athletes); row count.
+    int OeffneSportlerInWebo(const QString &webo);
+    // The form's discipline query.
+    bool OeffneDisziInWebo(const QString &Disziplin);
     // Count of the sheet's regular and unmarked athletes (the form's athlete query).
     static int ZaehleSportler(const QString &weboId);
 
+    // Verdicts of the last run, in check order 1 to 9.
+    const Regelpruefung::Ergebnis &Ergebnis() const { return m_ergebnis; }
+    // Text of a database failure of the last run, empty when none.
+    QString Fehler;
+
     int ShowModal();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormActivate();
+    void BitBtnHilfeClick();
+    void Zeige(QLabel *label, const Regelpruefung::Urteil &urteil);
+    Regelpruefung::Bogen bogen() const;
+
+    bool m_aktiviert = false;
+    QList<Regelpruefung::Sportler> m_sportler;
+    Regelpruefung::Disziplin m_disziplin;
+    QList<Regelpruefung::Uebung> m_uebungen;
+    Regelpruefung::Ergebnis m_ergebnis;
 };
