@@ -1,0 +1,12 @@
+#pragma once
+#include <QDialog>
+
+// The window for the deductions of one exercise; it holds no controls yet and
+// is closed through its title bar.
+class TFormAbwertungenBearbeiten : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormAbwertungenBearbeiten(QWidget *owner = nullptr);
+    int ShowModal();
+};

@@ -1,0 +1,237 @@
+#include "vndisziplin.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace DisziplinRegeln {
+
+QString FehlendeAngabe(const QString &uebzahl, const QString &uebziffer, const QString &alter,
+                       const QString &anzahl)
+{
+    if (uebzahl.isEmpty())
+        return QStringLiteral("Höchstübungszahl ist NICHT korrekt!!!");
+    if (uebziffer.isEmpty())
+        return QStringLiteral("1. Übungsziffer ist NICHT korrekt!!!");
+    if (alter.isEmpty())
+        return QStringLiteral("Alter ist NICHT korrekt!!!");
+    if (anzahl.isEmpty())
+        return QStringLiteral("Sportlerzahl ist NICHT korrekt!!!");
+    return {};
+}
+
+bool NameVergeben(const QStringList &vorhandeneNamen, const QString &name, bool neu, const QString &nameAlt)
+{
+    const bool vorhanden = vorhandeneNamen.contains(name, Qt::CaseSensitive);
+    if (neu)
+        return vorhanden;
+    return vorhanden && name != nameAlt;
+}
+}
+
+namespace {
+QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge, const QString &muster = {})
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLaenge > 0)
+        e->setMaxLength(maxLaenge);
+    if (!muster.isEmpty())
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
+    return e;
+}
+
+QLabel *neuesLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+}
+
+TFormDisziplin::TFormDisziplin(QWidget *owner)
+    : QDialog(owner)
+    , IBQGeschlecht(new VarnoListe(this))
+    , IBQDisziVorhanden(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormDisziplin"));
+    setWindowTitle(QStringLiteral("Disziplin Einfügen"));
+
+    EDisziplin = neuesFeld(this, "EDisziplin", 35);
+    ENenngeld = neuesFeld(this, "ENenngeld", 0);
+    EHoechstUebzahl = neuesFeld(this, "EHoechstUebzahl", 2, QStringLiteral("\\d{0,2}"));
+    EUebzif = neuesFeld(this, "EUebzif", 1, QStringLiteral("\\d?"));
+    EAlter = neuesFeld(this, "EAlter", 2, QStringLiteral("\\d{0,2}"));
+    EAnzahl = neuesFeld(this, "EAnzahl", 2, QStringLiteral("\\d{0,2}"));
+    EKuerzel = neuesFeld(this, "EKuerzel", 10);
+    // A combo box's open list takes Esc itself, so Esc closes the list and not the dialog.
+    DBLookupComboBoxGeschlecht = new QComboBox(this);
+    DBLookupComboBoxGeschlecht->setObjectName(QStringLiteral("DBLookupComboBoxGeschlecht"));
+
+    LDisziplin = neuesLabel(this, "LDisziplin", QStringLiteral("Disziplin:"));
+    LNenngeld = neuesLabel(this, "LNenngeld", QStringLiteral("Nenngeld:"));
+    LHoechstUebzahl = neuesLabel(this, "LHoechstUebzahl", QStringLiteral("Höchstübungszahl:"));
+    LUebzif = neuesLabel(this, "LUebzif", QStringLiteral("1. Übungsziffer"));
+    LAlter = neuesLabel(this, "LAlter", QStringLiteral("Alter bis:"));
+    LAnzahl = neuesLabel(this, "LAnzahl", QStringLiteral("Sportleranzahl:"));
+    LKuerzel = neuesLabel(this, "LKuerzel", QStringLiteral("Kurzbezeichnung:"));
+    LGeschlecht = neuesLabel(this, "LGeschlecht", QStringLiteral("Geschlecht:"));
+
+    auto *grid = new QGridLayout;
+    int zeile = 0;
+    for (auto [l, w] : {std::pair<QLabel *, QWidget *>{LDisziplin, EDisziplin},
+                        {LKuerzel, EKuerzel},
+                        {LGeschlecht, DBLookupComboBoxGeschlecht},
+                        {LAnzahl, EAnzahl},
+                        {LAlter, EAlter},
+                        {LHoechstUebzahl, EHoechstUebzahl},
+                        {LUebzif, EUebzif},
+                        {LNenngeld, ENenngeld}}) {
+        l->setBuddy(w);
+        grid->addWidget(l, zeile, 0);
+        grid->addWidget(w, zeile, 1);
+        ++zeile;
+    }
+
+    BitBtnOK = new QPushButton(QStringLiteral("&OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnHilfe);
+
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(grid);
+    haupt->addStretch();
+    haupt->addLayout(knoepfe);
+    resize(460, 330);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormDisziplin::BitBtnOKClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this,
+            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+void TFormDisziplin::OeffneGeschlecht()
+{
+    IBQGeschlecht->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from geschlecht order by auspraegung;"));
+    const QString bisher = GeschlechtKey();
+    DBLookupComboBoxGeschlecht->clear();
+    for (int r = 0; r < IBQGeschlecht->rowCount(); ++r)
+        DBLookupComboBoxGeschlecht->addItem(IBQGeschlecht->wert(r, QStringLiteral("AUSPRAEGUNG")).toString(),
+                                            DbBind::keyText(IBQGeschlecht->wert(r, QStringLiteral("GESCHLECHT_ID"))));
+    SetzeGeschlecht(bisher);
+}
+
+QString TFormDisziplin::GeschlechtKey() const
+{
+    return DBLookupComboBoxGeschlecht->currentIndex() < 0 ? QString()
+                                                          : DBLookupComboBoxGeschlecht->currentData().toString();
+}
+
+void TFormDisziplin::SetzeGeschlecht(const QString &key)
+{
+    DBLookupComboBoxGeschlecht->setCurrentIndex(key.isEmpty() ? -1 : DBLookupComboBoxGeschlecht->findData(key));
+}
+
+int TFormDisziplin::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormDisziplin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormDisziplin::FormActivate()
+{
+    EDisziplin->setFocus();
+    DisziplinAlt = EDisziplin->text();
+}
+
+void TFormDisziplin::BitBtnOKClick()
+{
+    const QString fehlt = DisziplinRegeln::FehlendeAngabe(EHoechstUebzahl->text(), EUebzif->text(), EAlter->text(),
+                                                          EAnzahl->text());
+    if (!fehlt.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Disziplin-Daten - Fehler"), fehlt, Qt::black);
+        return;
+    }
+    if (Schreiben())
+        done(mrOk);
+}
+
+bool TFormDisziplin::Schreiben()
+{
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    const auto dbFehler = [this](const QSqlError &e) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
+        return false;
+    };
+    const QString vorhandenSql = QStringLiteral("select text,diszi_id from disziplin;");
+    if (!IBQDisziVorhanden->Oeffnen(db, vorhandenSql))
+        return dbFehler(IBQDisziVorhanden->lastError());
+    QStringList namen;
+    for (int r = 0; r < IBQDisziVorhanden->rowCount(); ++r)
+        namen << IBQDisziVorhanden->wert(r, QStringLiteral("TEXT")).toString();
+
+    const QString name = EDisziplin->text();
+    if (DisziplinRegeln::NameVergeben(namen, name, Neu, DisziplinAlt)) {
+        TFormFehler::Zeige(this, QStringLiteral("Disziplin-Meldung"), QStringLiteral("Diese Disziplin existiert bereits!!!"));
+        return false;
+    }
+
+    QSqlQuery q(db);
+    if (Neu)
+        q.prepare(QStringLiteral("insert into disziplin(text,uebzahl,uebziffer,nenngeld,lebensjahre,text_kurz,sportlerzahl,geschlecht) "
+                                 "values(:text,:uebzahl,:uebziffer,:nenngeld,:lebensjahre,:text_kurz,:sportlerzahl,:geschlecht);"));
+    else
+        q.prepare(QStringLiteral("update disziplin set text=:text, uebzahl=:uebzahl, uebziffer=:uebziffer, nenngeld=:nenngeld, "
+                                 "lebensjahre=:lebensjahre, text_kurz=:text_kurz, sportlerzahl=:sportlerzahl, "
+                                 "geschlecht=:geschlecht where diszi_id=:Disziplin;"));
+    q.bindValue(QStringLiteral(":text"), name);
+    q.bindValue(QStringLiteral(":uebzahl"), EHoechstUebzahl->text());
+    q.bindValue(QStringLiteral(":uebziffer"), EUebzif->text());
+    q.bindValue(QStringLiteral(":nenngeld"), ENenngeld->text());
+    q.bindValue(QStringLiteral(":lebensjahre"), EAlter->text());
+    q.bindValue(QStringLiteral(":text_kurz"), EKuerzel->text());
+    q.bindValue(QStringLiteral(":sportlerzahl"), EAnzahl->text());
+    q.bindValue(QStringLiteral(":geschlecht"), DbBind::key(GeschlechtKey()));
+    if (!Neu)
+        q.bindValue(QStringLiteral(":Disziplin"), DbBind::key(Diszi));
+    if (!q.exec())
+        return dbFehler(q.lastError());
+
+    if (Neu) {
+        // The database gives the key; the new row is found again by its name.
+        if (!IBQDisziVorhanden->Oeffnen(db, vorhandenSql))
+            return dbFehler(IBQDisziVorhanden->lastError());
+        for (int r = 0; r < IBQDisziVorhanden->rowCount(); ++r)
+            if (IBQDisziVorhanden->wert(r, QStringLiteral("TEXT")).toString() == name)
+                Diszi = DbBind::keyText(IBQDisziVorhanden->wert(r, QStringLiteral("DISZI_ID")));
+    }
+    return true;
+}

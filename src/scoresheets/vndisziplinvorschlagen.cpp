@@ -1,0 +1,144 @@
+#include "vndisziplinvorschlagen.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlError>
+#include <QVBoxLayout>
+
+namespace DisziplinVorschlag {
+
+Alter BerechneAlter(const QList<QDate> &geburtsdaten, const QDate &jahrWebo, int laufendesJahr)
+{
+    Alter a;
+    const int jahr = jahrWebo.isValid() ? jahrWebo.year() : laufendesJahr;
+    for (const QDate &geb : geburtsdaten) {
+        if (!geb.isValid()) {
+            a.bekannt = false;
+            continue;
+        }
+        const int alter = jahr - geb.year();
+        a.hoechstes = qMax(a.hoechstes, alter);
+        a.niedrigstes = qMin(a.niedrigstes, alter);
+    }
+    return a;
+}
+}
+
+TFormDisziplinVorschlagen::TFormDisziplinVorschlagen(QWidget *owner)
+    : QDialog(owner)
+    , IBQAlterOben(new VarnoListe(this))
+    , IBQDisziVorschlagen(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormDisziplinVorschlagen"));
+    setWindowTitle(QStringLiteral("Disziplin Vorschlagen   ---   "));
+
+    DBGridDisziplinen = new TScrollDBGrid(this);
+    DBGridDisziplinen->setObjectName(QStringLiteral("DBGridDisziplinen"));
+    DBGridDisziplinen->setAlwaysShowVScroll(true);
+    DBGridDisziplinen->setModel(IBQDisziVorschlagen);
+    DBGridDisziplinen->horizontalHeader()->setStretchLastSection(true);
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(DBGridDisziplinen);
+    haupt->addLayout(knoepfe);
+    resize(480, 360);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormDisziplinVorschlagen::BitBtnOKClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this,
+            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+int TFormDisziplinVorschlagen::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormDisziplinVorschlagen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormDisziplinVorschlagen::FormActivate()
+{
+    setWindowTitle(QStringLiteral("Disziplin Vorschlagen   ---   ") + Startername);
+
+    // The shared athlete list normally stands on this sheet already.
+    if (DMVarnoIB->SportlerVorhandenWebo != Starter)
+        DMVarnoIB->OeffneSportlerVorhanden(Starter);
+    VarnoListe *sportler = DMVarnoIB->IBQSportlerVorhanden;
+    QList<QDate> geburtsdaten;
+    for (int r = 0; r < sportler->rowCount(); ++r) {
+        const QVariant geb = sportler->wert(r, QStringLiteral("GEBDAT"));
+        geburtsdaten << (geb.isNull() ? QDate() : geb.toDate());
+    }
+    const DisziplinVorschlag::Alter alter = DisziplinVorschlag::BerechneAlter(
+        geburtsdaten, DbBind::parseDate(Jahr), Seams::get().now().date().year());
+
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    int alterOben = 99;
+    if (!IBQAlterOben->Oeffnen(db, QStringLiteral("select altererlaubt from alteroben where alterreal=?;"),
+                               {QString::number(alter.niedrigstes)}))
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQAlterOben->lastError().text());
+    else if (IBQAlterOben->rowCount() > 0 && !IBQAlterOben->wert(0, QStringLiteral("ALTERERLAUBT")).isNull())
+        alterOben = IBQAlterOben->wert(0, QStringLiteral("ALTERERLAUBT")).toInt();
+
+    // Without every birth date the ages are unknown and nothing can be proposed.
+    const QString sql = alter.bekannt
+        ? QStringLiteral("select text,diszi_id from disziplin where sportlerzahl=? and geschlecht=? and "
+                         "cast(lebensjahre AS INT)>=? and cast(lebensjahre AS INT)<=? order by text;")
+        : QStringLiteral("select text,diszi_id from disziplin where 1=0;");
+    const QVariantList params = alter.bekannt
+        ? QVariantList{QString::number(sportler->rowCount()), DbBind::key(Geschlecht), alter.hoechstes, alterOben}
+        : QVariantList{};
+    if (!IBQDisziVorschlagen->Oeffnen(db, sql, params))
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziVorschlagen->lastError().text());
+
+    IBQDisziVorschlagen->setHeaderData(0, Qt::Horizontal, QStringLiteral("Mögliche Disziplinen"));
+    DBGridDisziplinen->setColumnHidden(1, true);
+    if (IBQDisziVorschlagen->rowCount() > 0) {
+        DBGridDisziplinen->setCurrentIndex(IBQDisziVorschlagen->index(0, 0));
+        DBGridDisziplinen->selectRow(0);
+    }
+}
+
+void TFormDisziplinVorschlagen::BitBtnOKClick()
+{
+    const QModelIndex cur = DBGridDisziplinen->currentIndex();
+    if (!cur.isValid() || IBQDisziVorschlagen->rowCount() == 0) {
+        // Nothing to assign: the sheet keeps its discipline.
+        done(mrCancel);
+        return;
+    }
+    const QString diszi = DbBind::keyText(IBQDisziVorschlagen->wert(cur.row(), QStringLiteral("DISZI_ID")));
+    if (!DMVarnoIB->DisziUpdate(diszi, Starter)) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DMVarnoIB->IBDBVarno().lastError().text());
+        done(mrCancel);
+        return;
+    }
+    done(mrOk);
+}

@@ -1,0 +1,112 @@
+#include "vnwertungeinfueg.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormWertungEinfueg"));
+
+    const auto feld = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(40);
+        return e;
+    };
+    const auto label = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    EWettbewerb = feld("EWettbewerb");
+    EOrt = feld("EOrt");
+    EVeranstalter = feld("EVeranstalter");
+    // The calendar popup takes Esc itself, so Esc closes the calendar and not the dialog.
+    DTPWertungen = new QDateEdit(this);
+    DTPWertungen->setObjectName(QStringLiteral("DTPWertungen"));
+    DTPWertungen->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DTPWertungen->setCalendarPopup(true);
+    LWettbewerb = label("LWettbewerb", QStringLiteral("Wettbewerb:"));
+    LDatum = label("LDatum", QStringLiteral("Datum:"));
+    LOrt = label("LOrt", QStringLiteral("Ort:"));
+    LVeranstalter = label("LVeranstalter", QStringLiteral("Veranstalter:"));
+
+    auto *grid = new QGridLayout;
+    int zeile = 0;
+    for (auto [l, w] : {std::pair<QLabel *, QWidget *>{LWettbewerb, EWettbewerb},
+                        {LDatum, DTPWertungen},
+                        {LOrt, EOrt},
+                        {LVeranstalter, EVeranstalter}}) {
+        l->setBuddy(w);
+        grid->addWidget(l, zeile, 0);
+        grid->addWidget(w, zeile, 1);
+        ++zeile;
+    }
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnHilfe);
+
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(grid);
+    haupt->addStretch();
+    haupt->addLayout(knoepfe);
+    resize(480, 220);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormWertungEinfueg::BitBtnOKClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this,
+            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+int TFormWertungEinfueg::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormWertungEinfueg::BitBtnOKClick()
+{
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    if (Art == QStringLiteral("Einfügen")) {
+        q.prepare(QStringLiteral("insert into \"START\"(webo_id,wettbewerbsname,datum,ort,veranstalter) "
+                                 "values(:wertungsbogen,:Wettbewerbsname,:Datum,:Ort,:Veranstalter);"));
+        q.bindValue(QStringLiteral(":wertungsbogen"), DbBind::key(Webo));
+    } else {
+        q.prepare(QStringLiteral("update \"START\" set wettbewerbsname=:Wettbewerbsname, datum=:Datum, ort=:Ort, "
+                                 "veranstalter=:Veranstalter where Start_id=:wertung;"));
+        q.bindValue(QStringLiteral(":wertung"), DbBind::key(Wertung));
+    }
+    q.bindValue(QStringLiteral(":Wettbewerbsname"), EWettbewerb->text());
+    // The column holds a time stamp; the picker gives the day.
+    q.bindValue(QStringLiteral(":Datum"), QDateTime(DTPWertungen->date(), QTime(0, 0)));
+    q.bindValue(QStringLiteral(":Ort"), EOrt->text());
+    q.bindValue(QStringLiteral(":Veranstalter"), EVeranstalter->text());
+    if (!q.exec()) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), q.lastError().text());
+        done(mrCancel);
+        return;
+    }
+    done(mrOk);
+}
