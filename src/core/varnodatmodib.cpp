@@ -45,7 +45,6 @@ bool VarnoListe::Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList
 bool VarnoListe::Neu()
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     if (!q.prepare(m_sql)) {
         setQuery(std::move(q));
         return false;
