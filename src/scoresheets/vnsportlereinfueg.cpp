@@ -234,7 +234,8 @@ void TFormSportlerEinfueg::FormActivate()
     }
     const int uci = IBQSportler->spalte(QStringLiteral("SPLIZENZ"));
     if (uci >= 0)
-        DBGridSportler->setColumnWidth(uci, logicalDpiX() > 96 ? 86 : 90);
+        DBGridSportler->setColumnWidth(uci, qMax(logicalDpiX() > 96 ? 86 : 90,
+                                                 fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 12));
     GeheZuZeile(0);
     DBGridSportler->setUpdatesEnabled(true);
 

@@ -76,13 +76,14 @@ void RichteGridEin(QTableView *grid)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setStretchLastSection(false);
 }
 
 void PasseSpaltenAn(QTableView *grid, VarnoListe *liste)
 {
     ZeigeSpalten(grid, liste, UebungSpalten());
-    const int breiten[] = {80, 50, 260, 50};
+    const int breiten[] = {100, 55, 240, 60};
     int i = 0;
     for (const auto &[name, titel] : UebungSpalten()) {
         const int c = liste->spalte(name);
@@ -377,6 +378,7 @@ void TFormUeberleiten::FormActivate()
         LOhneNachfolger->clear();
         LOhneNachfolger->setVisible(false);
     }
+    layout()->activate();
     repaint();
 }
 
