@@ -1,11 +1,402 @@
 #include "vnueberleiten.h"
 
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/dbbind.h"
+#include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/transaction.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SqlUebungAlt = QStringLiteral(
+    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,Uebung.Pkt,           "
+    "Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id from "
+    "Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= :Webo and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id order by "
+    "Webo_Uebung.Reihenfolge;");
+
+const QString SqlUebungNeu = QStringLiteral(
+    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,Uebung.Pkt,           Uebung.Franzoesisch,Uebung.Punkte,           "
+    "Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id,            "
+    "webo_Uebung.UebungNeu_Id from Webo_Uebung left join Uebung on webo_Uebung.UebungNeu_Id=Uebung.Uebung_Id where "
+    "Webo_Uebung.Webo_Id= :Webo order by Webo_Uebung.Reihenfolge;");
+
+const QString SqlMeldeJahr = QStringLiteral(
+    "select gueltigvon,gueltigbis from Meldeversion where cast(gueltigvon as date)<=:Gueltigvon and cast(gueltigbis "
+    "as date)>=:Gueltigbis;");
+
+const QString SqlStarter = QStringLiteral("select * from wertungsbogen where webo_id=:Starter;");
+
+const QString SqlUebung = QStringLiteral(
+    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,            Uebung.Franzoesisch,Uebung.Punkte,Uebung.Uebung_Id,  "
+    "          Uebung.Pkt from Disziplin,Uebung where cast (uebung.gueltigvon as date)<=:Gueltigvon and "
+    "cast(uebung.gueltigbis as date)>=:Gueltigbis and  Disziplin.Diszi_Id=:Diszi and "
+    "Disziplin.UebZiffer=Uebung.UebZiffer order by Uebung.Nr;");
+
+// Shows only the named columns, in the given order and with their titles.
+void ZeigeSpalten(QTableView *grid, VarnoListe *liste, const QList<QPair<QString, QString>> &spalten)
+{
+    for (int c = 0; c < liste->columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    QHeaderView *kopf = grid->horizontalHeader();
+    int pos = 0;
+    for (const auto &[name, titel] : spalten) {
+        const int c = liste->spalte(name);
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, false);
+        liste->setHeaderData(c, Qt::Horizontal, titel);
+        kopf->moveSection(kopf->visualIndex(c), pos++);
+    }
+}
+
+const QList<QPair<QString, QString>> &UebungSpalten()
+{
+    static const QList<QPair<QString, QString>> s{{QStringLiteral("REIHENFOLGE"), QStringLiteral("REIHENFOLGE")},
+                                                  {QStringLiteral("NR"), QStringLiteral("Nr")},
+                                                  {QStringLiteral("DEUTSCH"), QStringLiteral("Text")},
+                                                  {QStringLiteral("PUNKTE"), QStringLiteral("Pkte")}};
+    return s;
+}
+
+void RichteGridEin(QTableView *grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setStretchLastSection(false);
+}
+
+void PasseSpaltenAn(QTableView *grid, VarnoListe *liste)
+{
+    ZeigeSpalten(grid, liste, UebungSpalten());
+    const int breiten[] = {100, 55, 240, 60};
+    int i = 0;
+    for (const auto &[name, titel] : UebungSpalten()) {
+        const int c = liste->spalte(name);
+        if (c >= 0)
+            grid->setColumnWidth(c, breiten[i]);
+        ++i;
+    }
+}
+
+QDate Datum(const QDateTime &d) { return d.isValid() ? d.date() : QDate(); }
+
+} // namespace
+
+// --- rules ---
+
+UeberleitenPlan Ueberleiten::Plane(const QList<UeberleitenZeile> &zeilen, const QList<UeberleitenUebung> &alt,
+                                   const QList<UeberleitenUebung> &katalog)
+{
+    UeberleitenPlan plan;
+    for (const UeberleitenUebung &u : alt)
+        plan.aufgestelltAlt += u.pkt;
+
+    for (const UeberleitenZeile &z : zeilen) {
+        UeberleitenPlan::Nachfolger n{z.weboUebungId, QString()};
+        const UeberleitenUebung *jetzt = nullptr;
+        if (!z.uebungId.isEmpty())
+            for (const UeberleitenUebung &u : alt)
+                if (u.uebungId == z.uebungId) {
+                    jetzt = &u;
+                    break;
+                }
+        if (jetzt) {
+            const UeberleitenUebung *neu = nullptr;
+            for (const UeberleitenUebung &k : katalog)
+                if (k.nr == jetzt->nr) {
+                    neu = &k;
+                    break;
+                }
+            if (neu) {
+                n.uebungNeuId = neu->uebungId;
+                plan.aufgestelltNeu += neu->pkt;
+            } else {
+                plan.ohneNachfolger << jetzt->nr;
+            }
+        }
+        plan.zeilen << n;
+    }
+    return plan;
+}
+
+QString Ueberleiten::MeldejahrText(const QString &von, const QString &bis, bool offenOhneEnde)
+{
+    if (offenOhneEnde && bis == QStringLiteral("31.12.2099"))
+        return QStringLiteral("Übungen von ") + von;
+    return QStringLiteral("Übungen von ") + von + QStringLiteral(" bis ") + bis;
+}
+
+QString Ueberleiten::AufgestelltText(double punkte)
+{
+    return QStringLiteral("Aufgestellt: ") + DbBind::formatPoints(punkte);
+}
+
+bool Ueberleiten::SchreibeNachfolger(QSqlDatabase db, const UeberleitenPlan &plan, QString *fehler)
+{
+    TransactionGuard tr(db);
+    for (const UeberleitenPlan::Nachfolger &n : plan.zeilen) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNGNEU_ID = ? where WEBO_UEBUNG_ID = ?"));
+        q.addBindValue(DbBind::key(n.uebungNeuId));
+        q.addBindValue(DbBind::key(n.weboUebungId));
+        if (!q.exec()) {
+            if (fehler)
+                *fehler = q.lastError().text();
+            return false;
+        }
+    }
+    if (!tr.commit()) {
+        if (fehler)
+            *fehler = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool Ueberleiten::Uebernehmen(QSqlDatabase db, const QString &starter, const UeberleitenPlan &plan, QString *fehler)
+{
+    // The exercises and the planned points belong together: all or nothing.
+    TransactionGuard tr(db);
+    auto fehlschlag = [&](const QSqlQuery &q) {
+        if (fehler)
+            *fehler = q.lastError().text();
+        return false;
+    };
+    for (const UeberleitenPlan::Nachfolger &n : plan.zeilen) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNG_ID = ?, UEBUNGNEU_ID = ? where WEBO_UEBUNG_ID = ?"));
+        q.addBindValue(DbBind::key(n.uebungNeuId));
+        q.addBindValue(DbBind::key(n.uebungNeuId));
+        q.addBindValue(DbBind::key(n.weboUebungId));
+        if (!q.exec())
+            return fehlschlag(q);
+    }
+    QSqlQuery s(db);
+    s.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?"));
+    s.addBindValue(DbBind::formatPoints(plan.aufgestelltNeu));
+    s.addBindValue(DbBind::key(starter));
+    if (!s.exec())
+        return fehlschlag(s);
+    if (!tr.commit()) {
+        if (fehler)
+            *fehler = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// --- form ---
 
 TFormUeberleiten::TFormUeberleiten(QWidget *owner)
     : QDialog(owner)
+    , IBQUebungAlt(new VarnoListe(this))
+    , IBQUebungNeu(new VarnoListe(this))
+    , IBQMeldeJahrAlt(new VarnoListe(this))
+    , IBQMeldeJahrNeu(new VarnoListe(this))
+    , IBQStarter(new VarnoListe(this))
+    , IBQUebung(new VarnoListe(this))
 {
+    setObjectName(QStringLiteral("FormUeberleiten"));
     setWindowTitle(QStringLiteral("Wertungsbogen Überleiten"));
+    resize(1000, 560);
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(13);
+    setFont(f);
+
+    LMeldejahralt = new QLabel(this);
+    LMeldejahralt->setObjectName(QStringLiteral("LMeldejahralt"));
+    LMeldejahrNeu = new QLabel(this);
+    LMeldejahrNeu->setObjectName(QStringLiteral("LMeldejahrNeu"));
+    LAufgestelltAlt = new QLabel(this);
+    LAufgestelltAlt->setObjectName(QStringLiteral("LAufgestelltAlt"));
+    LAufgestelltNeu = new QLabel(this);
+    LAufgestelltNeu->setObjectName(QStringLiteral("LAufgestelltNeu"));
+    for (QLabel *l : {LMeldejahralt, LMeldejahrNeu, LAufgestelltAlt, LAufgestelltNeu}) {
+        QFont lf = l->font();
+        lf.setBold(true);
+        l->setFont(lf);
+    }
+
+    DBGridUebungAlt = new TScrollDBGrid(this);
+    DBGridUebungAlt->setObjectName(QStringLiteral("DBGridUebungAlt"));
+    DBGridUebungAlt->setAlwaysShowVScroll(true);
+    DBGridUebungAlt->setModel(IBQUebungAlt);
+    RichteGridEin(DBGridUebungAlt);
+
+    DBGridUebungNeu = new QTableView(this);
+    DBGridUebungNeu->setObjectName(QStringLiteral("DBGridUebungNeu"));
+    DBGridUebungNeu->setModel(IBQUebungNeu);
+    RichteGridEin(DBGridUebungNeu);
+
+    LOhneNachfolger = new QLabel(this);
+    LOhneNachfolger->setObjectName(QStringLiteral("LOhneNachfolger"));
+    LOhneNachfolger->setWordWrap(true);
+    QPalette p = LOhneNachfolger->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    LOhneNachfolger->setPalette(p);
+    LOhneNachfolger->setVisible(false);
+
+    BitBtnOK = new QPushButton(QStringLiteral("&OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormUeberleiten::BitBtnOKClick);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TFormUeberleiten::reject);
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    auto *links = new QVBoxLayout;
+    links->addWidget(LMeldejahralt);
+    links->addWidget(DBGridUebungAlt, 1);
+    links->addWidget(LAufgestelltAlt);
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(LMeldejahrNeu);
+    rechts->addWidget(DBGridUebungNeu, 1);
+    rechts->addWidget(LAufgestelltNeu);
+    auto *listen = new QHBoxLayout;
+    listen->addLayout(links);
+    listen->addLayout(rechts);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addWidget(BitBtnHilfe);
+    knoepfe->addStretch();
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(listen, 1);
+    haupt->addWidget(LOhneNachfolger);
+    haupt->addLayout(knoepfe);
 }
 
-int TFormUeberleiten::ShowModal() { return Seams::get().showModal(this); }
+int TFormUeberleiten::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormUeberleiten::reject()
+{
+    done(mrCancel);
+}
+
+void TFormUeberleiten::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormUeberleiten::ZeigeFehler(const QString &text)
+{
+    TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen Überleiten"), text);
+}
+
+void TFormUeberleiten::FormActivate()
+{
+    repaint();
+    AufgestelltAlt = 0;
+    AufgestelltNeu = 0;
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    const QVariant webo = DbBind::key(Starter);
+    const QVariant alt = DbBind::date(Datum(UeberleitenAlt));
+    const QVariant neu = DbBind::date(Datum(UeberleitenNeu));
+
+    DBGridUebungAlt->setUpdatesEnabled(false);
+    IBQUebungAlt->Oeffnen(db, SqlUebungAlt, {webo});
+    QList<UeberleitenUebung> altListe;
+    for (int r = 0; r < IBQUebungAlt->rowCount(); ++r)
+        altListe << UeberleitenUebung{DbBind::keyText(IBQUebungAlt->wert(r, QStringLiteral("UEBUNG_ID"))),
+                                      IBQUebungAlt->wert(r, QStringLiteral("NR")).toString(),
+                                      IBQUebungAlt->wert(r, QStringLiteral("PKT")).toDouble()};
+    PasseSpaltenAn(DBGridUebungAlt, IBQUebungAlt);
+    if (IBQUebungAlt->rowCount() > 0)
+        DBGridUebungAlt->selectRow(0);
+    DBGridUebungAlt->setUpdatesEnabled(true);
+
+    IBQMeldeJahrAlt->Oeffnen(db, SqlMeldeJahr, {alt, alt});
+    LMeldejahralt->setText(Ueberleiten::MeldejahrText(DbBind::dateText(IBQMeldeJahrAlt->wert(0, QStringLiteral("GUELTIGVON"))),
+                                                      DbBind::dateText(IBQMeldeJahrAlt->wert(0, QStringLiteral("GUELTIGBIS"))),
+                                                      false));
+    IBQMeldeJahrNeu->Oeffnen(db, SqlMeldeJahr, {neu, neu});
+    LMeldejahrNeu->setText(Ueberleiten::MeldejahrText(DbBind::dateText(IBQMeldeJahrNeu->wert(0, QStringLiteral("GUELTIGVON"))),
+                                                      DbBind::dateText(IBQMeldeJahrNeu->wert(0, QStringLiteral("GUELTIGBIS"))),
+                                                      true));
+
+    IBQStarter->Oeffnen(db, SqlStarter, {webo});
+    const QString diszi = DbBind::keyText(IBQStarter->wert(0, QStringLiteral("DISZI_ID")));
+    IBQUebung->Oeffnen(db, SqlUebung, {neu, neu, DbBind::key(diszi)});
+    QList<UeberleitenUebung> katalog;
+    for (int r = 0; r < IBQUebung->rowCount(); ++r)
+        katalog << UeberleitenUebung{DbBind::keyText(IBQUebung->wert(r, QStringLiteral("UEBUNG_ID"))),
+                                     IBQUebung->wert(r, QStringLiteral("NR")).toString(),
+                                     IBQUebung->wert(r, QStringLiteral("PKT")).toDouble()};
+
+    IBQUebungNeu->Oeffnen(db, SqlUebungNeu, {webo});
+    QList<UeberleitenZeile> zeilen;
+    for (int r = 0; r < IBQUebungNeu->rowCount(); ++r)
+        zeilen << UeberleitenZeile{DbBind::keyText(IBQUebungNeu->wert(r, QStringLiteral("WEBO_UEBUNG_ID"))),
+                                   DbBind::keyText(IBQUebungNeu->wert(r, QStringLiteral("UEBUNG_ID")))};
+    m_plan = Ueberleiten::Plane(zeilen, altListe, katalog);
+    AufgestelltAlt = m_plan.aufgestelltAlt;
+    AufgestelltNeu = m_plan.aufgestelltNeu;
+    QString fehler;
+    if (!Ueberleiten::SchreibeNachfolger(db, m_plan, &fehler))
+        ZeigeFehler(fehler);
+    IBQUebungNeu->Neu();
+    PasseSpaltenAn(DBGridUebungNeu, IBQUebungNeu);
+
+    LAufgestelltAlt->setText(Ueberleiten::AufgestelltText(AufgestelltAlt));
+    LAufgestelltNeu->setText(Ueberleiten::AufgestelltText(AufgestelltNeu));
+    // Say which exercises would be lost, so that nothing drops out unseen.
+    if (!m_plan.ohneNachfolger.isEmpty()) {
+        LOhneNachfolger->setText(QStringLiteral("Ohne Nachfolger im neuen Reglement: ")
+                                 + m_plan.ohneNachfolger.join(QStringLiteral(", "))
+                                 + QStringLiteral(" – diese Übungen entfallen bei der Überleitung!"));
+        LOhneNachfolger->setVisible(true);
+    } else {
+        LOhneNachfolger->clear();
+        LOhneNachfolger->setVisible(false);
+    }
+    layout()->activate();
+    repaint();
+}
+
+void TFormUeberleiten::BitBtnOKClick()
+{
+    setResult(mrNone);
+    if (!m_aktiviert)
+        return; // no successors known yet
+    const QString frage = QStringLiteral("Achtung: Nach der Überleitung kann der Wertungsbogen für ")
+                          + Datum(UeberleitenAlt).toString(QStringLiteral("dd.MM.yyyy"))
+                          + QStringLiteral(" nicht mehr verwendet werden! Wollen Sie die Überleitung wirklich starten?");
+    if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Wertungsbogen Überleiten"), frage))
+        return;
+    QString fehler;
+    if (!Ueberleiten::Uebernehmen(DMVarnoIB->IBDBVarno(), Starter, m_plan, &fehler)) {
+        // Nothing was stored; the dialog stays open.
+        ZeigeFehler(QStringLiteral("Die Überleitung konnte nicht gespeichert werden: ") + fehler);
+        return;
+    }
+    done(mrOk);
+}
