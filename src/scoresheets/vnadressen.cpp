@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,8 +49,6 @@ void SetzeSchluessel(QComboBox *box, const QVariant &key)
 TFormAdressen::TFormAdressen(QWidget *owner)
     : QDialog(owner)
     , IBQPerson(new TPersonListe(this))
-    , IBQNation(new VarnoListe(this))
-    , IBQGeschlechtPerson(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormAdressen"));
     setWindowTitle(QStringLiteral("Adressen"));
@@ -242,16 +241,21 @@ void TFormAdressen::Melde(const QString &caption, const QString &text, bool rot)
 void TFormAdressen::FormActivate()
 {
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQNation->Oeffnen(db, QStringLiteral("select * from nation order by name;"));
-    IBQGeschlechtPerson->Oeffnen(db, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"));
-    DBLookupComboBoxNation->clear();
-    for (int r = 0; r < IBQNation->rowCount(); ++r)
-        DBLookupComboBoxNation->addItem(IBQNation->wert(r, QStringLiteral("NAME")).toString(),
-                                        IBQNation->wert(r, QStringLiteral("NATION_ID")));
-    DBLookupComboBoxGeschlechtPerson->clear();
-    for (int r = 0; r < IBQGeschlechtPerson->rowCount(); ++r)
-        DBLookupComboBoxGeschlechtPerson->addItem(IBQGeschlechtPerson->wert(r, QStringLiteral("AUSPRAEGUNG")).toString(),
-                                                  IBQGeschlechtPerson->wert(r, QStringLiteral("GESCHLECHT_ID")));
+    auto fuelle = [&db](QComboBox *box, const QString &sql, const QString &text, const QString &key) {
+        box->clear();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            return;
+        const int t = q.record().indexOf(text), k = q.record().indexOf(key);
+        while (q.next())
+            box->addItem(q.value(t).toString(), q.value(k));
+    };
+    // IBQNation and IBQGeschlechtPerson
+    fuelle(DBLookupComboBoxNation, QStringLiteral("select * from nation order by name;"), QStringLiteral("NAME"),
+           QStringLiteral("NATION_ID"));
+    fuelle(DBLookupComboBoxGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"),
+           QStringLiteral("AUSPRAEGUNG"), QStringLiteral("GESCHLECHT_ID"));
     ListeOeffnen();
     GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
     FeldStatus();
@@ -486,17 +490,19 @@ void TFormAdressen::AdresseLoeschenClick()
                                    QStringLiteral("Wollen Sie diese Adresse wirklich löschen ?")))
         return;
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    VarnoListe IBQAdresseinStarter;
-    IBQAdresseinStarter.Oeffnen(db, QStringLiteral("select * from webo_person where person_id=:Person;"),
-                                {DbBind::key(key)});
-    if (IBQAdresseinStarter.rowCount() > 0 || IBQAdresseinStarter.lastError().isValid()) {
+    // A failed look-up counts as in use: nothing is deleted that might be referred to.
+    auto benutzt = [&db, &key](const QString &sql) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.bindValue(QStringLiteral(":Person"), DbBind::key(key));
+        return !q.exec() || q.next();
+    };
+    if (benutzt(QStringLiteral("select * from webo_person where person_id=:Person;"))) { // IBQAdresseinStarter
         Melde(kLoeschMeldung, QStringLiteral("Adresse ist mindestens einem Starter zugeordnet!"), false);
         return;
     }
-    VarnoListe IBQAdresseinVereinsdaten;
-    IBQAdresseinVereinsdaten.Oeffnen(db, QStringLiteral("select * from allgemein where person_id=:Person;"),
-                                     {DbBind::key(key)});
-    if (IBQAdresseinVereinsdaten.rowCount() > 0 || IBQAdresseinVereinsdaten.lastError().isValid()) {
+    if (benutzt(QStringLiteral("select * from allgemein where person_id=:Person;"))) { // IBQAdresseinVereinsdaten
         Melde(kLoeschMeldung, QStringLiteral("Adresse ist in den Vereinsdaten zugeordnet!"), false);
         return;
     }

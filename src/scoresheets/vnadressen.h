@@ -12,7 +12,6 @@ class QMenu;
 class QPushButton;
 class TPersonListe;
 class TScrollDBGrid;
-class VarnoListe;
 
 // The address book: a searchable list of the club's persons with their
 // details, edited in place and written back at the list's write-back points.
@@ -50,10 +49,8 @@ public:
     QPushButton *BitBtnOK;
     QPushButton *BitBtnHilfe;
 
-    // The person list with its cache, and the two lookup lists.
+    // The person list with its cache.
     TPersonListe *IBQPerson;
-    VarnoListe *IBQNation;
-    VarnoListe *IBQGeschlechtPerson;
 
     int ShowModal();
 
