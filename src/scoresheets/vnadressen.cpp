@@ -1,0 +1,541 @@
+#include "vnadressen.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+#include "vnadressenliste.h"
+#include "vnperson.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMeldung = QStringLiteral("Adressen - Meldung");
+const QString kLoeschMeldung = QStringLiteral("Adresse Löschen   ---   Meldung");
+
+QString Muster(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+void SetzeSchluessel(QComboBox *box, const QVariant &key)
+{
+    const QString k = DbBind::keyText(key);
+    int index = -1;
+    for (int i = 0; !k.isEmpty() && i < box->count(); ++i)
+        if (DbBind::keyText(box->itemData(i)) == k)
+            index = i;
+    box->setCurrentIndex(index);
+}
+}
+
+TFormAdressen::TFormAdressen(QWidget *owner)
+    : QDialog(owner)
+    , IBQPerson(new TPersonListe(this))
+{
+    setObjectName(QStringLiteral("FormAdressen"));
+    setWindowTitle(QStringLiteral("Adressen"));
+    resize(860, 520);
+
+    EAdresse = new QLineEdit(this);
+    EAdresse->setObjectName(QStringLiteral("EAdresse"));
+    EAdresse->setMaxLength(30);
+    EAdresse->setToolTip(QStringLiteral("Suchfeld: Bitte Name eingeben"));
+
+    DBGridAdressen = new TScrollDBGrid(this);
+    DBGridAdressen->setObjectName(QStringLiteral("DBGridAdressen"));
+    DBGridAdressen->setAlwaysShowVScroll(true);
+    DBGridAdressen->setAlwaysShowHScroll(false);
+    DBGridAdressen->setModel(IBQPerson);
+    DBGridAdressen->horizontalHeader()->setStretchLastSection(true);
+    DBGridAdressen->setColumnWidth(0, 170);
+    DBGridAdressen->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PMAdressen = new QMenu(this);
+    PMAdressen->setObjectName(QStringLiteral("PMAdressen"));
+    AdresseEinfueg = PMAdressen->addAction(QStringLiteral("Adresse &Einfügen"));
+    AdresseEinfueg->setObjectName(QStringLiteral("AdresseEinfueg"));
+    AdresseEinfueg->setShortcut(QKeySequence(Qt::Key_Insert));
+    AdresseAendern = PMAdressen->addAction(QStringLiteral("Adresse &Ändern"));
+    AdresseAendern->setObjectName(QStringLiteral("AdresseAendern"));
+    AdresseAendern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    AdresseLoeschen = PMAdressen->addAction(QStringLiteral("Adresse &Löschen"));
+    AdresseLoeschen->setObjectName(QStringLiteral("AdresseLoeschen"));
+    AdresseLoeschen->setShortcut(QKeySequence(Qt::Key_Delete));
+    // The menu's short cuts work in the whole dialog, as a form's popup menu does.
+    addActions(PMAdressen->actions());
+
+    auto edit = [this](const char *name, const QString &feld, int maxLength) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        if (!feld.isEmpty())
+            m_felder.insert(e, feld);
+        return e;
+    };
+    DBEditGebdat = edit("DBEditGebdat", QString(), 10);
+    DBEditStrasse = edit("DBEditStrasse", QStringLiteral("STRASSE"), 60);
+    DBEditLKZ = edit("DBEditLKZ", QStringLiteral("LKZ"), 3);
+    DBEditPLZ = edit("DBEditPLZ", QStringLiteral("PLZ"), 6);
+    DBEditOrtperson = edit("DBEditOrtperson", QStringLiteral("ORT"), 60);
+    DBEditTelefon = edit("DBEditTelefon", QStringLiteral("TELEFON"), 30);
+    DBEditFax = edit("DBEditFax", QStringLiteral("FAX"), 30);
+    DBEditMobil = edit("DBEditMobil", QStringLiteral("MOBIL"), 30);
+    DBEditEmail = edit("DBEditEmail", QStringLiteral("EMAIL"), 200);
+    DBEditSpLizenz = edit("DBEditSpLizenz", QStringLiteral("SPLIZENZ"), 15);
+    DBEditVerein = edit("DBEditVerein", QStringLiteral("VEREINSNAME"), 100);
+
+    DBLookupComboBoxGeschlechtPerson = new QComboBox(this);
+    DBLookupComboBoxGeschlechtPerson->setObjectName(QStringLiteral("DBLookupComboBoxGeschlechtPerson"));
+    DBLookupComboBoxNation = new QComboBox(this);
+    DBLookupComboBoxNation->setObjectName(QStringLiteral("DBLookupComboBoxNation"));
+
+    DBCheckBoxSportler = new QCheckBox(QStringLiteral("Sportler/in"), this);
+    DBCheckBoxSportler->setObjectName(QStringLiteral("DBCheckBoxSportler"));
+    DBCheckBoxMeldeadresse = new QCheckBox(QStringLiteral("Eigene Meldeadresse"), this);
+    DBCheckBoxMeldeadresse->setObjectName(QStringLiteral("DBCheckBoxMeldeadresse"));
+    DBCheckBoxVeranstalter = new QCheckBox(QStringLiteral("Veranstalter"), this);
+    DBCheckBoxVeranstalter->setObjectName(QStringLiteral("DBCheckBoxVeranstalter"));
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setAutoDefault(false);
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    BitBtnHilfe->setAutoDefault(false);
+
+    // Layout: search and list on the left, the details on the right.
+    auto *details = new QGridLayout;
+    int zeile = 0;
+    auto reihe = [&](const QString &label, QWidget *w) {
+        auto *l = new QLabel(label, this);
+        l->setBuddy(w);
+        details->addWidget(l, zeile, 0);
+        details->addWidget(w, zeile, 1);
+        ++zeile;
+    };
+    reihe(QStringLiteral("Geb.dat.:"), DBEditGebdat);
+    reihe(QStringLiteral("Straße:"), DBEditStrasse);
+    reihe(QStringLiteral("LKZ:"), DBEditLKZ);
+    reihe(QStringLiteral("PLZ:"), DBEditPLZ);
+    reihe(QStringLiteral("Ort:"), DBEditOrtperson);
+    reihe(QStringLiteral("Telefon:"), DBEditTelefon);
+    reihe(QStringLiteral("Fax:"), DBEditFax);
+    reihe(QStringLiteral("Mobil:"), DBEditMobil);
+    reihe(QStringLiteral("E-mail:"), DBEditEmail);
+    reihe(QStringLiteral("UCI-ID:"), DBEditSpLizenz);
+    reihe(QStringLiteral("Verein:"), DBEditVerein);
+    reihe(QStringLiteral("Geschlecht:"), DBLookupComboBoxGeschlechtPerson);
+    reihe(QStringLiteral("Nation:"), DBLookupComboBoxNation);
+    details->addWidget(DBCheckBoxSportler, zeile++, 1);
+    details->addWidget(DBCheckBoxMeldeadresse, zeile++, 1);
+    details->addWidget(DBCheckBoxVeranstalter, zeile++, 1);
+    details->setRowStretch(zeile, 1);
+
+    auto *links = new QVBoxLayout;
+    links->addWidget(EAdresse);
+    links->addWidget(DBGridAdressen, 1);
+    auto *oben = new QHBoxLayout;
+    oben->addLayout(links, 1);
+    oben->addLayout(details, 1);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(oben, 1);
+    haupt->addLayout(knoepfe);
+
+    // Bound details write into the current row's edit buffer.
+    for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it) {
+        QLineEdit *e = it.key();
+        const QString feld = it.value();
+        connect(e, &QLineEdit::textEdited, this, [this, feld](const QString &text) {
+            if (m_zeile >= 0)
+                IBQPerson->setzeWert(m_zeile, feld, text.isEmpty() ? QVariant() : QVariant(text));
+        });
+    }
+    auto flag = [this](QCheckBox *box, const QString &feld) {
+        connect(box, &QCheckBox::clicked, this, [this, feld](bool checked) {
+            if (m_zeile >= 0)
+                IBQPerson->setzeWert(m_zeile, feld, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+    };
+    flag(DBCheckBoxSportler, QStringLiteral("ISTSPORTLER"));
+    flag(DBCheckBoxMeldeadresse, QStringLiteral("ISTWETTBEWERB"));
+    flag(DBCheckBoxVeranstalter, QStringLiteral("ISTVERANSTALTER"));
+    auto lookup = [this](QComboBox *box, const QString &feld) {
+        connect(box, &QComboBox::activated, this, [this, box, feld](int index) {
+            if (m_zeile >= 0)
+                IBQPerson->setzeWert(m_zeile, feld, box->itemData(index));
+        });
+    };
+    lookup(DBLookupComboBoxGeschlechtPerson, QStringLiteral("GESCHLECHT"));
+    lookup(DBLookupComboBoxNation, QStringLiteral("NATION"));
+
+    connect(DBEditGebdat, &QLineEdit::textChanged, this, [this] { m_gemeldetesDatum.clear(); });
+    connect(DBEditGebdat, &QLineEdit::editingFinished, this, &TFormAdressen::DBEditGebdatExit);
+    connect(EAdresse, &QLineEdit::textChanged, this, &TFormAdressen::EAdresseChange);
+    connect(DBGridAdressen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &) { ZeileGewechselt(cur.isValid() ? cur.row() : -1, m_zeile); });
+    connect(DBGridAdressen, &QAbstractItemView::doubleClicked, this, [this] { AdresseAendernClick(); });
+    connect(DBGridAdressen, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PMAdressen->popup(DBGridAdressen->viewport()->mapToGlobal(pos)); });
+    connect(AdresseEinfueg, &QAction::triggered, this, &TFormAdressen::AdresseEinfuegClick);
+    connect(AdresseAendern, &QAction::triggered, this, &TFormAdressen::AdresseAendernClick);
+    connect(AdresseLoeschen, &QAction::triggered, this, &TFormAdressen::AdresseLoeschenClick);
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    // FormCreate
+    DBEditGebdat->clear();
+    FeldStatus();
+}
+
+TFormAdressen::~TFormAdressen() = default;
+
+int TFormAdressen::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormAdressen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    FormActivate();
+}
+
+void TFormAdressen::Melde(const QString &caption, const QString &text, bool rot)
+{
+    TFormFehler f(this);
+    f.setWindowTitle(caption);
+    f.LFehler->setText(text);
+    if (rot)
+        f.SetzeFarbe(Qt::red);
+    f.ShowModal();
+}
+
+void TFormAdressen::FormActivate()
+{
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    auto fuelle = [&db](QComboBox *box, const QString &sql, const QString &text, const QString &key) {
+        box->clear();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            return;
+        const int t = q.record().indexOf(text), k = q.record().indexOf(key);
+        while (q.next())
+            box->addItem(q.value(t).toString(), q.value(k));
+    };
+    // IBQNation and IBQGeschlechtPerson
+    fuelle(DBLookupComboBoxNation, QStringLiteral("select * from nation order by name;"), QStringLiteral("NAME"),
+           QStringLiteral("NATION_ID"));
+    fuelle(DBLookupComboBoxGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"),
+           QStringLiteral("AUSPRAEGUNG"), QStringLiteral("GESCHLECHT_ID"));
+    ListeOeffnen();
+    GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
+    FeldStatus();
+}
+
+void TFormAdressen::ListeOeffnen()
+{
+    m_ignoriere = true;
+    m_zeile = -1;
+    QString fehler;
+    if (!IBQPerson->Oeffnen(DMVarnoIB->IBDBVarno(), Muster(EAdresse->text()), &fehler))
+        Melde(kMeldung, fehler, true);
+    m_ignoriere = false;
+}
+
+void TFormAdressen::FeldStatus()
+{
+    const bool zeilen = IBQPerson->rowCount() > 0;
+    AdresseAendern->setEnabled(zeilen);
+    AdresseLoeschen->setEnabled(zeilen);
+    AdresseEinfueg->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             DBEditGebdat, DBEditStrasse, DBEditLKZ, DBEditPLZ, DBEditOrtperson, DBEditTelefon, DBEditFax,
+             DBEditMobil, DBEditEmail, DBEditSpLizenz, DBCheckBoxSportler, DBCheckBoxMeldeadresse,
+             DBCheckBoxVeranstalter, DBLookupComboBoxNation, DBLookupComboBoxGeschlechtPerson, DBEditVerein})
+        w->setEnabled(zeilen);
+}
+
+// After the list moved to a row: the details show it.
+void TFormAdressen::ZeigeZeile()
+{
+    const int r = m_zeile;
+    for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it) {
+        QSignalBlocker b(it.key());
+        it.key()->setText(r >= 0 ? IBQPerson->text(r, it.value()) : QString());
+    }
+    {
+        QSignalBlocker b(DBEditGebdat);
+        DBEditGebdat->setText(r >= 0 ? IBQPerson->text(r, QStringLiteral("GEBDAT")) : QString());
+        m_gemeldetesDatum.clear();
+    }
+    auto setzeFlag = [&](QCheckBox *box, const char *feld) {
+        QSignalBlocker b(box);
+        box->setChecked(r >= 0 && IBQPerson->text(r, QLatin1String(feld)).trimmed() == QLatin1String("1"));
+    };
+    setzeFlag(DBCheckBoxSportler, "ISTSPORTLER");
+    setzeFlag(DBCheckBoxMeldeadresse, "ISTWETTBEWERB");
+    setzeFlag(DBCheckBoxVeranstalter, "ISTVERANSTALTER");
+    {
+        QSignalBlocker b(DBLookupComboBoxGeschlechtPerson);
+        SetzeSchluessel(DBLookupComboBoxGeschlechtPerson, r >= 0 ? IBQPerson->wert(r, QStringLiteral("GESCHLECHT")) : QVariant());
+    }
+    {
+        QSignalBlocker b(DBLookupComboBoxNation);
+        SetzeSchluessel(DBLookupComboBoxNation, r >= 0 ? IBQPerson->wert(r, QStringLiteral("NATION")) : QVariant());
+    }
+}
+
+void TFormAdressen::GeheZu(int row)
+{
+    m_ignoriere = true;
+    if (row >= 0 && row < IBQPerson->rowCount()) {
+        DBGridAdressen->setCurrentIndex(IBQPerson->index(row, 0));
+        DBGridAdressen->selectRow(row);
+        m_zeile = row;
+    } else {
+        DBGridAdressen->setCurrentIndex(QModelIndex());
+        m_zeile = -1;
+    }
+    m_ignoriere = false;
+    ZeigeZeile();
+}
+
+// Before the list leaves a row its birth date goes into the row and the row
+// into the cache. A birth date that is no date keeps the list on the row.
+void TFormAdressen::ZeileGewechselt(int neu, int alt)
+{
+    if (m_ignoriere || neu == alt)
+        return;
+    if (alt >= 0 && !GebdatPosten()) {
+        const QString getippt = DBEditGebdat->text();
+        const QString gemeldet = m_gemeldetesDatum;
+        GeheZu(alt);
+        // GeheZu showed the stored row again; keep what the user typed.
+        QSignalBlocker b(DBEditGebdat);
+        DBEditGebdat->setText(getippt);
+        m_gemeldetesDatum = gemeldet;
+        return;
+    }
+    if (alt >= 0)
+        IBQPerson->Post();
+    m_zeile = neu;
+    ZeigeZeile();
+}
+
+// The birth date edit into the current row: empty stores NULL.
+bool TFormAdressen::GebdatPosten()
+{
+    if (m_zeile < 0)
+        return true;
+    const QString text = DBEditGebdat->text();
+    bool ok = true;
+    const QVariant datum = DbBind::date(text, &ok);
+    if (!ok) {
+        if (m_gemeldetesDatum != text) {
+            m_gemeldetesDatum = text;
+            Melde(kMeldung, QStringLiteral("Datum ist NICHT korrekt!!!"), true);
+        }
+        DBEditGebdat->setFocus();
+        return false;
+    }
+    const QVariant alt = IBQPerson->wert(m_zeile, QStringLiteral("GEBDAT"));
+    const QDate altDatum = DbBind::parseDate(DbBind::dateText(alt));
+    const QDate neuDatum = datum.isNull() ? QDate() : datum.toDate();
+    if (altDatum != neuDatum)
+        IBQPerson->setzeWert(m_zeile, QStringLiteral("GEBDAT"), datum);
+    return true;
+}
+
+void TFormAdressen::DBEditGebdatExit()
+{
+    if (m_zeile < 0 || DBEditGebdat->text().isEmpty())
+        return;
+    if (DbBind::parseDate(DBEditGebdat->text()).isValid())
+        return;
+    if (m_gemeldetesDatum == DBEditGebdat->text())
+        return;
+    m_gemeldetesDatum = DBEditGebdat->text();
+    Melde(kMeldung, QStringLiteral("Datum ist NICHT korrekt!!!"), true);
+    DBEditGebdat->setFocus();
+}
+
+QString TFormAdressen::AktuellerSchluessel() const
+{
+    return m_zeile >= 0 ? IBQPerson->text(m_zeile, QStringLiteral("PERSON_ID")) : QString();
+}
+
+bool TFormAdressen::Anwenden()
+{
+    QString fehler;
+    if (IBQPerson->ApplyUpdates(&fehler))
+        return true;
+    Melde(kMeldung, QStringLiteral("Die Änderungen konnten NICHT gespeichert werden!!!\n") + fehler, true);
+    return false;
+}
+
+// Post the row, write the cache, re-read and return to the person.
+bool TFormAdressen::Zurueckschreiben()
+{
+    if (!GebdatPosten())
+        return false;
+    IBQPerson->Post();
+    const QString key = AktuellerSchluessel();
+    if (!Anwenden())
+        return false;
+    ListeOeffnen();
+    const int row = IBQPerson->finde(QStringLiteral("PERSON_ID"), key);
+    GeheZu(row >= 0 ? row : (IBQPerson->rowCount() > 0 ? 0 : -1));
+    return true;
+}
+
+void TFormAdressen::EAdresseChange()
+{
+    if (!m_aktiviert)
+        return;
+    // Edits of the row are written before the list is read again; a birth
+    // date that is no date is dropped (the user was told).
+    GebdatPosten();
+    IBQPerson->Post();
+    Anwenden();
+    ListeOeffnen();
+    GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
+    FeldStatus();
+}
+
+void TFormAdressen::AdresseEinfuegClick()
+{
+    if (!Zurueckschreiben())
+        return;
+    TFormPerson f(this);
+    f.setWindowTitle(QStringLiteral("Adresse Einfügen"));
+    f.Person_Id.clear();
+    f.EditName->clear();
+    f.EditVorname->clear();
+    f.BitBtnHinzu->setVisible(true);
+    f.BitBtnAendern->setVisible(false);
+    if (f.ShowModal() == mrOk) {
+        const QString name = f.EditName->text();
+        const QString vorname = f.EditVorname->text();
+        QSqlQuery q(DMVarnoIB->IBDBVarno());
+        q.prepare(QStringLiteral("insert into person (Name,Vorname,Vereinsname,geschlecht,istveranstalter,istwettbewerb,"
+                                 "istsportler) values(:Name,:Vorname,:Vereinsname,'0','0','0','0');"));
+        q.bindValue(QStringLiteral(":Name"), name);
+        q.bindValue(QStringLiteral(":Vorname"), vorname);
+        q.bindValue(QStringLiteral(":Vereinsname"), g_Company);
+        if (!q.exec())
+            Melde(kMeldung, q.lastError().text(), true);
+        ListeOeffnen();
+        const int row = IBQPerson->finde(QStringLiteral("NAME"), name, QStringLiteral("VORNAME"), vorname);
+        GeheZu(row >= 0 ? row : (IBQPerson->rowCount() > 0 ? 0 : -1));
+    }
+    FeldStatus();
+}
+
+void TFormAdressen::AdresseAendernClick()
+{
+    if (m_zeile < 0 || !Zurueckschreiben() || m_zeile < 0)
+        return;
+    TFormPerson f(this);
+    f.setWindowTitle(QStringLiteral("Adresse Ändern"));
+    f.Person_Id = AktuellerSchluessel();
+    f.EditName->setText(IBQPerson->text(m_zeile, QStringLiteral("NAME")));
+    f.EditVorname->setText(IBQPerson->text(m_zeile, QStringLiteral("VORNAME")));
+    f.BitBtnHinzu->setVisible(false);
+    f.BitBtnAendern->setVisible(true);
+    if (f.ShowModal() == mrOk) {
+        IBQPerson->setzeWert(m_zeile, QStringLiteral("NAME"), f.EditName->text());
+        IBQPerson->setzeWert(m_zeile, QStringLiteral("VORNAME"), f.EditVorname->text());
+        IBQPerson->Post();
+        Anwenden();
+    }
+}
+
+void TFormAdressen::AdresseLoeschenClick()
+{
+    if (m_zeile < 0 || !Zurueckschreiben() || m_zeile < 0)
+        return;
+    const QString key = AktuellerSchluessel();
+    if (!TFormLoeschAbfrage::Frage(this,
+                                   IBQPerson->text(m_zeile, QStringLiteral("NAME")) + QLatin1Char(' ')
+                                       + IBQPerson->text(m_zeile, QStringLiteral("VORNAME")),
+                                   QStringLiteral("Wollen Sie diese Adresse wirklich löschen ?")))
+        return;
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    // A failed look-up counts as in use: nothing is deleted that might be referred to.
+    auto benutzt = [&db, &key](const QString &sql) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.bindValue(QStringLiteral(":Person"), DbBind::key(key));
+        return !q.exec() || q.next();
+    };
+    if (benutzt(QStringLiteral("select * from webo_person where person_id=:Person;"))) { // IBQAdresseinStarter
+        Melde(kLoeschMeldung, QStringLiteral("Adresse ist mindestens einem Starter zugeordnet!"), false);
+        return;
+    }
+    if (benutzt(QStringLiteral("select * from allgemein where person_id=:Person;"))) { // IBQAdresseinVereinsdaten
+        Melde(kLoeschMeldung, QStringLiteral("Adresse ist in den Vereinsdaten zugeordnet!"), false);
+        return;
+    }
+    m_ignoriere = true;
+    IBQPerson->Loesche(m_zeile);
+    m_zeile = -1;
+    m_ignoriere = false;
+    Anwenden();
+    ListeOeffnen();
+    GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
+    FeldStatus();
+}
+
+// Escape first drops the row's edits that were not yet posted; with none it closes.
+void TFormAdressen::reject()
+{
+    const bool datumOffen = m_zeile >= 0 && DBEditGebdat->text() != IBQPerson->text(m_zeile, QStringLiteral("GEBDAT"));
+    if (IBQPerson->imBearbeiten() || datumOffen) {
+        IBQPerson->Cancel();
+        ZeigeZeile();
+        return;
+    }
+    done(mrCancel);
+}
+
+// FormClose: the row and every pending change are written before the dialog goes.
+void TFormAdressen::done(int r)
+{
+    if (m_aktiviert) {
+        if (!GebdatPosten())
+            return;
+        IBQPerson->Post();
+        Anwenden();
+    }
+    QDialog::done(r);
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// The person list of the address book with its cache: edits of a row go into
+// an edit buffer, a post moves them into the cache (the row is marked changed),
+// deletions are marked; ApplyUpdates writes all marked rows with the list's own
+// modify and delete statements in one transaction.
+class TPersonListe : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Markierung { Unveraendert, Geaendert, Geloescht };
+
+    explicit TPersonListe(QObject *parent = nullptr);
+
+    static const QString &SelectSql();
+    static const QString &ModifySql();
+    static const QString &DeleteSql();
+    // Columns of the select, in order (upper case).
+    static const QStringList &Felder();
+
+    // Reads the persons whose name is like the pattern; drops the cache.
+    bool Oeffnen(QSqlDatabase db, const QString &nachName, QString *fehler = nullptr);
+    // Reads again with the same pattern.
+    bool Neu(QString *fehler = nullptr);
+    QString NachName() const { return m_nachName; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Value of a column (the edit buffer's while the row is edited).
+    QVariant wert(int row, const QString &feld) const;
+    QString text(int row, const QString &feld) const;
+    // Puts the row into edit mode (when it is not yet) and sets the column there.
+    void setzeWert(int row, const QString &feld, const QVariant &value);
+
+    bool imBearbeiten() const { return m_bearbeiteteZeile >= 0; }
+    int bearbeiteteZeile() const { return m_bearbeiteteZeile; }
+    // Moves the edit buffer into the cache; a row whose values did not change stays unmarked.
+    void Post();
+    // Drops the edit buffer.
+    void Cancel();
+
+    // Marks the row deleted; it leaves the list at once.
+    void Loesche(int row);
+
+    Markierung markierung(int row) const;
+    bool UpdatesPending() const;
+    // Writes the marked rows in one transaction; on failure nothing is
+    // written and the marks stay.
+    bool ApplyUpdates(QString *fehler = nullptr);
+
+    // First row whose columns hold exactly the texts, or -1.
+    int finde(const QString &feld, const QString &text) const;
+    int finde(const QString &feld1, const QString &text1, const QString &feld2, const QString &text2) const;
+
+private:
+    struct Zeile
+    {
+        QVector<QVariant> werte;
+        Markierung mark = Unveraendert;
+    };
+    static int spalte(const QString &feld);
+    static bool gleich(const QVariant &a, const QVariant &b);
+    static QVariant parameter(const QString &feld, const QVariant &value);
+
+    QSqlDatabase m_db;
+    QString m_nachName;
+    QVector<Zeile> m_zeilen;
+    QVector<Zeile> m_geloescht;
+    int m_bearbeiteteZeile = -1;
+    QVector<QVariant> m_puffer;
+};

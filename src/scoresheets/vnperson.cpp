@@ -1,0 +1,132 @@
+#include "vnperson.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "platform/seams.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+PersonPruefung PruefePerson(QSqlDatabase db, const QString &name, const QString &vorname, const QString &personId)
+{
+    if (name.trimmed().isEmpty() || vorname.trimmed().isEmpty())
+        return PersonPruefung::Leer;
+    // The database ignores trailing blanks when it compares, so it only
+    // narrows the search; the exact comparison is ours.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select name,vorname,person_id from person where name=? and vorname=?;"));
+    q.addBindValue(name);
+    q.addBindValue(vorname);
+    if (!q.exec())
+        return PersonPruefung::Vorhanden; // never let a duplicate through unchecked
+    while (q.next()) {
+        if (q.value(0).toString() != name || q.value(1).toString() != vorname)
+            continue;
+        if (personId.isEmpty() || q.value(2).toString().trimmed() != personId.trimmed())
+            return PersonPruefung::Vorhanden;
+    }
+    return PersonPruefung::OK;
+}
+
+TFormPerson::TFormPerson(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormPerson"));
+    resize(420, 150);
+
+    LName = new QLabel(QStringLiteral("Name:"), this);
+    LName->setObjectName(QStringLiteral("LName"));
+    LVorname = new QLabel(QStringLiteral("Vorname:"), this);
+    LVorname->setObjectName(QStringLiteral("LVorname"));
+    EditName = new QLineEdit(this);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setMaxLength(30);
+    EditVorname = new QLineEdit(this);
+    EditVorname->setObjectName(QStringLiteral("EditVorname"));
+    EditVorname->setMaxLength(30);
+
+    BitBtnHinzu = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnHinzu->setObjectName(QStringLiteral("BitBtnHinzu"));
+    BitBtnHinzu->setDefault(true);
+    BitBtnAendern = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnAendern->setObjectName(QStringLiteral("BitBtnAendern"));
+    BitBtnAendern->setDefault(true);
+    BitBtnAendern->setVisible(false);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    auto *felder = new QGridLayout;
+    felder->addWidget(LName, 0, 0);
+    felder->addWidget(EditName, 0, 1);
+    felder->addWidget(LVorname, 1, 0);
+    felder->addWidget(EditVorname, 1, 1);
+    auto *knoepfe = new QHBoxLayout;
+    // The two OK buttons share one place; the caller shows one of them.
+    knoepfe->addWidget(BitBtnHinzu);
+    knoepfe->addWidget(BitBtnAendern);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(felder);
+    haupt->addStretch();
+    haupt->addLayout(knoepfe);
+
+    connect(BitBtnHinzu, &QPushButton::clicked, this, &TFormPerson::BitBtnHinzuClick);
+    connect(BitBtnAendern, &QPushButton::clicked, this, &TFormPerson::BitBtnAendernClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+}
+
+int TFormPerson::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormPerson::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    EditName->setFocus();
+}
+
+bool TFormPerson::Pruefen(const QString &caption)
+{
+    const PersonPruefung p = PruefePerson(DMVarnoIB->IBDBVarno(), EditName->text(), EditVorname->text(), Person_Id);
+    if (p == PersonPruefung::OK)
+        return true;
+    TFormFehler f(this);
+    f.setWindowTitle(caption);
+    f.LFehler->setText(p == PersonPruefung::Leer ? QStringLiteral("Name und Vorname müssen angeben werden!")
+                                                 : QStringLiteral("Adresse ist bereits vorhanden !!!"));
+    f.ShowModal();
+    return false;
+}
+
+void TFormPerson::BitBtnHinzuClick()
+{
+    if (Pruefen(QStringLiteral("Adresse Einfügen - Meldung")))
+        done(mrOk);
+    else
+        setResult(mrNone);
+}
+
+void TFormPerson::BitBtnAendernClick()
+{
+    if (Pruefen(QStringLiteral("Adresse Ändern - Meldung")))
+        done(mrOk);
+    else
+        setResult(mrNone);
+}
