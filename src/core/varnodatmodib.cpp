@@ -44,8 +44,8 @@ bool VarnoListe::Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList
 
 bool VarnoListe::Neu()
 {
+    // A model needs a scrollable query.
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     if (!q.prepare(m_sql)) {
         setQuery(std::move(q));
         return false;
