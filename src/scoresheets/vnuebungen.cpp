@@ -74,7 +74,6 @@ TFormUebungen::TFormUebungen(QWidget *owner)
     DBGridUebungVorhanden->setObjectName(QStringLiteral("DBGridUebungVorhanden"));
     DBGridUebungVorhanden->setAlwaysShowVScroll(true);
     DBGridUebungVorhanden->setModel(IBQUebungVorhanden);
-    DBGridUebungVorhanden->verticalHeader()->setVisible(true); // row indicator
 
     LUebungsText = new QLabel(QStringLiteral("Text:"), this);
     LUebungsText->setObjectName(QStringLiteral("LUebungsText"));

@@ -531,11 +531,19 @@ private slots:
     {
         const QString webo = neuerBogen(QStringLiteral("Lücke"), singles(), QDate(2025, 1, 1),
                                         {"1001a", "1002a", "1003a"}, {1, 4, 5});
+        // The successor that a transfer noted stays through moves.
+        const QString nachfolger = weboUebungId(webo, QStringLiteral("1001a"));
+        VarnoTest::exec(db, QStringLiteral("update webo_uebung set uebungneu_id=? where webo_uebung_id=?"),
+                        {DbBind::key(uebungId(QStringLiteral("1001b"))), DbBind::key(nachfolger)});
         auto f = oeffne(webo);
         waehleBogen(*f, QStringLiteral("1001a"));
         f->SBRunter->click();
         QCOMPARE(liste(webo), QStringLiteral("1001a:2 1002a:3 1003a:5"));
         QCOMPARE(gewaehlt(*f), QStringLiteral("1001a"));
+        QCOMPARE(VarnoTest::scalar(db, QStringLiteral("select uebungneu_id from webo_uebung where webo_uebung_id=?"),
+                                   {DbBind::key(nachfolger)})
+                     .toString(),
+                 uebungId(QStringLiteral("1001b")));
         // Renumbering keeps the selected exercise selected.
         waehleBogen(*f, QStringLiteral("1002a"));
         f->ReihenfolgeNeuSetzen->trigger();
