@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The ordered exercise list of a score sheet, without the form: what each
+// command does to the positions (REIHENFOLGE), and the catalogue statement.
+namespace Uebungsliste {
+
+// A row (index in list order, before the command) that gets a new position.
+struct Aenderung
+{
+    int zeile = 0;
+    int position = 0;
+    bool operator==(const Aenderung &o) const { return zeile == o.zeile && position == o.position; }
+};
+
+// What a command does. Rows are given by their positions in list order.
+struct Plan
+{
+    bool ausfuehren = false;       // false: the command does nothing
+    QList<Aenderung> aenderungen;  // new positions of existing rows
+    int neuePosition = 0;          // insert: position of the new row
+    int auswahl = 0;               // position to select afterwards
+    bool hatErsatz = false;        // when no row has `auswahl`, try
+    int ersatzAuswahl = 0;         // this one
+};
+
+// A new row directly behind the selected one (sel < 0: behind the last);
+// the row at the new position and every later row move down by one.
+Plan einfuegen(const QList<int> &positionen, int sel);
+// Removes the selected row; the row behind it and every later row close the gap.
+Plan loeschen(const QList<int> &positionen, int sel);
+// Swaps positions with the neighbour, only when the position allows it.
+Plan hoch(const QList<int> &positionen, int sel);
+Plan runter(const QList<int> &positionen, int sel);
+// 1, 2, 3, ... in list order.
+Plan neuNummerieren(const QList<int> &positionen);
+
+// The sheet already holds the most exercises its discipline allows.
+bool hoechstzahlErreicht(int anzahl, int uebzahl);
+
+// Integer stamp of the list: position and number of every exercise in order.
+int pruefsumme(const QList<QPair<int, QString>> &uebungen);
+
+// Language index 0..5 -> text column of the catalogue; anything else is German.
+int spracheIndex(const QString &sprache);
+QString textSpalte(int sprache);
+// Sort columns come from this fixed list only; anything else sorts by number.
+QString sortierSpalte(const QString &spalte);
+// The catalogue of a discipline at a date, text filter in the given language.
+// Parameters in order: date, date, discipline key, filter.
+QString katalogSql(int sprache, const QString &sortierung);
+
+// Planned points as stored: two decimals, decimal comma.
+QString punkteText(double punkte);
+// Adds points and keeps the sum on whole cents, so a long run of adds and
+// deletes does not drift.
+double punkteSumme(double summe, double punkte);
+// Points text of the catalogue ("4,5"); empty or unreadable counts as 0.
+double punkteWert(const QString &text);
+}

@@ -1,0 +1,731 @@
+#include "vnuebungen.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/dbbind.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+#include "platform/transaction.h"
+#include "uebungsliste.h"
+#include "vnueberpruefen.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kVorhandenSql = QStringLiteral(
+    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,uebung.ungarisch,uebung.tschechisch, "
+    "Uebung.Franzoesisch,Uebung.Punkte,uebung.slovakisch, Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id, "
+    "Webo_Uebung.Reihenfolge,Webo_Uebung_Id from Webo_Uebung left join Uebung on "
+    "webo_Uebung.Uebung_Id=Uebung.Uebung_Id where Webo_Uebung.Webo_Id= ? order by Webo_Uebung.Reihenfolge;");
+
+const char *const kSprachText[] = {"Übungstext Deutsch", "Übungstext Englisch", "Übungstext Französisch",
+                                   "Übungstext Ungarisch", "Übungstext Tschechisch", "Übungstext Slovakisch"};
+const char *const kSprachTaste[] = {"Ctrl+D", "Ctrl+E", "Ctrl+F", "Ctrl+U", "Ctrl+T", "Ctrl+S"};
+const char *const kSprachName[] = {"UebungstextDeutsch", "UebungstextEnglisch", "UebungstextFranzoesisch",
+                                   "UebungstextUngarisch", "UebungstextTschechisch", "UebungstextSlovakisch"};
+
+QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
+
+QAction *neueAktion(QMenu *menu, const QString &name, const QString &text, const QString &taste)
+{
+    auto *a = menu->addAction(text);
+    a->setObjectName(name);
+    if (!taste.isEmpty())
+        a->setShortcut(QKeySequence(taste));
+    // Keys reach the actions through the focused control (eventFilter), not
+    // through the window.
+    a->setShortcutContext(Qt::WidgetShortcut);
+    return a;
+}
+}
+
+TFormUebungen::TFormUebungen(QWidget *owner)
+    : QDialog(owner)
+    , IBQUebungVorhanden(new VarnoListe(this))
+    , IBQUebungNichtVorhanden(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormUebungen"));
+    setWindowTitle(QStringLiteral("Übungen"));
+    // No title-bar buttons: the dialog ends through OK only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(1100, 640);
+
+    DBGridUebungNichtVorhanden = new TScrollDBGrid(this);
+    DBGridUebungNichtVorhanden->setObjectName(QStringLiteral("DBGridUebungNichtVorhanden"));
+    DBGridUebungNichtVorhanden->setAlwaysShowVScroll(true);
+    DBGridUebungNichtVorhanden->setModel(IBQUebungNichtVorhanden);
+    DBGridUebungNichtVorhanden->horizontalHeader()->setSectionsClickable(true);
+
+    DBGridUebungVorhanden = new TScrollDBGrid(this);
+    DBGridUebungVorhanden->setObjectName(QStringLiteral("DBGridUebungVorhanden"));
+    DBGridUebungVorhanden->setAlwaysShowVScroll(true);
+    DBGridUebungVorhanden->setModel(IBQUebungVorhanden);
+
+    LUebungsText = new QLabel(QStringLiteral("Text:"), this);
+    LUebungsText->setObjectName(QStringLiteral("LUebungsText"));
+    EUebungsText = new QLineEdit(this);
+    EUebungsText->setObjectName(QStringLiteral("EUebungsText"));
+    EUebungsText->setMaxLength(100);
+    LUebungsText->setBuddy(EUebungsText);
+
+    LUebungsNr = new QLabel(QStringLiteral("Nr.:"), this);
+    LUebungsNr->setObjectName(QStringLiteral("LUebungsNr"));
+    EUebungsNr = new QLineEdit(this);
+    EUebungsNr->setObjectName(QStringLiteral("EUebungsNr"));
+    EUebungsNr->setMaxLength(6);
+    EUebungsNr->setMaximumWidth(90);
+    LUebungsNr->setBuddy(EUebungsNr);
+
+    LAufgestellt = new QLabel(QStringLiteral("Aufg.:"), this);
+    LAufgestellt->setObjectName(QStringLiteral("LAufgestellt"));
+    EAufgestellt = new QLineEdit(this);
+    EAufgestellt->setObjectName(QStringLiteral("EAufgestellt"));
+    EAufgestellt->setReadOnly(true);
+    EAufgestellt->setFocusPolicy(Qt::NoFocus);
+    EAufgestellt->setMaximumWidth(90);
+    {
+        QPalette p = EAufgestellt->palette();
+        p.setColor(QPalette::Base, QColor(Qt::lightGray));
+        EAufgestellt->setPalette(p);
+    }
+
+    SBUebungAendern = new QToolButton(this);
+    SBUebungAendern->setObjectName(QStringLiteral("SBUebungAendern"));
+    SBUebungAendern->setToolTip(QStringLiteral("Übung Ändern"));
+    SBUebungAendern->setArrowType(Qt::RightArrow);
+    SBHoch = new QToolButton(this);
+    SBHoch->setObjectName(QStringLiteral("SBHoch"));
+    SBHoch->setToolTip(QStringLiteral("Übung nach oben"));
+    SBHoch->setArrowType(Qt::UpArrow);
+    SBRunter = new QToolButton(this);
+    SBRunter->setObjectName(QStringLiteral("SBRunter"));
+    SBRunter->setToolTip(QStringLiteral("Übung nach unten"));
+    SBRunter->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {SBUebungAendern, SBHoch, SBRunter})
+        b->setFocusPolicy(Qt::NoFocus); // speed buttons keep the focus where it is
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    // Enter in the edits must not end the dialog.
+    BitBtnOK->setAutoDefault(false);
+    BitBtnOK->setDefault(false);
+
+    // Menus. Items of one menu that share a key: the first in menu order takes it.
+    PMUebungVorhanden = new QMenu(this);
+    PMUebungVorhanden->setObjectName(QStringLiteral("PMUebungVorhanden"));
+    PMUebungLoeschen = neueAktion(PMUebungVorhanden, QStringLiteral("PMUebungLoeschen"), QStringLiteral("Übung &Löschen"), QStringLiteral("Del"));
+    UebungAendern = neueAktion(PMUebungVorhanden, QStringLiteral("UebungAendern"), QStringLiteral("Übung Ändern"), QStringLiteral("Ctrl+A"));
+    ReihenfolgeNeuSetzen = neueAktion(PMUebungVorhanden, QStringLiteral("ReihenfolgeNeuSetzen"), QStringLiteral("Reihenfolge &Neu Setzen"), QStringLiteral("Ctrl+N"));
+    PMUebungVorhanden->addSeparator();
+    PMUeberpruefen = neueAktion(PMUebungVorhanden, QStringLiteral("PMUeberpruefen"), QStringLiteral("Wertungsbogen &Überprüfen"), QStringLiteral("Ctrl+U"));
+    PMUebungVorhanden->addSeparator();
+    WertungsbogenLoeschen = neueAktion(PMUebungVorhanden, QStringLiteral("WertungsbogenLoeschen"), QStringLiteral("Alle Übungen Löschen"), QStringLiteral("Ctrl+L"));
+    PMUebungVorhanden->addSeparator();
+    QAction **sheetLang[] = {&UebungstextDeutsch, &UebungstextEnglisch, &UebungstextFranzoesisch,
+                             &UebungstextUngarisch, &UebungstextTschechisch, &UebungstextSlovakisch};
+    for (int i = 0; i < 6; ++i) {
+        *sheetLang[i] = neueAktion(PMUebungVorhanden, QString::fromLatin1(kSprachName[i]), QString::fromUtf8(kSprachText[i]),
+                                   QString::fromLatin1(kSprachTaste[i]));
+        connect(*sheetLang[i], &QAction::triggered, this, [this, i] { SetzeSprache(i); });
+    }
+
+    PMUebungNichtVorhanden = new QMenu(this);
+    PMUebungNichtVorhanden->setObjectName(QStringLiteral("PMUebungNichtVorhanden"));
+    PMUebungHinzu = neueAktion(PMUebungNichtVorhanden, QStringLiteral("PMUebungHinzu"), QStringLiteral("Übung &Hinzufügen"), QStringLiteral("Ins"));
+    UebungAendern2 = neueAktion(PMUebungNichtVorhanden, QStringLiteral("UebungAendern2"), QStringLiteral("Übung Ändern"), QStringLiteral("Ctrl+A"));
+    PMUebungNichtVorhanden->addSeparator();
+    QAction **katLang[] = {&UebungstextDeutsch2, &UebungstextEnglisch2, &UebungstextFranzoesisch2,
+                           &UebungstextUngarisch2, &UebungstextTschechisch2, &UebungstextSlovakisch2};
+    for (int i = 0; i < 6; ++i) {
+        *katLang[i] = neueAktion(PMUebungNichtVorhanden, QString::fromLatin1(kSprachName[i]) + QLatin1Char('2'),
+                                 QString::fromUtf8(kSprachText[i]), QString::fromLatin1(kSprachTaste[i]));
+        connect(*katLang[i], &QAction::triggered, this, [this, i] { SetzeSprache(i); });
+    }
+
+    PMNr = new QMenu(this);
+    PMNr->setObjectName(QStringLiteral("PMNr"));
+    UebungHinzufuegen2 = neueAktion(PMNr, QStringLiteral("UebungHinzufuegen2"), QStringLiteral("Übung &Hinzufügen"), QStringLiteral("Ins"));
+    UebungAendern3 = neueAktion(PMNr, QStringLiteral("UebungAendern3"), QStringLiteral("Übung Ändern"), QStringLiteral("Ctrl+A"));
+
+    for (QAction *a : {PMUebungHinzu, UebungHinzufuegen2})
+        connect(a, &QAction::triggered, this, &TFormUebungen::UebungHinzufuegenClick);
+    for (QAction *a : {UebungAendern, UebungAendern2, UebungAendern3})
+        connect(a, &QAction::triggered, this, &TFormUebungen::UebungAendernClick);
+    connect(SBUebungAendern, &QToolButton::clicked, this, &TFormUebungen::UebungAendernClick);
+    connect(PMUebungLoeschen, &QAction::triggered, this, &TFormUebungen::WeboUebungLoeschen);
+    connect(ReihenfolgeNeuSetzen, &QAction::triggered, this, &TFormUebungen::ReihenfolgeNeuSetzenClick);
+    connect(PMUeberpruefen, &QAction::triggered, this, &TFormUebungen::PMUeberpruefenClick);
+    connect(WertungsbogenLoeschen, &QAction::triggered, this, &TFormUebungen::WertungsbogenLoeschenClick);
+    connect(SBHoch, &QToolButton::clicked, this, &TFormUebungen::SBHochClick);
+    connect(SBRunter, &QToolButton::clicked, this, &TFormUebungen::SBRunterClick);
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormUebungen::BitBtnOKClick);
+    connect(EUebungsText, &QLineEdit::textChanged, this, [this] { ZeigeKatalog(AktuelleSortierung, GueltigDatum); });
+    connect(DBGridUebungNichtVorhanden->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        ZeigeKatalog(IBQUebungNichtVorhanden->record().fieldName(logical), GueltigDatum);
+    });
+    connect(DBGridUebungNichtVorhanden, &QAbstractItemView::doubleClicked, this, &TFormUebungen::UebungHinzufuegenClick);
+    connect(DBGridUebungVorhanden, &QAbstractItemView::doubleClicked, this, &TFormUebungen::WeboUebungLoeschen);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGridUebungVorhanden, DBGridUebungNichtVorhanden, EUebungsNr}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        w->installEventFilter(this);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(w);
+            const QPoint global = area ? area->viewport()->mapToGlobal(pos) : w->mapToGlobal(pos);
+            MenueVon(w)->popup(global);
+        });
+    }
+    EUebungsText->installEventFilter(this);
+
+    // Layout: catalogue left, the move buttons between, the sheet right.
+    auto *suche = new QHBoxLayout;
+    suche->addWidget(LUebungsText);
+    suche->addWidget(EUebungsText, 1);
+    suche->addWidget(LUebungsNr);
+    suche->addWidget(EUebungsNr);
+    auto *links = new QVBoxLayout;
+    links->addLayout(suche);
+    links->addWidget(DBGridUebungNichtVorhanden, 1);
+
+    auto *mitte = new QVBoxLayout;
+    mitte->addStretch(1);
+    mitte->addWidget(SBUebungAendern);
+    mitte->addSpacing(16);
+    mitte->addWidget(SBHoch);
+    mitte->addWidget(SBRunter);
+    mitte->addStretch(1);
+
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(LAufgestellt);
+    unten->addWidget(EAufgestellt);
+    unten->addStretch(1);
+    unten->addWidget(BitBtnOK);
+    auto *rechts = new QVBoxLayout;
+    rechts->addWidget(DBGridUebungVorhanden, 1);
+    rechts->addLayout(unten);
+
+    auto *haupt = new QHBoxLayout(this);
+    haupt->addLayout(links, 1);
+    haupt->addLayout(mitte);
+    haupt->addLayout(rechts, 1);
+}
+
+int TFormUebungen::ShowModal() { return Seams::get().showModal(this); }
+
+void TFormUebungen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+// No cancel: Esc and the window manager's close leave the dialog open.
+void TFormUebungen::reject() {}
+
+QMenu *TFormUebungen::MenueVon(QObject *widget) const
+{
+    if (widget == DBGridUebungVorhanden)
+        return PMUebungVorhanden;
+    if (widget == DBGridUebungNichtVorhanden)
+        return PMUebungNichtVorhanden;
+    if (widget == EUebungsNr)
+        return PMNr;
+    return nullptr;
+}
+
+QAction *TFormUebungen::AktionFuer(QMenu *menu, const QKeySequence &keys) const
+{
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && !a->shortcut().isEmpty() && a->shortcut() == keys)
+            return a;
+    return nullptr;
+}
+
+bool TFormUebungen::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyRelease && watched == EUebungsText) {
+        EUebungsNr->clear();
+        return false;
+    }
+    if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    auto *ke = static_cast<QKeyEvent *>(event);
+
+    // A shortcut acts through the popup menu of the focused control.
+    if (QMenu *menu = MenueVon(watched)) {
+        const QKeySequence keys(QKeyCombination(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key())));
+        if (QAction *a = AktionFuer(menu, keys)) {
+            if (t == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            a->trigger();
+            return true;
+        }
+    }
+
+    if (watched == EUebungsNr && t == QEvent::KeyPress) {
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (AktuelleZeile(DBGridUebungNichtVorhanden) >= 0)
+                KatalogUebungEinfuegen();
+            return true;
+        }
+        const QString text = ke->text();
+        if (text.size() == 1 && text.at(0).unicode() < 128 && text.at(0).isLetterOrNumber())
+            NummernSuche(text);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- activation ---
+
+void TFormUebungen::FormActivate()
+{
+    {
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("select * from optionen;"));
+        SpracheUebung = q.next() ? q.value(QStringLiteral("SPRACHE")).toString().trimmed() : QString();
+    }
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?;"));
+        q.addBindValue(DbBind::key(Wertungsbogen));
+        q.exec();
+        if (q.next()) {
+            GueltigDatum = DbBind::dateText(q.value(QStringLiteral("JAHR")));
+            m_disziId = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
+        }
+    }
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("select gueltigvon,gueltigbis from meldeversion where cast(gueltigvon as date)<=? "
+                                 "and  cast(gueltigbis as date)>=?"));
+        q.addBindValue(DbBind::date(GueltigDatum));
+        q.addBindValue(DbBind::date(GueltigDatum));
+        q.exec();
+        QString von, bis;
+        if (q.next()) {
+            von = DbBind::dateText(q.value(0));
+            bis = DbBind::dateText(q.value(1));
+        }
+        // An open-ended period shows no end date.
+        setWindowTitle(QStringLiteral("Übungen: Reglement von ") + von + QStringLiteral(" bis ")
+                       + (bis == QLatin1String("31.12.2099") ? QString() : bis));
+    }
+    m_sprache = Uebungsliste::spracheIndex(SpracheUebung);
+    ZeigeKatalog(QStringLiteral("Nr"), GueltigDatum);
+
+    Check = false;
+    Aufgestellt = 0;
+    OeffneVorhanden();
+    for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r) {
+        const QString punkte = IBQUebungVorhanden->wert(r, QStringLiteral("PUNKTE")).toString();
+        if (!punkte.trimmed().isEmpty())
+            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, Uebungsliste::punkteWert(punkte));
+    }
+    ZeigeAufgestellt();
+
+    SetzeSprache(m_sprache);
+
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("select * from disziplin where diszi_id=? order by text;"));
+        q.addBindValue(DbBind::key(m_disziId));
+        q.exec();
+        m_uebzahl = 0;
+        m_pruefDiszi.clear();
+        if (q.next()) {
+            m_uebzahl = q.value(QStringLiteral("UEBZAHL")).toInt();
+            m_pruefDiszi = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
+        }
+    }
+    repaint();
+}
+
+// --- the catalogue ---
+
+void TFormUebungen::ZeigeKatalog(const QString &sortierung, const QString &datum)
+{
+    // Date, discipline and filter travel as parameters; the sort column comes
+    // from a fixed list.
+    const QString sql = Uebungsliste::katalogSql(m_sprache, sortierung);
+    if (!IBQUebungNichtVorhanden->Oeffnen(db(), sql,
+                                          {DbBind::date(datum), DbBind::date(datum), DbBind::key(m_disziId),
+                                           QStringLiteral("%") + EUebungsText->text() + QStringLiteral("%")}))
+        DatenbankFehler(IBQUebungNichtVorhanden->lastError().text());
+    AktuelleSortierung = Uebungsliste::sortierSpalte(sortierung);
+    SpaltenSetzen();
+    WaehleZeile(DBGridUebungNichtVorhanden, 0);
+}
+
+void TFormUebungen::SetzeSprache(int index)
+{
+    if (index < 0 || index > 5)
+        return;
+    m_sprache = index;
+    SpracheUebung = QString::number(index);
+    ZeigeKatalog(AktuelleSortierung, GueltigDatum);
+    SpaltenSetzen();
+}
+
+void TFormUebungen::SpaltenSetzen()
+{
+    const QString text = Uebungsliste::textSpalte(m_sprache);
+    auto setze = [](TScrollDBGrid *grid, VarnoListe *liste, const QList<QPair<QString, QString>> &spalten) {
+        QHeaderView *h = grid->horizontalHeader();
+        const QSqlRecord rec = liste->record();
+        for (int c = 0; c < rec.count(); ++c)
+            grid->setColumnHidden(c, true);
+        int visual = 0;
+        for (const auto &s : spalten) {
+            const int c = liste->spalte(s.first);
+            if (c < 0)
+                continue;
+            grid->setColumnHidden(c, false);
+            liste->setHeaderData(c, Qt::Horizontal, s.second);
+            h->moveSection(h->visualIndex(c), visual++);
+        }
+    };
+    setze(DBGridUebungNichtVorhanden, IBQUebungNichtVorhanden,
+          {{QStringLiteral("NR"), QStringLiteral("Nr")}, {text, QStringLiteral("Text")}, {QStringLiteral("PUNKTE"), QStringLiteral("Pkte")}});
+    setze(DBGridUebungVorhanden, IBQUebungVorhanden,
+          {{QStringLiteral("REIHENFOLGE"), QStringLiteral(" ")},
+           {QStringLiteral("NR"), QStringLiteral("Nr")},
+           {text, QStringLiteral("Text")},
+           {QStringLiteral("PUNKTE"), QStringLiteral("Pkte")}});
+}
+
+void TFormUebungen::NummernSuche(const QString &taste)
+{
+    const QString prefix = EUebungsNr->text() + taste;
+    const int c = IBQUebungNichtVorhanden->spalte(QStringLiteral("NR"));
+    for (int r = 0; r < IBQUebungNichtVorhanden->rowCount(); ++r) {
+        if (IBQUebungNichtVorhanden->record(r).value(c).toString().startsWith(prefix, Qt::CaseSensitive)) {
+            WaehleZeile(DBGridUebungNichtVorhanden, r);
+            return;
+        }
+    }
+}
+
+// --- the sheet's list ---
+
+void TFormUebungen::OeffneVorhanden()
+{
+    if (!IBQUebungVorhanden->Oeffnen(db(), kVorhandenSql, {DbBind::key(Wertungsbogen)}))
+        DatenbankFehler(IBQUebungVorhanden->lastError().text());
+    SpaltenSetzen();
+    WaehleZeile(DBGridUebungVorhanden, 0);
+}
+
+int TFormUebungen::AktuelleZeile(TScrollDBGrid *grid) const
+{
+    const QModelIndex i = grid->currentIndex();
+    return i.isValid() && i.row() < grid->model()->rowCount() ? i.row() : -1;
+}
+
+void TFormUebungen::WaehleZeile(TScrollDBGrid *grid, int row)
+{
+    QAbstractItemModel *m = grid->model();
+    if (row < 0 || row >= m->rowCount())
+        return;
+    int col = 0;
+    const int first = grid->horizontalHeader()->logicalIndex(0);
+    if (first >= 0)
+        col = first;
+    grid->setCurrentIndex(m->index(row, col));
+    grid->selectRow(row);
+}
+
+void TFormUebungen::WaehleVorhanden(int position, bool mitErsatz, int ersatz)
+{
+    int row = IBQUebungVorhanden->finde(QStringLiteral("REIHENFOLGE"), QString::number(position));
+    if (row < 0 && mitErsatz)
+        row = IBQUebungVorhanden->finde(QStringLiteral("REIHENFOLGE"), QString::number(ersatz));
+    if (row >= 0)
+        WaehleZeile(DBGridUebungVorhanden, row);
+}
+
+QList<int> TFormUebungen::Positionen() const
+{
+    QList<int> out;
+    for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r)
+        out << IBQUebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt();
+    return out;
+}
+
+QString TFormUebungen::ZeilenId(int row) const
+{
+    return DbBind::keyText(IBQUebungVorhanden->wert(row, QStringLiteral("WEBO_UEBUNG_ID")));
+}
+
+bool TFormUebungen::SchreibePositionen(const QList<Uebungsliste::Aenderung> &aenderungen)
+{
+    for (const auto &a : aenderungen) {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("update WEBO_UEBUNG set REIHENFOLGE = ? where WEBO_UEBUNG_ID = ?"));
+        q.addBindValue(a.position);
+        q.addBindValue(DbBind::key(ZeilenId(a.zeile)));
+        if (!q.exec()) {
+            DatenbankFehler(q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFormUebungen::ZeigeAufgestellt() { EAufgestellt->setText(Uebungsliste::punkteText(Aufgestellt)); }
+
+void TFormUebungen::DatenbankFehler(const QString &text)
+{
+    TFormFehler::Zeige(this, QStringLiteral("Datenbank-Meldung"), text);
+}
+
+// --- commands ---
+
+void TFormUebungen::UebungHinzufuegenClick()
+{
+    const int k = AktuelleZeile(DBGridUebungNichtVorhanden);
+    if (k < 0)
+        return;
+    const QString uebungId = DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")));
+    KatalogUebungEinfuegen();
+    const int zurueck = IBQUebungNichtVorhanden->finde(QStringLiteral("UEBUNG_ID"), uebungId);
+    if (zurueck >= 0)
+        WaehleZeile(DBGridUebungNichtVorhanden, zurueck);
+}
+
+void TFormUebungen::KatalogUebungEinfuegen()
+{
+    const int k = AktuelleZeile(DBGridUebungNichtVorhanden);
+    if (k < 0)
+        return;
+    if (Uebungsliste::hoechstzahlErreicht(IBQUebungVorhanden->rowCount(), m_uebzahl)) {
+        TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"),
+                           QStringLiteral("Höchstanzahl der Übungen ist bereits erreicht!!!"));
+        return;
+    }
+    Check = true;
+
+    const Uebungsliste::Plan plan = Uebungsliste::einfuegen(Positionen(), AktuelleZeile(DBGridUebungVorhanden));
+    // The moved rows and the new one commit together.
+    TransactionGuard tr(db());
+    if (!SchreibePositionen(plan.aenderungen))
+        return;
+    QSqlQuery ins(db());
+    ins.prepare(QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(?,?,?);"));
+    ins.addBindValue(DbBind::key(Wertungsbogen));
+    ins.addBindValue(DbBind::key(DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")))));
+    ins.addBindValue(plan.neuePosition);
+    if (!ins.exec()) {
+        DatenbankFehler(ins.lastError().text());
+        return;
+    }
+    if (!tr.commit()) {
+        DatenbankFehler(db().lastError().text());
+        return;
+    }
+    Aufgestellt = Uebungsliste::punkteSumme(
+        Aufgestellt, Uebungsliste::punkteWert(IBQUebungNichtVorhanden->wert(k, QStringLiteral("PUNKTE")).toString()));
+    OeffneVorhanden();
+    WaehleVorhanden(plan.auswahl);
+
+    ZeigeAufgestellt();
+    EUebungsNr->clear();
+    WaehleZeile(DBGridUebungNichtVorhanden, 0);
+}
+
+void TFormUebungen::WeboUebungLoeschen()
+{
+    const int s = AktuelleZeile(DBGridUebungVorhanden);
+    if (s >= 0) {
+        const QString punkte = IBQUebungVorhanden->wert(s, QStringLiteral("PUNKTE")).toString();
+        const Uebungsliste::Plan plan = Uebungsliste::loeschen(Positionen(), s);
+        TransactionGuard tr(db());
+        QSqlQuery del(db());
+        del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
+        del.addBindValue(DbBind::key(ZeilenId(s)));
+        if (!del.exec()) {
+            DatenbankFehler(del.lastError().text());
+            return;
+        }
+        if (!SchreibePositionen(plan.aenderungen))
+            return;
+        if (!tr.commit()) {
+            DatenbankFehler(db().lastError().text());
+            return;
+        }
+        if (!punkte.trimmed().isEmpty())
+            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, -Uebungsliste::punkteWert(punkte));
+        OeffneVorhanden();
+        WaehleVorhanden(plan.auswahl, plan.hatErsatz, plan.ersatzAuswahl);
+    }
+    ZeigeAufgestellt();
+    EUebungsNr->clear();
+    Check = true;
+}
+
+void TFormUebungen::UebungAendernClick()
+{
+    const int s = AktuelleZeile(DBGridUebungVorhanden);
+    const int k = AktuelleZeile(DBGridUebungNichtVorhanden);
+    if (s >= 0 && k >= 0) {
+        const int position = IBQUebungVorhanden->wert(s, QStringLiteral("REIHENFOLGE")).toInt();
+        const QString alt = IBQUebungVorhanden->wert(s, QStringLiteral("PUNKTE")).toString();
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNG_ID = ? where WEBO_UEBUNG_ID = ?"));
+        q.addBindValue(DbBind::key(DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")))));
+        q.addBindValue(DbBind::key(ZeilenId(s)));
+        if (!q.exec()) {
+            DatenbankFehler(q.lastError().text());
+            return;
+        }
+        if (!alt.trimmed().isEmpty())
+            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, -Uebungsliste::punkteWert(alt));
+        OeffneVorhanden();
+        WaehleVorhanden(position);
+        const int neu = AktuelleZeile(DBGridUebungVorhanden);
+        const QString punkte = IBQUebungVorhanden->wert(neu, QStringLiteral("PUNKTE")).toString();
+        if (!punkte.trimmed().isEmpty())
+            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, Uebungsliste::punkteWert(punkte));
+        ZeigeAufgestellt();
+    }
+    Check = true;
+    EUebungsNr->clear();
+}
+
+void TFormUebungen::Verschieben(const Uebungsliste::Plan &plan)
+{
+    if (!plan.ausfuehren)
+        return;
+    TransactionGuard tr(db());
+    if (!SchreibePositionen(plan.aenderungen))
+        return;
+    if (!tr.commit()) {
+        DatenbankFehler(db().lastError().text());
+        return;
+    }
+    OeffneVorhanden();
+    WaehleVorhanden(plan.auswahl);
+    Check = true;
+}
+
+void TFormUebungen::SBHochClick()
+{
+    Verschieben(Uebungsliste::hoch(Positionen(), AktuelleZeile(DBGridUebungVorhanden)));
+}
+
+void TFormUebungen::SBRunterClick()
+{
+    Verschieben(Uebungsliste::runter(Positionen(), AktuelleZeile(DBGridUebungVorhanden)));
+}
+
+void TFormUebungen::ReihenfolgeNeuSetzenClick()
+{
+    const int s = AktuelleZeile(DBGridUebungVorhanden);
+    const QString gemerkt = s >= 0 ? ZeilenId(s) : QString();
+    TransactionGuard tr(db());
+    if (!SchreibePositionen(Uebungsliste::neuNummerieren(Positionen()).aenderungen))
+        return;
+    if (!tr.commit()) {
+        DatenbankFehler(db().lastError().text());
+        return;
+    }
+    OeffneVorhanden();
+    const int row = IBQUebungVorhanden->finde(QStringLiteral("WEBO_UEBUNG_ID"), gemerkt);
+    if (row >= 0)
+        WaehleZeile(DBGridUebungVorhanden, row);
+}
+
+void TFormUebungen::WertungsbogenLoeschenClick()
+{
+    if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Alle Übungen Löschen"),
+                                   QStringLiteral("Wollen Sie wirklich alle Übungen löschen?")))
+        return;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
+    q.addBindValue(DbBind::key(Wertungsbogen));
+    if (!q.exec()) {
+        DatenbankFehler(q.lastError().text());
+        return;
+    }
+    OeffneVorhanden();
+    Aufgestellt = 0;
+    ZeigeAufgestellt();
+    Check = false;
+}
+
+bool TFormUebungen::RegelPruefung()
+{
+    TFormUeberpruefen pruefung(this);
+    pruefung.ZahlSportler = AnzahlSportler;
+    pruefung.Wertungsbogen_Id = Wertungsbogen;
+    pruefung.JahrWebo = GueltigDatum;
+    const QDate d = DbBind::parseDate(GueltigDatum);
+    pruefung.JahrPC = d.isValid() ? quint16(d.year()) : 0;
+    pruefung.MonatPC = d.isValid() ? quint16(d.month()) : 0;
+    pruefung.TagPC = d.isValid() ? quint16(d.day()) : 0;
+    pruefung.Diszi_Id = m_pruefDiszi;
+    pruefung.ShowModal();
+    if (pruefung.WeboOK)
+        return true;
+    Check = true;
+    const int row = IBQUebungVorhanden->finde(QStringLiteral("WEBO_UEBUNG_ID"), pruefung.UebungFalsch);
+    if (row >= 0)
+        WaehleZeile(DBGridUebungVorhanden, row);
+    return false;
+}
+
+void TFormUebungen::PMUeberpruefenClick()
+{
+    if (RegelPruefung())
+        Check = false;
+}
+
+bool TFormUebungen::SpeichereAufgestellt(bool mitPruefsumme)
+{
+    QSqlQuery q(db());
+    if (mitPruefsumme) {
+        QList<QPair<int, QString>> liste;
+        for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r)
+            liste.append({IBQUebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt(),
+                          IBQUebungVorhanden->wert(r, QStringLiteral("NR")).toString()});
+        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ?, PRUEFSUMME = ? where WEBO_ID = ?"));
+        q.addBindValue(EAufgestellt->text());
+        q.addBindValue(Uebungsliste::pruefsumme(liste));
+    } else {
+        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?"));
+        q.addBindValue(EAufgestellt->text());
+    }
+    q.addBindValue(DbBind::key(Wertungsbogen));
+    if (!q.exec()) {
+        DatenbankFehler(q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+void TFormUebungen::BitBtnOKClick()
+{
+    if (Check && !RegelPruefung())
+        return; // stays open with the faulty exercise selected
+    // A failed write was reported; the dialog still closes, as OK always does.
+    SpeichereAufgestellt(Check);
+    done(mrOk);
+}
