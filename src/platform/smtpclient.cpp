@@ -34,6 +34,7 @@ struct Conversation
     bool authAccepted = false;
     bool starttlsOffered = false;
     QString lastReply;
+    QString refusal; // first 4xx/5xx reply
 };
 
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
@@ -58,6 +59,8 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
         // A 334 line is a login challenge: nothing to show.
         if (!line.startsWith("334"))
             c->lastReply = QString::fromLatin1(line.left(200));
+        if (c->refusal.isEmpty() && (line.startsWith('4') || line.startsWith('5')))
+            c->refusal = QString::fromLatin1(line.left(200));
     }
     return 0;
 }
@@ -388,7 +391,6 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     } else {
         // Without recipients libcurl sends this command after the login.
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "NOOP");
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     }
 
     const CURLcode code = curl_easy_perform(curl);
@@ -397,9 +399,8 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     password.fill('\0');
 
     const QString where = QStringLiteral("%1:%2").arg(host).arg(m_account.port);
-    const QString reply = conversation.lastReply.isEmpty()
-                              ? QString()
-                              : QStringLiteral(" (Server: %1)").arg(conversation.lastReply);
+    const QString said = conversation.refusal.isEmpty() ? conversation.lastReply : conversation.refusal;
+    const QString reply = said.isEmpty() ? QString() : QStringLiteral(" (Server: %1)").arg(said);
     switch (code) {
     case CURLE_OK:
         break;
@@ -421,8 +422,7 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     case CURLE_UPLOAD_FAILED:
     case CURLE_QUOTE_ERROR:
     case CURLE_WEIRD_SERVER_REPLY:
-        if (message && conversation.lastReply.size() >= 3 && conversation.lastReply.at(0) != QLatin1Char('2')
-            && conversation.lastReply.at(0) != QLatin1Char('3'))
+        if (message && !conversation.refusal.isEmpty())
             return finish(Result::SendFailed, QStringLiteral("Mail an %1 abgelehnt%2").arg(where, reply));
         return finish(Result::ConnectFailed, QStringLiteral("Verbindung zu %1 gestört: %2%3").arg(where, curlText(code, errorBuffer), reply));
     default:

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes a test CA and a server certificate for 127.0.0.1, ::1 and localhost in
 # the given folder, plus a second, untrusted CA with its own server
-# certificate for the refusal tests.
+# certificate and a trusted certificate for another host name, for the
+# refusal tests.
 set -eu
 dir=$1
 cd "$dir"
@@ -17,3 +18,7 @@ for ca in ca other; do
   openssl x509 -req -in $name.csr -CA $ca.pem -CAkey $ca.key -CAcreateserial -days 2 \
     -extfile ext.cnf -out $name.pem 2>/dev/null
 done
+printf 'subjectAltName=DNS:mail.example.invalid\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' > other.cnf
+openssl req -newkey rsa:2048 -nodes -subj "/CN=mail.example.invalid" -keyout wrongname.key -out wrongname.csr 2>/dev/null
+openssl x509 -req -in wrongname.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
+  -extfile other.cnf -out wrongname.pem 2>/dev/null

@@ -9,10 +9,12 @@ SIGTERM or until its standard input closes.
 """
 import argparse
 import asyncio
+import logging
 import os
 import signal
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -54,6 +56,9 @@ def main():
     p.add_argument("--maildir", default="")
     p.add_argument("--host", default="127.0.0.1")
     args = p.parse_args()
+    # The plain peer asks for a login without TLS on purpose.
+    warnings.simplefilter("ignore")
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
     if args.host not in ("127.0.0.1", "::1", "localhost"):
         sys.exit("loopback only")
 
@@ -66,7 +71,7 @@ def main():
         ok = (args.auth and isinstance(auth_data, LoginPassword)
               and auth_data.login == args.user.encode()
               and auth_data.password == args.password.encode())
-        return AuthResult(success=ok)
+        return AuthResult(success=ok, handled=False)
 
     handler = Handler(args.maildir, args.auth)
 
