@@ -1,0 +1,101 @@
+#pragma once
+#include <QDialog>
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+// A group of radio buttons with one item index (-1 none), as the options use them.
+class OptionenRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    OptionenRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent = nullptr);
+    int itemIndex() const;
+    // Out-of-range values are clamped to the last item; below 0 clears the choice.
+    void setItemIndex(int index);
+    int count() const;
+    QStringList items() const;
+
+private:
+    QButtonGroup *m_group;
+};
+
+// The program options (table optionen) and the default mail text (meldetext),
+// with the test of the mail connection.
+class TFormOptionen : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormOptionen(QWidget *owner = nullptr);
+
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+    QTabWidget *PCOptionen;
+
+    QWidget *TSVarno;
+    QCheckBox *CBInternetUpdate;
+    QLineEdit *EUpdateDatei;
+    QLineEdit *EVersionDatei;
+    QCheckBox *CBMailBrakel;
+    QLineEdit *ESMTPServer;
+    QLineEdit *EPort;
+    OptionenRadioGroup *RGTLS;
+    QLineEdit *EBenutzer;
+    QLineEdit *EKennwort;
+    QToolButton *SBAuge;
+    QPushButton *BitBtnTestmail;
+
+    QWidget *TSSprache;
+    OptionenRadioGroup *RGSprache;
+
+    QWidget *TSMeldung;
+    QLineEdit *EMeldepfad;
+    QToolButton *SBMeldePfad;
+    QPlainTextEdit *MemoText;
+    OptionenRadioGroup *RGIndirekt;
+    QLineEdit *EIndirektNummer;
+
+    QWidget *TSImport;
+    QCheckBox *CBAdressen;
+    QCheckBox *CBWertungsbogen;
+    QCheckBox *CBAdressenSchreiben;
+
+    int ShowModal();
+
+    // Enabled state of the mail controls.
+    void SetzeTestmailSchalter();
+    // Encryption that a port typed by the user selects: 465 implicit, 587
+    // STARTTLS, any other leaves the current choice.
+    static int TLSFuerPort(const QString &port, int current);
+    // The test button without the relay account: all four fields filled.
+    static bool TestmailMoeglich(const QString &server, const QString &benutzer,
+                                 const QString &kennwort, const QString &port);
+    // Lines of the memo as the mail text table keeps them; an empty memo has none.
+    static QStringList MemoZeilen(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormActivate();
+    void EPortKeyUp();
+    void SBAugeClick();
+    void SBMeldePfadClick();
+    void BitBtnTestmailClick();
+    void BitBtnOKClick();
+    void BitBtnHilfeClick();
+    bool Speichern(QString *fehler);
+
+    bool m_aktiviert = false;
+    QVariant m_optionenId;
+};

@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""SMTP peer of the tests: an aiosmtpd server on a loopback port.
+
+Modes: plain, starttls (STARTTLS offered, login only after it) and implicit
+(TLS from the first byte). With --auth the account --user/--password may log
+in; without it the server offers no AUTH at all. Received mails are written
+as files into --maildir. Prints "READY <port>" once it listens and runs until
+SIGTERM or until its standard input closes.
+"""
+import argparse
+import asyncio
+import logging
+import os
+import signal
+import ssl
+import sys
+import warnings
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+class Handler:
+    def __init__(self, maildir, offer_auth):
+        self.maildir = maildir
+        self.offer_auth = offer_auth
+        self.count = 0
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        session.host_name = hostname
+        if not self.offer_auth:
+            responses = [r for r in responses if not r[4:].upper().startswith("AUTH")]
+        return responses
+
+    async def handle_DATA(self, server, session, envelope):
+        if self.maildir:
+            self.count += 1
+            name = os.path.join(self.maildir, "mail%03d.eml" % self.count)
+            with open(name + ".tmp", "wb") as f:
+                f.write(b"X-Envelope-From: " + envelope.mail_from.encode() + b"\r\n")
+                for rcpt in envelope.rcpt_tos:
+                    f.write(b"X-Envelope-To: " + rcpt.encode() + b"\r\n")
+                f.write(b"X-Authenticated: " + str(bool(session.authenticated)).encode() + b"\r\n")
+                f.write(envelope.original_content)
+            os.replace(name + ".tmp", name)
+        return "250 OK"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--mode", choices=["plain", "starttls", "implicit"], default="plain")
+    p.add_argument("--auth", action="store_true")
+    p.add_argument("--user", default="")
+    p.add_argument("--password", default="")
+    p.add_argument("--cert", default="")
+    p.add_argument("--key", default="")
+    p.add_argument("--maildir", default="")
+    p.add_argument("--host", default="127.0.0.1")
+    args = p.parse_args()
+    # The plain peer asks for a login without TLS on purpose.
+    warnings.simplefilter("ignore")
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    if args.host not in ("127.0.0.1", "::1", "localhost"):
+        sys.exit("loopback only")
+
+    ctx = None
+    if args.mode != "plain":
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(args.cert, args.key)
+
+    def authenticator(server, session, envelope, mechanism, auth_data):
+        ok = (args.auth and isinstance(auth_data, LoginPassword)
+              and auth_data.login == args.user.encode()
+              and auth_data.password == args.password.encode())
+        return AuthResult(success=ok, handled=False)
+
+    handler = Handler(args.maildir, args.auth)
+
+    def factory():
+        return SMTP(handler,
+                    hostname="localhost",
+                    tls_context=ctx if args.mode == "starttls" else None,
+                    authenticator=authenticator,
+                    # Plain text and implicit TLS offer the login at once,
+                    # STARTTLS only inside TLS, as real servers do.
+                    auth_require_tls=(args.mode == "starttls"),
+                    auth_required=args.auth)
+
+    loop = asyncio.new_event_loop()
+    asyncio.set_event_loop(loop)
+    server = loop.run_until_complete(loop.create_server(
+        factory, host=args.host, port=0, ssl=ctx if args.mode == "implicit" else None))
+    port = server.sockets[0].getsockname()[1]
+    print("READY %d" % port, flush=True)
+
+    loop.add_signal_handler(signal.SIGTERM, loop.stop)
+    loop.add_reader(sys.stdin.fileno(), lambda: sys.stdin.buffer.read1(4096) or loop.stop())
+    loop.run_forever()
+    server.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,108 @@
+#pragma once
+// The SMTP peer of the tests (smtp_peer.py on a free loopback port) and its
+// test CA, made once per test process with openssl.
+#include "varnotest.h"
+
+#include "platform/settingsstore.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+
+class SmtpPeer
+{
+public:
+    static constexpr const char *kUser = "verein@example.test";
+    static constexpr const char *kPassword = "Geheim-Wört 42";
+
+    // Folder with ca.pem (trusted), server.pem, untrusted.pem, wrongname.pem.
+    static QString caDir()
+    {
+        static QString dir;
+        if (dir.isEmpty()) {
+            const QString d = VarnoTest::scratchDir() + QStringLiteral("/smtp-ca");
+            QDir().mkpath(d);
+            QProcess p;
+            p.start(QStringLiteral("sh"), {QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/make_test_ca.sh"), d});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                qFatal("test CA: %s", p.readAllStandardError().constData());
+            dir = d;
+        }
+        return dir;
+    }
+    // Trust the test CA for every TLS connection of the program.
+    static void trustTestCa()
+    {
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("CAFile"),
+                                     caDir() + QStringLiteral("/ca.pem"));
+    }
+
+    ~SmtpPeer() { stop(); }
+
+    // mode "plain", "starttls" or "implicit"; cert "server", "untrusted" or "wrongname".
+    bool start(const QString &mode, bool auth, const QString &cert = QStringLiteral("server"),
+               const QString &maildir = QString())
+    {
+        const QString ca = caDir();
+        QStringList args{QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/smtp_peer.py"),
+                         QStringLiteral("--mode"), mode,
+                         QStringLiteral("--user"), QString::fromUtf8(kUser),
+                         QStringLiteral("--password"), QString::fromUtf8(kPassword),
+                         QStringLiteral("--cert"), ca + QLatin1Char('/') + cert + QStringLiteral(".pem"),
+                         QStringLiteral("--key"), ca + QLatin1Char('/') + cert + QStringLiteral(".key")};
+        if (auth)
+            args << QStringLiteral("--auth");
+        if (!maildir.isEmpty())
+            args << QStringLiteral("--maildir") << maildir;
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"), args);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        QByteArray line;
+        while (!line.contains('\n')) {
+            if (!m_process.waitForReadyRead(15000))
+                return false;
+            line += m_process.readAllStandardOutput();
+        }
+        if (!line.startsWith("READY "))
+            return false;
+        port = line.mid(6).trimmed().toInt();
+        return port > 0;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // The parts of a received mail, read by Python's mail package.
+    static QJsonObject parts(const QString &emlFile)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/mail_parts.py"), emlFile});
+        p.waitForFinished(20000);
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    }
+
+    // A loopback port where nothing listens.
+    static int closedPort()
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        return s.serverPort(); // closed again when s goes
+    }
+
+    int port = 0;
+
+private:
+    QProcess m_process;
+};
