@@ -193,7 +193,10 @@ FbService::Result FbService::backup(const QString &service, const QString &datab
     req.byte(isc_action_svc_backup);
     req.str2(isc_spb_dbname, fileName(database));
     req.str2(isc_spb_bkp_file, fileName(backupFile));
-    req.int4(isc_spb_options, isc_spb_bkp_ignore_checksums | isc_spb_bkp_ignore_limbo);
+    // No ignore-checksums: Firebird 3 then refuses to back up a database that
+    // is attached elsewhere ("incompatible mode of attachment to damaged
+    // database"), and the program's own connection stays open.
+    req.int4(isc_spb_options, isc_spb_bkp_ignore_limbo);
     req.byte(isc_spb_verbose);
     return run(service, req, pump);
 }

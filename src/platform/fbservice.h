@@ -23,7 +23,7 @@ struct Result
     QStringList output;  // verbose lines of the service
 };
 
-// Backup of a database to a .gbk file (ignore checksums, ignore limbo).
+// Backup of a database to a .gbk file (ignore limbo).
 Result backup(const QString &service, const QString &database, const QString &backupFile,
               const Pump &pump = {});
 

@@ -57,19 +57,18 @@ private slots:
     void backupAndRestoreRoundTrip()
     {
         const QString src = freshDb();
+        const QString gbk = m_dir + QStringLiteral("/rund.gbk");
         {
+            // The program's own connection stays open during a backup.
             QSqlDatabase db = VarnoTest::openEmbedded(src, QStringLiteral("src"));
             VarnoTest::exec(db, QStringLiteral("insert into varnoeinstellungen (name, einstellung) values ('Probe', 'x')"));
+            FbService::Result b = FbService::backup(QStringLiteral("service_mgr"), src, gbk, [] {});
+            QVERIFY2(b.ok, qPrintable(b.error));
+            QVERIFY(!b.output.isEmpty()); // verbose lines came through the query
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("src"));
-
-        const QString gbk = m_dir + QStringLiteral("/rund.gbk");
-        int pumps = 0;
-        FbService::Result b = FbService::backup(QStringLiteral("service_mgr"), src, gbk, [&] { ++pumps; });
-        QVERIFY2(b.ok, qPrintable(b.error));
         QVERIFY(QFileInfo(gbk).size() > 0);
-        QVERIFY(!b.output.isEmpty()); // verbose lines came through the query
 
         const QString target = m_dir + QStringLiteral("/neu.gdb");
         FbService::Result r = FbService::restore(QStringLiteral("service_mgr"), gbk, target);
