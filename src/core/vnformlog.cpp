@@ -1,0 +1,99 @@
+#include "vnformlog.h"
+
+#include "platform/codepage.h"
+#include "platform/seams.h"
+#include "varnodatmodib.h"
+#include "vnfehler.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+TFormLog::TFormLog(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormLog"));
+    setWindowTitle(QStringLiteral("Varno-Log"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    resize(592, 488);
+
+    REProtokoll = new QTextEdit(this);
+    REProtokoll->setObjectName(QStringLiteral("REProtokoll"));
+    REProtokoll->setReadOnly(true);
+    REProtokoll->setAcceptRichText(false);
+    REProtokoll->setLineWrapMode(QTextEdit::NoWrap);
+    REProtokoll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    REProtokoll->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PMLog = new QMenu(this);
+    PMLog->setObjectName(QStringLiteral("PMLog"));
+    PMLogLoeschen = PMLog->addAction(QStringLiteral("Log-Datei Löschen"));
+    PMLogLoeschen->setObjectName(QStringLiteral("PMLogLoeschen"));
+    connect(PMLogLoeschen, &QAction::triggered, this, [this] { PMLogLoeschenClick(); });
+    connect(REProtokoll, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PMLog->popup(REProtokoll->viewport()->mapToGlobal(pos)); });
+
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnAbbrechen->setAutoDefault(false);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    BitBtnHilfe->setAutoDefault(false);
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addWidget(BitBtnHilfe);
+    knoepfe->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(REProtokoll, 1);
+    layout->addLayout(knoepfe);
+}
+
+QString TFormLog::LeseText(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (const auto enc = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder dec(*enc); // drops the byte-order mark
+        return dec(bytes);
+    }
+    return CodePage::decode(bytes);
+}
+
+void TFormLog::LadeDatei(const QString &datei)
+{
+    REProtokoll->setPlainText(LeseText(datei));
+}
+
+int TFormLog::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormLog::PMLogLoeschenClick()
+{
+    // Always the program log, also when the release notes are shown.
+    const QString log = g_Ordner + QStringLiteral("varno.log");
+    if (!QFile::remove(log)) {
+        TFormFehler::Zeige(this, QStringLiteral("Fehler"), QStringLiteral("Datei konnte NICHT gelöscht werden !!!"));
+        return;
+    }
+    TFormFehler::Zeige(this, QStringLiteral("Log - Datei Löschen"), QStringLiteral("Datei wurde erfolgreich gelöscht !!!"));
+    QFile f(log);
+    if (!f.exists() && f.open(QIODevice::WriteOnly))
+        f.close();
+    LadeDatei(log);
+}

@@ -1,0 +1,322 @@
+#include "fbservice.h"
+
+#include "settingsstore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QVariant>
+#include <cstdio>
+#include <ibase.h>
+
+namespace {
+
+QString statusText(const ISC_STATUS *status)
+{
+    QStringList parts;
+    char buf[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buf, sizeof buf, &p) > 0)
+        parts << QString::fromLocal8Bit(buf);
+    return parts.join(QLatin1Char('\n'));
+}
+
+// Service parameter buffer with the clumps of the service API.
+class Spb
+{
+public:
+    void byte(char c) { m_b.append(c); }
+    void str1(char tag, const QByteArray &s)
+    {
+        m_b.append(tag);
+        m_b.append(char(qMin<qsizetype>(s.size(), 255)));
+        m_b.append(s.left(255));
+    }
+    void str2(char tag, const QByteArray &s)
+    {
+        m_b.append(tag);
+        const quint16 n = quint16(qMin<qsizetype>(s.size(), 65535));
+        m_b.append(char(n & 0xff));
+        m_b.append(char(n >> 8));
+        m_b.append(s.left(n));
+    }
+    void int4(char tag, quint32 v)
+    {
+        m_b.append(tag);
+        for (int i = 0; i < 4; ++i)
+            m_b.append(char((v >> (8 * i)) & 0xff));
+    }
+    const QByteArray &data() const { return m_b; }
+
+private:
+    QByteArray m_b;
+};
+
+QByteArray fileName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// One attachment to the service manager; detached in every case.
+class Service
+{
+public:
+    ~Service() { detach(); }
+
+    bool attach(const QString &name, QString *error)
+    {
+        Spb spb;
+        spb.byte(isc_spb_version);
+        spb.byte(isc_spb_current_version);
+        spb.str1(isc_spb_user_name, SettingsStore::dbUser().toUtf8());
+        spb.str1(isc_spb_password, SettingsStore::dbPassword().toUtf8());
+        ISC_STATUS_ARRAY st{};
+        const QByteArray svc = name.toLocal8Bit();
+        if (isc_service_attach(st, 0, svc.constData(), &m_handle, short(spb.data().size()),
+                               spb.data().constData())) {
+            *error = statusText(st);
+            m_handle = 0;
+            return false;
+        }
+        return true;
+    }
+
+    bool start(const Spb &request, QString *error)
+    {
+        ISC_STATUS_ARRAY st{};
+        if (isc_service_start(st, &m_handle, nullptr, short(request.data().size()), request.data().constData())) {
+            *error = statusText(st);
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the output line by line until the service is done; the status of
+    // the query carries the service's own failure.
+    bool drain(QStringList *output, const FbService::Pump &pump, QString *error)
+    {
+        Spb send;
+        send.int4(isc_info_svc_timeout, 1);
+        const char items[] = {isc_info_svc_line};
+        char buf[8192];
+        for (;;) {
+            ISC_STATUS_ARRAY st{};
+            if (isc_service_query(st, &m_handle, nullptr, short(send.data().size()), send.data().constData(),
+                                  sizeof items, items, sizeof buf, buf)) {
+                *error = statusText(st);
+                return false;
+            }
+            bool more = false;
+            const char *p = buf;
+            const char *end = buf + sizeof buf;
+            while (p < end && *p != isc_info_end) {
+                const char tag = *p++;
+                if (tag == isc_info_svc_line) {
+                    const int len = isc_vax_integer(p, 2);
+                    p += 2;
+                    if (len > 0) {
+                        output->append(QString::fromLocal8Bit(p, len));
+                        more = true;
+                    }
+                    p += len;
+                } else if (tag == isc_info_svc_timeout || tag == isc_info_truncated || tag == isc_info_data_not_ready) {
+                    more = true;
+                } else {
+                    break;
+                }
+            }
+            if (!more)
+                return true;
+            if (pump)
+                pump();
+        }
+    }
+
+    void detach()
+    {
+        if (!m_handle)
+            return;
+        ISC_STATUS_ARRAY st{};
+        isc_service_detach(st, &m_handle);
+        m_handle = 0;
+    }
+
+private:
+    isc_svc_handle m_handle = 0;
+};
+
+// gbak reports some failures only in its output.
+QString outputError(const QStringList &lines)
+{
+    for (const QString &l : lines)
+        if (l.contains(QLatin1String("Exiting before completion due to errors")))
+            return lines.join(QLatin1Char('\n'));
+    return {};
+}
+
+FbService::Result run(const QString &service, const Spb &request, const FbService::Pump &pump)
+{
+    FbService::Result r;
+    Service svc;
+    if (!svc.attach(service, &r.error) || !svc.start(request, &r.error) || !svc.drain(&r.output, pump, &r.error))
+        return r;
+    svc.detach();
+    r.error = outputError(r.output);
+    r.ok = r.error.isEmpty();
+    return r;
+}
+
+QString targetOf(const QString &modus, const QString &host, const QString &path)
+{
+    if (modus.trimmed() == QLatin1String("0") || host.trimmed().isEmpty())
+        return path;
+    return host.trimmed() + QLatin1Char(':') + path;
+}
+
+bool isLocal(const QString &modus, const QString &host)
+{
+    return modus.trimmed() == QLatin1String("0") || host.trimmed().isEmpty();
+}
+}
+
+QString FbService::serviceName(const QString &modus, const QString &host)
+{
+    if (isLocal(modus, host))
+        return QStringLiteral("service_mgr");
+    return host.trimmed() + QStringLiteral(":service_mgr");
+}
+
+FbService::Result FbService::backup(const QString &service, const QString &database, const QString &backupFile,
+                                    const Pump &pump)
+{
+    Spb req;
+    req.byte(isc_action_svc_backup);
+    req.str2(isc_spb_dbname, fileName(database));
+    req.str2(isc_spb_bkp_file, fileName(backupFile));
+    // No ignore-checksums: Firebird 3 then refuses to back up a database that
+    // is attached elsewhere ("incompatible mode of attachment to damaged
+    // database"), and the program's own connection stays open.
+    req.int4(isc_spb_options, isc_spb_bkp_ignore_limbo);
+    req.byte(isc_spb_verbose);
+    return run(service, req, pump);
+}
+
+FbService::Result FbService::restore(const QString &service, const QString &backupFile, const QString &database,
+                                     int pageSize, const Pump &pump)
+{
+    Spb req;
+    req.byte(isc_action_svc_restore);
+    req.str2(isc_spb_bkp_file, fileName(backupFile));
+    req.str2(isc_spb_dbname, fileName(database));
+    req.int4(isc_spb_res_page_size, quint32(pageSize));
+    req.int4(isc_spb_options, isc_spb_res_replace | isc_spb_res_create);
+    req.byte(isc_spb_verbose);
+    return run(service, req, pump);
+}
+
+bool FbService::dropDatabase(const QString &target, QString *error)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    for (const auto &[tag, value] : {std::pair{isc_dpb_user_name, SettingsStore::dbUser().toUtf8()},
+                                     std::pair{isc_dpb_password, SettingsStore::dbPassword().toUtf8()}}) {
+        dpb.append(char(tag));
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    }
+    ISC_STATUS_ARRAY st{};
+    isc_db_handle db = 0;
+    const QByteArray name = fileName(target);
+    if (isc_attach_database(st, 0, name.constData(), &db, short(dpb.size()), dpb.constData())
+        || isc_drop_database(st, &db)) {
+        if (error)
+            *error = statusText(st);
+        if (db) {
+            ISC_STATUS_ARRAY st2{};
+            isc_detach_database(st2, &db);
+        }
+        return false;
+    }
+    return true;
+}
+
+FbService::Result FbService::restoreSafely(const QString &modus, const QString &host, const QString &backupFile,
+                                           const QString &database, int pageSize, const Pump &pump)
+{
+    const QString service = serviceName(modus, host);
+    const QString scratch = database + QStringLiteral(".ruecksicherung.tmp");
+    const bool local = isLocal(modus, host);
+    if (local)
+        QFile::remove(scratch);
+
+    Result r = restore(service, backupFile, scratch, pageSize, pump);
+    if (!r.ok) {
+        // A half-written scratch database goes; the live one was never touched.
+        if (local)
+            QFile::remove(scratch);
+        else
+            dropDatabase(targetOf(modus, host, scratch));
+        return r;
+    }
+    if (local) {
+        // Same folder, one file system: the rename replaces the database at once.
+        if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(database).constData()) != 0) {
+            r.ok = false;
+            r.error = QStringLiteral("Die Datenbankdatei konnte nicht ersetzt werden: ") + database;
+            QFile::remove(scratch);
+        }
+        return r;
+    }
+    // The server's files are out of reach; the backup is proven now.
+    Result live = restore(service, backupFile, database, pageSize, pump);
+    dropDatabase(targetOf(modus, host, scratch));
+    live.output = r.output + live.output;
+    return live;
+}
+
+bool FbService::databaseInfo(const QSqlDatabase &db, DatabaseInfo *info, QString *error)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver hands out its isc_db_handle (an unsigned int typedef).
+    if (!db.isOpen() || !h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle))
+        || db.driverName() != QLatin1String("QIBASE")) {
+        if (error)
+            *error = QStringLiteral("Keine Verbindung zur Datenbank");
+        return false;
+    }
+    isc_db_handle handle = *static_cast<const isc_db_handle *>(h.constData());
+    const char items[] = {isc_info_db_sql_dialect, isc_info_ods_version,    isc_info_ods_minor_version,
+                          isc_info_page_size,      isc_info_current_memory, isc_info_isc_version,
+                          isc_info_end};
+    char buf[1024];
+    ISC_STATUS_ARRAY st{};
+    if (isc_database_info(st, &handle, short(sizeof items), items, short(sizeof buf), buf)) {
+        if (error)
+            *error = statusText(st);
+        return false;
+    }
+    const char *p = buf;
+    const char *end = buf + sizeof buf;
+    while (p + 3 <= end && *p != isc_info_end) {
+        const char tag = *p++;
+        const int len = isc_vax_integer(p, 2);
+        p += 2;
+        if (p + len > end)
+            break;
+        switch (tag) {
+        case isc_info_db_sql_dialect: info->sqlDialect = int(isc_vax_integer(p, short(len))); break;
+        case isc_info_ods_version: info->odsMajor = int(isc_vax_integer(p, short(len))); break;
+        case isc_info_ods_minor_version: info->odsMinor = int(isc_vax_integer(p, short(len))); break;
+        case isc_info_page_size: info->pageSize = int(isc_vax_integer(p, short(len))); break;
+        case isc_info_current_memory: info->currentMemory = isc_portable_integer(reinterpret_cast<const ISC_UCHAR *>(p), short(len)); break;
+        case isc_info_isc_version:
+            // count of texts, then length and text of the first
+            if (len >= 2)
+                info->serverVersion = QString::fromLatin1(p + 2, qMin(int(quint8(p[1])), len - 2));
+            break;
+        default: break;
+        }
+        p += len;
+    }
+    return true;
+}
