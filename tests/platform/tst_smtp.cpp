@@ -249,8 +249,10 @@ private slots:
                  QFile::Permissions());
 
         // A damaged value does not open.
+        // (a character in the middle: the last ones of base64 may carry padding bits only)
         QString damaged = a;
-        damaged[damaged.size() - 3] = damaged.at(damaged.size() - 3) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        const qsizetype mid = damaged.size() / 2;
+        damaged[mid] = damaged.at(mid) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         QCOMPARE(SecretBox::open(damaged, &ok), QString());
         QVERIFY(!ok);
         QCOMPARE(SecretBox::open(QStringLiteral("sb1:kurz"), &ok), QString());
