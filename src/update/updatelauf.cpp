@@ -496,21 +496,23 @@ void UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
     QSqlDatabase db = m_dm->IBDBVarno();
     QSqlQuery q(db);
     bool gefunden = false;
-    bool gut = q.prepare(QStringLiteral("select NAME from reportversion where NAME = ?"));
+    // The main program looks templates up by their lower-case name.
+    const QString name = QFileInfo(pfad).fileName().toLower();
+    bool gut = q.prepare(QStringLiteral("select NAME from reportversion where lower(NAME) = ?"));
     if (gut) {
-        q.addBindValue(datei);
+        q.addBindValue(datei.toLower());
         gut = q.exec();
         gefunden = gut && q.next();
     }
     if (gut) {
         QSqlQuery w(db);
         if (gefunden) {
-            gut = w.prepare(QStringLiteral("update reportversion set NUMMER = ? where NAME = ?"));
+            gut = w.prepare(QStringLiteral("update reportversion set NUMMER = ? where lower(NAME) = ?"));
             w.addBindValue(version);
-            w.addBindValue(datei);
+            w.addBindValue(datei.toLower());
         } else {
             gut = w.prepare(QStringLiteral("insert into reportversion (NAME, NUMMER) values (?, ?)"));
-            w.addBindValue(QFileInfo(pfad).fileName());
+            w.addBindValue(name);
             w.addBindValue(version);
         }
         gut = gut && w.exec();
