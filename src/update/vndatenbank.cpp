@@ -27,18 +27,18 @@ class Tipplaenge : public QValidator
 public:
     Tipplaenge(QLineEdit *edit, int max)
         : QValidator(edit)
-        , m_edit(edit)
         , m_max(max)
     {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) { m_laenge = int(t.size()); });
     }
     State validate(QString &input, int &) const override
     {
-        return input.size() > m_max && input.size() > m_edit->text().size() ? Invalid : Acceptable;
+        return input.size() > m_max && input.size() > m_laenge ? Invalid : Acceptable;
     }
 
 private:
-    QLineEdit *m_edit;
     int m_max;
+    int m_laenge = 0; // length of the text before the change
 };
 
 QPalette infoFarbe(QWidget *w)
