@@ -1,17 +1,27 @@
 #include "updateapp.h"
 
+#include "varnoupdatedatmod.h"
+#include "vnupdate.h"
+
 #include "platform/dbconnect.h"
+#include "platform/seams.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStyleFactory>
 
 int UpdateApp::run(int argc, char *argv[])
 {
     DbConnect::prepareEnvironment();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Varno-Update"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Varno-Update"));
+    app.setApplicationDisplayName(QStringLiteral("Varno-Update"));
+    if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(s);
+    // The window reads the settings before the data module exists.
+    VarnoUpdate::TFormVarnoUpdate w;
+    if (!w.FormCreate())
+        return Seams::get().endCode();
+    VarnoUpdate::TDMVarnoUpdate dm;
     w.show();
     return app.exec();
 }

@@ -1,0 +1,46 @@
+#pragma once
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+class QWidget;
+
+namespace VarnoUpdate {
+
+// The update program's data module: its own connection to the main database.
+class TDMVarnoUpdate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDMVarnoUpdate(QObject *parent = nullptr);
+    ~TDMVarnoUpdate() override;
+
+    // The connection `IBDBVarno` (closed until first used).
+    QSqlDatabase IBDBVarno() const;
+    // Target of the connection from g_DBModus, g_IPAdresse and g_Datenbank.
+    QString IBDBVarnoBeforeConnect() const;
+    // Opens the connection when it is closed; error gets the driver's text.
+    bool VerbindeVarno(QString *error = nullptr);
+    void TrenneVarno();
+
+    // Column `Datenbank` of the first row of `softwareversion` (connects when
+    // needed); ok = false with the reason when it cannot be read.
+    QString Datenbankversion(bool *ok = nullptr, QString *error = nullptr);
+
+    QString Lesefeld(int feldnummer, const QString &t) const;
+
+    // Opens a help file, or says that it is missing.
+    void Hilfe(const QString &Dateiname, QWidget *owner = nullptr);
+
+    static const QString SqlSoftwareVersion;
+
+private:
+    QString m_name;
+};
+
+// The one data module of the program (created by the program block or a test).
+extern TDMVarnoUpdate *DMVarnoUpdate;
+
+// g_Ordner + "update/varnoupdate.pdf".
+QString UpdateHilfeDatei();
+}

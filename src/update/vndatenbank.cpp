@@ -1,0 +1,187 @@
+#include "vndatenbank.h"
+
+#include "updateglobals.h"
+#include "varnoupdatedatmod.h"
+#include "vnfehler.h"
+
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+namespace VarnoUpdate {
+
+namespace {
+// Limits what is typed, but never cuts a longer text set by the program.
+class Tipplaenge : public QValidator
+{
+public:
+    Tipplaenge(QLineEdit *edit, int max)
+        : QValidator(edit)
+        , m_max(max)
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) { m_laenge = int(t.size()); });
+    }
+    State validate(QString &input, int &) const override
+    {
+        return input.size() > m_max && input.size() > m_laenge ? Invalid : Acceptable;
+    }
+
+private:
+    int m_max;
+    int m_laenge = 0; // length of the text before the change
+};
+
+QPalette infoFarbe(QWidget *w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
+    return p;
+}
+}
+
+TFormDatenbank::TFormDatenbank(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormDatenbank"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    LLV = new QLabel(QStringLiteral("Datei:"), this);
+    LLV->setObjectName(QStringLiteral("LLV"));
+    EditDatenbank = new QLineEdit(this);
+    EditDatenbank->setObjectName(QStringLiteral("EditDatenbank"));
+    EditDatenbank->setValidator(new Tipplaenge(EditDatenbank, 30));
+    EditDatenbank->setPalette(infoFarbe(EditDatenbank));
+    EditDatenbank->setMinimumWidth(360);
+    LLV->setBuddy(EditDatenbank);
+    SBDatei = new QPushButton(QStringLiteral("..."), this);
+    SBDatei->setObjectName(QStringLiteral("SBDatei"));
+    SBDatei->setFlat(true);
+    SBDatei->setToolTip(QStringLiteral("Datenbank-Datei Einstellen"));
+    connect(SBDatei, &QPushButton::clicked, this, &TFormDatenbank::SBDateiClick);
+
+    RGDB = new QGroupBox(QStringLiteral("Datenbank"), this);
+    RGDB->setObjectName(QStringLiteral("RGDB"));
+    RGDBLokal = new QRadioButton(QStringLiteral("Lokal"), RGDB);
+    RGDBLokal->setObjectName(QStringLiteral("RGDBLokal"));
+    RGDBEntfernt = new QRadioButton(QStringLiteral("Entfernt "), RGDB);
+    RGDBEntfernt->setObjectName(QStringLiteral("RGDBEntfernt"));
+    m_gruppe = new QButtonGroup(this);
+    m_gruppe->addButton(RGDBLokal, 0);
+    m_gruppe->addButton(RGDBEntfernt, 1);
+    auto *rl = new QHBoxLayout(RGDB);
+    rl->addWidget(RGDBLokal);
+    rl->addWidget(RGDBEntfernt);
+    connect(m_gruppe, &QButtonGroup::idClicked, this, [this](int) { RGDBClick(); });
+
+    LIPAdresse = new QLabel(QStringLiteral("IP-Adresse:"), this);
+    LIPAdresse->setObjectName(QStringLiteral("LIPAdresse"));
+    EditIPAdresse = new QLineEdit(this);
+    EditIPAdresse->setObjectName(QStringLiteral("EditIPAdresse"));
+    EditIPAdresse->setValidator(new Tipplaenge(EditIPAdresse, 100));
+    EditIPAdresse->setPalette(infoFarbe(EditIPAdresse));
+    LIPAdresse->setBuddy(EditIPAdresse);
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormDatenbank::BitBtnOKClick);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] {
+        if (DMVarnoUpdate)
+            DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), this);
+    });
+
+    auto *g = new QGridLayout(this);
+    g->addWidget(LLV, 0, 0);
+    g->addWidget(EditDatenbank, 0, 1);
+    g->addWidget(SBDatei, 0, 2);
+    g->addWidget(RGDB, 1, 0, 1, 3);
+    g->addWidget(LIPAdresse, 2, 0);
+    g->addWidget(EditIPAdresse, 2, 1, 1, 2);
+    auto *k = new QHBoxLayout;
+    k->addStretch();
+    k->addWidget(BitBtnOK);
+    k->addWidget(BitBtnAbbrechen);
+    k->addWidget(BitBtnHilfe);
+    g->addLayout(k, 3, 0, 1, 3);
+}
+
+int TFormDatenbank::ItemIndex() const
+{
+    return m_gruppe->checkedId();
+}
+
+void TFormDatenbank::SetzeItemIndex(int index)
+{
+    if (QAbstractButton *b = m_gruppe->button(index))
+        b->setChecked(true);
+}
+
+int TFormDatenbank::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormDatenbank::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert)
+        FormActivate();
+}
+
+void TFormDatenbank::FormActivate()
+{
+    m_aktiviert = true;
+    SetzeItemIndex(g_DBModus.trimmed().toInt());
+    EditDatenbank->setText(g_Datenbank);
+    EditIPAdresse->setText(g_IPAdresse);
+    if (g_DBModus.trimmed() == QLatin1String("1")) {
+        EditIPAdresse->setEnabled(true);
+        EditDatenbank->setFocus();
+    } else {
+        EditIPAdresse->setEnabled(false);
+    }
+}
+
+void TFormDatenbank::RGDBClick()
+{
+    const bool entfernt = ItemIndex() != 0;
+    EditIPAdresse->setText(entfernt ? QStringLiteral("127.0.0.1") : QString());
+    EditIPAdresse->setEnabled(entfernt);
+    LIPAdresse->setEnabled(entfernt);
+}
+
+void TFormDatenbank::SBDateiClick()
+{
+    const QString datei = Seams::get().openFileName(this, QStringLiteral("Datenbank-Datei auswählen"),
+                                                    EditDatenbank->text(), QStringLiteral("gdb-Dateien (*.gdb)"));
+    if (!datei.isEmpty())
+        EditDatenbank->setText(datei);
+}
+
+void TFormDatenbank::BitBtnOKClick()
+{
+    SettingsStore::setValue(QStringLiteral("Datenbank"), EditDatenbank->text());
+    SettingsStore::setValue(QStringLiteral("IP-Adresse"), EditIPAdresse->text());
+    SettingsStore::setValue(QStringLiteral("DBModus"), QString::number(qMax(0, ItemIndex())));
+    TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), QStringLiteral("Starten sie Varno-Update neu !!!"),
+                       true);
+    done(mrOk);
+    // The new location takes effect at the next start.
+    Seams::get().endProgram(0);
+}
+}

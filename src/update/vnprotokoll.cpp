@@ -1,0 +1,74 @@
+#include "vnprotokoll.h"
+
+#include "varnoupdatedatmod.h"
+
+#include "platform/codepage.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace VarnoUpdate {
+
+bool LeseText(const QString &datei, QString *text)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *text = CodePage::decode(f.readAll());
+    return true;
+}
+
+TFormProtokoll::TFormProtokoll(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormProtokoll"));
+    setWindowTitle(QStringLiteral("Varno-Update Protokoll"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(760, 520);
+
+    REProtokoll = new QTextEdit(this);
+    REProtokoll->setObjectName(QStringLiteral("REProtokoll"));
+    REProtokoll->setReadOnly(true);
+    REProtokoll->setAcceptRichText(false);
+    REProtokoll->setLineWrapMode(QTextEdit::NoWrap);
+    REProtokoll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    REProtokoll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] {
+        if (DMVarnoUpdate)
+            DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), this);
+    });
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(REProtokoll);
+    l->addLayout(knoepfe);
+}
+
+bool TFormProtokoll::LadeDatei(const QString &datei)
+{
+    QString text;
+    if (!LeseText(datei, &text))
+        return false;
+    REProtokoll->setPlainText(text);
+    return true;
+}
+
+int TFormProtokoll::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+}

@@ -1,0 +1,463 @@
+// The update run on a real embedded database: instruction files made here,
+// every keyword, the version gates, backups, report registration, the log.
+#include "varnotest.h"
+
+#include "platform/codepage.h"
+#include "platform/seams.h"
+#include "update/sqldialekt.h"
+#include "update/updatedateien.h"
+#include "update/updateglobals.h"
+#include "update/updatelauf.h"
+#include "update/updatelog.h"
+#include "update/varnoupdatedatmod.h"
+#include "update/vnfehler.h"
+#include "update/vnupdate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+
+using namespace VarnoUpdate;
+
+namespace {
+QByteArray programm(const QString &version)
+{
+    QByteArray b("\x7f" "ELF-kein-echtes-Programm ");
+    b += "@(#)VARNO-FILEVERSION:" + version.toLatin1() + ";\n";
+    return b;
+}
+
+QByteArray report(const QString &name, int major, int minor)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Report Name=\"%1\" VersionMajor=\"%2\" "
+                          "VersionMinor=\"%3\" VersionRelease=\"0\" VersionBuild=\"1\"/>\n")
+        .arg(name)
+        .arg(major)
+        .arg(minor)
+        .toUtf8();
+}
+}
+
+class TestUpdateLauf : public QObject
+{
+    Q_OBJECT
+    RecordingSeams seams;
+    std::unique_ptr<TFormVarnoUpdate> form;
+    std::unique_ptr<TDMVarnoUpdate> dm;
+    QSqlDatabase pruef;
+    QString dbVersion;
+    QStringList meldungen; // caption|text|button of every message
+    bool installieren = true;
+    const QString stempel = QStringLiteral("05.03.2024   14:07:09   ");
+
+    // Every file written gets its own modification time, as files of
+    // different releases have.
+    void schreibe(const QString &pfad, const QByteArray &inhalt)
+    {
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+        f.flush();
+        zeit = zeit.addSecs(60);
+        QVERIFY(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+    }
+    QDateTime zeit = QDateTime(QDate(2023, 1, 1), QTime(8, 0));
+    void anweisungen(const QString &text)
+    {
+        QString t = text;
+        t.replace(QStringLiteral("%V"), dbVersion);
+        schreibe(UpdateOrdner() + QStringLiteral("varno.txt"), CodePage::encode(t));
+    }
+    QStringList log()
+    {
+        QStringList zeilen;
+        LeseZeilen(UpdateLogDatei(), &zeilen);
+        for (QString &z : zeilen)
+            z = z.startsWith(stempel) ? z.mid(stempel.size()) : QStringLiteral("bad stamp: ") + z;
+        return zeilen;
+    }
+    QString letzteMeldung() const { return meldungen.isEmpty() ? QString() : meldungen.last(); }
+    UpdateLauf::Ergebnis lauf()
+    {
+        form->BitBtnUpdateClick();
+        return form->LetztesErgebnis;
+    }
+
+private slots:
+    void init()
+    {
+        form.reset();
+        dm.reset();
+        if (pruef.isOpen())
+            pruef.close();
+        VarnoTest::makeProgramFolder(true, false);
+        seams = RecordingSeams();
+        seams.clock = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+        meldungen.clear();
+        installieren = true;
+        seams.onModal = [this](QDialog *d) {
+            const QString klasse = QString::fromLatin1(d->metaObject()->className());
+            if (klasse == QLatin1String("VarnoUpdate::TFormNeuerungen"))
+                return int(installieren ? mrOk : mrCancel);
+            if (auto *f = qobject_cast<TFormFehler *>(d))
+                meldungen << d->windowTitle() + QLatin1Char('|') + f->LFehler->text() + QLatin1Char('|')
+                                 + f->BitBtnAbbrechen->text();
+            return int(mrCancel);
+        };
+        Seams::install(&seams);
+        form = std::make_unique<TFormVarnoUpdate>();
+        QVERIFY(form->FormCreate());
+        dm = std::make_unique<TDMVarnoUpdate>();
+        pruef = VarnoTest::openEmbedded(g_Datenbank, QStringLiteral("pruef"));
+        QVERIFY(pruef.isOpen());
+        dbVersion = VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString();
+        QVERIFY(!dbVersion.isEmpty());
+    }
+    void cleanup()
+    {
+        form.reset();
+        dm.reset();
+        Seams::install(nullptr);
+    }
+
+    void versionAusreichend_data()
+    {
+        QTest::addColumn<QString>("vorhanden");
+        QTest::addColumn<QString>("benoetigt");
+        QTest::addColumn<bool>("genug");
+        QTest::newRow("gleich") << "5.15.0" << "5.15.0" << true;
+        QTest::newRow("neuer") << "5.16.0" << "5.15.9" << true;
+        QTest::newRow("zahlen, nicht text") << "5.9.0" << "5.10.0" << false;
+        QTest::newRow("aelter") << "5.15.0" << "5.15.1" << false;
+        QTest::newRow("nie erreicht") << "5.16.0" << "99.99.99" << false;
+        QTest::newRow("zu wenige teile") << "5.16" << "5.15.0" << false;
+        QTest::newRow("keine zahl") << "5.x.0" << "5.0.0" << false;
+        QTest::newRow("leer") << "" << "5.0.0" << false;
+    }
+    void versionAusreichend()
+    {
+        QFETCH(QString, vorhanden);
+        QFETCH(QString, benoetigt);
+        QFETCH(bool, genug);
+        QCOMPARE(VersionAusreichend(vorhanden, benoetigt), genug);
+    }
+
+    void sicherungsName_data()
+    {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("programm ohne endung") << "varno5" << "varno5_3";
+        QTest::newRow("report") << "meldebogen.fr3" << "meldebogen_3.fr3";
+        QTest::newRow("kurz") << "a.b" << "a_3.b";
+        QTest::newRow("punkt vorne") << ".versteckt" << ".versteckt_3";
+    }
+    void sicherungsName()
+    {
+        QFETCH(QString, datei);
+        QFETCH(QString, name);
+        QCOMPARE(SicherungsName(datei, 3), g_Ordner + QStringLiteral("backup/") + name);
+    }
+
+    // One instruction file per row: outcome, final message, log lines that
+    // must and must not appear, and a database value afterwards.
+    void anweisungen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("dateien"); // name=inhalt in the update folder
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QStringList>("logMit");
+        QTest::addColumn<QStringList>("logOhne");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("wert");
+
+        const QString ok3 = QStringLiteral("Varno-Update Meldung|Update ERFOLGREICH durchgeführt !!!|OK");
+        const QString ok1 = QStringLiteral("Varno-Update Meldung|Update ERFOLGREICH durchgeführt !|OK");
+        const QString fehl = QStringLiteral("Varno-Update Meldung|Update FEHLERHAFT durchgeführt !|Abbrechen");
+        const QString tabellen = QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'T1'");
+
+        QTest::newRow("nur zeile 1") << "%V;\n" << QStringList() << int(UpdateLauf::Erfolgreich) << ok3
+                                     << QStringList{"", "Update gestartet !!!", "Update ERFOLGREICH durchgeführt !!!"}
+                                     << QStringList() << "" << "";
+        QTest::newRow("sql ausgefuehrt")
+            << "%V;\nsql;%V;create table t1 (a integer);\n" << QStringList() << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList{"create table t1 (a integer); ausgeführt"} << QStringList() << tabellen << "1";
+        QTest::newRow("sql kette")
+            << "%V;\nsql;%V;update softwareversion set datenbank='9.9.9';\nsql;9.9.9;create table t1 (a integer);\n"
+            << QStringList() << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList{"update softwareversion set datenbank='9.9.9'; ausgeführt",
+                           "create table t1 (a integer); ausgeführt"}
+            << QStringList() << tabellen << "1";
+        QTest::newRow("sql fremde version")
+            << "%V;\nsql;1.0.0;create table t1 (a integer);\n" << QStringList() << int(UpdateLauf::NichtKomplett) << ok1
+            << QStringList{"create table t1 (a integer); nicht ausgeführt wegen Softwareversion: %V",
+                           "Update ERFOLGREICH aber NICHT KOMPLETT durchgeführt !"}
+            << QStringList() << tabellen << "0";
+        QTest::newRow("sql fehler, lauf geht weiter")
+            << "%V;\nsql;%V;insert into gibtsnicht values (1);\nsql;%V;create table t1 (a integer);\n"
+            << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList{"Exception Error:   insert into gibtsnicht values (1);",
+                           "create table t1 (a integer); ausgeführt", "Update FEHLERHAFT durchgeführt !"}
+            << QStringList() << tabellen << "1";
+        QTest::newRow("sql mit semikolon im text")
+            << "%V;\nsql;%V;insert into varnoeinstellungen (name, einstellung) values ('x;y', 'a;b')\n" << QStringList()
+            << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList{"insert into varnoeinstellungen (name, einstellung) values ('x;y', 'a;b') ausgeführt"} << QStringList()
+            << "select einstellung from varnoeinstellungen where name = 'x;y'" << "a;b";
+        QTest::newRow("datei fehlt")
+            << "%V;\ndatei;fehlt.fr3;reportordner;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList{"%Oupdate/fehlt.fr3 NICHT für Update vorhanden"} << QStringList() << "" << "";
+        QTest::newRow("ziel mit grossem V")
+            << "%V;\ndatei;neu.txt;Varnoordner;\n" << QStringList{"neu.txt=x"} << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList{"neu.txt NICHT kopiert - Ordner ist NICHT vorhanden"} << QStringList() << "" << "";
+        QTest::newRow("pfad ausserhalb")
+            << "%V;\ndatei;../../boese;varnoordner;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList{"../../boese NICHT kopiert - Dateiname ist NICHT zulässig"} << QStringList() << "" << "";
+        QTest::newRow("import pfad ausserhalb")
+            << "%V;\ndaten;%V;../x.txt;1;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList{"../x.txt NICHT importiert - Dateiname ist NICHT zulässig"} << QStringList() << "" << "";
+        QTest::newRow("Datei gross: gezaehlt, nicht ausgefuehrt")
+            << "%V;\nDatei;neu.txt;varnoordner;\n" << QStringList{"neu.txt=x"} << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList() << QStringList{"neu.txt kopiert"} << "" << "";
+        QTest::newRow("schluessel mit blanks ausgefuehrt")
+            << "%V;\n dat ei ;neu.txt;varnoordner;\n" << QStringList{"neu.txt=x"} << int(UpdateLauf::Erfolgreich)
+            << ok3 << QStringList{"neu.txt kopiert"} << QStringList() << "" << "";
+        QTest::newRow("daten importiert")
+            << "%V;\ndaten;%V;Neu.TXT;2;\n"
+            << QStringList{"neu.txt=901;Testübung;4,5;01.01.2030;31.12.2099;Test;Essai\n902;Zweite;1;01.01.2030;31.12.2099\n"}
+            << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList{"Übung 901 eingefügt", "Übung 902 eingefügt",
+                           "Übungen gültig von 01.01.2030 erfolgreich importiert"}
+            << QStringList() << "select pkt from uebung where nr = '901'" << "4.5";
+        QTest::newRow("daten falsche version")
+            << "%V;\ndaten;1.0.0;neu.txt;2;\n" << QStringList{"neu.txt=901;A;1;01.01.2030;31.12.2099\n"}
+            << int(UpdateLauf::NichtKomplett) << ok1 << QStringList{"Falsche Datenbankversion für Import Übungen"}
+            << QStringList() << "select count(*) from uebung where nr = '901'" << "0";
+        QTest::newRow("daten kaputt, zurueckgerollt")
+            << "%V;\ndaten;%V;neu.txt;2;\n"
+            << QStringList{"neu.txt=901;A;1;01.01.2030;31.12.2099\n902;B;x;01.01.2030;31.12.2099\n"}
+            << int(UpdateLauf::Fehlerhaft) << fehl << QStringList{"Update FEHLERHAFT durchgeführt !"} << QStringList()
+            << "select count(*) from uebung where nr = '901'" << "0";
+        QTest::newRow("englisch und tschechisch")
+            << "%V;\ndaten;%V;neu.txt;1;\nenglisch;%V;en.txt;1;\ntschechisch;%V;cz.txt;1;\n"
+            << QStringList{"neu.txt=901;A;1;01.01.2030;31.12.2099\n", "en.txt= 901 ; Handstand ;01.01.2030\n",
+                           "cz.txt=901;Stoj;01.01.2030\n"}
+            << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList{"Übungstexte Englisch importiert", "Übungstexte Tschechisch erfolgreich importiert"}
+            << QStringList() << "select englisch || '/' || tschechisch from uebung where nr = '901'" << "Handstand/Stoj";
+        QTest::newRow("leeres zaehlfeld: nichts ausgefuehrt")
+            << "%V;\nsql;%V;create table t1 (a integer);\nenglisch;%V;en.txt;;\n" << QStringList()
+            << int(UpdateLauf::Abgebrochen)
+            << "Varno-Update Fehler|Datei varno.txt ist NICHT korrekt. Bitte wenden Sie sich an Jörn-Wilm Brakel!!!|OK"
+            << QStringList() << QStringList{"create table t1 (a integer); ausgeführt"} << tabellen << "0";
+        QTest::newRow("zeile 1 leer: versionssperre")
+            << "\nsql;%V;create table t1 (a integer);\n" << QStringList() << int(UpdateLauf::Abgebrochen)
+            << "Versions - Meldung|Ihre Version ist zu alt () für dieses Update, bitte wenden Sie sich an "
+               "Jörn-Wilm Brakel !!!|Abbrechen"
+            << QStringList{"Datenbankversion ist: %V    ---   Voraussetzung für Update ist:99.99.99"} << QStringList()
+            << tabellen << "0";
+        QTest::newRow("exe startet ohne log")
+            << "%V;\nexe;x;setup;-q \"a b\";\n" << QStringList{"setup=x"} << int(UpdateLauf::Erfolgreich) << ok3
+            << QStringList() << QStringList{"setup"} << "" << "";
+        QTest::newRow("exe ausserhalb verweigert")
+            << "%V;\nexe;x;/bin/sh;-c reboot;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList{"/bin/sh NICHT gestartet - Pfad ist NICHT zulässig"} << QStringList() << "" << "";
+    }
+    void anweisungen()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, dateien);
+        QFETCH(int, ergebnis);
+        QFETCH(QString, meldung);
+        QFETCH(QStringList, logMit);
+        QFETCH(QStringList, logOhne);
+        QFETCH(QString, sql);
+        QFETCH(QString, wert);
+
+        for (const QString &d : dateien) {
+            const qsizetype gleich = d.indexOf(QLatin1Char('='));
+            schreibe(UpdateOrdner() + d.left(gleich), CodePage::encode(d.mid(gleich + 1)));
+        }
+        anweisungen(text);
+        QCOMPARE(int(lauf()), ergebnis);
+        QCOMPARE(letzteMeldung(), meldung);
+
+        const QStringList zeilen = log();
+        qsizetype ab = 0;
+        for (QString l : logMit) {
+            l.replace(QStringLiteral("%V"), dbVersion).replace(QStringLiteral("%O"), g_Ordner);
+            const qsizetype i = zeilen.indexOf(l, ab);
+            QVERIFY2(i >= 0, qPrintable(l + QStringLiteral(" fehlt in:\n") + zeilen.join(QLatin1Char('\n'))));
+            ab = i + 1;
+        }
+        for (const QString &l : logOhne)
+            for (const QString &z : zeilen)
+                QVERIFY2(!z.contains(l), qPrintable(z));
+        if (!sql.isEmpty())
+            QCOMPARE(VarnoTest::scalar(pruef, sql).toString(), wert);
+    }
+
+    void exeStartetImUpdateOrdner()
+    {
+        schreibe(UpdateOrdner() + QStringLiteral("Setup"), "x");
+        anweisungen(QStringLiteral("%V;\nexe;x;setup;-q \"a b\";\n"));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        const auto p = seams.callsOf(QStringLiteral("process"));
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].what, UpdateOrdner() + QStringLiteral("Setup"));
+        QCOMPARE(p[0].detail, (QStringList{"-q", "a b", ""}));
+    }
+
+    void fortschrittUndZaehlung_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("schritte");
+        QTest::newRow("nur zeile 1") << "%V;\n" << 1 << 1;
+        QTest::newRow("sql und uebersprungener import") << "%V;\nsql;1.0.0;select 1 from rdb$database;\ndaten;1.0.0;x;7;\n"
+                                                        << 9 << 9;
+        QTest::newRow("Datei gross: nie am ende") << "%V;\nDatei;x;varnoordner;\n" << 2 << 1;
+        QTest::newRow("exe: kein schritt") << "%V;\nexe;x;nichtda;;\n" << 2 << 1;
+    }
+    void fortschrittUndZaehlung()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maximum);
+        QFETCH(int, schritte);
+        anweisungen(text);
+        int gesehen = -1;
+        connect(form->ProgressBarUpdate, &QProgressBar::valueChanged, this, [&](int v) { gesehen = qMax(gesehen, v); });
+        lauf();
+        QCOMPARE(form->ProgressBarUpdate->maximum(), maximum);
+        // The end of the run sets the bar to its maximum; the steps made show before.
+        QVERIFY(gesehen >= schritte);
+        QVERIFY(form->ProgressBarUpdate->isHidden());
+    }
+
+    void neuerungenAbgebrochen()
+    {
+        anweisungen(QStringLiteral("%V;\nsql;%V;create table t1 (a integer);\n"));
+        installieren = false;
+        QCOMPARE(int(lauf()), int(UpdateLauf::Abgebrochen));
+        QVERIFY(QFile::exists(UpdateOrdner() + QStringLiteral("varnoneu.txt")));
+        QVERIFY(!log().contains(QStringLiteral("Update gestartet !!!")));
+        QVERIFY(meldungen.isEmpty());
+    }
+
+    void anweisungsdateiFehlt()
+    {
+        QCOMPARE(int(lauf()), int(UpdateLauf::Abgebrochen));
+        const QString t = g_Ordner + QStringLiteral("update/Varno.txt NICHT gefunden !!!");
+        QCOMPARE(letzteMeldung(), QStringLiteral("Varno-Update Meldung|") + t + QStringLiteral("|Abbrechen"));
+        QCOMPARE(log(), QStringList{t});
+    }
+
+    void updateAelterAlsVarno()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(QStringLiteral("5.0.3.0")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.0.2.9")));
+        anweisungen(QStringLiteral("%V;\n"));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Abgebrochen));
+        QCOMPARE(letzteMeldung(), QStringLiteral("Varno-Update Meldung|Updatedateien sind älter als Varno !!!|Abbrechen"));
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("varno5bak")));
+    }
+
+    // The main program replaced twice with the same file: one backup, the
+    // backup copy of the old program, and the report templates registered.
+    void dateienMitSicherung()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(QStringLiteral("5.0.1.1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.0.2.0")));
+        QDir().mkpath(g_Reportordner);
+        schreibe(g_Reportordner + QStringLiteral("Meldebogen.fr3"), report(QStringLiteral("alt"), 1, 0));
+        schreibe(UpdateOrdner() + QStringLiteral("meldebogen.fr3"), report(QStringLiteral("neu"), 2, 3));
+        schreibe(UpdateOrdner() + QStringLiteral("gross.FR3"), report(QStringLiteral("gross"), 4, 0));
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\ndatei;meldebogen.fr3;reportordner;\n"
+                                   "datei;gross.FR3;reportordner;\n"));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+
+        QCOMPARE(QFile(g_Ordner + QStringLiteral("varno5")).size(), qint64(programm("5.0.2.0").size()));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.0.2.0"));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5bak")), QStringLiteral("5.0.1.1"));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("backup/varno5_1")), QStringLiteral("5.0.1.1"));
+        // The existing template keeps its spelling; its backup has the old content.
+        QVERIFY(!QFile::exists(g_Reportordner + QStringLiteral("meldebogen.fr3")));
+        QCOMPARE(ReportVersion(g_Reportordner + QStringLiteral("Meldebogen.fr3")), QStringLiteral("2.3.0.1"));
+        QCOMPARE(ReportVersion(g_Ordner + QStringLiteral("backup/Meldebogen_1.fr3")), QStringLiteral("1.0.0.1"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select nummer from reportversion where name = ?"),
+                                   {QStringLiteral("meldebogen.fr3")}).toString(),
+                 QStringLiteral("2.3.0.1"));
+        // Upper-case suffix: copied, not registered.
+        QVERIFY(QFile::exists(g_Reportordner + QStringLiteral("gross.FR3")));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from reportversion where name = ?"),
+                                   {QStringLiteral("gross.FR3")}).toInt(), 0);
+        QVERIFY(log().contains(QStringLiteral("varno5 kopiert")));
+
+        // Second run with the same files: the replaced files are backed up
+        // once more, a third run finds them in the newest backups already.
+        lauf();
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("backup/varno5_2")), QStringLiteral("5.0.2.0"));
+        QCOMPARE(ReportVersion(g_Ordner + QStringLiteral("backup/Meldebogen_2.fr3")), QStringLiteral("2.3.0.1"));
+        lauf();
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("backup/varno5_3")));
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("backup/Meldebogen_3.fr3")));
+
+        // A newer template: registered row updated, not a second row.
+        schreibe(UpdateOrdner() + QStringLiteral("meldebogen.fr3"), report(QStringLiteral("neuer"), 2, 4));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select nummer from reportversion where name = ?"),
+                                   {QStringLiteral("meldebogen.fr3")}).toString(),
+                 QStringLiteral("2.4.0.1"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from reportversion where lower(name) = ?"),
+                                   {QStringLiteral("meldebogen.fr3")}).toInt(), 1);
+    }
+
+    void laufenderVarnoWirdBeendet()
+    {
+        QFile::copy(QStringLiteral("/bin/sleep"), g_Ordner + QStringLiteral("varno5"));
+        QFile::copy(QStringLiteral("/bin/sleep"), g_Ordner + QStringLiteral("anderes"));
+        QProcess varno, anderes;
+        varno.start(g_Ordner + QStringLiteral("varno5"), {QStringLiteral("60")});
+        anderes.start(g_Ordner + QStringLiteral("anderes"), {QStringLiteral("60")});
+        QVERIFY(varno.waitForStarted());
+        QVERIFY(anderes.waitForStarted());
+        anweisungen(QStringLiteral("%V;\n"));
+        lauf();
+        QTRY_COMPARE_WITH_TIMEOUT(varno.state(), QProcess::NotRunning, 5000);
+        QCOMPARE(anderes.state(), QProcess::Running);
+        QVERIFY(!BeendeProzess(g_Ordner + QStringLiteral("varno5"), 100));
+        anderes.kill();
+        anderes.waitForFinished();
+    }
+
+    void dialektWirdDrei()
+    {
+        dm->TrenneVarno();
+        pruef.close();
+        QString fehler;
+        QVERIFY2(SetzeSqlDialekt(QString(), g_Datenbank, 1, &fehler), qPrintable(fehler));
+        QVERIFY(dm->VerbindeVarno());
+        QCOMPARE(DatenbankDialekt(dm->IBDBVarno()), 1);
+        anweisungen(QStringLiteral("%V;\n"));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(DatenbankDialekt(dm->IBDBVarno()), 3);
+        QVERIFY(log().contains(QStringLiteral("SQL-Dialekt auf 3 umgestellt")));
+    }
+
+private:
+    static QString ReportVersion(const QString &pfad);
+};
+
+#include "report/reportfile.h"
+QString TestUpdateLauf::ReportVersion(const QString &pfad)
+{
+    return ReportFile::version(pfad);
+}
+
+VARNO_TEST_MAIN(TestUpdateLauf)
+#include "tst_updatelauf.moc"
