@@ -59,6 +59,7 @@ public:
     bool loadFromFile(const QString &path);
     QString fileName() const { return m_fileName; }
     QString errorString() const { return m_error; }
+    void clearError() { m_error.clear(); }
     const ReportModel::Template &reportTemplate() const { return m_template; }
 
     void setVariable(const QString &name, const QString &value);

@@ -160,12 +160,21 @@ void ReportPreview::resizeEvent(QResizeEvent *event)
     aktualisieren();
 }
 
+void ReportPreview::melde(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    Seams::get().showModal(&box);
+}
+
 void ReportPreview::Drucken()
 {
+    m_report->clearError();
     const bool was = m_report->printShowDialog;
     m_report->printShowDialog = true;   // from the preview the user chooses the printer
-    m_report->print(this);
+    const bool ok = m_report->print(this);
     m_report->printShowDialog = was;
+    if (!ok && !m_report->errorString().isEmpty())
+        melde(m_report->errorString());
 }
 
 void ReportPreview::ExportPdf()
@@ -173,8 +182,11 @@ void ReportPreview::ExportPdf()
     // From the preview the file is always asked for.
     const bool was = m_report->pdfShowDialog;
     m_report->pdfShowDialog = true;
-    m_report->exportPdf(m_report->name() + QStringLiteral(".pdf"), this);
+    m_report->clearError();
+    const bool ok = m_report->exportPdf(m_report->name() + QStringLiteral(".pdf"), this);
     m_report->pdfShowDialog = was;
+    if (!ok && !m_report->errorString().isEmpty())
+        melde(m_report->errorString());
 }
 
 void ReportPreview::ExportCsv()
@@ -182,8 +194,8 @@ void ReportPreview::ExportCsv()
     const QString f = Seams::get().saveFileName(this, QStringLiteral("Export als CSV"),
                                                 m_report->name() + QStringLiteral(".csv"),
                                                 QStringLiteral("CSV-Dateien (*.csv)"));
-    if (!f.isEmpty())
-        m_report->exportCsv(f);
+    if (!f.isEmpty() && !m_report->exportCsv(f))
+        melde(f + QStringLiteral(" kann nicht geschrieben werden."));
 }
 
 void ReportPreview::ExportRtf()
@@ -191,6 +203,6 @@ void ReportPreview::ExportRtf()
     const QString f = Seams::get().saveFileName(this, QStringLiteral("Export als RTF"),
                                                 m_report->name() + QStringLiteral(".rtf"),
                                                 QStringLiteral("RTF-Dateien (*.rtf)"));
-    if (!f.isEmpty())
-        m_report->exportRtf(f);
+    if (!f.isEmpty() && !m_report->exportRtf(f))
+        melde(f + QStringLiteral(" kann nicht geschrieben werden."));
 }

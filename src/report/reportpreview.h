@@ -48,4 +48,5 @@ private:
     int m_page = 0;
 
     void aktualisieren();
+    void melde(const QString &text);
 };

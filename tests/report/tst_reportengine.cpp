@@ -419,7 +419,6 @@ private slots:
         const QString path = write(dir.path(), QStringLiteral("design.fr3"), QString::fromUtf8(kListe));
         ReportEngine r;
         QVERIFY(r.loadFromFile(path));
-        const QByteArray vorher = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         QStringList meldungen;
         bool ersterVersuch = false, zweiterVersuch = false;
         seams.onModal = [&](QDialog *d) {
@@ -438,6 +437,8 @@ private slots:
             ersterVersuch = !ds->saved();
             ds->MemoXml->setPlainText(QString(gut).replace(QLatin1String("<Text"), QLatin1String("<Textt")));
             ersterVersuch = ersterVersuch && !ds->Speichern();
+            QFile f(path);
+            ersterVersuch = ersterVersuch && f.open(QIODevice::ReadOnly) && f.readAll() == QByteArray(kListe);
             ds->MemoXml->setPlainText(gut);
             QTest::keyClicks(ds->EVersionBuild, QStringLiteral("7"));   // 4 -> 47
             zweiterVersuch = ds->Speichern();
@@ -446,7 +447,7 @@ private slots:
         };
         // Unparsable texts leave the file as it was.
         QVERIFY(r.designReport());
-        QVERIFY(ersterVersuch);
+        QVERIFY(ersterVersuch);   // refused, and the file as it was
         QCOMPARE(meldungen.size(), 2);
         QVERIFY(meldungen[0].startsWith(QStringLiteral("Der Report wurde NICHT gespeichert")));
         QVERIFY(zweiterVersuch);
@@ -455,7 +456,6 @@ private slots:
         QVERIFY(ReportFile::load(path, t));
         QCOMPARE(t.name, QStringLiteral("Liste"));
         QCOMPARE(t.bands.size(), 7);
-        Q_UNUSED(vorher);
     }
 
     void dateiFehler_data()
