@@ -20,6 +20,8 @@ esc=${target//\'/\'\'}
 if [ "$kind" = main ]; then
   { printf "SET SQL DIALECT 3;\nCREATE DATABASE '%s' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;\n" "$esc"
     cat "$sqldir/varno.sql" "$sqldir/seed.sql"
+    # The shipped templates' versions, when the build generated them.
+    if [ -f "$sqldir/reportversion.sql" ]; then cat "$sqldir/reportversion.sql"; fi
     printf "\nCOMMIT;\n"; } > "$work/all.sql"
 else
   { printf "SET SQL DIALECT 1;\nCREATE DATABASE '%s' PAGE_SIZE 8192;\n" "$esc"
