@@ -931,7 +931,7 @@ void TFormVarno50::IBQWeboAuswahlAfterScroll()
         DBLookupComboBoxMusikzeichen->setKeyValue(WeboWert(QStringLiteral("MUSIKZEICHEN_ID")));
         const QVariant jahr = WeboWert(QStringLiteral("JAHR"));
         // The sheet's year is kept as 01.01.yyyy; the field shows the year.
-        EJahr->setText(jahr.typeId() == QMetaType::QDate ? QString::number(jahr.toDate().year()) : AlsText(jahr));
+        EJahr->setText(jahr.isNull() ? QString() : jahr.typeId() == QMetaType::QDate ? QString::number(jahr.toDate().year()) : AlsText(jahr));
         EMeldename->setText(AlsText(WeboWert(QStringLiteral("MELDENAME"))));
         EBestl->setText(AlsText(WeboWert(QStringLiteral("BESTL"))));
         EDatum->setText(AlsText(WeboWert(QStringLiteral("DATUM"))));
