@@ -1,17 +1,74 @@
 #include "varnoapp.h"
 
 #include "platform/dbconnect.h"
+#include "platform/seams.h"
+#include "varno.h"
+#include "varnodatmodib.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QSocketNotifier>
+#include <QStyleFactory>
+
+#include <csignal>
+#include <ibase.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int g_signalFd[2] = {-1, -1};
+
+void signalHandler(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalFd[0], &c, 1);
+}
+}
+
+void VarnoApp::FangeSignale()
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (g_signalFd[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) != 0)
+            return;
+        auto *n = new QSocketNotifier(g_signalFd[1], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(n, &QSocketNotifier::activated, n, [] {
+            char c = 0;
+            [[maybe_unused]] const auto r = ::read(g_signalFd[1], &c, 1);
+            QCoreApplication::quit();
+        });
+    }
+    struct sigaction sa = {};
+    sa.sa_handler = signalHandler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &sa, nullptr);
+}
 
 int VarnoApp::run(int argc, char *argv[])
 {
     DbConnect::prepareEnvironment();
     QApplication app(argc, argv);
+    if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(s);
     app.setApplicationName(QStringLiteral("Varno 5"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Varno 5"));
-    w.show();
-    return app.exec();
+
+    int rc = 0;
+    {
+        TDMVarnoIB dm;
+        FangeSignale();
+        TFormVarno50 w;
+        // The window may refuse to start (a second instance).
+        if (!Seams::get().endRequested()) {
+            w.show();
+            rc = app.exec();
+        }
+        if (Seams::get().endRequested())
+            rc = Seams::get().endCode();
+    }
+    // The database engine is shut down while the program is still whole; left
+    // to the exit handlers it does not come to an end.
+    fb_shutdown(5000, fb_shutrsn_app_stopped);
+    return rc;
 }

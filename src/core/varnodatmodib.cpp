@@ -3,13 +3,16 @@
 #include "platform/codepage.h"
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
+#include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "platform/transaction.h"
 #include "report/reportfile.h"
+#include "ping.h"
 #include "vnfehler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,13 +124,46 @@ QString TDMVarnoIB::IBDBVarnoBeforeConnect() const
     return DbConnect::target(g_DBModus, g_IPAdresse, g_Datenbank);
 }
 
+namespace {
+// Host of a server target "host[/port]:path" (empty for a local file).
+QString serverHost(const QString &target)
+{
+    const int colon = target.indexOf(QLatin1Char(':'));
+    if (colon <= 1) // local path (or a drive letter)
+        return {};
+    return target.left(colon).section(QLatin1Char('/'), 0, 0);
+}
+
+bool erlaubt(const QString &target, QString *error)
+{
+    const QString host = serverHost(target);
+    if (host.isEmpty() || Endpoints::allowed(host))
+        return true;
+    if (error)
+        *error = QStringLiteral("Nur Loopback-Adressen erlaubt: ") + host;
+    return false;
+}
+}
+
 bool TDMVarnoIB::VerbindeVarno(QString *error)
 {
-    return DbConnect::open(IBDBVarno(), IBDBVarnoBeforeConnect(), error);
+    const QString target = IBDBVarnoBeforeConnect();
+    if (g_DBModus.trimmed() != QLatin1String("0") && !erlaubt(target, error))
+        return false;
+    return DbConnect::open(IBDBVarno(), target, error);
+}
+
+bool TDMVarnoIB::VerbindeVarnoMel(const QString &Datei, QString *error)
+{
+    // The entry database is a dialect 1 file; the driver talks to it as it is.
+    return DbConnect::open(IBDBVarnoMel(), Datei, error);
 }
 
 void TDMVarnoIB::TrenneAlles()
 {
+    // Lists that read from a connection are emptied before it closes.
+    IBQSportlerVorhanden->clear();
+    IBQDisziWebo->clear();
     IBDBVarno().close();
     IBDBVarnoMel().close();
 }
@@ -167,14 +203,21 @@ bool TDMVarnoIB::UebungLoesch(const QString &webo)
 QString TDMVarnoIB::HoleVarnoEinstellungen(const QString &NameEinstellungen, bool IstZahl)
 {
     QSqlQuery q(IBDBVarno());
-    q.prepare(QStringLiteral("select einstellung from varnoeinstellungen where name=?;"));
+    q.prepare(QStringLiteral("select name, einstellung from varnoeinstellungen where name=?;"));
     q.addBindValue(NameEinstellungen);
     QString value;
-    if (q.exec() && q.next())
-        value = q.value(0).toString();
+    if (q.exec()) {
+        // The names are compared exactly: the database ignores trailing blanks.
+        while (q.next()) {
+            if (q.value(0).toString() == NameEinstellungen) {
+                value = q.value(1).toString();
+                break;
+            }
+        }
+    }
     if (IstZahl) {
         bool ok = false;
-        value.toLongLong(&ok);
+        value.trimmed().toInt(&ok);
         if (!ok)
             return QStringLiteral("0");
     }
@@ -290,19 +333,44 @@ bool TDMVarnoIB::processExists(const QString &exeFileName)
 bool TDMVarnoIB::InternetOK(const QString &Ziel)
 {
     // Any reply counts, also one faster than a millisecond.
-    return Seams::get().echo(Ziel, 1000).status == EchoResult::Reply;
+    return PingHost(CodePage::encode(Ziel), 1000) >= 0;
 }
 
 // --- routines ---
 
-void ProzessStarten(const QString &Programm, const QString &Parameter, const QString &Verzeichnis, bool Warten)
+void ProzessStarten(const QString &Programm, const QString &Parameter, const QString &Verzeichnis, bool Warten,
+                    const ProzessAbbruch &Abbruch)
 {
-    Q_UNUSED(Warten); // no caller waits
     QString dir = Verzeichnis;
     if (dir.isEmpty())
         dir = QFileInfo(Programm).absolutePath() + QLatin1Char('/');
+    // An argument list, never a shell string.
     const QStringList args = QProcess::splitCommand(Parameter.trimmed());
-    Seams::get().startProcess(Programm, args, dir);
+    if (!Warten) {
+        Seams::get().startProcess(Programm, args, dir);
+        return;
+    }
+    QProcess p;
+    p.setProgram(Programm);
+    p.setArguments(args);
+    p.setWorkingDirectory(dir);
+    p.start();
+    if (!p.waitForStarted())
+        return;
+    bool abgebrochen = false;
+    while (!p.waitForFinished(50)) {
+        if (p.state() == QProcess::NotRunning)
+            break;
+        if (Abbruch && !abgebrochen) {
+            bool abbrechen = false;
+            Abbruch(p.processId(), abbrechen);
+            if (abbrechen) {
+                abgebrochen = true;
+                p.kill();
+            }
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 QString HoleDateiVersion(const QString &file)

@@ -4,6 +4,7 @@
 #include <QSqlQueryModel>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 // Settings of the run, filled by the main window at start-up.
 extern QString g_Ordner;          // program folder, ends in one "/"
@@ -54,6 +55,8 @@ public:
     // The connection target from g_DBModus, g_IPAdresse and g_Datenbank, then open.
     QString IBDBVarnoBeforeConnect() const;
     bool VerbindeVarno(QString *error = nullptr);
+    // The entry database (dialect 1), its file given by the caller.
+    bool VerbindeVarnoMel(const QString &Datei, QString *error = nullptr);
     void TrenneAlles();
 
     // "1" current sheets only, "0" all.
@@ -84,7 +87,10 @@ public:
 extern TDMVarnoIB *DMVarnoIB;
 
 // Routines of the unit.
-void ProzessStarten(const QString &Programm, const QString &Parameter, const QString &Verzeichnis, bool Warten);
+// Abbruch is asked while waiting; setting its flag ends the program.
+using ProzessAbbruch = std::function<void(qint64 pid, bool &abbrechen)>;
+void ProzessStarten(const QString &Programm, const QString &Parameter, const QString &Verzeichnis, bool Warten,
+                    const ProzessAbbruch &Abbruch = {});
 QString HoleDateiVersion(const QString &file);
 QString HoleDateiVersionKurz(const QString &file);
 void SchreibeLog(const QString &text);

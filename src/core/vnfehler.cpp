@@ -95,6 +95,11 @@ void TFormFehler::Zeige(QWidget *owner, const QString &caption, const QString &t
     f.ShowModal();
 }
 
+void TFormFehler::reject()
+{
+    done(mrCancel);
+}
+
 void TFormFehler::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

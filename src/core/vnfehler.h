@@ -32,6 +32,9 @@ public:
     static void Zeige(QWidget *owner, const QString &caption, const QString &text,
                       const QColor &color = Qt::red, bool ok = false);
 
+    // Escape and the window's close button: cancel.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

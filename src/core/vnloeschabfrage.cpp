@@ -70,6 +70,11 @@ bool TFormLoeschAbfrage::Frage(QWidget *owner, const QString &caption, const QSt
     return f.ShowModal() == mrYes;
 }
 
+void TFormLoeschAbfrage::reject()
+{
+    done(mrNo);
+}
+
 void TFormLoeschAbfrage::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

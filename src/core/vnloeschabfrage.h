@@ -25,6 +25,9 @@ public:
     // Asks and answers true only for "Ja".
     static bool Frage(QWidget *owner, const QString &caption, const QString &text);
 
+    // Escape and the window's close button answer no.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QTableView>
 
 // The list grid: its scroll bars can be held visible so that a list never
@@ -16,12 +17,29 @@ public:
     void setAlwaysShowVScroll(bool on);
     void setAlwaysShowHScroll(bool on);
 
+    // A shown column: field of the model (case-insensitive), title, width, alignment.
+    struct Spalte
+    {
+        QString feld;
+        QString titel;
+        int breite = 64;
+        Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    // Shows only these columns, in this order; kept when the model is reset.
+    void setSpalten(const QList<Spalte> &spalten);
+    void setModel(QAbstractItemModel *model) override;
+
+    // Current row, or -1.
+    int zeile() const;
     // Key text of the current row in the given column, or empty.
     QString currentText(int column) const;
     // Moves to the first row whose column holds the text; false when none.
     bool locate(int column, const QString &text);
 
 private:
+    void wendeSpaltenAn();
+
     bool FAlwaysShowVScroll = false;
     bool FAlwaysShowHScroll = false;
+    QList<Spalte> m_spalten;
 };

@@ -1,0 +1,50 @@
+// Command handlers of the main window that come with their own work;
+// each is replaced here by its real body when that work lands.
+#include "varno.h"
+
+void TFormVarno50::WeboEinfuegClick() {}
+void TFormVarno50::WeboAendernClick() {}
+void TFormVarno50::WeboKopierenClick() {}
+void TFormVarno50::WeboLoeschenClick() {}
+void TFormVarno50::UebungenClick() {}
+void TFormVarno50::MWertungsbogenUeberpruefenClick() {}
+void TFormVarno50::DruckenClick() {}
+void TFormVarno50::DruckerEinrichtenClick() {}
+void TFormVarno50::SBMeldedateiClick() {}
+void TFormVarno50::MeldungenClick() {}
+void TFormVarno50::PMDisziplinVorschlagenClick() {}
+void TFormVarno50::DisziplinenBerechnenClick() {}
+void TFormVarno50::SBBeendenClick() {}
+void TFormVarno50::AdressenClick() {}
+void TFormVarno50::DisziplinenClick() {}
+void TFormVarno50::VereinsdatenClick() {}
+void TFormVarno50::MGeschlechtClick() {}
+void TFormVarno50::MusikStartClick() {}
+void TFormVarno50::ZusatzUebungenClick() {}
+void TFormVarno50::MTrainingsuebungenClick() {}
+void TFormVarno50::TrainingsuebungenUebernehmenClick() {}
+void TFormVarno50::WertungenClick() {}
+void TFormVarno50::UpdateClick() {}
+void TFormVarno50::InternetUpdateClick() {}
+void TFormVarno50::OptionenClick() {}
+void TFormVarno50::DatensicherungClick() {}
+void TFormVarno50::DatenruecksicherungClick() {}
+void TFormVarno50::DiensteClick() {}
+void TFormVarno50::PMDatenbankClick() {}
+void TFormVarno50::ReportRegistrierungClick() {}
+void TFormVarno50::WindowsStilClick() {}
+void TFormVarno50::FernwartungClick() {}
+void TFormVarno50::WindowsFirewallClick() {}
+void TFormVarno50::VarnoLogClick() {}
+void TFormVarno50::UebungenExportierenClick() {}
+void TFormVarno50::VarnoHilfeClick() {}
+void TFormVarno50::Kunstradreglement20221Click() {}
+void TFormVarno50::Einradreglement2020Click() {}
+void TFormVarno50::NeuerungenClick() {}
+void TFormVarno50::InfoClick() {}
+void TFormVarno50::PMSportlerEinfuegClick() {}
+void TFormVarno50::SportlerAendernClick() {}
+void TFormVarno50::PMSportlerLoeschenClick() {}
+void TFormVarno50::SBMusikClick() {}
+void TFormVarno50::RGStarterClick() {}
+void TFormVarno50::TimerUpdateTimer() {}

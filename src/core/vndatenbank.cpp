@@ -1,0 +1,192 @@
+#include "vndatenbank.h"
+
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+#include "varnodatmodib.h"
+#include "vnfehler.h"
+#include "vnradiogroup.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TFormDatenbank *FormDatenbank = nullptr;
+
+TFormDatenbank::TFormDatenbank(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormDatenbank"));
+    setWindowTitle(QStringLiteral("Varno-Datenbank"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(504, 284);
+
+    RGDB = new TRadioGroup(QStringLiteral("Datenbank"), {QStringLiteral("Lokal"), QStringLiteral("Entfernt ")}, 2, this);
+    RGDB->setObjectName(QStringLiteral("RGDB"));
+    RGDB->button(0)->setObjectName(QStringLiteral("RGDBLokal"));
+    RGDB->button(1)->setObjectName(QStringLiteral("RGDBEntfernt"));
+
+    LIPAdresse = new QLabel(QStringLiteral("IP-Adresse:"), this);
+    LIPAdresse->setObjectName(QStringLiteral("LIPAdresse"));
+    EditIPAdresse = new QLineEdit(this);
+    EditIPAdresse->setObjectName(QStringLiteral("EditIPAdresse"));
+    EditIPAdresse->setMaxLength(100);
+    SBIPAdresse = new QToolButton(this);
+    SBIPAdresse->setObjectName(QStringLiteral("SBIPAdresse"));
+    SBIPAdresse->setToolTip(QStringLiteral("IP-Adresse/Computernamen setzen"));
+    SBIPAdresse->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    SBIPAdresse->setAutoRaise(true);
+
+    LLV = new QLabel(QStringLiteral("Datei:"), this);
+    LLV->setObjectName(QStringLiteral("LLV"));
+    EditDatenbank = new QLineEdit(this);
+    EditDatenbank->setObjectName(QStringLiteral("EditDatenbank"));
+    EditDatenbank->setMaxLength(100);
+    SBDatei = new QToolButton(this);
+    SBDatei->setObjectName(QStringLiteral("SBDatei"));
+    SBDatei->setToolTip(QStringLiteral("Datenbank-Datei Auswählen"));
+    SBDatei->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SBDatei->setAutoRaise(true);
+
+    SBTeamViewer = new QToolButton(this);
+    SBTeamViewer->setObjectName(QStringLiteral("SBTeamViewer"));
+    SBTeamViewer->setText(QStringLiteral("TeamViewer"));
+    SBTeamViewer->setAutoRaise(true);
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    auto *felder = new QGridLayout;
+    felder->addWidget(LIPAdresse, 0, 0);
+    felder->addWidget(EditIPAdresse, 0, 1);
+    felder->addWidget(SBIPAdresse, 0, 2);
+    felder->addWidget(LLV, 1, 0);
+    felder->addWidget(EditDatenbank, 1, 1);
+    felder->addWidget(SBDatei, 1, 2);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(SBTeamViewer);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(RGDB);
+    haupt->addLayout(felder);
+    haupt->addStretch();
+    haupt->addLayout(knoepfe);
+
+    connect(RGDB, &TRadioGroup::clicked, this, &TFormDatenbank::RGDBClick);
+    connect(SBIPAdresse, &QToolButton::clicked, this, &TFormDatenbank::SBIPAdresseClick);
+    connect(SBDatei, &QToolButton::clicked, this, &TFormDatenbank::SBDateiClick);
+    connect(SBTeamViewer, &QToolButton::clicked, this, &TFormDatenbank::SBTeamViewerClick);
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] {
+        // Closes with OK only when the settings were stored.
+        if (BitBtnOKClick())
+            done(mrOk);
+    });
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+int TFormDatenbank::ShowModal()
+{
+    FormDatenbank = this;
+    const int r = Seams::get().showModal(this);
+    FormDatenbank = nullptr;
+    return r;
+}
+
+void TFormDatenbank::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormDatenbank::FormActivate()
+{
+    EditIPAdresse->setText(g_IPAdresse);
+    EditDatenbank->setText(g_Datenbank);
+    const int modus = g_DBModus.trimmed().toInt();
+    RGDB->setItemIndex(modus);
+    if (RGDB->itemIndex() != 0) {
+        EditIPAdresse->setEnabled(true);
+        LIPAdresse->setEnabled(true);
+        EditIPAdresse->setFocus();
+    } else {
+        EditIPAdresse->setEnabled(false);
+        LIPAdresse->setEnabled(false);
+        EditDatenbank->setEnabled(true);
+    }
+}
+
+void TFormDatenbank::RGDBClick()
+{
+    if (RGDB->itemIndex() != 0) {
+        EditIPAdresse->setEnabled(true);
+        LIPAdresse->setEnabled(true);
+    } else {
+        EditIPAdresse->clear();
+        EditIPAdresse->setEnabled(false);
+        LIPAdresse->setEnabled(false);
+    }
+}
+
+void TFormDatenbank::SBIPAdresseClick()
+{
+    EditIPAdresse->setText(QStringLiteral("127.0.0.1"));
+}
+
+void TFormDatenbank::SBDateiClick()
+{
+    const QString datei = Seams::get().openFileName(this, QStringLiteral("Datenbank-Datei auswählen"),
+                                                     EditDatenbank->text(), QStringLiteral("gdb-Dateien (*.gdb)"));
+    if (!datei.isEmpty())
+        EditDatenbank->setText(datei);
+}
+
+bool TFormDatenbank::BitBtnOKClick()
+{
+    const QString modus = QString::number(qMax(0, RGDB->itemIndex()));
+    const bool ok = SettingsStore::setValue(QStringLiteral("Datenbank"), EditDatenbank->text())
+                    && SettingsStore::setValue(QStringLiteral("IP-Adresse"), EditIPAdresse->text())
+                    && SettingsStore::setValue(QStringLiteral("DBModus"), modus);
+    if (!ok) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank-Meldung"),
+                           QStringLiteral("Die Einstellungen konnten NICHT gespeichert werden!!!"));
+        return false;
+    }
+    TFormFehler f(this);
+    f.setWindowTitle(QStringLiteral("Datenbank-Meldung"));
+    f.LFehler->setText(QStringLiteral("Starten Sie bitte Varno neu!!!"));
+    f.BitBtnAbbrechen->setText(QStringLiteral("OK"));
+    f.ShowModal();
+    return true;
+}
+
+void TFormDatenbank::SBTeamViewerClick()
+{
+    const QString tool = g_Ordner + QStringLiteral("TeamViewerQS_de");
+    if (QFile::exists(tool)) {
+        // A running TeamViewer of this user is its own business here; the quick
+        // support tool is opened beside it.
+        Seams::get().openUrl(QUrl::fromLocalFile(tool));
+        return;
+    }
+    TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"),
+                       QStringLiteral("Modul TeamViewerQS_de.exe") + QStringLiteral("\r\n") + QStringLiteral("ist NICHT vorhanden!"));
+}

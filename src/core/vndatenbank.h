@@ -1,0 +1,47 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TRadioGroup;
+
+// Where the main database is: a local file or a path on a Firebird server.
+// Saving writes the installation settings; they take effect at the next start.
+class TFormDatenbank : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormDatenbank(QWidget *owner = nullptr);
+
+    TRadioGroup *RGDB;
+    QLabel *LIPAdresse;
+    QLineEdit *EditIPAdresse;
+    QToolButton *SBIPAdresse;
+    QLabel *LLV;
+    QLineEdit *EditDatenbank;
+    QToolButton *SBDatei;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+    QToolButton *SBTeamViewer;
+
+    int ShowModal();
+
+    void FormActivate();
+    void RGDBClick();
+    void SBIPAdresseClick();
+    void SBDateiClick();
+    // True when the three settings were written.
+    bool BitBtnOKClick();
+    void SBTeamViewerClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_aktiviert = false;
+};
+
+extern TFormDatenbank *FormDatenbank;

@@ -1,0 +1,478 @@
+// Start-up of the main window: installation settings, database opening,
+// version gate, activation, lists and command states.
+#include "core/varno.h"
+#include "core/varnodatmodib.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnlookup.h"
+#include "core/vnradiogroup.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+#include "varnotest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTcpServer>
+#include <QTimer>
+#include <QToolButton>
+
+class TstHauptfenster : public QObject
+{
+    Q_OBJECT
+
+    RecordingSeams seams;
+    QString ordner;
+    std::unique_ptr<TDMVarnoIB> dm;
+    std::unique_ptr<TFormVarno50> w;
+
+    QSqlDatabase pruefDb()
+    {
+        return VarnoTest::openEmbedded(ordner + QStringLiteral("varno.gdb"), QStringLiteral("pruef"));
+    }
+
+    // A program folder with database and programs, settings pointing at it.
+    void neueInstallation()
+    {
+        ordner = VarnoTest::makeProgramFolder();
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"), QStringLiteral("127.0.0.1"));
+    }
+
+    void starteFenster()
+    {
+        dm = std::make_unique<TDMVarnoIB>();
+        w = std::make_unique<TFormVarno50>();
+        w->Parameter.clear();
+    }
+
+    int anzahl(const QString &kind, const QString &what = QString()) const
+    {
+        int n = 0;
+        for (const auto &c : seams.calls)
+            if (c.kind == kind && (what.isEmpty() || c.what == what))
+                ++n;
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A private runtime folder: the one-instance lock of this process stays its own.
+        const QString rt = VarnoTest::scratchDir() + QStringLiteral("/runtime");
+        QDir().mkpath(rt);
+        QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
+    }
+
+    void init()
+    {
+        seams = RecordingSeams();
+        seams.clock = QDateTime(QDate(2026, 3, 4), QTime(9, 7, 33));
+        seams.echoAnswer.status = EchoResult::Timeout;
+        Seams::install(&seams);
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        if (QSqlDatabase::contains(QStringLiteral("pruef")))
+            QSqlDatabase::database(QStringLiteral("pruef"), false).close();
+        dm.reset();
+        Seams::install(nullptr);
+    }
+
+    // --- installation settings ---
+
+    void ordnerNormalisiert_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("ohne Trenner") << "/opt/varno" << "/opt/varno/";
+        QTest::newRow("ein Trenner") << "/opt/varno/" << "/opt/varno/";
+        QTest::newRow("mehrere Trenner") << "/opt/varno///" << "/opt/varno/";
+        QTest::newRow("Windows-Trenner") << "/opt/varno\\\\" << "/opt/varno/";
+        QTest::newRow("nur Trenner") << "///" << "/";
+        QTest::newRow("leer") << "" << "/prog/start/";
+    }
+    void ordnerNormalisiert()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, erwartet);
+        SettingsStore::setValue(QStringLiteral("Ordner"), gespeichert);
+        QVERIFY(LeseInstallation(QStringLiteral("/prog/start/")));
+        QCOMPARE(g_Ordner, erwartet);
+        QCOMPARE(SettingsStore::value(QStringLiteral("Ordner")), erwartet);
+    }
+
+    void leereInstallationBekommtVorgaben()
+    {
+        const QString ini = VarnoTest::scratchDir() + QStringLiteral("/leer.ini");
+        const QByteArray alt = qgetenv("VARNO_REGISTRY");
+        qputenv("VARNO_REGISTRY", ini.toLocal8Bit());
+        QString install;
+        g_IPAdresse = QStringLiteral("alt");
+        const bool ok = LeseInstallation(QStringLiteral("/prog/varno/"), &install);
+        QSettings s(ini, QSettings::IniFormat);
+        qputenv("VARNO_REGISTRY", alt);
+        QVERIFY(ok);
+        QCOMPARE(s.value(QStringLiteral("5/Stil")).toString(), QStringLiteral("Amethyst Kamri"));
+        QCOMPARE(s.value(QStringLiteral("5/Ordner")).toString(), QStringLiteral("/prog/varno/"));
+        QCOMPARE(s.value(QStringLiteral("5/Reports")).toString(), QStringLiteral("/prog/varno/reports/"));
+        QCOMPARE(s.value(QStringLiteral("5/DBSoftInstall")).toString(), QStringLiteral("nein"));
+        QCOMPARE(s.value(QStringLiteral("5/DBModus")).toString(), QStringLiteral("0"));
+        QCOMPARE(s.value(QStringLiteral("5/Datenbank")).toString(), QStringLiteral("/prog/varno/varno.gdb"));
+        QVERIFY(!s.contains(QStringLiteral("5/IP-Adresse")));
+        QCOMPARE(install, QStringLiteral("nein"));
+        QCOMPARE(g_DBModus, QStringLiteral("0"));
+        QCOMPARE(g_IPAdresse, QString());
+    }
+
+    void unbrauchbarerSpeicherLiestNichts()
+    {
+        // The settings file's folder is a file: the key cannot be opened.
+        const QString datei = VarnoTest::scratchDir() + QStringLiteral("/keinordner");
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QByteArray alt = qgetenv("VARNO_REGISTRY");
+        qputenv("VARNO_REGISTRY", (datei + QStringLiteral("/Varno.ini")).toLocal8Bit());
+        g_Ordner.clear();
+        const bool ok = LeseInstallation(QStringLiteral("/prog/varno/"));
+        qputenv("VARNO_REGISTRY", alt);
+        QVERIFY(!ok);
+        QCOMPARE(g_Ordner, QString());
+    }
+
+    void layoutFuerBildschirm()
+    {
+        QCOMPARE(TFormVarno50::SpeedButton1Breite(1280), 274);
+        QCOMPARE(TFormVarno50::LayoutLinks(1280, 620), 748);
+        QCOMPARE(TFormVarno50::LayoutOben(1024, 24), 152);
+        QCOMPARE(TFormVarno50::LayoutLinks(1024, 120), 120);
+    }
+
+    // --- opening the database ---
+
+    void datenbankNichtGeoeffnet_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("Datei fehlt") << "fehlt" << "Datenbank-Datei NICHT gefunden!!!";
+        QTest::newRow("Datei kaputt") << "kaputt" << "Datenbank NICHT geöffnet!!!";
+        QTest::newRow("Server aus") << "server-aus" << "Datenbank NICHT geöffnet!!!";
+        QTest::newRow("Server nicht Loopback") << "server-fremd" << "Datenbank NICHT geöffnet!!!";
+    }
+    void datenbankNichtGeoeffnet()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QString, titel);
+        neueInstallation();
+        if (fall == QLatin1String("fehlt")) {
+            SettingsStore::setValue(QStringLiteral("Datenbank"), ordner + QStringLiteral("gibtsnicht.gdb"));
+        } else if (fall == QLatin1String("kaputt")) {
+            QFile f(ordner + QStringLiteral("kaputt.gdb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(65536, 'x'));
+            f.close();
+            SettingsStore::setValue(QStringLiteral("Datenbank"), f.fileName());
+        } else {
+            int port = 0;
+            {
+                QTcpServer frei;
+                QVERIFY(frei.listen(QHostAddress::LocalHost));
+                port = frei.serverPort();
+            }
+            SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("1"));
+            SettingsStore::setValue(QStringLiteral("IP-Adresse"), fall == QLatin1String("server-aus")
+                                                                      ? QStringLiteral("127.0.0.1/%1").arg(port)
+                                                                      : QStringLiteral("192.0.2.7"));
+        }
+        QStringList gesehen;
+        seams.onModal = [&](QDialog *d) {
+            gesehen << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char('|') + d->windowTitle();
+            return int(mrCancel);
+        };
+        starteFenster();
+        w->FormActivate();
+        QCOMPARE(gesehen, QStringList{QStringLiteral("TFormDatenbank|") + titel});
+        QVERIFY(seams.endRequested());
+        QCOMPARE(anzahl(QStringLiteral("echo")), 0);
+        QVERIFY(!QDir(ordner + QStringLiteral("vnmel")).exists());
+        // Nothing was stamped.
+        if (fall != QLatin1String("kaputt") && fall != QLatin1String("fehlt")) {
+            QSqlDatabase db = pruefDb();
+            QVERIFY(VarnoTest::scalar(db, QStringLiteral("select version from softwareversion where application='varno'")).isNull());
+        }
+    }
+
+    void serverModus()
+    {
+        const QString server = VarnoTest::serverAddress();
+        if (server.isEmpty())
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        neueInstallation();
+        const QString host = server.section(QLatin1Char(':'), 0, 0);
+        const QString port = server.section(QLatin1Char(':'), 1);
+        SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("1"));
+        SettingsStore::setValue(QStringLiteral("IP-Adresse"), port.isEmpty() ? host : host + QLatin1Char('/') + port);
+        starteFenster();
+        w->FormActivate();
+        QVERIFY(!seams.endRequested());
+        QCOMPARE(anzahl(QStringLiteral("modal")), 0);
+        QSqlQuery q(DMVarnoIB->IBDBVarno());
+        QVERIFY(q.exec(QStringLiteral("select version, zeit from softwareversion where application='varno'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral(VARNO_FILE_VERSION));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("09:07"));
+    }
+
+    // --- version gate ---
+
+    void versionGleichStempelt()
+    {
+        neueInstallation();
+        starteFenster();
+        w->FormActivate();
+        QVERIFY(!seams.endRequested());
+        QCOMPARE(anzahl(QStringLiteral("modal")), 0);
+        QSqlDatabase db = pruefDb();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("select version, datum, zeit, datenbank from softwareversion where application='varno'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral(VARNO_FILE_VERSION));
+        QCOMPARE(q.value(1).toDate(), QDate(2026, 3, 4));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("09:07"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral(VARNO_DB_VERSION));
+        QVERIFY(QDir(ordner + QStringLiteral("update")).exists());
+        QVERIFY(QDir(ordner + QStringLiteral("vnmel")).exists());
+        QCOMPARE(g_Uebungsversion, QStringLiteral("2008"));
+        QCOMPARE(w->RGStarter->itemIndex(), 0);
+        QCOMPARE(DMVarnoIB->Aktuell, QStringLiteral("1"));
+    }
+
+    void versionVerschieden_data()
+    {
+        QTest::addColumn<QString>("datenbank");
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("älter, ja") << "5.0.0" << int(mrYes);
+        QTest::newRow("älter, nein") << "5.0.0" << int(mrNo);
+        QTest::newRow("ohne Zeile") << "" << int(mrNo);
+    }
+    void versionVerschieden()
+    {
+        QFETCH(QString, datenbank);
+        QFETCH(int, antwort);
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            if (datenbank.isEmpty())
+                VarnoTest::exec(db, QStringLiteral("delete from softwareversion"));
+            else
+                VarnoTest::exec(db, QStringLiteral("update softwareversion set datenbank=?"), {datenbank});
+            db.close();
+        }
+        QString text;
+        bool fernwartung = false;
+        seams.onModal = [&](QDialog *d) {
+            if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
+                text = d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
+                fernwartung = static_cast<TFormLoeschAbfrage *>(d)->TeamViewer;
+            }
+            return antwort;
+        };
+        starteFenster();
+        w->FormActivate();
+        QCOMPARE(text, QStringLiteral("Varno-Version ist ") + QStringLiteral(VARNO_FILE_VERSION)
+                           + QStringLiteral(" Datenbank-Version ist ") + datenbank
+                           + QStringLiteral("\n\rWollen Sie ein Internet-Update durchführen?"));
+        QVERIFY(fernwartung);
+        QCOMPARE(seams.calls.first().what, QStringLiteral("TFormLoeschAbfrage"));
+        QCOMPARE(seams.calls.first().detail.first(), QStringLiteral("Varno-Meldung"));
+        QVERIFY(seams.endRequested());
+        QCOMPARE(anzahl(QStringLiteral("end")), 1);
+        QCOMPARE(anzahl(QStringLiteral("echo")), 0);
+        if (!datenbank.isEmpty()) {
+            QSqlDatabase db = pruefDb();
+            QVERIFY(VarnoTest::scalar(db, QStringLiteral("select version from softwareversion")).isNull());
+        }
+    }
+
+    // --- activation ---
+
+    void aktivierungNurEinmal()
+    {
+        neueInstallation();
+        seams.echoAnswer.status = EchoResult::Reply;
+        seams.echoAnswer.milliseconds = 0;
+        starteFenster();
+        w->show();
+        QTRY_VERIFY(w->AktivierungFertig());
+        QCOMPARE(anzahl(QStringLiteral("echo"), QStringLiteral("127.0.0.1")), 1);
+        // An answer in under a millisecond is an answer.
+        QCOMPARE(w->StatusPanel[2]->text(), QStringLiteral("Internetverbindung aktiv"));
+
+        // "alle Starter" chosen, then a real modal dialog opens and closes.
+        w->RGStarter->setItemIndex(1);
+        QDialog d(w.get());
+        QTimer::singleShot(50, &d, &QDialog::accept);
+        d.exec();
+        QTest::qWait(100);
+        w->hide();
+        w->show();
+        QTest::qWait(100);
+        QCOMPARE(anzahl(QStringLiteral("echo")), 1);
+        QCOMPARE(w->RGStarter->itemIndex(), 1);
+        QVERIFY(DMVarnoIB->IBDBVarno().isOpen());
+    }
+
+    void updateTimer_data()
+    {
+        QTest::addColumn<bool>("antwort");
+        QTest::addColumn<bool>("parameter");
+        QTest::addColumn<QString>("updateinfo");
+        QTest::addColumn<bool>("aktiv");
+        QTest::newRow("alles da") << true << false << "1" << true;
+        QTest::newRow("kein Echo") << false << false << "1" << false;
+        QTest::newRow("mit Parameter") << true << true << "1" << false;
+        QTest::newRow("UPDATEINFO 0") << true << false << "0" << false;
+        QTest::newRow("UPDATEINFO leer") << true << false << "" << false;
+    }
+    void updateTimer()
+    {
+        QFETCH(bool, antwort);
+        QFETCH(bool, parameter);
+        QFETCH(QString, updateinfo);
+        QFETCH(bool, aktiv);
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("update optionen set updateinfo=?"), {updateinfo});
+            db.close();
+        }
+        seams.echoAnswer.status = antwort ? EchoResult::Reply : EchoResult::Timeout;
+        seams.echoAnswer.milliseconds = 12;
+        starteFenster();
+        if (parameter)
+            w->Parameter = {QStringLiteral("irgendwas")};
+        w->FormActivate();
+        QCOMPARE(w->TimerUpdate->isActive(), aktiv);
+        QCOMPARE(w->TimerUpdate->interval(), 300);
+        QVERIFY(w->TimerUpdate->isSingleShot());
+        QCOMPARE(w->StatusPanel[2]->text(), antwort ? QStringLiteral("Internetverbindung aktiv")
+                                                    : QStringLiteral("Internetverbindung NICHT aktiv"));
+    }
+
+    void leereSpracheWirdNull()
+    {
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("update optionen set sprache=null"));
+            db.close();
+        }
+        starteFenster();
+        w->FormActivate();
+        QSqlDatabase db = pruefDb();
+        QCOMPARE(VarnoTest::scalar(db, QStringLiteral("select sprache from optionen")).toString(), QStringLiteral("0"));
+    }
+
+    // --- lists and command states ---
+
+    void leereListe()
+    {
+        neueInstallation();
+        starteFenster();
+        w->FormActivate();
+        QCOMPARE(w->IBQWeboAuswahl->rowCount(), 0);
+        QCOMPARE(DMVarnoIB->IBQSportlerVorhanden->rowCount(), 0);
+        QVERIFY(w->StarterEinfuegen->isEnabled());
+        QVERIFY(w->WeboEinfueg->isEnabled());
+        for (QAction *a : {w->StarterAendern, w->StarterKopieren, w->StarterLoeschen, w->WeboAendern, w->WeboKopieren,
+                           w->WeboLoeschen, w->Drucken, w->Uebungen, w->MWertungsbogenUeberpruefen, w->MTrainingsuebungen,
+                           w->MTrainingsuebungenUebernehmen, w->PMSportlerEinfueg, w->PMSportlerLoeschen,
+                           w->SportlerAendern, w->WertungsbogenBearbeiten, w->Wertungsbogenberpruefen,
+                           w->Trainingsuebungen, w->TrainingsuebungenUebernehmen, w->MDisziplinVorschlagen})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        for (QToolButton *b : {w->SBDrucken, w->SBUebungen, w->SBStarter, w->SBMusik})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        for (QLineEdit *e : {w->EJahr, w->EMeldename, w->EBestl, w->EDatum, w->EOrt})
+            QVERIFY(e->text().isEmpty() && !e->isEnabled());
+        QCOMPARE(w->StatusPanel[1]->text(), QStringLiteral("      "));
+    }
+
+    void gefuellteListe()
+    {
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            const int diszi = VarnoTest::scalar(db, QStringLiteral("select min(diszi_id) from disziplin")).toInt();
+            VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (weboname, aktuell, diszi_id, jahr, bestl, datum, ort, aufgestellt) values (?, '1', ?, ?, '12,50', ?, 'Brakel', '55,20')"),
+                            {QStringLiteral("Anna Aktuell"), diszi, QDate(2025, 1, 1), QDate(2025, 6, 7)});
+            VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (weboname, aktuell, musik) values (?, '0', ?)"),
+                            {QStringLiteral("Bert Alt"), QByteArray("RIFF")});
+            VarnoTest::exec(db, QStringLiteral("insert into person (name, vorname, gebdat) values ('Zander', 'Anna', ?)"), {QDate(2015, 2, 3)});
+            VarnoTest::exec(db, QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select w.webo_id, p.person_id, 'ja' from wertungsbogen w, person p where w.weboname='Anna Aktuell' and p.name='Zander'"));
+            db.close();
+        }
+        starteFenster();
+        w->FormActivate();
+        // Current sheets only.
+        QCOMPARE(w->IBQWeboAuswahl->rowCount(), 1);
+        QCOMPARE(w->WeboWert(QStringLiteral("WEBONAME")).toString(), QStringLiteral("Anna Aktuell"));
+        QCOMPARE(DMVarnoIB->IBQSportlerVorhanden->rowCount(), 1);
+        QCOMPARE(DMVarnoIB->IBQSportlerVorhanden->wert(0, QStringLiteral("NAME")).toString(), QStringLiteral("Zander"));
+        QCOMPARE(w->EJahr->text(), QStringLiteral("2025"));
+        QCOMPARE(w->EBestl->text(), QStringLiteral("12,50"));
+        QCOMPARE(w->EDatum->text(), QStringLiteral("07.06.2025"));
+        QCOMPARE(w->EOrt->text(), QStringLiteral("Brakel"));
+        QCOMPARE(w->DBTAufgestellt->text(), QStringLiteral("55,20"));
+        QVERIFY(w->StatusPanel[1]->text().startsWith(QStringLiteral("      Starter:  Anna Aktuell   ---   Disziplin:  ")));
+        QVERIFY(!w->DBLookupComboBoxDisziplin->currentText().isEmpty());
+        for (QAction *a : {w->StarterAendern, w->StarterLoeschen, w->WeboAendern, w->Drucken, w->Uebungen,
+                           w->PMSportlerEinfueg, w->PMSportlerLoeschen, w->SportlerAendern, w->Trainingsuebungen})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w->SBDrucken->isEnabled());
+        QVERIFY(!w->SBMusik->isEnabled()); // no music on this sheet
+        // The athlete grid shows the athlete's birth date in the program's format.
+        const QModelIndex geb = DMVarnoIB->IBQSportlerVorhanden->index(0, DMVarnoIB->IBQSportlerVorhanden->spalte(QStringLiteral("GEBDAT")));
+        QCOMPARE(static_cast<QStyledItemDelegate *>(w->DBGridSportler->itemDelegateForColumn(geb.column()))->displayText(geb.data(), QLocale()), QStringLiteral("03.02.2015"));
+
+        // All sheets: the old one has music and no athletes.
+        QVERIFY(w->OeffneWeboAuswahl(QStringLiteral("0")));
+        QCOMPARE(w->IBQWeboAuswahl->rowCount(), 2);
+        QVERIFY(w->GeheZuWebo(w->IBQWeboAuswahl->wert(1, QStringLiteral("WEBO_ID")).toString()));
+        QCOMPARE(w->WeboWert(QStringLiteral("WEBONAME")).toString(), QStringLiteral("Bert Alt"));
+        QCOMPARE(DMVarnoIB->IBQSportlerVorhanden->rowCount(), 0);
+        QVERIFY(w->SBMusik->isEnabled());
+        QVERIFY(!w->PMSportlerLoeschen->isEnabled());
+        QVERIFY(!w->SportlerAendern->isEnabled());
+        QCOMPARE(w->StatusPanel[1]->text(), QStringLiteral("      Starter:  Bert Alt"));
+        QVERIFY(w->EJahr->text().isEmpty());
+    }
+
+    void popupTastenNurImGrid()
+    {
+        neueInstallation();
+        starteFenster();
+        w->FormActivate();
+        QCOMPARE(w->TrainingsuebungenUebernehmen->shortcutContext(), Qt::WidgetShortcut);
+        QCOMPARE(w->WeboEinfueg->shortcut(), QKeySequence(Qt::Key_Insert));
+        QCOMPARE(w->Update->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+        int eingefuegt = 0;
+        connect(w->WeboEinfueg, &QAction::triggered, this, [&] { ++eingefuegt; });
+        w->show();
+        QTRY_VERIFY(w->AktivierungFertig());
+        w->DBGridWebo->setFocus();
+        QTest::keyClick(w->DBGridWebo, Qt::Key_Insert);
+        QCOMPARE(eingefuegt, 1);
+        QTest::keyClick(w->DBGridSportler, Qt::Key_Insert);
+        QCOMPARE(eingefuegt, 1);
+    }
+};
+
+VARNO_TEST_MAIN(TstHauptfenster)
+#include "tst_hauptfenster.moc"
