@@ -372,7 +372,8 @@ void TFormDrucken::RichteGridEin()
     IBQWeboDruck->setHeaderData(punkte, Qt::Horizontal, QStringLiteral("Aufg."));
     DBGridWeboDruck->setColumnWidth(name, 258);
     DBGridWeboDruck->setColumnWidth(punkte, 70);
-    DBGridWeboDruck->setItemDelegateForColumn(punkte, new RechtsDelegate(DBGridWeboDruck));
+    if (!DBGridWeboDruck->itemDelegateForColumn(punkte))
+        DBGridWeboDruck->setItemDelegateForColumn(punkte, new RechtsDelegate(DBGridWeboDruck));
 }
 
 void TFormDrucken::showEvent(QShowEvent *event)
