@@ -1,0 +1,716 @@
+#include "vndrucken.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnscrolldbgrid2.h"
+#include "meldungpruefung.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSqlError>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+// --- SQL of the datasets ---
+
+const char *const TFormDrucken::SqlWeboDruck =
+    "select webo_id,weboname,bestl,datum,ort,text,aufgestellt, geprueft,meldename,jahr,mannschaft,"
+    "disziplin.sportlerzahl, wertungsbogen.musiktitel,wertungsbogen.musik, wertungsbogen.musikzeichen_id,"
+    "wertungsbogen.geschlecht, wertungsbogen.bild,wertungsbogen.sportgemeinschaft, email,pruefsumme,"
+    "wertungsbogen.diszi_id, geschlecht.auspraegung,wertungsbogen.anmeldung, wertungsbogen.bezirk,"
+    "wertungsbogen.istsportgemeinschaft, wertungsbogen.vereinsportgemeinschaft "
+    "from wertungsbogen,disziplin,geschlecht "
+    "where ((wertungsbogen.aktuell='1') or (wertungsbogen.aktuell = :AktuellFeld )) "
+    "and wertungsbogen.diszi_id=disziplin.diszi_id and wertungsbogen.geschlecht=geschlecht.geschlecht_id "
+    "order by weboname;";
+const char *const TFormDrucken::SqlCrpeMeldebogen =
+    "select disziplin.text,wertungsbogen.weboname, splizenz,vollname,gebdat,aufgestellt,meldename, "
+    "wertungsbogen.webo_id from wertungsbogen,disziplin,webo_person,person "
+    "where wertungsbogen.webo_id=webo_person.webo_id and webo_person.person_id=person.person_id "
+    "and wertungsbogen.diszi_id=disziplin.diszi_id and wertungsbogen.geprueft='9' "
+    "order by disziplin.text, wertungsbogen.weboname, webo_id;";
+const char *const TFormDrucken::SqlCrpeWebo =
+    "select uebung.nr,uebung.deutsch,uebung.englisch,uebung.franzoesisch, "
+    "uebung.ungarisch,uebung.tschechisch,uebung.slovakisch,uebung.punkte,webo_uebung.reihenfolge "
+    "from uebung,webo_uebung where uebung.uebung_id=webo_uebung.uebung_id "
+    "and webo_uebung.webo_id=:Wertungsbogen order by webo_uebung.reihenfolge";
+const char *const TFormDrucken::SqlCrpeWebo2 =
+    "select splizenz,vollname2,gebdat from webo_person,person where webo_person.stamm='ja' "
+    "and webo_person.person_id=person.person_id and webo_person.webo_id=:Wertungsbogen order by name,vorname;";
+const char *const TFormDrucken::SqlMeldeversion = "select * from meldeversion where version=:Version;";
+const char *const TFormDrucken::SqlMeldeAdresse =
+    "select vollname,vollname2,name,vorname,strasse,plz,ort,email,telefon,gebdat, "
+    "lkz,fax,mobil,istsportler,istwettbewerb,splizenz,person.person_id from person,allgemein "
+    "where person.person_id=allgemein.person_id;";
+const char *const TFormDrucken::SqlAllgemein =
+    "select verein,wettbewerb,tagort,veranstalter,person_id,name,logo,lv.name lvname, lv.name_kurz "
+    "from allgemein left join lv on allgemein.verband=lv.lv_id";
+const char *const TFormDrucken::SqlOptionen = "select * from optionen;";
+const char *const TFormDrucken::SqlDisziplinMeldung = "select* from disziplinmeldung order by disziplinname;";
+const char *const TFormDrucken::SqlWebo_Uebung =
+    "select webo_id,reihenfolge,nr,deutsch,englisch,franzoesisch,pkt,gueltigvon, "
+    "ungarisch,tschechisch,slovakisch from webo_uebung,uebung where webo_uebung.webo_id=:webo "
+    "and webo_uebung.uebung_id=uebung.uebung_id order by reihenfolge;";
+const char *const TFormDrucken::SqlWebo_Person =
+    "select webo_id,person.name,person.vorname,gebdat,strasse,lkz,plz,ort,telefon,fax, "
+    "mobil,email,splizenz,istsportler,istwettbewerb,person.vereinsname, "
+    "nation,auspraegung,vollname,nation.namekurz,person.person_id, webo_person.stamm "
+    "from webo_person,person left join geschlecht on person.geschlecht=geschlecht.geschlecht_id "
+    "left join nation on person.nation=nation.nation_id "
+    "where webo_person.webo_id=:webo and webo_person.person_id=person.person_id;";
+
+namespace {
+const QColor InfoFarbe(0xFF, 0xFF, 0xE1);
+const QColor Silber(0xC0, 0xC0, 0xC0);
+
+void setzeHintergrund(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+QLabel *neuesLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLaenge);
+    setzeHintergrund(e, InfoFarbe);
+    return e;
+}
+
+QPushButton *neuerKnopf(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The planned points stand right-aligned, as numbers do.
+class RechtsDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+int begrenzt(int index, int count)
+{
+    if (index < 0)
+        return 0;
+    return qMin(index, count - 1);
+}
+}
+
+// --- DruckenRadioGroup ---
+
+DruckenRadioGroup::DruckenRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
+    : QGroupBox(caption, parent)
+    , m_group(new QButtonGroup(this))
+{
+    auto *row = new QHBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items.at(i), this);
+        m_group->addButton(b, i);
+        row->addWidget(b);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, [this] { emit clicked(); });
+}
+
+int DruckenRadioGroup::itemIndex() const { return m_group->checkedId(); }
+int DruckenRadioGroup::count() const { return int(m_group->buttons().size()); }
+
+void DruckenRadioGroup::setItemIndex(int index)
+{
+    m_group->button(begrenzt(index, count()))->setChecked(true);
+    emit clicked();
+}
+
+// --- DruckenUpDown ---
+
+DruckenUpDown::DruckenUpDown(QLineEdit *associate, int start, int max, QWidget *parent)
+    : QWidget(parent)
+    , Hoch(new QToolButton(this))
+    , Runter(new QToolButton(this))
+    , m_edit(associate)
+    , m_max(max)
+{
+    Hoch->setArrowType(Qt::UpArrow);
+    Runter->setArrowType(Qt::DownArrow);
+    Hoch->setObjectName(QStringLiteral("UpDownExemplareHoch"));
+    Runter->setObjectName(QStringLiteral("UpDownExemplareRunter"));
+    for (QToolButton *b : {Hoch, Runter}) {
+        b->setAutoRepeat(true);
+        b->setFixedSize(17, 11);
+    }
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(Hoch);
+    col->addWidget(Runter);
+    connect(Hoch, &QToolButton::clicked, this, [this] { setPosition(this->position() + 1); });
+    connect(Runter, &QToolButton::clicked, this, [this] { setPosition(this->position() - 1); });
+    setPosition(start);
+}
+
+int DruckenUpDown::position() const { return m_edit->text().toInt(); }
+
+void DruckenUpDown::setPosition(int p)
+{
+    m_edit->setText(QString::number(qBound(0, p, m_max)));
+}
+
+// --- TFormDrucken ---
+
+TFormDrucken::TFormDrucken(QWidget *owner)
+    : QDialog(owner)
+    , IBQWeboDruck(new VarnoListe(this))
+    , IBQCrpeMeldebogen(new VarnoPufferListe(this))
+    , IBQCrpeWebo(new VarnoListe(this))
+    , IBQCrpeWebo2(new VarnoListe(this))
+    , IBQMeldeversion(new VarnoListe(this))
+    , IBQMeldeAdresse(new VarnoListe(this))
+    , IBQAllgemein(new VarnoListe(this))
+    , IBQOptionen(new VarnoListe(this))
+    , IBQDisziplinMeldung(new VarnoListe(this))
+    , IBQWebo_Uebung(new VarnoListe(this))
+    , IBQWebo_Person(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormDrucken"));
+    setWindowTitle(QStringLiteral("Drucken"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(13);
+    setFont(f);
+    resize(578, 599);
+
+    LWettbewerb = neuesLabel(this, "LWettbewerb", QStringLiteral("Wettbewerb:"));
+    EWettbewerb = neuesFeld(this, "EWettbewerb", 40);
+    LDatum = neuesLabel(this, "LDatum", QStringLiteral("Datum:"));
+    DTPDrucken = new QDateEdit(this);
+    DTPDrucken->setObjectName(QStringLiteral("DTPDrucken"));
+    DTPDrucken->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DTPDrucken->setCalendarPopup(true);
+    LTagOrt = neuesLabel(this, "LTagOrt", QStringLiteral("Ort:"));
+    ETagOrt = neuesFeld(this, "ETagOrt", 40);
+    LVeranstalter = neuesLabel(this, "LVeranstalter", QStringLiteral("Veranstalter:"));
+    EVeranstalter = neuesFeld(this, "EVeranstalter", 40);
+    LWettbewerb->setBuddy(EWettbewerb);
+    LTagOrt->setBuddy(ETagOrt);
+    LVeranstalter->setBuddy(EVeranstalter);
+
+    auto *kopf = new QGridLayout;
+    kopf->addWidget(LWettbewerb, 0, 0);
+    kopf->addWidget(EWettbewerb, 0, 1, 1, 3);
+    kopf->addWidget(LDatum, 1, 0);
+    kopf->addWidget(DTPDrucken, 1, 1);
+    kopf->addWidget(LTagOrt, 2, 0);
+    kopf->addWidget(ETagOrt, 2, 1, 1, 3);
+    kopf->addWidget(LVeranstalter, 3, 0);
+    kopf->addWidget(EVeranstalter, 3, 1, 1, 3);
+    kopf->setColumnStretch(3, 1);
+
+    SBMarkieren = new QToolButton(this);
+    SBMarkieren->setObjectName(QStringLiteral("SBMarkieren"));
+    SBMarkieren->setToolTip(QStringLiteral("alles Markieren"));
+    SBMarkieren->setText(QStringLiteral("☑"));
+    SBDemarkieren = new QToolButton(this);
+    SBDemarkieren->setObjectName(QStringLiteral("SBDemarkieren"));
+    SBDemarkieren->setToolTip(QStringLiteral("alle Markierungen aufheben"));
+    SBDemarkieren->setText(QStringLiteral("☐"));
+
+    DBGridWeboDruck = new TScrollDBGrid(this);
+    DBGridWeboDruck->setObjectName(QStringLiteral("DBGridWeboDruck"));
+    DBGridWeboDruck->setAlwaysShowVScroll(true);
+    DBGridWeboDruck->setAlwaysShowHScroll(false);
+    DBGridWeboDruck->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridWeboDruck->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridWeboDruck->verticalHeader()->setVisible(true); // the row indicator
+    DBGridWeboDruck->setModel(IBQWeboDruck);
+    setzeHintergrund(DBGridWeboDruck, InfoFarbe);
+    connect(IBQWeboDruck, &QAbstractItemModel::modelReset, this, &TFormDrucken::RichteGridEin);
+    DBGridWeboDruck->installEventFilter(this);
+    DBGridWeboDruck->viewport()->installEventFilter(this);
+
+    auto *links = new QVBoxLayout;
+    auto *marken = new QHBoxLayout;
+    marken->addWidget(SBMarkieren);
+    marken->addWidget(SBDemarkieren);
+    marken->addStretch();
+    links->addLayout(marken);
+    links->addWidget(DBGridWeboDruck, 1);
+
+    BitBtnWebo = neuerKnopf(this, "BitBtnWebo", QStringLiteral("&Wertungsbogen"));
+    BitBtnMeldebogen = neuerKnopf(this, "BitBtnMeldebogen", QStringLiteral("&Meldebogen"));
+    BitBtnDiskette = neuerKnopf(this, "BitBtnDiskette", QStringLiteral("&Datei"));
+    BitBtnSenden = neuerKnopf(this, "BitBtnSenden", QStringLiteral("Senden"));
+    BitBtnWertungsuebersicht = neuerKnopf(this, "BitBtnWertungsuebersicht", QStringLiteral("Wertungsüber&sicht"));
+    BitBtnTeamMeldung = neuerKnopf(this, "BitBtnTeamMeldung", QStringLiteral("&Team-Meldung"));
+    BitBtnTeamMeldungSenden = neuerKnopf(this, "BitBtnTeamMeldungSenden", QStringLiteral("Teammeldung Senden"));
+    BitBtnAbbruch = neuerKnopf(this, "BitBtnAbbruch", QStringLiteral("&Abbruch"));
+    BitBtnHilfe = neuerKnopf(this, "BitBtnHilfe", QStringLiteral("&Hilfe"));
+
+    auto *rechts = new QVBoxLayout;
+    for (QPushButton *b : {BitBtnWebo, BitBtnMeldebogen, BitBtnDiskette, BitBtnSenden, BitBtnWertungsuebersicht,
+                           BitBtnTeamMeldung, BitBtnTeamMeldungSenden})
+        rechts->addWidget(b);
+    rechts->addStretch();
+    rechts->addWidget(BitBtnAbbruch);
+    rechts->addWidget(BitBtnHilfe);
+
+    auto *mitte = new QHBoxLayout;
+    mitte->addLayout(links, 1);
+    mitte->addLayout(rechts);
+
+    RGMedium = new DruckenRadioGroup(QStringLiteral("Ausgabe"),
+                                     {QStringLiteral("Bildschirm"), QStringLiteral("Drucker"), QStringLiteral("PDF")},
+                                     this);
+    RGMedium->setObjectName(QStringLiteral("RGMedium"));
+    RGSprache = new DruckenRadioGroup(
+        QStringLiteral("Sprache"), {QStringLiteral("Deutsch"), QStringLiteral("Englisch"), QStringLiteral("Französisch")},
+        this);
+    RGSprache->setObjectName(QStringLiteral("RGSprache"));
+    RGMedium->setItemIndex(0);
+    RGSprache->setItemIndex(0);
+
+    LabelExemplare = neuesLabel(this, "LabelExemplare", QStringLiteral("Exemplare"));
+    EditExemplare = new QLineEdit(QStringLiteral("1"), this);
+    EditExemplare->setObjectName(QStringLiteral("EditExemplare"));
+    // Two typed digits at most; the arrows count further.
+    EditExemplare->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), this));
+    EditExemplare->setFixedWidth(40);
+    setzeHintergrund(EditExemplare, InfoFarbe);
+    LabelExemplare->setBuddy(EditExemplare);
+    UpDownExemplare = new DruckenUpDown(EditExemplare, 1, 1000, this);
+    UpDownExemplare->setObjectName(QStringLiteral("UpDownExemplare"));
+    CBMusik = new QCheckBox(QStringLiteral("Meldung mit Musiik"), this);
+    CBMusik->setObjectName(QStringLiteral("CBMusik"));
+    CBMusik->setEnabled(false);
+
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(RGMedium);
+    unten->addWidget(RGSprache);
+    auto *exemplare = new QHBoxLayout;
+    exemplare->addWidget(LabelExemplare);
+    exemplare->addWidget(EditExemplare);
+    exemplare->addWidget(UpDownExemplare);
+    exemplare->addSpacing(20);
+    exemplare->addWidget(CBMusik);
+    exemplare->addStretch();
+
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(kopf);
+    haupt->addLayout(mitte, 1);
+    haupt->addLayout(unten);
+    haupt->addLayout(exemplare);
+
+    connect(SBMarkieren, &QToolButton::clicked, this, &TFormDrucken::SBMarkierenClick);
+    connect(SBDemarkieren, &QToolButton::clicked, this, &TFormDrucken::SBDemarkierenClick);
+    connect(RGMedium, &DruckenRadioGroup::clicked, this, &TFormDrucken::RGMediumClick);
+    connect(BitBtnWebo, &QPushButton::clicked, this, &TFormDrucken::BitBtnWeboClick);
+    connect(BitBtnMeldebogen, &QPushButton::clicked, this, &TFormDrucken::BitBtnMeldebogenClick);
+    connect(BitBtnDiskette, &QPushButton::clicked, this, &TFormDrucken::BitBtnDisketteClick);
+    connect(BitBtnSenden, &QPushButton::clicked, this, &TFormDrucken::BitBtnSendenClick);
+    connect(BitBtnWertungsuebersicht, &QPushButton::clicked, this, &TFormDrucken::BitBtnWertungsuebersichtClick);
+    connect(BitBtnTeamMeldung, &QPushButton::clicked, this, &TFormDrucken::BitBtnTeamMeldungClick);
+    connect(BitBtnTeamMeldungSenden, &QPushButton::clicked, this, &TFormDrucken::BitBtnTeamMeldungSendenClick);
+    connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormDrucken::BitBtnHilfeClick);
+}
+
+int TFormDrucken::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+bool TFormDrucken::OeffneWeboDruck(const QString &AktuellFeld)
+{
+    return IBQWeboDruck->Oeffnen(DMVarnoIB->IBDBVarno(), QString::fromLatin1(SqlWeboDruck), {AktuellFeld});
+}
+
+void TFormDrucken::RichteGridEin()
+{
+    const int name = IBQWeboDruck->spalte(QStringLiteral("WEBONAME"));
+    const int punkte = IBQWeboDruck->spalte(QStringLiteral("AUFGESTELLT"));
+    if (name < 0 || punkte < 0)
+        return;
+    for (int c = 0; c < IBQWeboDruck->columnCount(); ++c)
+        DBGridWeboDruck->setColumnHidden(c, c != name && c != punkte);
+    IBQWeboDruck->setHeaderData(name, Qt::Horizontal, QStringLiteral("Starter"));
+    IBQWeboDruck->setHeaderData(punkte, Qt::Horizontal, QStringLiteral("Aufg."));
+    DBGridWeboDruck->setColumnWidth(name, 258);
+    DBGridWeboDruck->setColumnWidth(punkte, 70);
+    if (!DBGridWeboDruck->itemDelegateForColumn(punkte))
+        DBGridWeboDruck->setItemDelegateForColumn(punkte, new RechtsDelegate(DBGridWeboDruck));
+}
+
+void TFormDrucken::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormDrucken::done(int r)
+{
+    // Abbruch, Esc and the close box all end here.
+    if (m_aktiviert && !m_deaktiviert) {
+        m_deaktiviert = true;
+        FormDeactivate();
+    }
+    QDialog::done(r);
+}
+
+void TFormDrucken::FormActivate()
+{
+    FS.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    FS.DateSeparator = QLatin1Char('-');
+    FS.DecimalSeparator = QLatin1Char('.');
+    EWettbewerb->setFocus();
+
+    const QDate heute = Seams::get().now().date();
+    const QString datum = DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckenDatum"), false);
+    QDate d = datum.isEmpty() ? heute : DbBind::parseDate(datum);
+    // A stored date that cannot be read gives today as well.
+    DTPDrucken->setDate(d.isValid() ? d : heute);
+
+    EWettbewerb->setText(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckenWettbewerb"), false));
+    ETagOrt->setText(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckenOrt"), false));
+    EVeranstalter->setText(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckenVeranstalter"), false));
+    RGMediumClick();
+
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    IBQDisziplinMeldung->Oeffnen(db, QString::fromLatin1(SqlDisziplinMeldung));
+    IBQAllgemein->Oeffnen(db, QString::fromLatin1(SqlAllgemein));
+    IBQMeldeAdresse->Oeffnen(db, QString::fromLatin1(SqlMeldeAdresse));
+    IBQOptionen->Oeffnen(db, QString::fromLatin1(SqlOptionen));
+
+    RGMedium->setItemIndex(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("Drucken"), true).toInt());
+    RGSprache->setItemIndex(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckenSprache"), true).toInt());
+    const QString musik = DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("MeldungmitMusik"), false);
+    CBMusik->setChecked(!musik.isEmpty() && musik != QLatin1String("0"));
+
+    // Only the creator's sheet is marked; without it the last row.
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    DBGridWeboDruck->clearSelection();
+    if (IBQWeboDruck->rowCount() > 0) {
+        int row = IBQWeboDruck->finde(QStringLiteral("WEBO_ID"), Wertungsbogen);
+        if (row < 0)
+            row = IBQWeboDruck->rowCount() - 1;
+        SetzeAktuelleZeile(row);
+        SetzeMarkierung(row, true);
+    }
+    DBGridWeboDruck->setUpdatesEnabled(true);
+
+    EWettbewerb->setFocus();
+    repaint();
+    DateinameVerein = TDMVarnoIB::SpeichernName(g_Company);
+}
+
+void TFormDrucken::FormDeactivate()
+{
+    IBQCrpeMeldebogen->clear();
+    IBQMeldeAdresse->clear();
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("Drucken"), QString::number(RGMedium->itemIndex()));
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("DruckenSprache"), QString::number(RGSprache->itemIndex()));
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("MeldungmitMusik"),
+                                       CBMusik->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("DruckenDatum"),
+                                       DTPDrucken->date().toString(QStringLiteral("dd.MM.yyyy")));
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("DruckenWettbewerb"), EWettbewerb->text());
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("DruckenOrt"), ETagOrt->text());
+    DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("DruckenVeranstalter"), EVeranstalter->text());
+}
+
+void TFormDrucken::RGMediumClick()
+{
+    const bool drucker = RGMedium->itemIndex() == 1;
+    EditExemplare->setEnabled(drucker);
+    LabelExemplare->setEnabled(drucker);
+    setzeHintergrund(EditExemplare, drucker ? QApplication::palette().color(QPalette::Base) : Silber);
+}
+
+void TFormDrucken::BitBtnHilfeClick()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+}
+
+// --- marks ---
+
+QString TFormDrucken::WeboIdDerZeile(int row) const
+{
+    return IBQWeboDruck->wert(row, QStringLiteral("WEBO_ID")).toString().trimmed();
+}
+
+int TFormDrucken::AktuelleZeile() const
+{
+    const QModelIndex cur = DBGridWeboDruck->currentIndex();
+    return cur.isValid() ? cur.row() : -1;
+}
+
+void TFormDrucken::SetzeAktuelleZeile(int row)
+{
+    if (row < 0 || row >= IBQWeboDruck->rowCount())
+        return;
+    const int c = qMax(0, IBQWeboDruck->spalte(QStringLiteral("WEBONAME")));
+    const QModelIndex idx = IBQWeboDruck->index(row, c);
+    DBGridWeboDruck->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    DBGridWeboDruck->scrollTo(idx);
+}
+
+bool TFormDrucken::IstMarkiert(int row) const
+{
+    return DBGridWeboDruck->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void TFormDrucken::SetzeMarkierung(int row, bool markiert)
+{
+    if (row < 0 || row >= IBQWeboDruck->rowCount())
+        return;
+    DBGridWeboDruck->selectionModel()->select(
+        IBQWeboDruck->index(row, 0),
+        (markiert ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+}
+
+QList<int> TFormDrucken::MarkierteZeilen() const
+{
+    QList<int> rows;
+    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
+        if (IstMarkiert(r))
+            rows.append(r);
+    return rows;
+}
+
+QSet<QString> TFormDrucken::MarkierteWebos() const
+{
+    QSet<QString> webos;
+    for (int r : MarkierteZeilen())
+        webos.insert(WeboIdDerZeile(r));
+    return webos;
+}
+
+void TFormDrucken::MarkiereWebos(const QSet<QString> &webos)
+{
+    DBGridWeboDruck->clearSelection();
+    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
+        if (webos.contains(WeboIdDerZeile(r)))
+            SetzeMarkierung(r, true);
+}
+
+void TFormDrucken::GeheZuWebo(const QString &webo)
+{
+    const int row = IBQWeboDruck->finde(QStringLiteral("WEBO_ID"), webo);
+    if (row >= 0)
+        SetzeAktuelleZeile(row);
+}
+
+void TFormDrucken::LiesListeNeu(const QString &aktuell)
+{
+    const QSet<QString> marken = MarkierteWebos();
+    IBQWeboDruck->Neu();
+    MarkiereWebos(marken);
+    GeheZuWebo(aktuell);
+}
+
+void TFormDrucken::NurAktuelleMarkieren()
+{
+    const QString webo = WeboIdDerZeile(AktuelleZeile());
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    DBGridWeboDruck->clearSelection();
+    const int row = IBQWeboDruck->finde(QStringLiteral("WEBO_ID"), webo);
+    if (row >= 0) {
+        SetzeAktuelleZeile(row);
+        SetzeMarkierung(row, true);
+    }
+    DBGridWeboDruck->setUpdatesEnabled(true);
+}
+
+void TFormDrucken::MarkiereAlle(bool markiert)
+{
+    const QString webo = WeboIdDerZeile(AktuelleZeile());
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
+        SetzeMarkierung(r, markiert);
+    SetzeAktuelleZeile(0);
+    GeheZuWebo(webo);
+    DBGridWeboDruck->setUpdatesEnabled(true);
+}
+
+void TFormDrucken::SBMarkierenClick() { MarkiereAlle(true); }
+void TFormDrucken::SBDemarkierenClick() { MarkiereAlle(false); }
+
+void TFormDrucken::DBGridWeboDruckKeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) &&
+        !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        NurAktuelleMarkieren();
+}
+
+void TFormDrucken::DBGridWeboDruckMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                          Qt::MouseButtons buttons)
+{
+    Q_UNUSED(button);
+    if (!(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && buttons == Qt::NoButton)
+        NurAktuelleMarkieren();
+}
+
+void TFormDrucken::DBGridWeboDruckMouseWheel(int notches)
+{
+    // Each notch unmarks the current row and moves on by one, as a grid
+    // bound to a dataset moves its record.
+    const int schritt = notches < 0 ? 1 : -1;
+    for (int i = 0; i < qAbs(notches); ++i) {
+        const int row = AktuelleZeile();
+        if (row < 0)
+            return;
+        SetzeMarkierung(row, false);
+        SetzeAktuelleZeile(qBound(0, row + schritt, IBQWeboDruck->rowCount() - 1));
+    }
+}
+
+bool TFormDrucken::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGridWeboDruck && event->type() == QEvent::KeyRelease) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (!k->isAutoRepeat())
+            DBGridWeboDruckKeyUp(k->key(), k->modifiers());
+    } else if (watched == DBGridWeboDruck->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // The grid has moved and selected first; the rule then applies.
+            auto *m = static_cast<QMouseEvent *>(event);
+            const bool r = QDialog::eventFilter(watched, event);
+            DBGridWeboDruckMouseUp(m->button(), m->modifiers(), m->buttons());
+            return r;
+        }
+        if (event->type() == QEvent::Wheel) {
+            auto *w = static_cast<QWheelEvent *>(event);
+            const int delta = w->angleDelta().y();
+            if (delta != 0) {
+                int notches = delta / 120;
+                if (notches == 0)
+                    notches = delta < 0 ? -1 : 1;
+                DBGridWeboDruckMouseWheel(notches);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- the selection check ---
+
+bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
+{
+    using namespace MeldungPruefung;
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+
+    Pruefung p;
+    p.JahrPruefen = JahrPruefen;
+    p.HeuteJahr = Seams::get().now().date().year();
+    p.Wettbewerbsdatum = DTPDrucken->date();
+
+    Kopf kopf;
+    kopf.VerantwortlicherVorhanden = IBQMeldeAdresse->rowCount() > 0;
+    kopf.Email = IBQMeldeAdresse->wert(0, QStringLiteral("EMAIL")).toString();
+    kopf.Wettbewerb = EWettbewerb->text();
+    kopf.Ort = ETagOrt->text();
+    kopf.Veranstalter = EVeranstalter->text();
+    Fehler fehler;
+    if (!PruefeKopf(kopf, &fehler)) {
+        TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
+        switch (fehler.Fokus) {
+        case Feld::Wettbewerb: EWettbewerb->setFocus(); break;
+        case Feld::Ort: ETagOrt->setFocus(); break;
+        case Feld::Veranstalter: EVeranstalter->setFocus(); break;
+        case Feld::Keins: break;
+        }
+        return false;
+    }
+
+    IBQMeldeversion->Oeffnen(db, QString::fromLatin1(SqlMeldeversion), {g_Uebungsversion});
+    p.Periode = HoleZeitraum(*IBQMeldeversion);
+
+    const QString aktuell = WeboIdDerZeile(AktuelleZeile());
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    LiesListeNeu(aktuell);
+
+    QList<Bogen> liste;
+    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r) {
+        Bogen b;
+        b.WeboId = WeboIdDerZeile(r);
+        b.WeboName = IBQWeboDruck->wert(r, QStringLiteral("WEBONAME")).toString();
+        const QVariant jahr = IBQWeboDruck->wert(r, QStringLiteral("JAHR"));
+        b.Jahr = jahr.isNull() ? QDate() : jahr.toDate();
+        b.Sportlerzahl = IBQWeboDruck->wert(r, QStringLiteral("SPORTLERZAHL")).toInt();
+        b.Markiert = IstMarkiert(r);
+        liste.append(b);
+    }
+
+    QList<QPair<QString, QString>> werte;
+    if (!PruefeListe(db, p, liste, &werte, &fehler)) {
+        GeheZuWebo(aktuell);
+        DBGridWeboDruck->setUpdatesEnabled(true);
+        TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
+        return false;
+    }
+
+    QString dbFehler;
+    const bool geschrieben = SchreibeGeprueft(db, werte, &dbFehler);
+    LiesListeNeu(aktuell);
+    DBGridWeboDruck->setUpdatesEnabled(true);
+    if (!geschrieben) {
+        // Nothing of the selection was stored; the entry must not go on.
+        TFormFehler::Zeige(this, QStringLiteral("Datei Erstellen - Meldung"),
+                           QStringLiteral("Auswahl konnte NICHT gespeichert werden!!!\n") + dbFehler);
+        return false;
+    }
+
+    IBQCrpeMeldebogen->Oeffnen(db, QString::fromLatin1(SqlCrpeMeldebogen));
+    BereiteMeldebogenVor(IBQCrpeMeldebogen);
+    return true;
+}
+
+// --- the actions ---
+// Print jobs and entry writers fill these; until then a click does nothing.
+
+void TFormDrucken::BitBtnWeboClick() {}
+void TFormDrucken::BitBtnMeldebogenClick() {}
+void TFormDrucken::BitBtnWertungsuebersichtClick() {}
+void TFormDrucken::BitBtnDisketteClick() {}
+void TFormDrucken::BitBtnSendenClick() {}
+void TFormDrucken::BitBtnTeamMeldungClick() {}
+void TFormDrucken::BitBtnTeamMeldungSendenClick() {}

@@ -1,0 +1,185 @@
+#pragma once
+#include <QChar>
+#include <QDialog>
+#include <QGroupBox>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TScrollDBGrid;
+class VarnoListe;
+class VarnoPufferListe;
+
+// A titled group of radio buttons with one item index.
+class DruckenRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    DruckenRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
+    int itemIndex() const;
+    // Below 0 selects the first item, beyond the last the last one.
+    void setItemIndex(int index);
+    int count() const;
+
+signals:
+    void clicked();
+
+private:
+    QButtonGroup *m_group;
+};
+
+// Up and down arrows that count the number in an attached edit.
+class DruckenUpDown : public QWidget
+{
+    Q_OBJECT
+public:
+    DruckenUpDown(QLineEdit *associate, int start, int max, QWidget *parent = nullptr);
+    int position() const;
+    void setPosition(int p);
+    int max() const { return m_max; }
+    QToolButton *Hoch;
+    QToolButton *Runter;
+
+private:
+    QLineEdit *m_edit;
+    int m_max;
+};
+
+// Date, short date format and separators of the entry files.
+struct TFormatSettings
+{
+    QString ShortDateFormat;
+    QChar DateSeparator;
+    QChar DecimalSeparator;
+};
+
+// The print dialog: the starters of one competition, marked in a grid, and
+// what can be printed, written and sent for them.
+class TFormDrucken : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormDrucken(QWidget *owner = nullptr);
+
+    // Key of the creator's current score sheet; the row marked on showing.
+    QString Wertungsbogen;
+
+    // Read by the actions.
+    TFormatSettings FS;
+    QString DateinameVerein;
+
+    QLabel *LWettbewerb;
+    QLineEdit *EWettbewerb;
+    QLabel *LDatum;
+    QDateEdit *DTPDrucken;
+    QLabel *LTagOrt;
+    QLineEdit *ETagOrt;
+    QLabel *LVeranstalter;
+    QLineEdit *EVeranstalter;
+    QToolButton *SBMarkieren;
+    QToolButton *SBDemarkieren;
+    TScrollDBGrid *DBGridWeboDruck;
+    QPushButton *BitBtnWebo;
+    QPushButton *BitBtnMeldebogen;
+    QPushButton *BitBtnDiskette;
+    QPushButton *BitBtnSenden;
+    QPushButton *BitBtnWertungsuebersicht;
+    QPushButton *BitBtnTeamMeldung;
+    QPushButton *BitBtnTeamMeldungSenden;
+    QPushButton *BitBtnAbbruch;
+    QPushButton *BitBtnHilfe;
+    DruckenRadioGroup *RGMedium;
+    DruckenRadioGroup *RGSprache;
+    QLabel *LabelExemplare;
+    QLineEdit *EditExemplare;
+    DruckenUpDown *UpDownExemplare;
+    QCheckBox *CBMusik;
+
+    // Datasets on the main database.
+    VarnoListe *IBQWeboDruck;
+    VarnoPufferListe *IBQCrpeMeldebogen;
+    VarnoListe *IBQCrpeWebo;
+    VarnoListe *IBQCrpeWebo2;
+    VarnoListe *IBQMeldeversion;
+    VarnoListe *IBQMeldeAdresse;
+    VarnoListe *IBQAllgemein;
+    VarnoListe *IBQOptionen;
+    VarnoListe *IBQDisziplinMeldung;
+    VarnoListe *IBQWebo_Uebung;
+    VarnoListe *IBQWebo_Person;
+
+    static const char *const SqlWeboDruck;
+    static const char *const SqlCrpeMeldebogen;
+    static const char *const SqlCrpeWebo;
+    static const char *const SqlCrpeWebo2;
+    static const char *const SqlMeldeversion;
+    static const char *const SqlMeldeAdresse;
+    static const char *const SqlAllgemein;
+    static const char *const SqlOptionen;
+    static const char *const SqlDisziplinMeldung;
+    static const char *const SqlWebo_Uebung;
+    static const char *const SqlWebo_Person;
+
+    // The creator fills the list with the data module's Aktuell before showing.
+    bool OeffneWeboDruck(const QString &AktuellFeld);
+
+    // The marks: selected rows of the grid, by list row.
+    bool IstMarkiert(int row) const;
+    void SetzeMarkierung(int row, bool markiert);
+    // Marked rows in list order.
+    QList<int> MarkierteZeilen() const;
+    // Current row of the list, -1 when none.
+    int AktuelleZeile() const;
+
+    // The selection check; every print and entry action but the score overview
+    // and the team entry runs it first and stops when it returns false.
+    bool PruefeMeldung(bool JahrPruefen);
+
+    // The actions; filled by the print jobs and entry writers.
+    void BitBtnWeboClick();
+    void BitBtnMeldebogenClick();
+    void BitBtnWertungsuebersichtClick();
+    void BitBtnDisketteClick();
+    void BitBtnSendenClick();
+    void BitBtnTeamMeldungClick();
+    void BitBtnTeamMeldungSendenClick();
+
+    int ShowModal();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int r) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_aktiviert = false;
+    bool m_deaktiviert = false;
+
+    void FormActivate();
+    void FormDeactivate();
+    void DBGridWeboDruckKeyUp(int key, Qt::KeyboardModifiers shift);
+    void DBGridWeboDruckMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons);
+    void DBGridWeboDruckMouseWheel(int notches);
+    void SBMarkierenClick();
+    void SBDemarkierenClick();
+    void RGMediumClick();
+    void BitBtnHilfeClick();
+
+    void RichteGridEin();
+    void MarkiereAlle(bool markiert);
+    void NurAktuelleMarkieren();
+    QString WeboIdDerZeile(int row) const;
+    void GeheZuWebo(const QString &webo);
+    void SetzeAktuelleZeile(int row);
+    QSet<QString> MarkierteWebos() const;
+    void MarkiereWebos(const QSet<QString> &webos);
+    // Reads the list again, keeping the marks and the current row by key.
+    void LiesListeNeu(const QString &aktuell);
+};
