@@ -332,8 +332,9 @@ bool TDMVarnoIB::processExists(const QString &exeFileName)
 
 bool TDMVarnoIB::InternetOK(const QString &Ziel)
 {
-    // Any reply counts, also one faster than a millisecond.
-    return PingHost(CodePage::encode(Ziel), 1000) >= 0;
+    // The echo seam resolves and asks the host itself (the real one under the
+    // loopback guard); any reply counts, also one faster than a millisecond.
+    return Seams::get().echo(Ziel, 1000).status == EchoResult::Reply;
 }
 
 // --- routines ---
