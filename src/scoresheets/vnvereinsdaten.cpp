@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSqlError>
@@ -359,7 +360,10 @@ void TFormVereinsdaten::DBLookupComboBoxVerantwortlichCloseUp()
 
 void TFormVereinsdaten::reject()
 {
-    if (!m_abbrechenIstCancel)
+    // A list that closed without its close-up (its popup shut directly) must not keep the dialog open.
+    const bool offen = DBLookupComboBoxLV->view()->isVisible() || DBLookupComboBoxVerantwortlich->view()->isVisible();
+    if (!m_abbrechenIstCancel && offen)
         return;
+    m_abbrechenIstCancel = true;
     done(mrCancel);
 }
