@@ -1,0 +1,91 @@
+#pragma once
+#include <QByteArray>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+class LookupCombo;
+class QLabel;
+class QPushButton;
+class VarnoListe;
+
+// The club's row of table allgemein as the dialog holds it until it is written.
+struct AllgemeinZeile
+{
+    bool vorhanden = false;
+    QVariant verein;       // as read; also the key of the write (OLD_VEREIN)
+    QString verband;       // key of lv, empty = none
+    QString personId;      // key of person, empty = none
+    QVariant wettbewerb;
+    QVariant tagort;
+    QVariant veranstalter;
+    QVariant logo;         // bytes of the picture file unchanged; null = no logo
+
+    bool hatLogo() const { return !logo.isNull(); }
+};
+
+// Reads the first row of allgemein; vorhanden is false when the table is empty.
+bool LeseAllgemein(QSqlDatabase db, AllgemeinZeile *zeile, QString *fehler = nullptr);
+// Writes the whole row, picture included, in one statement and commits.
+bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fehler = nullptr);
+
+// The club's own data: federation, responsible person for entries and logo.
+class TFormVereinsdaten : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormVereinsdaten(QWidget *owner = nullptr);
+
+    QLabel *LVerein;
+    QLabel *StVerein;
+    QLabel *LVerband;
+    LookupCombo *DBLookupComboBoxLV;
+    QLabel *LVerantwortlich;
+    LookupCombo *DBLookupComboBoxVerantwortlich;
+    QLabel *Bild;
+    QPushButton *SBBildEinfuegen;
+    QPushButton *SBBildLoeschen;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+
+    VarnoListe *IBQLV;
+    VarnoListe *IBQMeldeAdressen;
+    // The row with the edits not yet written.
+    AllgemeinZeile IBQAllgemein;
+
+    int ShowModal();
+
+    void FormActivate();
+    void IBQAllgemeinAfterScroll();
+    void SBBildEinfuegenClick();
+    void SBBildLoeschenClick();
+    void BitBtnOKClick();
+    void BitBtnHilfeClick();
+    void DBLookupComboBoxLVDropDown();
+    void DBLookupComboBoxLVCloseUp();
+    void DBLookupComboBoxVerantwortlichDropDown();
+    void DBLookupComboBoxVerantwortlichCloseUp();
+
+    // False while a combo's list is dropped down: Escape then closes the list only.
+    bool AbbrechenIstCancel() const { return m_abbrechenIstCancel; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Reopens the row, drops the cache, and shows what the table holds.
+    void OeffneAllgemein();
+    // Writes the cached row with the given logo; on success the row is reread.
+    bool SchreibeMitLogo(const QVariant &logo);
+    void ZeigeKombis();
+    void Meldung(const QString &text);
+
+    bool m_aktiviert = false;
+    bool m_abbrechenIstCancel = true;
+    bool m_geaendert = false;
+};
