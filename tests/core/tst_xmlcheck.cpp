@@ -1,0 +1,413 @@
+// Schema check of the entry files: the two schemas against valid and faulty
+// files, the refresh of the schema from the HTTPS peer, and the messages and
+// log lines of the check.
+#include "varnotest.h"
+#include "../peers/httpspeer.h"
+
+#include "core/varnodatmodib.h"
+#include "core/xmlcheck.h"
+#include "platform/endpoints.h"
+#include "platform/httpsclient.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+#include "platform/xmlvalidator.h"
+
+#include <QDir>
+
+namespace {
+const QString kCaption = QStringLiteral("XML Validierung - Meldung");
+const QString kNichtVorhanden = QStringLiteral("XSD-Datei ist NICHT vorhanden !!!");
+const QString kKeineKorrekte = QStringLiteral(
+    "Keine Korrekte Kunstradmeldung laut GC-Definition, Bitte wenden Sie sich an Jörn-Wilm Brakel !");
+const QString kDownload = QStringLiteral("Keine Internetverbindung vorhanden oder fehlerhafte Updatedatei!!!");
+}
+
+class TestXmlCheck : public QObject
+{
+    Q_OBJECT
+    RecordingSeams seams;
+    TDMVarnoIB *dm = nullptr;
+    HttpsPeer peer, untrusted;
+    QString www;
+    QString club, team;   // the valid samples
+
+    static QString source(const QString &rel) { return QStringLiteral(VARNO_SOURCE_DIR "/") + rel; }
+    static QString readText(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static void writeText(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    QString entry(const QString &name, const QString &text)
+    {
+        const QString path = g_Ordner + QStringLiteral("vnmel/") + name;
+        writeText(path, text);
+        return path;
+    }
+    void installSchemas()
+    {
+        for (const QString &n : {QStringLiteral("kunstradmeldung.xsd"), QStringLiteral("teammeldung.xsd")}) {
+            QFile::remove(g_Ordner + n);
+            QVERIFY(QFile::copy(source(QStringLiteral("schemas/") + n), g_Ordner + n));
+        }
+    }
+    void online(bool on, const QString &base = QString())
+    {
+        seams.echoAnswer.status = on ? EchoResult::Reply : EchoResult::Timeout;
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("SchemaBasis"),
+                                     base.isEmpty() ? peer.url(QStringLiteral("schema/")) : base);
+    }
+    QStringList modals() const
+    {
+        QStringList out;
+        for (const auto &c : seams.callsOf(QStringLiteral("modal")))
+            out << c.detail.value(1);
+        return out;
+    }
+    QString log() const { return readText(g_Ordner + QStringLiteral("varno.log")); }
+
+private slots:
+    void initTestCase()
+    {
+        Seams::install(&seams);
+        g_Ordner = VarnoTest::makeProgramFolder(false, false);
+        QDir().mkpath(g_Ordner + QStringLiteral("vnmel"));
+        dm = new TDMVarnoIB;
+        HttpsPeer::trustTestCa();
+        HttpsClient::setTimeouts(5000, 15000);
+        www = VarnoTest::scratchDir() + QStringLiteral("/www");
+        QDir().mkpath(www + QStringLiteral("/schema"));
+        QVERIFY(peer.start(www));
+        QVERIFY(untrusted.start(www, QStringLiteral("untrusted")));
+        club = readText(source(QStringLiteral("tests/core/fixtures/kunstradmeldung_gueltig.xml")));
+        team = readText(source(QStringLiteral("tests/core/fixtures/teammeldung_gueltig.xml")));
+        QVERIFY(club.contains(QStringLiteral("<Kunstradmeldung")));
+        QVERIFY(team.contains(QStringLiteral("<Teammeldung")));
+    }
+    void cleanupTestCase()
+    {
+        delete dm;
+        Seams::install(nullptr);
+    }
+    void init()
+    {
+        seams.calls.clear();
+        QFile::remove(g_Ordner + QStringLiteral("varno.log"));
+        QDir(www + QStringLiteral("/schema")).removeRecursively();
+        QDir().mkpath(www + QStringLiteral("/schema"));
+        installSchemas();
+        online(false);
+    }
+
+    // The schemas themselves: what the writers produce passes, each kind of
+    // fault fails.
+    void schemas_data()
+    {
+        QTest::addColumn<bool>("isTeam");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("code");
+        using V = XmlValidation;
+        const QString no;
+        QTest::newRow("club valid") << false << no << no << int(V::Valid);
+        QTest::newRow("club with byte-order mark") << false << QStringLiteral("<?xml") << QStringLiteral("\uFEFF<?xml") << int(V::Valid);
+        QTest::newRow("club without starter")
+            << false << QStringLiteral("REGEX:<Starter>[\\s\\S]*</Starter>") << no << int(V::Valid);
+        QTest::newRow("club empty best-score date")
+            << false << QStringLiteral("<DatumBestleistung>2024-11-02<") << QStringLiteral("<DatumBestleistung><") << int(V::Valid);
+        QTest::newRow("club empty planned points")
+            << false << QStringLiteral("<Aufgestellt>162.40<") << QStringLiteral("<Aufgestellt><") << int(V::Valid);
+        QTest::newRow("club not well-formed")
+            << false << QStringLiteral("</Kunstradmeldung>") << QStringLiteral("</Kunstradmeldun>") << int(V::NotWellFormed);
+        QTest::newRow("club cut off")
+            << false << QStringLiteral("REGEX:<Uebungen>[\\s\\S]*$") << no << int(V::NotWellFormed);
+        QTest::newRow("club wrong order")
+            << false << QStringLiteral("<Vorname>Anna</Vorname>\n            <Nachname>Schäfer</Nachname>")
+            << QStringLiteral("<Nachname>Schäfer</Nachname>\n            <Vorname>Anna</Vorname>") << int(V::Invalid);
+        QTest::newRow("club head order")
+            << false << QStringLiteral("<Hauptversion>2024</Hauptversion>\n    <Nebenversion>1</Nebenversion>")
+            << QStringLiteral("<Nebenversion>1</Nebenversion>\n    <Hauptversion>2024</Hauptversion>") << int(V::Invalid);
+        QTest::newRow("club German date")
+            << false << QStringLiteral("2008-06-30") << QStringLiteral("30.06.2008") << int(V::Invalid);
+        QTest::newRow("club date with zone")
+            << false << QStringLiteral("<Meldedatum>2025-03-14") << QStringLiteral("<Meldedatum>2025-03-14Z") << int(V::Invalid);
+        QTest::newRow("club no such day")
+            << false << QStringLiteral("2025-04-05") << QStringLiteral("2025-02-30") << int(V::Invalid);
+        QTest::newRow("club decimal comma in points")
+            << false << QStringLiteral("<Punkte>5.8<") << QStringLiteral("<Punkte>5,8<") << int(V::Invalid);
+        QTest::newRow("club two decimals in points")
+            << false << QStringLiteral("<Punkte>5.8<") << QStringLiteral("<Punkte>5.80<") << int(V::Invalid);
+        QTest::newRow("club decimal comma in planned points")
+            << false << QStringLiteral("<Aufgestellt>162.40<") << QStringLiteral("<Aufgestellt>162,40<") << int(V::Invalid);
+        QTest::newRow("club nation of two letters")
+            << false << QStringLiteral("<Nation>GER<") << QStringLiteral("<Nation>DE<") << int(V::Invalid);
+        QTest::newRow("club athlete without gender")
+            << false << QStringLiteral("<Geschlecht>w<") << QStringLiteral("<Geschlecht><") << int(V::Invalid);
+        QTest::newRow("club missing element")
+            << false << QStringLiteral("<OrtBestleistung>Öhringen</OrtBestleistung>") << no << int(V::Invalid);
+        QTest::newRow("club unknown element")
+            << false << QStringLiteral("<Verband></Verband>") << QStringLiteral("<Verband></Verband><Extra/>") << int(V::Invalid);
+        QTest::newRow("club attribute below root")
+            << false << QStringLiteral("<Starter>") << QStringLiteral("<Starter nr=\"1\">") << int(V::Invalid);
+        QTest::newRow("club other root")
+            << false << QStringLiteral("REGEX:Kunstradmeldung(?=[ >])") << QStringLiteral("Teammeldung") << int(V::Invalid);
+        QTest::newRow("team valid") << true << no << no << int(V::Valid);
+        QTest::newRow("team without team")
+            << true << QStringLiteral("REGEX:<Team>[\\s\\S]*</Team>") << no << int(V::Valid);
+        QTest::newRow("team UCI id of ten")
+            << true << QStringLiteral("10087654321") << QStringLiteral("1008765432") << int(V::Invalid);
+        QTest::newRow("team year with leading zero")
+            << true << QStringLiteral("<Kalenderjahr>2025") << QStringLiteral("<Kalenderjahr>02025") << int(V::Invalid);
+        QTest::newRow("team German birth date")
+            << true << QStringLiteral("2009-01-15") << QStringLiteral("15.01.2009") << int(V::Invalid);
+        QTest::newRow("team missing district")
+            << true << QStringLiteral("<Bezirk>OWL</Bezirk>") << no << int(V::Invalid);
+        QTest::newRow("team wrong order")
+            << true << QStringLiteral("<Art>Anmeldung</Art>\n        <Sportgemeinschaft>nein</Sportgemeinschaft>")
+            << QStringLiteral("<Sportgemeinschaft>nein</Sportgemeinschaft>\n        <Art>Anmeldung</Art>") << int(V::Invalid);
+    }
+    void schemas()
+    {
+        QFETCH(bool, isTeam);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, code);
+        QString text = isTeam ? team : club;
+        if (from.startsWith(QStringLiteral("REGEX:"))) {
+            const QRegularExpression re(from.mid(6));
+            QVERIFY(re.match(text).hasMatch());
+            text.replace(re, to);
+        } else if (!from.isEmpty()) {
+            QVERIFY2(text.contains(from), qPrintable(from));
+            text.replace(from, to);
+        }
+        const QString file = entry(QStringLiteral("probe.xml"), text);
+        const XmlValidation v = XmlValidator::validate(
+            file, source(isTeam ? QStringLiteral("schemas/teammeldung.xsd") : QStringLiteral("schemas/kunstradmeldung.xsd")));
+        QVERIFY2(int(v.code) == code, qPrintable(v.reason));
+        QCOMPARE(v.reason.isEmpty(), v.valid());
+        if (!v.valid())
+            QVERIFY(v.line > 0);
+    }
+
+    // An external entity is never read, and a file with a DOCTYPE is not an entry.
+    void externalEntityNotExpanded()
+    {
+        const QString secret = VarnoTest::scratchDir() + QStringLiteral("/geheim.txt");
+        writeText(secret, QStringLiteral("GEHEIMNIS-4711"));
+        QString text = club;
+        text.replace(QStringLiteral("<Kunstradmeldung "),
+                     QStringLiteral("<!DOCTYPE Kunstradmeldung [<!ENTITY xxe SYSTEM \"file://%1\">]>\n<Kunstradmeldung ").arg(secret));
+        text.replace(QStringLiteral("<Vorname>Anna</Vorname>"), QStringLiteral("<Vorname>&xxe;</Vorname>"));
+        const QString file = entry(QStringLiteral("xxe.xml"), text);
+        const XmlValidation v = XmlValidator::validate(file, g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
+        QCOMPARE(v.code, XmlValidation::HasDoctype);
+        QVERIFY(!v.reason.contains(QStringLiteral("GEHEIMNIS")));
+
+        QVERIFY(!XMLCheck(file, QStringLiteral("kunstradmeldung.xsd"), true));
+        QVERIFY(!log().contains(QStringLiteral("GEHEIMNIS")));
+        QCOMPARE(modals(), QStringList{kCaption + QLatin1Char('|') + kKeineKorrekte});
+    }
+
+    void entityExpansionBombRefused()
+    {
+        QString dtd = QStringLiteral("<!ENTITY a0 \"xxxxxxxxxx\">");
+        for (int i = 1; i < 10; ++i)
+            dtd += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10));
+        QString text = club;
+        text.replace(QStringLiteral("<Kunstradmeldung "), QStringLiteral("<!DOCTYPE Kunstradmeldung [%1]>\n<Kunstradmeldung ").arg(dtd));
+        text.replace(QStringLiteral("<Vorname>Anna</Vorname>"), QStringLiteral("<Vorname>&a9;</Vorname>"));
+        const XmlValidation v = XmlValidator::validate(entry(QStringLiteral("bomb.xml"), text),
+                                                       g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
+        QVERIFY(!v.valid());
+    }
+
+    // Valid files: true, nothing in the log, no message.
+    void validFilesPassQuietly()
+    {
+        QVERIFY(XMLCheck(entry(QStringLiteral("k.xml"), club), QStringLiteral("kunstradmeldung.xsd"), true));
+        QVERIFY(XMLCheckTeam(entry(QStringLiteral("t.xml"), team), QStringLiteral("teammeldung.xsd"), true));
+        QVERIFY(modals().isEmpty());
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("varno.log")));
+        // Offline: asked the echo, fetched nothing.
+        QCOMPARE(seams.callsOf(QStringLiteral("echo")).size(), 2);
+        QCOMPARE(seams.callsOf(QStringLiteral("echo")).first().what, Endpoints::echoHost());
+        QVERIFY(peer.requests().isEmpty() || !peer.requests().last().contains(QStringLiteral("schema")));
+    }
+
+    void invalidClubFile()
+    {
+        QString text = club;
+        text.replace(QStringLiteral("2008-06-30"), QStringLiteral("30.06.2008"));
+        const QString file = entry(QStringLiteral("falsch.xml"), text);
+        QVERIFY(!XMLCheck(file, QStringLiteral("kunstradmeldung.xsd"), true));
+        QCOMPARE(modals(), QStringList{kCaption + QLatin1Char('|') + kKeineKorrekte});
+        const QString line = log().trimmed();
+        QVERIFY2(line.contains(file + QStringLiteral("+Zeile 47: ")), qPrintable(line));
+        QVERIFY(line.contains(QStringLiteral("30.06.2008")));
+        QCOMPARE(log().count(QStringLiteral("\r\n")), 1);
+        QVERIFY(QFile::exists(file)); // the caller deletes it
+    }
+
+    void invalidTeamFileShowsReason()
+    {
+        QString text = team;
+        text.remove(QStringLiteral("<Bezirk>OWL</Bezirk>"));
+        const QString file = entry(QStringLiteral("team-falsch.xml"), text);
+        QVERIFY(!XMLCheckTeam(file, QStringLiteral("teammeldung.xsd"), true));
+        const auto m = seams.callsOf(QStringLiteral("modal"));
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m.first().detail.value(0), kCaption);
+        const QString reason = m.first().detail.value(1).section(QLatin1Char('|'), 1);
+        QVERIFY2(reason.contains(QStringLiteral("Disziplin")) && reason.startsWith(QStringLiteral("Zeile ")), qPrintable(reason));
+        QVERIFY(log().contains(file + QStringLiteral("+") + reason));
+    }
+
+    void notWellFormedIsInvalid()
+    {
+        const QString file = entry(QStringLiteral("kaputt.xml"), club.left(club.size() / 2));
+        QVERIFY(!XMLCheck(file, QStringLiteral("kunstradmeldung.xsd"), true));
+        QCOMPARE(modals(), QStringList{kCaption + QLatin1Char('|') + kKeineKorrekte});
+        QVERIFY(log().contains(file + QStringLiteral("+Zeile ")));
+        QVERIFY(!XMLCheck(g_Ordner + QStringLiteral("vnmel/gibtsnicht.xml"), QStringLiteral("kunstradmeldung.xsd"), true));
+    }
+
+    void schemaMissingOffline()
+    {
+        QFile::remove(g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
+        QVERIFY(!XMLCheck(entry(QStringLiteral("k.xml"), club), QStringLiteral("kunstradmeldung.xsd"), true));
+        QCOMPARE(modals(), QStringList{kCaption + QLatin1Char('|') + kNichtVorhanden});
+    }
+
+    // With the flag off the given path is the schema; nothing is asked or fetched.
+    void flagOffUsesGivenPath()
+    {
+        const QString own = VarnoTest::scratchDir() + QStringLiteral("/eigen.xsd");
+        QFile::remove(own);
+        QVERIFY(QFile::copy(source(QStringLiteral("schemas/teammeldung.xsd")), own));
+        QFile::remove(g_Ordner + QStringLiteral("teammeldung.xsd"));
+        online(true);
+        QVERIFY(XMLCheckTeam(entry(QStringLiteral("t.xml"), team), own, false));
+        QVERIFY(seams.callsOf(QStringLiteral("echo")).isEmpty());
+        QVERIFY(!XMLCheck(entry(QStringLiteral("k.xml"), club), own, false)); // club file, team schema
+        QVERIFY(!XMLCheck(entry(QStringLiteral("k.xml"), club), own + QStringLiteral(".fehlt"), false));
+        QCOMPARE(modals().last(), kCaption + QLatin1Char('|') + kNichtVorhanden);
+    }
+
+    // Online the schema is fetched first and the fresh copy decides.
+    void onlineRefreshUsesDownloadedSchema()
+    {
+        // The served schema wants two-letter nations: the valid sample now fails.
+        QString strict = readText(source(QStringLiteral("schemas/kunstradmeldung.xsd")));
+        strict.replace(QStringLiteral("<xs:length value=\"3\"/>"), QStringLiteral("<xs:length value=\"2\"/>"));
+        writeText(www + QStringLiteral("/schema/kunstradmeldung.xsd"), strict);
+        online(true);
+        QVERIFY(!XMLCheck(entry(QStringLiteral("k.xml"), club), QStringLiteral("kunstradmeldung.xsd"), true));
+        QCOMPARE(readText(g_Ordner + QStringLiteral("kunstradmeldung.xsd")), strict);
+        QCOMPARE(peer.requests().last(), QStringLiteral("/schema/kunstradmeldung.xsd"));
+        QCOMPARE(modals(), QStringList{kCaption + QLatin1Char('|') + kKeineKorrekte});
+
+        seams.calls.clear();
+        writeText(www + QStringLiteral("/schema/teammeldung.xsd"), readText(source(QStringLiteral("schemas/teammeldung.xsd"))));
+        QFile::remove(g_Ordner + QStringLiteral("teammeldung.xsd"));
+        QVERIFY(XMLCheckTeam(entry(QStringLiteral("t.xml"), team), QStringLiteral("teammeldung.xsd"), true));
+        QCOMPARE(peer.requests().last(), QStringLiteral("/schema/teammeldung.xsd"));
+        QVERIFY(modals().isEmpty());
+    }
+
+    // A failed download keeps the last good schema, and the check goes on with it.
+    void failedDownloadKeepsOldSchema_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("not on the server") << "PEER";   // 404: nothing served in www/schema
+        QTest::newRow("untrusted certificate") << "UNTRUSTED";
+        QTest::newRow("plain http") << "HTTP";
+        QTest::newRow("redirect limit") << "REDIRECT";
+    }
+    void failedDownloadKeepsOldSchema()
+    {
+        QFETCH(QString, base);
+        writeText(www + QStringLiteral("/schema/kunstradmeldung.xsd"), QStringLiteral("<kaputt/>"));
+        QString url;
+        if (base == QLatin1String("PEER"))
+            url = peer.url(QStringLiteral("nirgends/"));
+        else if (base == QLatin1String("UNTRUSTED"))
+            url = untrusted.url(QStringLiteral("schema/"));
+        else if (base == QLatin1String("HTTP"))
+            url = QStringLiteral("http://127.0.0.1:%1/schema/").arg(peer.port);
+        else
+            url = peer.url(QStringLiteral("redirect/6/schema/"));
+        online(true, url);
+        const QString before = readText(g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
+        QVERIFY(XMLCheck(entry(QStringLiteral("k.xml"), club), QStringLiteral("kunstradmeldung.xsd"), true));
+        QCOMPARE(modals(), QStringList{QStringLiteral("Update Meldung|") + kDownload});
+        QCOMPARE(readText(g_Ordner + QStringLiteral("kunstradmeldung.xsd")), before);
+        QCOMPARE(QDir(g_Ordner).entryList({QStringLiteral("*kunstradmeldung*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kunstradmeldung.xsd")});
+    }
+
+    void failedDownloadWithoutSchema()
+    {
+        QFile::remove(g_Ordner + QStringLiteral("teammeldung.xsd"));
+        online(true, peer.url(QStringLiteral("nirgends/")));
+        QVERIFY(!XMLCheckTeam(entry(QStringLiteral("t.xml"), team), QStringLiteral("teammeldung.xsd"), true));
+        QCOMPARE(modals(), (QStringList{QStringLiteral("Update Meldung|") + kDownload,
+                                        kCaption + QLatin1Char('|') + kNichtVorhanden}));
+    }
+
+    // A schema that is no schema ends as a failed check, not as a crash.
+    void brokenSchema()
+    {
+        writeText(g_Ordner + QStringLiteral("kunstradmeldung.xsd"), QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element/></xs:schema>"));
+        const QString file = entry(QStringLiteral("k.xml"), club);
+        QVERIFY(!XMLCheck(file, QStringLiteral("kunstradmeldung.xsd"), true));
+        const QStringList m = modals();
+        QCOMPARE(m.size(), 1);
+        QVERIFY2(m.first().startsWith(kCaption + QStringLiteral("|XSD-Datei ist fehlerhaft: ")), qPrintable(m.first()));
+        QVERIFY(log().contains(file + QStringLiteral("+")));
+        writeText(g_Ordner + QStringLiteral("kunstradmeldung.xsd"), QStringLiteral("nicht einmal XML"));
+        QVERIFY(!XMLCheck(file, QStringLiteral("kunstradmeldung.xsd"), true));
+    }
+
+    void downloadNames_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("file") << "PEER/schema/neu.xsd" << "neu.xsd" << false;
+        QTest::newRow("after redirects") << "PEER/redirect/2/schema/neu.xsd" << "neu.xsd" << false;
+        QTest::newRow("no name") << "PEER/schema/" << "" << true;
+        QTest::newRow("not found") << "PEER/schema/fehlt.xsd" << "" << true;
+        QTest::newRow("no content") << "PEER/status/204" << "" << false;
+        QTest::newRow("http") << "http://127.0.0.1:PORT/schema/neu.xsd" << "" << true;
+        QTest::newRow("off loopback") << "https://192.0.2.1/schema/neu.xsd" << "" << true;
+    }
+    void downloadNames()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, saved);
+        QFETCH(bool, message);
+        writeText(www + QStringLiteral("/schema/neu.xsd"), QStringLiteral("<neu/>"));
+        url.replace(QStringLiteral("PORT"), QString::number(peer.port));
+        if (url.startsWith(QStringLiteral("PEER/")))
+            url = peer.url(url.mid(5));
+        const QStringList before = QDir(g_Ordner).entryList(QDir::Files | QDir::Hidden);
+        LadeDateiHerunter(url);
+        QStringList after = QDir(g_Ordner).entryList(QDir::Files | QDir::Hidden);
+        if (!saved.isEmpty()) {
+            QCOMPARE(readText(g_Ordner + saved), QStringLiteral("<neu/>"));
+            QFile::remove(g_Ordner + saved);
+            after.removeOne(saved);
+        }
+        QCOMPARE(after, before);
+        QCOMPARE(modals(), message ? QStringList{QStringLiteral("Update Meldung|") + kDownload} : QStringList{});
+    }
+};
+
+VARNO_TEST_MAIN(TestXmlCheck)
+#include "tst_xmlcheck.moc"
