@@ -3,3 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/bench_import.sh
+bash tools/bench_startup.sh
