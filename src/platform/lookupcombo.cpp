@@ -1,5 +1,6 @@
 #include "lookupcombo.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 LookupCombo::LookupCombo(QWidget *parent)
@@ -42,6 +43,19 @@ void LookupCombo::showPopup()
     m_dropped = true;
     emit dropDown();
     QComboBox::showPopup();
+    // The popup can also close without hidePopup() (a key sent to its window):
+    // its hiding ends the drop-down all the same.
+    if (QWidget *popup = view()->window(); popup && popup != window())
+        popup->installEventFilter(this);
+}
+
+bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && m_dropped) {
+        m_dropped = false;
+        emit closeUp();
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void LookupCombo::hidePopup()

@@ -5,6 +5,7 @@
 #include "platform/dbbind.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
+#include "platform/lookupcombo.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 
@@ -12,6 +13,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QAbstractItemView>
 
 class TestPlatform : public QObject
 {
@@ -190,6 +194,47 @@ private slots:
         const EchoResult local = IcmpEcho::echo(QStringLiteral("127.0.0.1"), 1000);
         QCOMPARE(local.status, EchoResult::Reply);
         QVERIFY(local.milliseconds >= 0);
+    }
+
+
+    // A lookup box answers with its key column and reports every close-up once,
+    // also when its popup window is closed by a key sent to it directly.
+    void lookupCombo()
+    {
+        QStandardItemModel model(3, 2);
+        for (int r = 0; r < 3; ++r) {
+            model.setItem(r, 0, new QStandardItem(QString::number(10 + r)));
+            model.setItem(r, 1, new QStandardItem(QStringLiteral("Eintrag %1").arg(r)));
+        }
+        QWidget top;
+        LookupCombo combo(&top);
+        combo.setLookup(&model, 0, 1);
+        top.show();
+        QCOMPARE(combo.keyValue(), QString());
+        QVERIFY(combo.setKeyValue(QStringLiteral("11")));
+        QCOMPARE(combo.currentText(), QStringLiteral("Eintrag 1"));
+        QVERIFY(!combo.setKeyValue(QStringLiteral("99")));
+        QCOMPARE(combo.row(), -1);
+
+        QSignalSpy down(&combo, &LookupCombo::dropDown);
+        QSignalSpy up(&combo, &LookupCombo::closeUp);
+        combo.showPopup();
+        QVERIFY(combo.isDroppedDown());
+        combo.view()->window()->hide();
+        QCOMPARE(down.size(), 1);
+        QCOMPARE(up.size(), 1);
+        QVERIFY(!combo.isDroppedDown());
+        combo.showPopup();
+        combo.hidePopup();
+        QCOMPARE(up.size(), 2);
+
+        // Ctrl+E empties only a clearable box.
+        combo.setKeyValue(QStringLiteral("12"));
+        QTest::keyClick(&combo, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(!combo.keyValue().isEmpty());
+        combo.setClearable(true);
+        QTest::keyClick(&combo, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(combo.keyValue(), QString());
     }
 
     // The GUI path: a real dialog shown through the modal seam, driven by a click.
