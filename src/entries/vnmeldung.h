@@ -66,9 +66,11 @@ public:
     QString GueltigDatumText() const { return GueltigDatum; }
     QString Absender() const { return MailAbsender; }
 
+    // Closing ends the review: the entry database is closed with it.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void done(int r) override;
 
 private:
     void FormActivate();

@@ -20,18 +20,28 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QToolButton>
 
 namespace {
 
 struct Starter
 {
-    int id;
+    int id = 0;
     QString name;
     QString diszi;
     QString geschlecht = QStringLiteral("weiblich");
     QString musikstart = QStringLiteral("Aufsitzen");
     QByteArray musik;
 };
+
+Starter st(int id, const QString &name, const QString &diszi)
+{
+    Starter s;
+    s.id = id;
+    s.name = name;
+    s.diszi = diszi;
+    return s;
+}
 
 struct Eintrag
 {
@@ -316,7 +326,7 @@ private slots:
     {
         Eintrag e;
         e.version = QStringLiteral("2000");
-        e.starter = {{1, QStringLiteral("Alt, Anna"), QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(1, QStringLiteral("Alt, Anna"), QStringLiteral("1er Kunstradfahren Frauen"))};
         wiederEinlesen(legacy(e));
         QCOMPARE(meldungenMit(QStringLiteral("Varno Melde-Daten - Fehler")),
                  QStringList{"Die Übungsverzeichnisse stimmen NICHT überein!   Meldedatei ist: 2000 Varno ist: 2008"});
@@ -328,8 +338,8 @@ private slots:
     void reviewShowsTheEntry()
     {
         Eintrag e;
-        e.starter = {{2, QStringLiteral("Zeller, Zoe"), QStringLiteral("1er Kunstradfahren Frauen")},
-                     {1, QStringLiteral("Berg, Bea"), QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(2, QStringLiteral("Zeller, Zoe"), QStringLiteral("1er Kunstradfahren Frauen")),
+                     st(1, QStringLiteral("Berg, Bea"), QStringLiteral("1er Kunstradfahren Frauen"))};
         const QString me5 = legacy(e);
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Meldung Einlesen   ---   ") + me5);
@@ -371,7 +381,7 @@ private slots:
         Eintrag e;
         e.absender = false;
         e.siebenSpalten = true;
-        e.starter = {{1, QStringLiteral("Ohne, Olga"), QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(1, QStringLiteral("Ohne, Olga"), QStringLiteral("1er Kunstradfahren Frauen"))};
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             QCOMPARE(d->LAbsender->text(), QStringLiteral("Kein Absender in Meldedatei"));
             QCOMPARE(d->LAbsender->palette().color(QPalette::Window), QColor(Qt::red));
@@ -388,12 +398,12 @@ private slots:
     {
         VarnoTest::exec(haupt(), QStringLiteral("update allgemein set logo=null"));
         Eintrag e;
-        Starter anna{1, QStringLiteral("Takeover, Anna"), QStringLiteral("1er Kunstradfahren Frauen")};
+        Starter anna = st(1, QStringLiteral("Takeover, Anna"), QStringLiteral("1er Kunstradfahren Frauen"));
         anna.musik = Musik;
-        Starter bert{2, QStringLiteral("Takeover, Bert"), QStringLiteral("1er Kunstradfahren Männer")};
+        Starter bert = st(2, QStringLiteral("Takeover, Bert"), QStringLiteral("1er Kunstradfahren Männer"));
         bert.geschlecht = QStringLiteral("männlich");
         bert.musikstart = QStringLiteral("unbekannt");
-        Starter carl{3, QStringLiteral("Takeover, Carl"), QStringLiteral("1er Kunstradfahren Männer")};
+        Starter carl = st(3, QStringLiteral("Takeover, Carl"), QStringLiteral("1er Kunstradfahren Männer"));
         e.starter = {anna, bert, carl};
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             d->SBDemarkierenClick();
@@ -472,7 +482,7 @@ private slots:
         VarnoTest::exec(haupt(), QStringLiteral("insert into person (name, vorname, ort, mobil, istveranstalter) values "
                                                 "('Bekannt, Bea-Fahrerin', 'Lena', 'Alt', '0000', '1')"));
         Eintrag e;
-        e.starter = {{1, QStringLiteral("Bekannt, Bea"), QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(1, QStringLiteral("Bekannt, Bea"), QStringLiteral("1er Kunstradfahren Frauen"))};
         m_pruefen = [](TFormMeldungUeberpruefen *d) { d->BitBtnEinlesenClick(); };
         wiederEinlesen(legacy(e));
         QCOMPARE(wert(QStringLiteral("select count(*) from person where name='Bekannt, Bea-Fahrerin'")).toInt(), 1);
@@ -497,7 +507,7 @@ private slots:
         const int alt = wert(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name}).toInt();
         m_ja = ja;
         Eintrag e;
-        e.starter = {{1, name, QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(1, name, QStringLiteral("1er Kunstradfahren Frauen"))};
         int rest = -1;
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             d->DBGridWertungsbogenDblClick();
@@ -518,7 +528,7 @@ private slots:
         const QString name = QStringLiteral("Falsch, Fritz");
         VarnoTest::exec(haupt(), QStringLiteral("insert into wertungsbogen (weboname, aktuell) values (?, '1')"), {name});
         Eintrag e;
-        e.starter = {{1, name, QStringLiteral("Gibt es nicht")}};
+        e.starter = {st(1, name, QStringLiteral("Gibt es nicht"))};
         int rest = -1;
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             d->BitBtnEinlesenClick();
@@ -533,7 +543,7 @@ private slots:
     void renamedAndRediscipledStarter()
     {
         Eintrag e;
-        e.starter = {{1, QStringLiteral("Umbenannt, Alt"), QStringLiteral("Gibt es nicht")}};
+        e.starter = {st(1, QStringLiteral("Umbenannt, Alt"), QStringLiteral("Gibt es nicht"))};
         m_pruefen = [](TFormMeldungUeberpruefen *d) {
             d->SetzeStartername(0, QStringLiteral("Umbenannt, Neu"));
             d->SetzeDisziplin(0, QStringLiteral("1er Kunstradfahren Männer"));
@@ -550,7 +560,7 @@ private slots:
     {
         VarnoTest::exec(haupt(), QStringLiteral("update allgemein set logo=null"));
         Eintrag e;
-        e.starter = {{1, QStringLiteral("Unmarkiert, Uta"), QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(1, QStringLiteral("Unmarkiert, Uta"), QStringLiteral("1er Kunstradfahren Frauen"))};
         m_pruefen = [](TFormMeldungUeberpruefen *d) {
             d->SBDemarkierenClick();
             d->BitBtnEinlesenClick();
@@ -572,7 +582,7 @@ private slots:
         VarnoTest::exec(haupt(), QStringLiteral("insert into wertungsbogen (weboname, aktuell) values (?, '1')"), {name});
         const int alt = wert(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name}).toInt();
         Eintrag e;
-        e.starter = {{1, name, QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {st(1, name, QStringLiteral("1er Kunstradfahren Frauen"))};
         int rest = -1;
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             d->BitBtnEinlesenClick();
@@ -594,9 +604,9 @@ private slots:
     void music()
     {
         Eintrag e;
-        Starter mit{1, QStringLiteral("Musik, Mia"), QStringLiteral("1er Kunstradfahren Frauen")};
+        Starter mit = st(1, QStringLiteral("Musik, Mia"), QStringLiteral("1er Kunstradfahren Frauen"));
         mit.musik = Musik;
-        e.starter = {mit, {2, QStringLiteral("Stumm, Sara"), QStringLiteral("1er Kunstradfahren Frauen")}};
+        e.starter = {mit, st(2, QStringLiteral("Stumm, Sara"), QStringLiteral("1er Kunstradfahren Frauen"))};
         m_pruefen = [](TFormMeldungUeberpruefen *d) {
             setzeZeile(d, zeileVon(d, QStringLiteral("Stumm, Sara")));
             d->SBMusikClick();
