@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/fbservice.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// The entry database varno.me and the takeover of its starters into the
+// score-sheet tables. No widget is shown here; the dialogs ask and report.
+namespace Meldungsdatenbank {
+
+// g_Ordner + "varno.me".
+QString Datei();
+
+// Restores a legacy entry file (a Firebird backup) into the entry database
+// file through the local service manager. The main database is not touched;
+// a half-written target is removed when the restore fails.
+bool Wiederherstellen(const QString &backupDatei, const QString &zielDatei, const FbService::Pump &pump,
+                      QString *fehler = nullptr);
+
+// Older entry files know no logo: their allgemein has seven columns.
+int SpaltenAllgemein(QSqlDatabase mel);
+bool LogoSpalteErgaenzen(QSqlDatabase mel);
+
+// Exercise-catalogue version of the entry (allgemein.UEBUNGSVERSION).
+QString Uebungsversion(QSqlDatabase mel);
+
+// First day of a rule period (meldeversion.GUELTIGVON), invalid when unknown.
+QDate GueltigVon(QSqlDatabase haupt, const QString &version);
+
+// The installation's club row takes the entry's logo when the entry has one.
+// False only on a database failure.
+bool LogoUebernehmen(QSqlDatabase haupt, QSqlDatabase mel);
+}
+
+// One starter of the entry database as the review list holds it (name and
+// discipline may be changed there).
+struct MeldeStarter
+{
+    QString weboId;
+    QString weboname;
+    QString diszi;
+    QString bestl;
+    QVariant datum;
+    QString ort;
+    QString aufgestellt;
+    QString meldename;
+    QVariant jahr;
+    QString geschlecht;
+    QString musiktitel;
+    QString musikstart;
+    QString mannschaft;
+    QVariant pruefsumme;
+    QString sportgemeinschaft;
+    QString email;
+};
+
+namespace Uebernahme {
+
+// DISZI_ID of the discipline with exactly this text, empty when none.
+QString DisziplinId(QSqlDatabase haupt, const QString &text);
+// WEBO_ID of the first score sheet (name order) of exactly this name, empty when none.
+QString VorhandenerStarter(QSqlDatabase haupt, const QString &name);
+// GESCHLECHT_ID of the gender row of this text, "1" when there is none.
+QString GeschlechtId(QSqlDatabase haupt, const QString &auspraegung);
+// MUSIKZEICHEN_ID of the first music-start row of this text, empty when none.
+QString MusikzeichenId(QSqlDatabase haupt, const QString &start);
+
+struct Ergebnis
+{
+    bool ok = false;
+    QString weboId;          // the new score sheet
+    int uebungenOhneKatalog = 0; // exercise numbers the catalogue does not know at the period's start
+    QString fehler;
+};
+
+// Takes one starter over: the sheet (with music), its exercises and athletes,
+// and the deletion of the sheet it replaces (ueberschreibenId, may be empty),
+// all in one transaction of the main database.
+Ergebnis StarterUebernehmen(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, const QString &disziId,
+                            const QString &ueberschreibenId, const QDate &gueltigDatum);
+}

@@ -1,0 +1,656 @@
+#include "vnmeldung.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "core/xmlcheck.h"
+#include "platform/dbbind.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Score sheets created by the last takeover.
+int Anzahlwebo = 0;
+
+const QStringList StarterFelder = {
+    QStringLiteral("WEBO_ID"),     QStringLiteral("WEBONAME"),   QStringLiteral("DISZI"),
+    QStringLiteral("BESTL"),       QStringLiteral("DATUM"),      QStringLiteral("ORT"),
+    QStringLiteral("AUFGESTELLT"), QStringLiteral("ISTEINGEFUEGT"), QStringLiteral("MELDENAME"),
+    QStringLiteral("JAHR"),        QStringLiteral("GESCHLECHT"), QStringLiteral("MUSIKTITEL"),
+    QStringLiteral("MUSIKSTART"),  QStringLiteral("MANNSCHAFT"), QStringLiteral("PRUEFSUMME"),
+    QStringLiteral("SPORTGEMEINSCHAFT"), QStringLiteral("EMAIL")};
+
+int spalte(const QString &feld)
+{
+    return StarterFelder.indexOf(feld);
+}
+
+QSqlDatabase mel()
+{
+    return DMVarnoIB->IBDBVarnoMel();
+}
+
+QSqlDatabase haupt()
+{
+    return DMVarnoIB->IBDBVarno();
+}
+
+QString datumText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
+QLabel *anzeige(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QToolButton *knopf(QWidget *parent, const char *name, const QString &hint, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setText(text);
+    return b;
+}
+
+} // namespace
+
+TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
+    : QDialog(owner)
+    , IBQMWertungsbogen(new QStandardItemModel(this))
+    , IBQSportlerinMeldung(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormMeldungUeberpruefen"));
+    setWindowTitle(QStringLiteral("Meldung Überprüfen"));
+    resize(980, 640);
+
+    IBQMWertungsbogen->setHorizontalHeaderLabels(StarterFelder);
+
+    auto *kopf = new QGridLayout;
+    const QStringList titel = {QStringLiteral("Wettbewerb:"), QStringLiteral("Veranstalter:"), QStringLiteral("Tag und Ort:"),
+                               QStringLiteral("Verein:"), QStringLiteral("Übungsverzeichnis:"), QStringLiteral("Meldedatei vom:")};
+    DBWettbewerb = anzeige(this, "DBWettbewerb");
+    DBVeranstalter = anzeige(this, "DBVeranstalter");
+    DBTagOrt = anzeige(this, "DBTagOrt");
+    DBVerein = anzeige(this, "DBVerein");
+    DBVersion = anzeige(this, "DBVersion");
+    DBDatum = anzeige(this, "DBDatum");
+    DBZeit = anzeige(this, "DBZeit");
+    DBTVersion = anzeige(this, "DBTVersion");
+    LVarno = anzeige(this, "LVarno");
+    LVarno->setText(QStringLiteral("Varno"));
+    const QList<QLabel *> werte = {DBWettbewerb, DBVeranstalter, DBTagOrt, DBVerein, DBVersion};
+    for (int i = 0; i < werte.size(); ++i) {
+        kopf->addWidget(new QLabel(titel[i], this), i, 0);
+        kopf->addWidget(werte[i], i, 1, 1, 4);
+    }
+    kopf->addWidget(new QLabel(titel[5], this), 5, 0);
+    kopf->addWidget(DBDatum, 5, 1);
+    kopf->addWidget(DBZeit, 5, 2);
+    kopf->addWidget(LVarno, 5, 3);
+    kopf->addWidget(DBTVersion, 5, 4);
+    kopf->setColumnStretch(4, 1);
+    LAbsender = anzeige(this, "LAbsender");
+    LAbsender->setAutoFillBackground(true);
+    LAbsender->setFixedSize(420, 22);
+
+    const bool gross = QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->logicalDotsPerInch() > 96;
+
+    DBGridWertungsbogen = new TScrollDBGrid(this);
+    DBGridWertungsbogen->setObjectName(QStringLiteral("DBGridWertungsbogen"));
+    DBGridWertungsbogen->setAlwaysShowVScroll(true);
+    DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridWertungsbogen->setModel(IBQMWertungsbogen);
+    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 180},
+                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 180},
+                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg,"), 50},
+                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 50},
+                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), gross ? 94 : 98},
+                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
+                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 150}});
+    DBGridWertungsbogen->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    DBGridSportler = new TScrollDBGrid(this);
+    DBGridSportler->setObjectName(QStringLiteral("DBGridSportler"));
+    DBGridSportler->setAlwaysShowVScroll(true);
+    DBGridSportler->setModel(IBQSportlerinMeldung);
+    DBGridSportler->setSpalten({{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
+                                {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 220},
+                                {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150},
+                                {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 60}});
+    DBGridSportler->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PMMeldung = new QMenu(this);
+    PMMeldung->setObjectName(QStringLiteral("PMMeldung"));
+    DisziplinAendern = PMMeldung->addAction(QStringLiteral("&Disziplin Ändern"));
+    DisziplinAendern->setObjectName(QStringLiteral("DisziplinAendern"));
+    Startername = PMMeldung->addAction(QStringLiteral("&Starter-Name Ändern"));
+    Startername->setObjectName(QStringLiteral("Startername"));
+    PMSportler = new QMenu(this);
+    PMSportler->setObjectName(QStringLiteral("PMSportler"));
+    MSportler = PMSportler->addAction(QStringLiteral("Sportler"));
+    MSportler->setObjectName(QStringLiteral("MSportler"));
+
+    SBMarkieren = knopf(this, "SBMarkieren", QStringLiteral("alles Markieren"), QStringLiteral("+"));
+    SBDemarkieren = knopf(this, "SBDemarkieren", QStringLiteral("alle Markierungen aufheben"), QStringLiteral("-"));
+    SBMusik = knopf(this, "SBMusik", QStringLiteral("Musik Abspielen"), QStringLiteral("♪"));
+    SBMusikStop = knopf(this, "SBMusikStop", QStringLiteral("Musik Anhalten"), QStringLiteral("■"));
+    MediaPlayer = new QMediaPlayer(this);
+    MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
+    MediaPlayer->setAudioOutput(new QAudioOutput(MediaPlayer));
+
+    BitBtnZuerueck = new QPushButton(QStringLiteral("&Zurück"), this);
+    BitBtnZuerueck->setObjectName(QStringLiteral("BitBtnZuerueck"));
+    BitBtnEinlesen = new QPushButton(QStringLiteral("&Einlesen"), this);
+    BitBtnEinlesen->setObjectName(QStringLiteral("BitBtnEinlesen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    auto *leiste = new QHBoxLayout;
+    for (QToolButton *b : {SBMarkieren, SBDemarkieren, SBMusik, SBMusikStop})
+        leiste->addWidget(b);
+    leiste->addStretch();
+    leiste->addWidget(LAbsender);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnEinlesen);
+    knoepfe->addWidget(BitBtnZuerueck);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(kopf);
+    haupt->addLayout(leiste);
+    haupt->addWidget(DBGridWertungsbogen, 3);
+    haupt->addWidget(DBGridSportler, 1);
+    haupt->addLayout(knoepfe);
+
+    connect(BitBtnZuerueck, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnEinlesen, &QPushButton::clicked, this, &TFormMeldungUeberpruefen::BitBtnEinlesenClick);
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+    connect(SBMarkieren, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBMarkierenClick);
+    connect(SBDemarkieren, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBDemarkierenClick);
+    connect(SBMusik, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBMusikClick);
+    connect(SBMusikStop, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBMusikStopClick);
+    connect(DisziplinAendern, &QAction::triggered, this, &TFormMeldungUeberpruefen::DisziplinAendernClick);
+    connect(Startername, &QAction::triggered, this, &TFormMeldungUeberpruefen::StarternameClick);
+    connect(MSportler, &QAction::triggered, this, &TFormMeldungUeberpruefen::MSportlerClick);
+    connect(DBGridWertungsbogen, &QAbstractItemView::doubleClicked, this,
+            &TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick);
+    connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ZeigeSportler(); });
+    connect(DBGridWertungsbogen, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        const QModelIndex i = DBGridWertungsbogen->indexAt(p);
+        if (i.isValid())
+            DBGridWertungsbogen->setCurrentIndex(i);
+        PMMeldungPopup();
+        PMMeldung->popup(DBGridWertungsbogen->viewport()->mapToGlobal(p));
+    });
+    connect(DBGridSportler, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PMSportler->popup(DBGridSportler->viewport()->mapToGlobal(p)); });
+
+    // Creating the dialog opens the entry database of the program folder.
+    DMVarnoIB->IBDBVarnoMel().close();
+    DMVarnoIB->VerbindeVarnoMel(Meldungsdatenbank::Datei());
+}
+
+TFormMeldungUeberpruefen::~TFormMeldungUeberpruefen()
+{
+    IBQSportlerinMeldung->clear();
+}
+
+int TFormMeldungUeberpruefen::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormMeldungUeberpruefen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+void TFormMeldungUeberpruefen::done(int r)
+{
+    if (!m_deaktiviert) {
+        m_deaktiviert = true;
+        FormDeactivate();
+    }
+    QDialog::done(r);
+}
+
+void TFormMeldungUeberpruefen::FormActivate()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // Head: the sending club and the competition.
+    QSqlQuery a(mel());
+    if (!a.exec(QStringLiteral("select verein,sernr,verband,wettbewerb,tagort,veranstalter,           "
+                               "uebungsversion,melde_id,uploaddatei,emailwertungsbericht,           logo from allgemein;")))
+        a.exec(QStringLiteral("select * from allgemein"));
+    QString version;
+    if (a.next()) {
+        DBWettbewerb->setText(a.value(QStringLiteral("WETTBEWERB")).toString());
+        DBVeranstalter->setText(a.value(QStringLiteral("VERANSTALTER")).toString());
+        DBTagOrt->setText(a.value(QStringLiteral("TAGORT")).toString());
+        DBVerein->setText(a.value(QStringLiteral("VEREIN")).toString());
+        version = a.value(QStringLiteral("UEBUNGSVERSION")).toString();
+        DBVersion->setText(version);
+    }
+    QSqlQuery d(mel());
+    if (d.exec(QStringLiteral("select * from datenaustausch;")) && d.next()) {
+        DBDatum->setText(datumText(d.value(QStringLiteral("DATUM"))));
+        DBZeit->setText(d.value(QStringLiteral("ZEIT")).toString());
+        DBTVersion->setText(d.value(QStringLiteral("VERSION")).toString());
+    }
+
+    LadeStarter();
+    GueltigDatum = Meldungsdatenbank::GueltigVon(haupt(), version).toString(QStringLiteral("dd.MM.yyyy"));
+    if (IBQMWertungsbogen->rowCount() > 0)
+        Markiere(0, true);
+    DBGridWertungsbogen->setFocus();
+
+    QSqlQuery s(mel());
+    MailAbsender.clear();
+    if (s.exec(QStringLiteral("select * from webo_person where webo_id='-1'; ")) && s.next())
+        MailAbsender = s.value(QStringLiteral("EMAIL")).toString();
+    QPalette pal = LAbsender->palette();
+    if (!MailAbsender.isEmpty()) {
+        pal.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
+        LAbsender->setText(QStringLiteral("Absender: ") + MailAbsender);
+    } else {
+        pal.setColor(QPalette::Window, Qt::red);
+        LAbsender->setText(QStringLiteral("Kein Absender in Meldedatei"));
+    }
+    LAbsender->setPalette(pal);
+
+    ZeigeSportler();
+    SetzeSchalter();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TFormMeldungUeberpruefen::FormDeactivate()
+{
+    MediaPlayer->stop();
+    IBQSportlerinMeldung->clear();
+    DMVarnoIB->IBDBVarnoMel().close();
+}
+
+void TFormMeldungUeberpruefen::LadeStarter()
+{
+    IBQMWertungsbogen->removeRows(0, IBQMWertungsbogen->rowCount());
+    QSqlQuery q(mel());
+    if (!q.exec(QStringLiteral("select webo_id,weboname,diszi,bestl,datum,ort,aufgestellt,           "
+                               "Isteingefuegt,meldename,jahr,geschlecht,musiktitel,musikstart,           "
+                               "musik,mannschaft,pruefsumme,sportgemeinschaft,email,bild from wertungsbogen order by weboname;")))
+        return;
+    while (q.next()) {
+        QList<QStandardItem *> zeile;
+        for (const QString &f : StarterFelder) {
+            auto *item = new QStandardItem;
+            item->setData(q.value(f), Qt::DisplayRole);
+            item->setEditable(false);
+            zeile << item;
+        }
+        IBQMWertungsbogen->appendRow(zeile);
+    }
+}
+
+MeldeStarter TFormMeldungUeberpruefen::Starter(int row) const
+{
+    auto w = [this, row](const char *f) { return IBQMWertungsbogen->index(row, spalte(QString::fromLatin1(f))).data(); };
+    MeldeStarter s;
+    s.weboId = w("WEBO_ID").toString();
+    s.weboname = w("WEBONAME").toString();
+    s.diszi = w("DISZI").toString();
+    s.bestl = w("BESTL").toString();
+    s.datum = w("DATUM");
+    s.ort = w("ORT").toString();
+    s.aufgestellt = w("AUFGESTELLT").toString();
+    s.meldename = w("MELDENAME").toString();
+    s.jahr = w("JAHR");
+    s.geschlecht = w("GESCHLECHT").toString();
+    s.musiktitel = w("MUSIKTITEL").toString();
+    s.musikstart = w("MUSIKSTART").toString();
+    s.mannschaft = w("MANNSCHAFT").toString();
+    s.pruefsumme = w("PRUEFSUMME");
+    s.sportgemeinschaft = w("SPORTGEMEINSCHAFT").toString();
+    s.email = w("EMAIL").toString();
+    return s;
+}
+
+void TFormMeldungUeberpruefen::SetzeDisziplin(int row, const QString &text)
+{
+    IBQMWertungsbogen->setData(IBQMWertungsbogen->index(row, spalte(QStringLiteral("DISZI"))), text);
+}
+
+void TFormMeldungUeberpruefen::SetzeStartername(int row, const QString &name)
+{
+    IBQMWertungsbogen->setData(IBQMWertungsbogen->index(row, spalte(QStringLiteral("WEBONAME"))), name);
+}
+
+QList<int> TFormMeldungUeberpruefen::MarkierteZeilen() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : DBGridWertungsbogen->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TFormMeldungUeberpruefen::Markiere(int row, bool nurDiese)
+{
+    QItemSelectionModel *sm = DBGridWertungsbogen->selectionModel();
+    if (row < 0 || row >= IBQMWertungsbogen->rowCount())
+        return;
+    const QModelIndex i = IBQMWertungsbogen->index(row, spalte(QStringLiteral("WEBONAME")));
+    QItemSelectionModel::SelectionFlags f = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    if (nurDiese)
+        f |= QItemSelectionModel::Clear;
+    sm->setCurrentIndex(i, f);
+}
+
+void TFormMeldungUeberpruefen::ZeigeSportler()
+{
+    const int row = DBGridWertungsbogen->zeile();
+    const QString webo = row >= 0 ? Starter(row).weboId : QString();
+    IBQSportlerinMeldung->Oeffnen(mel(), QStringLiteral("select * from webo_person where webo_id=? order by gebdat;"),
+                                  {webo});
+}
+
+void TFormMeldungUeberpruefen::SetzeSchalter()
+{
+    const bool an = IBQMWertungsbogen->rowCount() > 0;
+    BitBtnEinlesen->setEnabled(an);
+    SBMusik->setEnabled(an);
+}
+
+void TFormMeldungUeberpruefen::SBMarkierenClick()
+{
+    DBGridWertungsbogen->selectAll();
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, spalte(QStringLiteral("WEBONAME"))),
+                                                               QItemSelectionModel::NoUpdate);
+    DBGridWertungsbogen->setFocus();
+}
+
+void TFormMeldungUeberpruefen::SBDemarkierenClick()
+{
+    DBGridWertungsbogen->clearSelection();
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, spalte(QStringLiteral("WEBONAME"))),
+                                                               QItemSelectionModel::NoUpdate);
+    DBGridWertungsbogen->setFocus();
+}
+
+void TFormMeldungUeberpruefen::PMMeldungPopup()
+{
+    Markiere(DBGridWertungsbogen->zeile(), true);
+    ZeigeSportler();
+}
+
+void TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick()
+{
+    if (DBGridWertungsbogen->zeile() < 0)
+        return;
+    StarterEinlesen();
+    SetzeSchalter();
+}
+
+bool TFormMeldungUeberpruefen::StarterEinlesen()
+{
+    const int row = DBGridWertungsbogen->zeile();
+    if (row < 0)
+        return false;
+    const MeldeStarter s = Starter(row);
+    const QString vorhanden = Uebernahme::VorhandenerStarter(haupt(), s.weboname);
+    if (!vorhanden.isEmpty()
+        && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
+                                      QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?")))
+        return false;
+    // The discipline is checked before anything is deleted.
+    const QString diszi = Uebernahme::DisziplinId(haupt(), s.diszi);
+    if (diszi.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
+        return false;
+    }
+    const Uebernahme::Ergebnis e = Uebernahme::StarterUebernehmen(haupt(), mel(), s, diszi, vorhanden,
+                                                                  DbBind::parseDate(GueltigDatum));
+    if (!e.ok) {
+        SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + e.fehler);
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
+                           s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
+        return false;
+    }
+    ++Anzahlwebo;
+    IBQMWertungsbogen->removeRow(row);
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(
+            IBQMWertungsbogen->index(qMin(row, IBQMWertungsbogen->rowCount() - 1), spalte(QStringLiteral("WEBONAME"))),
+            QItemSelectionModel::NoUpdate);
+    ZeigeSportler();
+    return true;
+}
+
+void TFormMeldungUeberpruefen::BitBtnEinlesenClick()
+{
+    // The entry's logo comes first, also when nothing is marked.
+    if (!Meldungsdatenbank::LogoUebernehmen(haupt(), mel()))
+        SchreibeLog(QStringLiteral("Logo der Meldung: ") + haupt().lastError().text());
+
+    const QList<int> markiert = MarkierteZeilen();
+    if (markiert.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), QStringLiteral("Kein Starter markiert !!!"));
+        Markiere(DBGridWertungsbogen->zeile(), true);
+        DBGridWertungsbogen->setFocus();
+        return;
+    }
+    QStringList ids;
+    for (int r : markiert)
+        ids << Starter(r).weboId;
+    Anzahlwebo = 0;
+    for (const QString &id : ids) {
+        int row = -1;
+        for (int r = 0; r < IBQMWertungsbogen->rowCount(); ++r)
+            if (Starter(r).weboId == id)
+                row = r;
+        if (row < 0)
+            continue;
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(row, spalte(QStringLiteral("WEBONAME"))),
+                                                               QItemSelectionModel::NoUpdate);
+        ZeigeSportler();
+        StarterEinlesen();
+    }
+    if (Anzahlwebo > 0)
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
+                           QString::number(Anzahlwebo)
+                               + (Anzahlwebo == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
+                                                  : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
+                           Qt::black, true);
+    Markiere(DBGridWertungsbogen->zeile(), true);
+    DBGridWertungsbogen->setFocus();
+    SetzeSchalter();
+}
+
+void TFormMeldungUeberpruefen::SBMusikClick()
+{
+    const int row = DBGridWertungsbogen->zeile();
+    QByteArray musik;
+    if (row >= 0) {
+        QSqlQuery q(mel());
+        q.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"));
+        q.addBindValue(DbBind::key(Starter(row).weboId));
+        if (q.exec() && q.next())
+            musik = q.value(0).toByteArray();
+    }
+    if (musik.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), QStringLiteral("Zu diesem Starter ist keine Musik vorhanden!!!"));
+        return;
+    }
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), QStringLiteral("Keine Soundkarte aktiv!"), Qt::black);
+        return;
+    }
+    const QString datei = QDir::tempPath() + QStringLiteral("/varno.wav");
+    MediaPlayer->stop();
+    MediaPlayer->setSource(QUrl());
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(musik) != musik.size()) {
+        TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), datei + QStringLiteral(" ist NICHT beschreibbar !!!"));
+        return;
+    }
+    f.close();
+    MediaPlayer->setSource(QUrl::fromLocalFile(datei));
+    MediaPlayer->setPosition(0);
+    MediaPlayer->play();
+}
+
+void TFormMeldungUeberpruefen::SBMusikStopClick()
+{
+    MediaPlayer->stop();
+}
+
+void TFormMeldungUeberpruefen::DisziplinAendernClick()
+{
+    const int row = DBGridWertungsbogen->zeile();
+    if (row < 0)
+        return;
+    const MeldeStarter s = Starter(row);
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("FormWeboDisziplin"));
+    d.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + s.weboname);
+    auto *combo = new QComboBox(&d);
+    combo->setObjectName(QStringLiteral("DBLookupComboBoxDisziplin"));
+    QSqlQuery q(haupt());
+    if (q.exec(QStringLiteral("select text,disziplin.diszi_id  from disziplin order by text;")))
+        while (q.next())
+            combo->addItem(q.value(0).toString());
+    const int i = combo->findText(s.diszi, Qt::MatchExactly);
+    combo->setCurrentIndex(i >= 0 ? i : 0);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setObjectName(QStringLiteral("BitBtnOK"));
+    auto *ab = new QPushButton(QStringLiteral("Abbrechen"), &d);
+    ab->setObjectName(QStringLiteral("Abbrechen"));
+    connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
+    connect(ab, &QPushButton::clicked, &d, [&d] { d.done(mrCancel); });
+    auto *l = new QVBoxLayout(&d);
+    l->addWidget(new QLabel(QStringLiteral("Wertungsbogen-Disziplin:"), &d));
+    l->addWidget(combo);
+    l->addWidget(ok);
+    l->addWidget(ab);
+    if (Seams::get().showModal(&d) == mrOk && !combo->currentText().isEmpty())
+        SetzeDisziplin(row, combo->currentText());
+}
+
+void TFormMeldungUeberpruefen::StarternameClick()
+{
+    const int row = DBGridWertungsbogen->zeile();
+    if (row < 0)
+        return;
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("FormStarterMeldungAendern"));
+    d.setWindowTitle(QStringLiteral("Starter in der Meldung Ändern"));
+    auto *alt = new QLineEdit(Starter(row).weboname, &d);
+    alt->setObjectName(QStringLiteral("EWeboAlt"));
+    alt->setReadOnly(true);
+    alt->setEnabled(false);
+    auto *neu = new QLineEdit(&d);
+    neu->setObjectName(QStringLiteral("EWeboName"));
+    neu->setMaxLength(30);
+    alt->setMaxLength(30);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setObjectName(QStringLiteral("BitBtnOK"));
+    auto *ab = new QPushButton(QStringLiteral("&Abbrechen"), &d);
+    ab->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
+    connect(ab, &QPushButton::clicked, &d, [&d] { d.done(mrCancel); });
+    auto *l = new QVBoxLayout(&d);
+    l->addWidget(new QLabel(QStringLiteral("Alter Name des Starters:"), &d));
+    l->addWidget(alt);
+    l->addWidget(new QLabel(QStringLiteral("Neuer Name des Starters:"), &d));
+    l->addWidget(neu);
+    l->addWidget(ok);
+    l->addWidget(ab);
+    if (Seams::get().showModal(&d) == mrOk)
+        SetzeStartername(row, neu->text());
+}
+
+void TFormMeldungUeberpruefen::MSportlerClick()
+{
+    const int row = DBGridWertungsbogen->zeile();
+    const int a = DBGridSportler->zeile();
+    if (row < 0 || a < 0)
+        return;
+    auto w = [this, a](const char *f) { return IBQSportlerinMeldung->wert(a, QString::fromLatin1(f)); };
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("FormSportlerAnzeig"));
+    d.setWindowTitle(QStringLiteral("Sportler   ---   ") + Starter(row).weboname);
+    auto *l = new QVBoxLayout(&d);
+    const QList<QPair<const char *, QString>> zeilen = {
+        {"LName", QStringLiteral("Name: ") + w("VOLLNAME").toString()},
+        {"LGebdat", QStringLiteral("Gebdat: ") + datumText(w("GEBDAT"))},
+        {"LStrasse", QStringLiteral("Strasse: ") + w("STRASSE").toString()},
+        {"LLKZ", QStringLiteral("LKZ: ") + w("LKZ").toString()},
+        {"LPLZ", QStringLiteral("PLZ: ") + w("PLZ").toString()},
+        {"LOrt", QStringLiteral("Ort: ") + w("ORT").toString()},
+        {"LTelefon", QStringLiteral("Tel.: ") + w("TELEFON").toString()},
+        {"LFax", QStringLiteral("Fax: ") + w("FAX").toString()},
+        {"LMobil", QStringLiteral("Mobil: ") + w("MOBIL").toString()},
+        {"LEMail", QStringLiteral("e-mail: ") + w("EMAIL").toString()},
+        {"LLizenz", QStringLiteral("UCI_Id: ") + w("SPLIZENZ").toString()}};
+    for (const auto &z : zeilen) {
+        auto *lab = new QLabel(z.second, &d);
+        lab->setObjectName(QString::fromLatin1(z.first));
+        l->addWidget(lab);
+    }
+    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setObjectName(QStringLiteral("BitBtnOK"));
+    connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
+    l->addWidget(ok);
+    Seams::get().showModal(&d);
+}
+
+void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &AktuellerWebo)
+{
+    Q_UNUSED(owner);
+    Q_UNUSED(AktuellerWebo);
+    // Only the schema check so far: the entry database is not yet filled from XML.
+    XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true);
+}

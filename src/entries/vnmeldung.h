@@ -1,0 +1,92 @@
+#pragma once
+#include "meldungdb.h"
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMediaPlayer;
+class QMenu;
+class QPushButton;
+class QStandardItemModel;
+class QToolButton;
+class TScrollDBGrid;
+class VarnoListe;
+
+// Review of the entry database varno.me: its starters, their athletes, and
+// the takeover of the marked ones into the score-sheet tables.
+class TFormMeldungUeberpruefen : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens g_Ordner + "varno.me" locally.
+    explicit TFormMeldungUeberpruefen(QWidget *owner = nullptr);
+    ~TFormMeldungUeberpruefen() override;
+
+    // Head of the entry.
+    QLabel *DBWettbewerb, *DBVeranstalter, *DBTagOrt, *DBVerein, *DBVersion;
+    QLabel *DBDatum, *DBZeit, *DBTVersion, *LVarno, *LAbsender;
+    TScrollDBGrid *DBGridWertungsbogen;
+    TScrollDBGrid *DBGridSportler;
+    QMenu *PMMeldung;
+    QAction *DisziplinAendern, *Startername;
+    QMenu *PMSportler;
+    QAction *MSportler;
+    QToolButton *SBMarkieren, *SBDemarkieren, *SBMusik, *SBMusikStop;
+    QMediaPlayer *MediaPlayer;
+    QPushButton *BitBtnZuerueck, *BitBtnEinlesen, *BitBtnHilfe;
+
+    // The staged starters (changes stay in this list) and the current one's athletes.
+    QStandardItemModel *IBQMWertungsbogen;
+    VarnoListe *IBQSportlerinMeldung;
+
+    int ShowModal();
+
+    // Marked rows of the starter list, in list order.
+    QList<int> MarkierteZeilen() const;
+    void Markiere(int row, bool nurDiese = false);
+
+    // Changes of the review, kept in the list only.
+    void SetzeDisziplin(int row, const QString &text);
+    void SetzeStartername(int row, const QString &name);
+    MeldeStarter Starter(int row) const;
+
+    void BitBtnEinlesenClick();
+    void DBGridWertungsbogenDblClick();
+    void PMMeldungPopup();
+    void SBMarkierenClick();
+    void SBDemarkierenClick();
+    void SBMusikClick();
+    void SBMusikStopClick();
+    void DisziplinAendernClick();
+    void StarternameClick();
+    void MSportlerClick();
+
+    QString GueltigDatumText() const { return GueltigDatum; }
+    QString Absender() const { return MailAbsender; }
+
+    // Closing ends the review: the entry database is closed with it.
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormActivate();
+    void FormDeactivate();
+    void LadeStarter();
+    void ZeigeSportler();
+    void SetzeSchalter();
+    // Takes the current starter over; true when it left the list.
+    bool StarterEinlesen();
+
+    QString GueltigDatum;
+    QString MailAbsender;
+    bool m_aktiviert = false;
+    bool m_deaktiviert = false;
+};
+
+// Fills the entry database from a club entry XML and reviews it; the main
+// window's list returns to AktuellerWebo afterwards.
+void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &AktuellerWebo);
