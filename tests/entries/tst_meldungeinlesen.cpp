@@ -305,8 +305,8 @@ private slots:
                            QStringLiteral("2;Öztürk/Weiß;2er Kunstradfahren Offene Klasse;150,20;02.11.2024;Gärtringen;"
                                           "162,40;m;Ja;05.04.2025;")}
             << QStringList{QStringLiteral("1;Schäfer;Anna;30.06.2008;Schäfer, Anna;Anna Schäfer;GER;w;ja;Am Markt 2"),
-                           QStringLiteral("2;Öztürk;Ümit;02.01.2001;Öztürk, Ümit;Ümit Öztürk;GER;m;ja;Am Markt 2"),
-                           QStringLiteral("2;Weiß;Jürgen;31.12.2000;Weiß, Jürgen;Jürgen Weiß;GER;m;ja;Am Markt 2")}
+                           QStringLiteral("2;Weiß;Jürgen;31.12.2000;Weiß, Jürgen;Jürgen Weiß;GER;m;ja;Am Markt 2"),
+                           QStringLiteral("2;Öztürk;Ümit;02.01.2001;Öztürk, Ümit;Ümit Öztürk;GER;m;ja;Am Markt 2")}
             << QStringList{QStringLiteral("1;1001a;1;Übung 1001a;1,5"), QStringLiteral("1;1002a;2;Übung 1002a;2,5"),
                            QStringLiteral("2;2001a;1;Übung 2001a;1,5"), QStringLiteral("2;2002a;2;Übung 2002a;2,5"),
                            QStringLiteral("2;2003a;3;Übung 2003a;3,5")};
@@ -317,13 +317,14 @@ private slots:
             << QList<Starter>{ohneKopf, anna()}
             << QStringList{QStringLiteral("2;Anna Schäfer;1er Kunstradfahren Frauen;150,20;02.11.2024;Gärtringen;162,40;"
                                           "w;Nein;05.04.2025;")}
-            << QStringList{QStringLiteral("1;Öztürk;Ümit;02.01.2001;Öztürk, Ümit;Ümit Öztürk;GER;m;ja;Am Markt 2"),
-                           QStringLiteral("1;Weiß;Jürgen;31.12.2000;Weiß, Jürgen;Jürgen Weiß;GER;m;ja;Am Markt 2"),
+            << QStringList{QStringLiteral("1;Weiß;Jürgen;31.12.2000;Weiß, Jürgen;Jürgen Weiß;GER;m;ja;Am Markt 2"),
+                           QStringLiteral("1;Öztürk;Ümit;02.01.2001;Öztürk, Ümit;Ümit Öztürk;GER;m;ja;Am Markt 2"),
                            QStringLiteral("2;Schäfer;Anna;30.06.2008;Schäfer, Anna;Anna Schäfer;GER;w;ja;Am Markt 2")}
             << QStringList{QStringLiteral("1;2001a;1;Übung 2001a;1,5"), QStringLiteral("1;2002a;2;Übung 2002a;2,5"),
                            QStringLiteral("1;2003a;3;Übung 2003a;3,5"), QStringLiteral("2;1001a;1;Übung 1001a;1,5"),
                            QStringLiteral("2;1002a;2;Übung 1002a;2,5")};
     }
+    // Athletes are listed in the database's binary name order ("W" before "Ö").
     void staging()
     {
         QFETCH(QList<Starter>, starter);
@@ -460,8 +461,8 @@ private slots:
                                        "g.geschlecht_id=p.geschlecht where wp.webo_id=%1 order by p.name").arg(p),
                         {QStringLiteral("NAME"), QStringLiteral("VORNAME"), QStringLiteral("GEBDAT"),
                          QStringLiteral("AUSPRAEGUNG"), QStringLiteral("STAMM")}),
-                 (QStringList{QStringLiteral("Öztürk;Ümit;02.01.2001;männlich;ja"),
-                              QStringLiteral("Weiß;Jürgen;31.12.2000;männlich;ja")}));
+                 (QStringList{QStringLiteral("Weiß;Jürgen;31.12.2000;männlich;ja"),
+                              QStringLiteral("Öztürk;Ümit;02.01.2001;männlich;ja")}));
         QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(p)}), 3);
         // The staging table keeps what was read.
         QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen")), 2);
