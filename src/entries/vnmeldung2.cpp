@@ -1,0 +1,457 @@
+#include "vnmeldung2.h"
+
+#include "meldungeinlesen.h"
+#include "vnsportleranzeig.h"
+#include "vnstartermeldungaendern.h"
+#include "vnweboanzeig.h"
+#include "vnwebodisziplin.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/dbbind.h"
+#include "platform/lookupcombo.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
+    : QDialog(owner)
+    , IBQMWertungsbogen(new QStandardItemModel(this))
+    , IBQMWebo_Person(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormMeldungueberpruefen2"));
+    setWindowTitle(QStringLiteral("FormMeldungueberpruefen2"));
+    resize(900, 640);
+
+    const auto label = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    LabelAbsender = label("LabelAbsender", QStringLiteral("Verantwortlich:"));
+    LAbsendertext = label("LAbsendertext", QString());
+    LWettbewerb = label("LWettbewerb", QStringLiteral("Wettbewerb:"));
+    LWettbewerbtext = label("LWettbewerbtext", QString());
+    LVeranstalter = label("LVeranstalter", QStringLiteral("Veranstalter:"));
+    LVeranstaltertext = label("LVeranstaltertext", QString());
+    LTagOrt = label("LTagOrt", QStringLiteral("Tag und Ort:"));
+    LTagOrttext = label("LTagOrttext", QString());
+    LDatumZeit = label("LDatumZeit", QStringLiteral("Meldedatei vom:"));
+    LDatumZeittext = label("LDatumZeittext", QString());
+    LVerein = label("LVerein", QStringLiteral("Verein:"));
+    LVereinstext = label("LVereinstext", QString());
+    LVersion = label("LVersion", QStringLiteral("Übungsverzeichnis:"));
+    LVersiontext = label("LVersiontext", QString());
+
+    DBGridWertungsbogen = new TScrollDBGrid(this);
+    DBGridWertungsbogen->setObjectName(QStringLiteral("DBGridWertungsbogen"));
+    DBGridWertungsbogen->setAlwaysShowVScroll(true);
+    DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridWertungsbogen->setModel(IBQMWertungsbogen);
+    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 220},
+                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 200},
+                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg."), 60},
+                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 60},
+                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), 120},
+                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
+                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 120}});
+    connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ZeigeSportler(); });
+
+    DBGridSportler = new TScrollDBGrid(this);
+    DBGridSportler->setObjectName(QStringLiteral("DBGridSportler"));
+    DBGridSportler->setAlwaysShowVScroll(true);
+    DBGridSportler->setModel(IBQMWebo_Person);
+    DBGridSportler->setSpalten({{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
+                                {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 240},
+                                {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), 90},
+                                {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 50}});
+
+    PMMeldung = new QMenu(this);
+    PMMeldung->setObjectName(QStringLiteral("PMMeldung"));
+    DisziplinAendern = PMMeldung->addAction(QStringLiteral("&Disziplin Ändern"));
+    DisziplinAendern->setObjectName(QStringLiteral("DisziplinAendern"));
+    Startername = PMMeldung->addAction(QStringLiteral("&Starter-Name Ändern"));
+    Startername->setObjectName(QStringLiteral("Startername"));
+    PMMeldung->addSeparator();
+    Wertungsbogen = PMMeldung->addAction(QStringLiteral("&Wertungsbogen"));
+    Wertungsbogen->setObjectName(QStringLiteral("Wertungsbogen"));
+    connect(DisziplinAendern, &QAction::triggered, this, &TFormMeldungueberpruefen2::DisziplinAendernClick);
+    connect(Startername, &QAction::triggered, this, &TFormMeldungueberpruefen2::StarternameClick);
+    connect(Wertungsbogen, &QAction::triggered, this, &TFormMeldungueberpruefen2::WertungsbogenClick);
+    DBGridWertungsbogen->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridWertungsbogen, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PMMeldung->popup(DBGridWertungsbogen->viewport()->mapToGlobal(p)); });
+
+    PMSportler = new QMenu(this);
+    PMSportler->setObjectName(QStringLiteral("PMSportler"));
+    MSportler = PMSportler->addAction(QStringLiteral("Sportler"));
+    MSportler->setObjectName(QStringLiteral("MSportler"));
+    connect(MSportler, &QAction::triggered, this, &TFormMeldungueberpruefen2::MSportlerClick);
+    DBGridSportler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridSportler, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PMSportler->popup(DBGridSportler->viewport()->mapToGlobal(p)); });
+
+    SBMarkieren = new QToolButton(this);
+    SBMarkieren->setObjectName(QStringLiteral("SBMarkieren"));
+    SBMarkieren->setText(QStringLiteral("+"));
+    SBMarkieren->setToolTip(QStringLiteral("alles Markieren"));
+    connect(SBMarkieren, &QToolButton::clicked, this, &TFormMeldungueberpruefen2::SBMarkierenClick);
+    SBDemarkieren = new QToolButton(this);
+    SBDemarkieren->setObjectName(QStringLiteral("SBDemarkieren"));
+    SBDemarkieren->setText(QStringLiteral("-"));
+    SBDemarkieren->setToolTip(QStringLiteral("alle Markierungen aufheben"));
+    connect(SBDemarkieren, &QToolButton::clicked, this, &TFormMeldungueberpruefen2::SBDemarkierenClick);
+
+    BitBtnZuerueck = new QPushButton(QStringLiteral("&Zurück"), this);
+    BitBtnZuerueck->setObjectName(QStringLiteral("BitBtnZuerueck"));
+    connect(BitBtnZuerueck, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    BitBtnEinlesen = new QPushButton(QStringLiteral("&Einlesen"), this);
+    BitBtnEinlesen->setObjectName(QStringLiteral("BitBtnEinlesen"));
+    connect(BitBtnEinlesen, &QPushButton::clicked, this, &TFormMeldungueberpruefen2::BitBtnEinlesenClick);
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    auto *kopf = new QGridLayout;
+    const QList<QPair<QLabel *, QLabel *>> paare{{LabelAbsender, LAbsendertext}, {LVerein, LVereinstext},
+                                                  {LWettbewerb, LWettbewerbtext}, {LVeranstalter, LVeranstaltertext},
+                                                  {LTagOrt, LTagOrttext},         {LDatumZeit, LDatumZeittext},
+                                                  {LVersion, LVersiontext}};
+    for (int i = 0; i < paare.size(); ++i) {
+        kopf->addWidget(paare[i].first, i, 0);
+        kopf->addWidget(paare[i].second, i, 1);
+    }
+    kopf->setColumnStretch(1, 1);
+    auto *marken = new QHBoxLayout;
+    marken->addWidget(SBMarkieren);
+    marken->addWidget(SBDemarkieren);
+    marken->addStretch();
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnEinlesen);
+    knoepfe->addWidget(BitBtnZuerueck);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *h = new QVBoxLayout(this);
+    h->addLayout(kopf);
+    h->addLayout(marken);
+    h->addWidget(DBGridWertungsbogen, 3);
+    h->addWidget(DBGridSportler, 1);
+    h->addLayout(knoepfe);
+}
+
+int TFormMeldungueberpruefen2::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormMeldungueberpruefen2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        FormActivate();
+    }
+}
+
+QString TFormMeldungueberpruefen2::Feld(int row, const QString &name) const
+{
+    for (int c = 0; c < IBQMWertungsbogen->columnCount(); ++c)
+        if (IBQMWertungsbogen->headerData(c, Qt::Horizontal, Qt::UserRole + 1).toString() == name)
+            return IBQMWertungsbogen->index(row, c).data(Qt::UserRole + 1).toString();
+    return {};
+}
+
+void TFormMeldungueberpruefen2::SetzeFeld(int row, const QString &name, const QString &value)
+{
+    for (int c = 0; c < IBQMWertungsbogen->columnCount(); ++c)
+        if (IBQMWertungsbogen->headerData(c, Qt::Horizontal, Qt::UserRole + 1).toString() == name) {
+            QStandardItem *it = IBQMWertungsbogen->item(row, c);
+            it->setData(value, Qt::UserRole + 1);
+            it->setText(value);
+        }
+}
+
+int TFormMeldungueberpruefen2::Zeile() const
+{
+    return DBGridWertungsbogen->zeile();
+}
+
+void TFormMeldungueberpruefen2::OeffneMWertungsbogen()
+{
+    IBQMWertungsbogen->clear();
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("select * from m_wertungsbogen order by webo_id;"));
+    if (!q.exec())
+        return;
+    const QSqlRecord rec = q.record();
+    IBQMWertungsbogen->setColumnCount(rec.count());
+    for (int c = 0; c < rec.count(); ++c) {
+        const QString feld = rec.fieldName(c).toUpper();
+        IBQMWertungsbogen->setHeaderData(c, Qt::Horizontal, feld, Qt::DisplayRole);
+        IBQMWertungsbogen->setHeaderData(c, Qt::Horizontal, feld, Qt::UserRole + 1);
+    }
+    while (q.next()) {
+        QList<QStandardItem *> zeile;
+        for (int c = 0; c < rec.count(); ++c) {
+            const QVariant v = q.value(c);
+            const QString text = v.typeId() == QMetaType::QByteArray ? QString() : v.toString();
+            auto *it = new QStandardItem(text);
+            it->setData(text, Qt::UserRole + 1);
+            it->setEditable(false);
+            zeile << it;
+        }
+        IBQMWertungsbogen->appendRow(zeile);
+    }
+    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 220},
+                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 200},
+                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg."), 60},
+                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 60},
+                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), 120},
+                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
+                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 120}});
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, 0),
+                                                               QItemSelectionModel::NoUpdate);
+}
+
+MStarter TFormMeldungueberpruefen2::Gestaged(int row) const
+{
+    MStarter s;
+    s.WeboId = Feld(row, QStringLiteral("WEBO_ID"));
+    s.Weboname = Feld(row, QStringLiteral("WEBONAME"));
+    s.Diszi = Feld(row, QStringLiteral("DISZI"));
+    s.Bestl = Feld(row, QStringLiteral("BESTL"));
+    s.Datum = Feld(row, QStringLiteral("DATUM"));
+    s.Ort = Feld(row, QStringLiteral("ORT"));
+    s.Aufgestellt = Feld(row, QStringLiteral("AUFGESTELLT"));
+    s.Geschlecht = Feld(row, QStringLiteral("GESCHLECHT"));
+    s.Meldename = Feld(row, QStringLiteral("MELDENAME"));
+    s.Jahr = Feld(row, QStringLiteral("JAHR"));
+    s.Mannschaft = Feld(row, QStringLiteral("MANNSCHAFT"));
+    s.Musiktitel = Feld(row, QStringLiteral("MUSIKTITEL"));
+    s.Pruefsumme = Feld(row, QStringLiteral("PRUEFSUMME"));
+    s.Email = Feld(row, QStringLiteral("EMAIL"));
+    s.Sportgemeinschaft = Feld(row, QStringLiteral("SPORTGEMEINSCHAFT"));
+    s.VereinSportgemeinschaft = Feld(row, QStringLiteral("VEREINSPORTGEMEINSCHAFT"));
+    return s;
+}
+
+void TFormMeldungueberpruefen2::FormActivate()
+{
+    Anzahlwebo = 0;
+    MeldungKopf kopf;
+    QString fehler;
+    const bool ok = LeseMeldungEin(DMVarnoIB, DateinameXML, &kopf, &fehler);
+    LAbsendertext->setText(kopf.Absender);
+    LVereinstext->setText(kopf.Verein);
+    LVersiontext->setText(kopf.Version);
+    GueltigDatum = kopf.GueltigDatum;
+    LDatumZeittext->setText(kopf.Meldedatum);
+    LTagOrttext->setText(kopf.TagOrt);
+    LWettbewerbtext->setText(kopf.Wettbewerb);
+    LVeranstaltertext->setText(kopf.Veranstalter);
+    OeffneMWertungsbogen();
+    ZeigeSportler();
+    SetzeSchalter();
+    MarkiereAktuelle();
+    DBGridWertungsbogen->setFocus();
+    if (!ok)
+        TFormFehler::Zeige(this, QStringLiteral("Meldung Einlesen"), fehler);
+}
+
+void TFormMeldungueberpruefen2::ZeigeSportler()
+{
+    const int r = Zeile();
+    const QString webo = r >= 0 ? Feld(r, QStringLiteral("WEBO_ID")) : QString();
+    IBQMWebo_Person->Oeffnen(DMVarnoIB->IBDBVarno(),
+                             QStringLiteral("select * from m_webo_person where webo_id=:Webo_Id;"),
+                             {webo.isEmpty() ? DbBind::nullOf(QMetaType::Int) : DbBind::key(webo)});
+    if (IBQMWebo_Person->rowCount() > 0)
+        DBGridSportler->selectRow(0);
+}
+
+void TFormMeldungueberpruefen2::SetzeSchalter()
+{
+    BitBtnEinlesen->setEnabled(IBQMWertungsbogen->rowCount() > 0);
+}
+
+void TFormMeldungueberpruefen2::MarkiereAktuelle()
+{
+    const int r = Zeile();
+    if (r >= 0)
+        DBGridWertungsbogen->selectionModel()->select(IBQMWertungsbogen->index(r, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TFormMeldungueberpruefen2::SBMarkierenClick()
+{
+    DBGridWertungsbogen->selectAll();
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, 0),
+                                                               QItemSelectionModel::NoUpdate);
+    DBGridWertungsbogen->setFocus();
+}
+
+void TFormMeldungueberpruefen2::SBDemarkierenClick()
+{
+    DBGridWertungsbogen->selectionModel()->clearSelection();
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, 0),
+                                                               QItemSelectionModel::NoUpdate);
+    DBGridWertungsbogen->setFocus();
+}
+
+void TFormMeldungueberpruefen2::DisziplinAendernClick()
+{
+    const int r = Zeile();
+    if (r < 0)
+        return;
+    TFormWeboDisziplin f(this);
+    f.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + Feld(r, QStringLiteral("WEBONAME")));
+    f.OeffneDisziplin();
+    if (!f.DBLookupComboBoxDisziplin->setKeyValue(Feld(r, QStringLiteral("DISZI"))) && f.IBQDisziplin->rowCount() > 0)
+        f.DBLookupComboBoxDisziplin->setKeyValue(f.IBQDisziplin->wert(0, QStringLiteral("TEXT")).toString());
+    if (f.ShowModal() == mrOk)
+        SetzeFeld(r, QStringLiteral("DISZI"), f.DBLookupComboBoxDisziplin->keyValue());
+}
+
+void TFormMeldungueberpruefen2::StarternameClick()
+{
+    const int r = Zeile();
+    if (r < 0)
+        return;
+    TFormStarterMeldungAendern f(this);
+    f.EWeboAlt->setText(Feld(r, QStringLiteral("WEBONAME")));
+    if (f.ShowModal() == mrOk)
+        SetzeFeld(r, QStringLiteral("WEBONAME"), f.EWeboName->text());
+}
+
+void TFormMeldungueberpruefen2::WertungsbogenClick()
+{
+    const int r = Zeile();
+    if (r < 0)
+        return;
+    TFormWeboAnzeig f(this);
+    f.Wertungsbogen = Feld(r, QStringLiteral("WEBO_ID"));
+    f.WeboName = Feld(r, QStringLiteral("WEBONAME"));
+    f.ShowModal();
+}
+
+void TFormMeldungueberpruefen2::MSportlerClick()
+{
+    const int r = Zeile();
+    const int a = DBGridSportler->zeile();
+    if (r < 0 || a < 0)
+        return;
+    const auto wert = [this, a](const char *n) {
+        return IBQMWebo_Person->wert(a, QString::fromLatin1(n)).toString();
+    };
+    TFormSportlerAnzeig f(this);
+    f.setWindowTitle(QStringLiteral("Sportler   ---   ") + Feld(r, QStringLiteral("WEBONAME")));
+    f.LName->setText(QStringLiteral("Name: ") + wert("VOLLNAME"));
+    f.LGebdat->setText(QStringLiteral("Gebdat: ") + wert("GEBDAT"));
+    f.LStrasse->setText(QStringLiteral("Strasse: ") + wert("STRASSE"));
+    f.LLKZ->setText(QStringLiteral("LKZ: ") + wert("LKZ"));
+    f.LPLZ->setText(QStringLiteral("PLZ: ") + wert("PLZ"));
+    f.LOrt->setText(QStringLiteral("Ort: ") + wert("ORT"));
+    f.LTelefon->setText(QStringLiteral("Tel.: ") + wert("TELEFON"));
+    f.LFax->setText(QStringLiteral("Fax: ") + wert("FAX"));
+    f.LMobil->setText(QStringLiteral("Mobil: ") + wert("MOBIL"));
+    f.LEMail->setText(QStringLiteral("e-mail: ") + wert("EMAIL"));
+    f.LLizenz->setText(QStringLiteral("UCI_Id: ") + wert("SPLIZENZ"));
+    f.ShowModal();
+}
+
+bool TFormMeldungueberpruefen2::StarterEinlesen()
+{
+    const int r = Zeile();
+    if (r < 0)
+        return false;
+    const MStarter s = Gestaged(r);
+    QString fehler;
+    const Uebernahme u = StarterUebernehmen(
+        DMVarnoIB, s, GueltigDatum,
+        [this] {
+            return TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
+                                             QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?"));
+        },
+        nullptr, &fehler);
+    switch (u) {
+    case Uebernahme::Eingelesen:
+        ++Anzahlwebo;
+        IBQMWertungsbogen->removeRow(r);
+        ZeigeSportler();
+        return true;
+    case Uebernahme::DisziplinFehlt:
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
+        break;
+    case Uebernahme::Fehler:
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
+                           s.Weboname + QStringLiteral(": Starter konnte NICHT eingelesen werden !!! ") + fehler);
+        break;
+    case Uebernahme::Abgelehnt:
+        break;
+    }
+    return false;
+}
+
+void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
+{
+    QItemSelectionModel *sel = DBGridWertungsbogen->selectionModel();
+    if (sel->selectedRows().isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), QStringLiteral("Kein Starter markiert !!!"));
+        MarkiereAktuelle();
+        DBGridWertungsbogen->setFocus();
+        return;
+    }
+    Anzahlwebo = 0;
+    // The marked starters by their staged key, in list order: rows taken
+    // over leave the list while the walk goes on.
+    QStringList markiert;
+    for (int r = 0; r < IBQMWertungsbogen->rowCount(); ++r)
+        if (sel->isRowSelected(r, QModelIndex()))
+            markiert << Feld(r, QStringLiteral("WEBO_ID"));
+    for (const QString &key : markiert) {
+        int r = -1;
+        for (int i = 0; i < IBQMWertungsbogen->rowCount() && r < 0; ++i)
+            if (Feld(i, QStringLiteral("WEBO_ID")) == key)
+                r = i;
+        if (r < 0)
+            continue;
+        sel->setCurrentIndex(IBQMWertungsbogen->index(r, 0), QItemSelectionModel::NoUpdate);
+        ZeigeSportler();
+        StarterEinlesen();
+    }
+    if (Anzahlwebo > 0)
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
+                           QString::number(Anzahlwebo)
+                               + (Anzahlwebo == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
+                                                  : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
+                           Qt::black, true);
+    MarkiereAktuelle();
+    DBGridWertungsbogen->setFocus();
+    ZeigeSportler();
+    SetzeSchalter();
+}

@@ -1,0 +1,57 @@
+#include "vnsportleranzeig.h"
+
+#include "core/varnodatmodib.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormSportlerAnzeig::TFormSportlerAnzeig(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormSportlerAnzeig"));
+    setWindowTitle(QStringLiteral("FormSportlerAnzeig"));
+    auto *h = new QVBoxLayout(this);
+    const auto label = [this, h](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        h->addWidget(l);
+        return l;
+    };
+    LName = label("LName");
+    LGebdat = label("LGebdat");
+    LStrasse = label("LStrasse");
+    LLKZ = label("LLKZ");
+    LPLZ = label("LPLZ");
+    LOrt = label("LOrt");
+    LTelefon = label("LTelefon");
+    LFax = label("LFax");
+    LMobil = label("LMobil");
+    LEMail = label("LEMail");
+    LLizenz = label("LLizenz");
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+    auto *k = new QHBoxLayout;
+    k->addStretch();
+    k->addWidget(BitBtnOK);
+    k->addWidget(BitBtnHilfe);
+    h->addLayout(k);
+    resize(420, 360);
+}
+
+int TFormSportlerAnzeig::ShowModal()
+{
+    return Seams::get().showModal(this);
+}

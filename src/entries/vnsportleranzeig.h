@@ -1,0 +1,29 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The address of an athlete of a received entry; the caller fills it.
+class TFormSportlerAnzeig : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormSportlerAnzeig(QWidget *owner = nullptr);
+
+    QLabel *LName;
+    QLabel *LGebdat;
+    QLabel *LStrasse;
+    QLabel *LLKZ;
+    QLabel *LPLZ;
+    QLabel *LOrt;
+    QLabel *LTelefon;
+    QLabel *LFax;
+    QLabel *LMobil;
+    QLabel *LEMail;
+    QLabel *LLizenz;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnHilfe;
+
+    int ShowModal();
+};

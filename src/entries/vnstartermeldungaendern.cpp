@@ -1,0 +1,64 @@
+#include "vnstartermeldungaendern.h"
+
+#include "core/varnodatmodib.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFormStarterMeldungAendern::TFormStarterMeldungAendern(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormStarterMeldungAendern"));
+    setWindowTitle(QStringLiteral("Starter in der Meldung Ändern"));
+
+    auto *lAlt = new QLabel(QStringLiteral("Alter Name des Starters:"), this);
+    EWeboAlt = new QLineEdit(this);
+    EWeboAlt->setObjectName(QStringLiteral("EWeboAlt"));
+    EWeboAlt->setMaxLength(30);
+    EWeboAlt->setReadOnly(true);
+    EWeboAlt->setEnabled(false);
+    auto *lNeu = new QLabel(QStringLiteral("Neuer Name des Starters:"), this);
+    EWeboName = new QLineEdit(this);
+    EWeboName->setObjectName(QStringLiteral("EWeboName"));
+    EWeboName->setMaxLength(30);
+    lNeu->setBuddy(EWeboName);
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    auto *g = new QGridLayout;
+    g->addWidget(lAlt, 0, 0);
+    g->addWidget(EWeboAlt, 0, 1);
+    g->addWidget(lNeu, 1, 0);
+    g->addWidget(EWeboName, 1, 1);
+    auto *k = new QHBoxLayout;
+    k->addStretch();
+    k->addWidget(BitBtnOK);
+    k->addWidget(BitBtnAbbrechen);
+    k->addWidget(BitBtnHilfe);
+    auto *h = new QVBoxLayout(this);
+    h->addLayout(g);
+    h->addLayout(k);
+    resize(460, 140);
+}
+
+int TFormStarterMeldungAendern::ShowModal()
+{
+    return Seams::get().showModal(this);
+}

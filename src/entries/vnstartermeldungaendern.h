@@ -1,0 +1,21 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// A new name for a starter of a received entry.
+class TFormStarterMeldungAendern : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormStarterMeldungAendern(QWidget *owner = nullptr);
+
+    QLineEdit *EWeboAlt;
+    QLineEdit *EWeboName;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+
+    int ShowModal();
+};

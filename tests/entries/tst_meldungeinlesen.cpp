@@ -1,0 +1,609 @@
+// Reading a received club entry: the staging tables, the review dialog with
+// its corrections, and the takeover into the score sheets on a real embedded
+// database, with replacing, declining, reuse of address-book persons, refused
+// files and a takeover that fails halfway.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "entries/meldungeinlesen.h"
+#include "entries/vnmeldung2.h"
+#include "entries/vnstartermeldungaendern.h"
+#include "entries/vnweboanzeig.h"
+#include "entries/vnwebodisziplin.h"
+#include "platform/dbbind.h"
+#include "platform/lookupcombo.h"
+#include "platform/seams.h"
+
+#include <QAction>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+namespace {
+QString cls(QDialog *d) { return QString::fromLatin1(d->metaObject()->className()); }
+
+struct Athlet
+{
+    QString vorname, nachname, gebdat, geschlecht, strasse = QStringLiteral("Am Markt 2");
+};
+struct Starter
+{
+    QString name, diszi, geschlecht = QStringLiteral("w");
+    QList<Athlet> athleten;
+    QStringList uebungen; // exercise numbers, in order
+    QString bestlDatum = QStringLiteral("2024-11-02");
+    bool ohneKopf = false;
+};
+
+QString esc(const QString &s) { return s.toHtmlEscaped(); }
+
+QString entryXml(const QList<Starter> &starter)
+{
+    QString x = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Kunstradmeldung xsi:noNamespaceSchemaLocation=\"https://www.varno.de/schema/kunstradmeldung.xsd\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+        "    <Hauptversion>2008</Hauptversion>\n    <Nebenversion>1</Nebenversion>\n"
+        "    <Meldedatum>2025-03-14</Meldedatum>\n    <VereinMeldung>RV Brühl 1921</VereinMeldung>\n    <LV>NRW</LV>\n"
+        "    <Wettbewerb>\n        <Wettbewerbsname>Landesmeisterschaft Süd</Wettbewerbsname>\n"
+        "        <Wettbewerbsdatum>2025-04-05</Wettbewerbsdatum>\n        <Wettbewerbsort>Öhringen</Wettbewerbsort>\n"
+        "        <Veranstalter>RV Öhringen</Veranstalter>\n    </Wettbewerb>\n"
+        "    <Verantwortlich>\n        <VornameVerantwortlich>Jörg</VornameVerantwortlich>\n"
+        "        <NachnameVerantwortlich>Müller</NachnameVerantwortlich>\n"
+        "        <UCIIdVerantwortlich> </UCIIdVerantwortlich>\n        <LKZVerantwortlich>D</LKZVerantwortlich>\n"
+        "        <PLZVerantwortlich>33034</PLZVerantwortlich>\n        <OrtVerantwortlich>Brakel</OrtVerantwortlich>\n"
+        "        <StrasseVerantwortlich>Hauptstraße 1</StrasseVerantwortlich>\n"
+        "        <TelefonVerantwortlich></TelefonVerantwortlich>\n        <FaxVerantwortlich></FaxVerantwortlich>\n"
+        "        <EmailVerantwortlich></EmailVerantwortlich>\n    </Verantwortlich>\n");
+    for (const Starter &s : starter) {
+        x += QStringLiteral("    <Starter>\n");
+        if (!s.ohneKopf)
+            x += QStringLiteral(
+                     "        <Kopf>\n            <Disziplin>%1</Disziplin>\n            <DisziplinEnglisch></DisziplinEnglisch>\n"
+                     "            <Startername>%2</Startername>\n            <VereinStarter></VereinStarter>\n"
+                     "            <Istsportgemeinschaft>%3</Istsportgemeinschaft>\n            <Verband></Verband>\n"
+                     "            <Bestleistung>\n                <PunkteBestleistung>150,20</PunkteBestleistung>\n"
+                     "                <DatumBestleistung>%4</DatumBestleistung>\n"
+                     "                <OrtBestleistung>Gärtringen</OrtBestleistung>\n            </Bestleistung>\n"
+                     "            <Emailwertungsbericht>a@example.test</Emailwertungsbericht>\n"
+                     "            <Aufgestellt>162.40</Aufgestellt>\n            <GeschlechtStarter>%5</GeschlechtStarter>\n"
+                     "        </Kopf>\n")
+                     .arg(esc(s.diszi), esc(s.name), s.athleten.size() > 1 ? QStringLiteral("Ja") : QStringLiteral("Nein"),
+                          s.bestlDatum, s.geschlecht);
+        for (const Athlet &a : s.athleten)
+            x += QStringLiteral(
+                     "        <Sportler>\n            <Vorname>%1</Vorname>\n            <Nachname>%2</Nachname>\n"
+                     "            <UCIId>10012345678</UCIId>\n            <Gebdat>%3</Gebdat>\n            <Nation>GER</Nation>\n"
+                     "            <LKZ>D</LKZ>\n            <PLZ>33034</PLZ>\n            <Ort>Brakel</Ort>\n"
+                     "            <Strasse>%4</Strasse>\n            <Telefon></Telefon>\n            <Fax></Fax>\n"
+                     "            <Email></Email>\n            <Geschlecht>%5</Geschlecht>\n            <Verein></Verein>\n"
+                     "        </Sportler>\n")
+                     .arg(esc(a.vorname), esc(a.nachname), a.gebdat, esc(a.strasse), a.geschlecht);
+        x += QStringLiteral("        <Uebungen>\n");
+        for (int i = 0; i < s.uebungen.size(); ++i)
+            x += QStringLiteral("            <Uebung>\n                <Reihenfolge>%1</Reihenfolge>\n"
+                                "                <Nr>%2</Nr>\n                <Deutsch>Übung %2</Deutsch>\n"
+                                "                <Englisch></Englisch>\n                <Franzoesisch></Franzoesisch>\n"
+                                "                <Ungarisch></Ungarisch>\n                <Tschechisch></Tschechisch>\n"
+                                "                <Slovakisch></Slovakisch>\n                <Punkte>%3</Punkte>\n"
+                                "            </Uebung>\n")
+                     .arg(i + 1)
+                     .arg(s.uebungen[i])
+                     .arg(QStringLiteral("%1.5").arg(i + 1));
+        x += QStringLiteral("        </Uebungen>\n    </Starter>\n");
+    }
+    return x + QStringLiteral("</Kunstradmeldung>\n");
+}
+
+const QString kFrauen = QStringLiteral("1er Kunstradfahren Frauen");
+const QString kPaar = QStringLiteral("2er Kunstradfahren Offene Klasse");
+
+Starter anna()
+{
+    return {QStringLiteral("Anna Schäfer"), kFrauen, QStringLiteral("w"),
+            {{QStringLiteral("Anna"), QStringLiteral("Schäfer"), QStringLiteral("2008-06-30"), QStringLiteral("w")}},
+            {QStringLiteral("1001a"), QStringLiteral("1002a")}};
+}
+Starter paar()
+{
+    return {QStringLiteral("Öztürk/Weiß"), kPaar, QStringLiteral("m"),
+            {{QStringLiteral("Ümit"), QStringLiteral("Öztürk"), QStringLiteral("2001-01-02"), QStringLiteral("m")},
+             {QStringLiteral("Jürgen"), QStringLiteral("Weiß"), QStringLiteral("2000-12-31"), QStringLiteral("m")}},
+            {QStringLiteral("2001a"), QStringLiteral("2002a"), QStringLiteral("2003a")}};
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Starter)
+
+class TestMeldungEinlesen : public QObject
+{
+    Q_OBJECT
+    TDMVarnoIB *dm = nullptr;
+    RecordingSeams seams;
+    QStringList meldungen;       // "caption|text" of every message and question
+    int antwort = mrYes;         // answer to the overwrite question
+    QString neueDisziplin, neuerName;
+    bool dialogGezeigt = false;
+    std::function<void(TFormMeldungueberpruefen2 *)> pruefe;
+
+    QSqlDatabase db() { return dm->IBDBVarno(); }
+    QVariant wert(const QString &sql, const QVariantList &p = {}) { return VarnoTest::scalar(db(), sql, p); }
+    int anzahl(const QString &sql, const QVariantList &p = {}) { return wert(sql, p).toInt(); }
+
+    QString datei(const QString &text)
+    {
+        static int n = 0;
+        const QString path = g_Ordner + QStringLiteral("vnmel/meldung%1.xml").arg(++n);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+        return path;
+    }
+
+    // One row of a table as "COL=value;..." for the named columns.
+    QStringList zeilen(const QString &sql, const QStringList &spalten)
+    {
+        QSqlQuery q(db());
+        q.exec(sql);
+        QStringList out;
+        while (q.next()) {
+            QStringList teile;
+            for (const QString &s : spalten) {
+                const QVariant v = q.value(s);
+                teile << (v.typeId() == QMetaType::QDate ? DbBind::dateText(v) : v.toString());
+            }
+            out << teile.join(QLatin1Char(';'));
+        }
+        return out;
+    }
+
+    QString neuerWebo(const QString &name)
+    {
+        return DbBind::keyText(wert(QStringLiteral("select max(webo_id) from wertungsbogen where weboname=?"), {name}));
+    }
+
+    // An existing sheet with one exercise and one athlete.
+    QString alterBogen(const QString &name)
+    {
+        VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, aktuell, bestl) values "
+                                             "(?, (select diszi_id from disziplin where text=?), '1', '99,00')"),
+                        {name, kFrauen});
+        const QString w = neuerWebo(name);
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, "
+                                             "(select min(uebung_id) from uebung), 1)"),
+                        {DbBind::key(w)});
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('Alt', 'Ada')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, (select "
+                                             "max(person_id) from person), 'ja')"),
+                        {DbBind::key(w)});
+        return w;
+    }
+
+    // Runs "Meldung Einlesen" on the file; pruefe acts on the open review dialog.
+    bool einlesen(const QString &path, std::function<void(TFormMeldungueberpruefen2 *)> aktion)
+    {
+        pruefe = std::move(aktion);
+        return XMLEinlesen2(nullptr, path);
+    }
+
+    static void markiere(TFormMeldungueberpruefen2 *d, int row)
+    {
+        d->DBGridWertungsbogen->selectionModel()->select(d->IBQMWertungsbogen->index(row, 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static void aktuell(TFormMeldungueberpruefen2 *d, int row)
+    {
+        d->DBGridWertungsbogen->selectionModel()->setCurrentIndex(d->IBQMWertungsbogen->index(row, 0),
+                                                                  QItemSelectionModel::NoUpdate);
+    }
+    static QStringList liste(TFormMeldungueberpruefen2 *d, const QString &feld)
+    {
+        QStringList out;
+        int c = -1;
+        for (int i = 0; i < d->IBQMWertungsbogen->columnCount(); ++i)
+            if (d->IBQMWertungsbogen->headerData(i, Qt::Horizontal, Qt::UserRole + 1).toString() == feld)
+                c = i;
+        for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r)
+            out << d->IBQMWertungsbogen->index(r, c).data().toString();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        meldungen.clear();
+        seams.calls.clear();
+        antwort = mrYes;
+        dialogGezeigt = false;
+        pruefe = nullptr;
+        Seams::install(&seams);
+        const QString dir = VarnoTest::makeProgramFolder(true, false);
+        g_Ordner = dir;
+        g_Datenbank = dir + QStringLiteral("varno.gdb");
+        g_DBModus = QStringLiteral("0");
+        QDir().mkpath(dir + QStringLiteral("vnmel"));
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd"),
+                            dir + QStringLiteral("kunstradmeldung.xsd")));
+        dm = new TDMVarnoIB;
+        DMVarnoIB = dm;
+        QVERIFY(dm->VerbindeVarno());
+        seams.onModal = [this](QDialog *d) -> int {
+            const QString c = cls(d);
+            if (c == QLatin1String("TFormMeldungueberpruefen2")) {
+                dialogGezeigt = true;
+                d->show();
+                if (pruefe)
+                    pruefe(static_cast<TFormMeldungueberpruefen2 *>(d));
+                return int(mrCancel);
+            }
+            if (c == QLatin1String("TFormFehler")) {
+                meldungen << d->windowTitle() + QLatin1Char('|') + static_cast<TFormFehler *>(d)->LFehler->text();
+                return int(mrCancel);
+            }
+            if (c == QLatin1String("TFormLoeschAbfrage")) {
+                meldungen << d->windowTitle() + QLatin1Char('|')
+                                 + static_cast<TFormLoeschAbfrage *>(d)->LLoeschAbfrage->text();
+                return antwort;
+            }
+            if (c == QLatin1String("TFormWeboDisziplin")) {
+                auto *f = static_cast<TFormWeboDisziplin *>(d);
+                meldungen << d->windowTitle() + QLatin1Char('|') + f->DBLookupComboBoxDisziplin->keyValue();
+                f->DBLookupComboBoxDisziplin->setKeyValue(neueDisziplin);
+                return int(mrOk);
+            }
+            if (c == QLatin1String("TFormStarterMeldungAendern")) {
+                auto *f = static_cast<TFormStarterMeldungAendern *>(d);
+                meldungen << d->windowTitle() + QLatin1Char('|') + f->EWeboAlt->text();
+                f->EWeboName->setText(neuerName);
+                return int(mrOk);
+            }
+            if (c == QLatin1String("TFormWeboAnzeig")) {
+                d->show();
+                meldungen << d->windowTitle() + QLatin1Char('|')
+                                 + static_cast<TFormWeboAnzeig *>(d)->LAufgestellt->text();
+                return int(mrOk);
+            }
+            return int(mrCancel);
+        };
+    }
+    void cleanup()
+    {
+        DMVarnoIB = nullptr;
+        delete dm;
+        dm = nullptr;
+        Seams::install(nullptr);
+    }
+
+    // What one file leaves in the staging tables.
+    void staging_data()
+    {
+        QTest::addColumn<QList<Starter>>("starter");
+        QTest::addColumn<QStringList>("boegen");
+        QTest::addColumn<QStringList>("personen");
+        QTest::addColumn<QStringList>("uebungen");
+
+        QTest::newRow("ein Starter, Umlaute")
+            << QList<Starter>{anna()}
+            << QStringList{QStringLiteral("1;Anna Schäfer;1er Kunstradfahren Frauen;150,20;02.11.2024;Gärtringen;162,40;w;"
+                                          "Nein;05.04.2025;")}
+            << QStringList{QStringLiteral("1;Schäfer;Anna;30.06.2008;Schäfer, Anna;Anna Schäfer;GER;w;ja;Am Markt 2")}
+            << QStringList{QStringLiteral("1;1001a;1;Übung 1001a;1,5"), QStringLiteral("1;1002a;2;Übung 1002a;2,5")};
+        Starter ohneDatum = anna();
+        ohneDatum.bestlDatum.clear();
+        QTest::newRow("Paar und leeres Bestleistungsdatum")
+            << QList<Starter>{ohneDatum, paar()}
+            << QStringList{QStringLiteral("1;Anna Schäfer;1er Kunstradfahren Frauen;150,20;;Gärtringen;162,40;w;Nein;"
+                                          "05.04.2025;"),
+                           QStringLiteral("2;Öztürk/Weiß;2er Kunstradfahren Offene Klasse;150,20;02.11.2024;Gärtringen;"
+                                          "162,40;m;Ja;05.04.2025;")}
+            << QStringList{QStringLiteral("1;Schäfer;Anna;30.06.2008;Schäfer, Anna;Anna Schäfer;GER;w;ja;Am Markt 2"),
+                           QStringLiteral("2;Weiß;Jürgen;31.12.2000;Weiß, Jürgen;Jürgen Weiß;GER;m;ja;Am Markt 2"),
+                           QStringLiteral("2;Öztürk;Ümit;02.01.2001;Öztürk, Ümit;Ümit Öztürk;GER;m;ja;Am Markt 2")}
+            << QStringList{QStringLiteral("1;1001a;1;Übung 1001a;1,5"), QStringLiteral("1;1002a;2;Übung 1002a;2,5"),
+                           QStringLiteral("2;2001a;1;Übung 2001a;1,5"), QStringLiteral("2;2002a;2;Übung 2002a;2,5"),
+                           QStringLiteral("2;2003a;3;Übung 2003a;3,5")};
+        // Numbers count Starter elements: the second one's athletes keep number 2.
+        Starter ohneKopf = paar();
+        ohneKopf.ohneKopf = true;
+        QTest::newRow("Starter ohne Kopf")
+            << QList<Starter>{ohneKopf, anna()}
+            << QStringList{QStringLiteral("2;Anna Schäfer;1er Kunstradfahren Frauen;150,20;02.11.2024;Gärtringen;162,40;"
+                                          "w;Nein;05.04.2025;")}
+            << QStringList{QStringLiteral("1;Weiß;Jürgen;31.12.2000;Weiß, Jürgen;Jürgen Weiß;GER;m;ja;Am Markt 2"),
+                           QStringLiteral("1;Öztürk;Ümit;02.01.2001;Öztürk, Ümit;Ümit Öztürk;GER;m;ja;Am Markt 2"),
+                           QStringLiteral("2;Schäfer;Anna;30.06.2008;Schäfer, Anna;Anna Schäfer;GER;w;ja;Am Markt 2")}
+            << QStringList{QStringLiteral("1;2001a;1;Übung 2001a;1,5"), QStringLiteral("1;2002a;2;Übung 2002a;2,5"),
+                           QStringLiteral("1;2003a;3;Übung 2003a;3,5"), QStringLiteral("2;1001a;1;Übung 1001a;1,5"),
+                           QStringLiteral("2;1002a;2;Übung 1002a;2,5")};
+    }
+    // Athletes are listed in the database's binary name order ("W" before "Ö").
+    void staging()
+    {
+        QFETCH(QList<Starter>, starter);
+        // Rows of an earlier reading are gone afterwards.
+        VarnoTest::exec(db(), QStringLiteral("insert into m_wertungsbogen (webo_id, weboname) values (77, 'Alt')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into m_webo_person (webo_id, name) values (77, 'Alt')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into m_webo_uebung (webo_id, nr) values (77, '1001a')"));
+
+        MeldungKopf kopf;
+        QString fehler;
+        QVERIFY2(LeseMeldungEin(dm, datei(entryXml(starter)), &kopf, &fehler), qPrintable(fehler));
+        QCOMPARE(kopf.Absender, QStringLiteral("Müller, Jörg"));
+        QCOMPARE(kopf.TagOrt, QStringLiteral("05.04.2025 in Öhringen"));
+        QCOMPARE(kopf.GueltigDatum, QStringLiteral("01.01.2008"));
+
+        QFETCH(QStringList, boegen);
+        QCOMPARE(zeilen(QStringLiteral("select * from m_wertungsbogen order by webo_id"),
+                        {QStringLiteral("WEBO_ID"), QStringLiteral("WEBONAME"), QStringLiteral("DISZI"),
+                         QStringLiteral("BESTL"), QStringLiteral("DATUM"), QStringLiteral("ORT"),
+                         QStringLiteral("AUFGESTELLT"), QStringLiteral("GESCHLECHT"), QStringLiteral("SPORTGEMEINSCHAFT"),
+                         QStringLiteral("JAHR"), QStringLiteral("MELDENAME")}),
+                 boegen);
+        QFETCH(QStringList, personen);
+        QCOMPARE(zeilen(QStringLiteral("select * from m_webo_person order by webo_id, name"),
+                        {QStringLiteral("WEBO_ID"), QStringLiteral("NAME"), QStringLiteral("VORNAME"),
+                         QStringLiteral("GEBDAT"), QStringLiteral("VOLLNAME"), QStringLiteral("VOLLNAME2"),
+                         QStringLiteral("NATION"), QStringLiteral("GESCHLECHT"), QStringLiteral("STAMM"),
+                         QStringLiteral("STRASSE")}),
+                 personen);
+        QFETCH(QStringList, uebungen);
+        QCOMPARE(zeilen(QStringLiteral("select * from m_webo_uebung order by webo_id, reihenfolge"),
+                        {QStringLiteral("WEBO_ID"), QStringLiteral("NR"), QStringLiteral("REIHENFOLGE"),
+                         QStringLiteral("DEUTSCH"), QStringLiteral("PKT")}),
+                 uebungen);
+    }
+
+    // Files that are refused: nothing is staged, no review dialog.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nicht wohlgeformt") << entryXml({anna()}).replace(QStringLiteral("</Kopf>"), QString());
+        QTest::newRow("abgeschnitten") << entryXml({anna()}).left(900);
+        QTest::newRow("Entität") << QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE Kunstradmeldung [<!ENTITY x "
+                                                    "\"Anna\">]>\n<Kunstradmeldung><Hauptversion>&x;</Hauptversion>"
+                                                    "</Kunstradmeldung>");
+    }
+    void refused()
+    {
+        QFETCH(QString, text);
+        VarnoTest::exec(db(), QStringLiteral("insert into m_wertungsbogen (webo_id, weboname) values (77, 'Alt')"));
+        const QString path = datei(text);
+
+        QVERIFY(!einlesen(path, {}));
+        QVERIFY(!dialogGezeigt);
+        QCOMPARE(meldungen, QStringList{QStringLiteral("XML Validierung - Meldung|Keine Korrekte Kunstradmeldung laut "
+                                                       "GC-Definition, Bitte wenden Sie sich an Jörn-Wilm Brakel !")});
+        // The reader refuses such a file on its own too, before it empties anything.
+        MeldungKopf kopf;
+        QString fehler;
+        QVERIFY(!LeseMeldungEin(dm, path, &kopf, &fehler));
+        QVERIFY(!fehler.isEmpty());
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen")), 1);
+    }
+
+    // The review dialog: head labels, the staged list, athletes of the current row.
+    void dialogInhalt()
+    {
+        QVERIFY(einlesen(datei(entryXml({anna(), paar()})), [](TFormMeldungueberpruefen2 *d) {
+            QCOMPARE(d->LAbsendertext->text(), QStringLiteral("Müller, Jörg"));
+            QCOMPARE(d->LVereinstext->text(), QStringLiteral("RV Brühl 1921"));
+            QCOMPARE(d->LVersiontext->text(), QStringLiteral("2008"));
+            QCOMPARE(d->LDatumZeittext->text(), QStringLiteral("14.03.2025"));
+            QCOMPARE(d->LTagOrttext->text(), QStringLiteral("05.04.2025 in Öhringen"));
+            QCOMPARE(d->LWettbewerbtext->text(), QStringLiteral("Landesmeisterschaft Süd"));
+            QCOMPARE(d->LVeranstaltertext->text(), QStringLiteral("RV Öhringen"));
+            QCOMPARE(liste(d, QStringLiteral("WEBONAME")), (QStringList{QStringLiteral("Anna Schäfer"), QStringLiteral("Öztürk/Weiß")}));
+            QVERIFY(d->BitBtnEinlesen->isEnabled());
+            QCOMPARE(d->DBGridWertungsbogen->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(d->IBQMWebo_Person->rowCount(), 1);
+            aktuell(d, 1);
+            QCOMPARE(d->IBQMWebo_Person->rowCount(), 2);
+            QCOMPARE(d->IBQMWebo_Person->wert(0, QStringLiteral("VOLLNAME2")).toString(), QStringLiteral("Ümit Öztürk"));
+            d->Wertungsbogen->trigger();
+        }));
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Wertungsbogen ---   Öztürk/Weiß|Aufgestellte Punktzahl: 7,50")});
+        // Only reading: nothing in the score sheets.
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 0);
+    }
+
+    void leereMeldung()
+    {
+        QVERIFY(einlesen(datei(entryXml({})), [](TFormMeldungueberpruefen2 *d) {
+            QCOMPARE(d->IBQMWertungsbogen->rowCount(), 0);
+            QVERIFY(!d->BitBtnEinlesen->isEnabled());
+            QCOMPARE(d->LVereinstext->text(), QStringLiteral("RV Brühl 1921"));
+        }));
+    }
+
+    // Taking starters over: the new sheets, their exercises and athletes.
+    void uebernahme()
+    {
+        QVERIFY(einlesen(datei(entryXml({anna(), paar()})), [](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+            QCOMPARE(d->IBQMWertungsbogen->rowCount(), 0);
+            QVERIFY(!d->BitBtnEinlesen->isEnabled());
+        }));
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen - Meldung|2 Wertungsbogen wurden eingelesen!!!")});
+
+        const QString w = neuerWebo(QStringLiteral("Anna Schäfer"));
+        QCOMPARE(zeilen(QStringLiteral("select w.*, d.text, g.auspraegung from wertungsbogen w join disziplin d on "
+                                       "d.diszi_id=w.diszi_id join geschlecht g on g.geschlecht_id=w.geschlecht "
+                                       "order by weboname"),
+                        {QStringLiteral("WEBONAME"), QStringLiteral("TEXT"), QStringLiteral("AUSPRAEGUNG"),
+                         QStringLiteral("AKTUELL"), QStringLiteral("JAHR"), QStringLiteral("DATUM"),
+                         QStringLiteral("BESTL"), QStringLiteral("AUFGESTELLT"), QStringLiteral("ORT"),
+                         QStringLiteral("ISTSPORTGEMEINSCHAFT")}),
+                 (QStringList{QStringLiteral("Anna Schäfer;1er Kunstradfahren Frauen;weiblich;1;05.04.2025;02.11.2024;"
+                                             "150,20;162,40;Gärtringen;Nein"),
+                              QStringLiteral("Öztürk/Weiß;2er Kunstradfahren Offene Klasse;männlich;1;05.04.2025;"
+                                             "02.11.2024;150,20;162,40;Gärtringen;Ja")}));
+        // Dates are real dates, not texts read back by luck.
+        QCOMPARE(wert(QStringLiteral("select extract(month from jahr) from wertungsbogen where webo_id=?"),
+                      {DbBind::key(w)}).toInt(), 4);
+        // Exercises of the catalogue of the entry's rule period (2008), in order.
+        QCOMPARE(zeilen(QStringLiteral("select wu.reihenfolge, u.nr, u.gueltigvon from webo_uebung wu join uebung u on "
+                                       "u.uebung_id=wu.uebung_id where wu.webo_id=%1 order by wu.reihenfolge").arg(w),
+                        {QStringLiteral("REIHENFOLGE"), QStringLiteral("NR"), QStringLiteral("GUELTIGVON")}),
+                 (QStringList{QStringLiteral("1;1001a;01.01.2008"), QStringLiteral("2;1002a;01.01.2008")}));
+        // Athletes created and linked, gender as a key of geschlecht.
+        const QString p = neuerWebo(QStringLiteral("Öztürk/Weiß"));
+        QCOMPARE(zeilen(QStringLiteral("select p.name, p.vorname, p.gebdat, g.auspraegung, wp.stamm from webo_person wp "
+                                       "join person p on p.person_id=wp.person_id join geschlecht g on "
+                                       "g.geschlecht_id=p.geschlecht where wp.webo_id=%1 order by p.name").arg(p),
+                        {QStringLiteral("NAME"), QStringLiteral("VORNAME"), QStringLiteral("GEBDAT"),
+                         QStringLiteral("AUSPRAEGUNG"), QStringLiteral("STAMM")}),
+                 (QStringList{QStringLiteral("Weiß;Jürgen;31.12.2000;männlich;ja"),
+                              QStringLiteral("Öztürk;Ümit;02.01.2001;männlich;ja")}));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(p)}), 3);
+        // The staging table keeps what was read.
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen")), 2);
+    }
+
+    void keinerMarkiert()
+    {
+        QVERIFY(einlesen(datei(entryXml({anna()})), [](TFormMeldungueberpruefen2 *d) {
+            d->SBDemarkieren->click();
+            d->BitBtnEinlesen->click();
+            QCOMPARE(d->DBGridWertungsbogen->selectionModel()->selectedRows().size(), 1);
+        }));
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen Meldung|Kein Starter markiert !!!")});
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 0);
+    }
+
+    // A sheet of the same name: replaced on yes, kept on no; an unknown
+    // discipline keeps it without asking.
+    void vorhandenerStarter_data()
+    {
+        QTest::addColumn<QString>("diszi");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("ersetzt");
+        QTest::addColumn<QStringList>("erwartet");
+        const QString frage = QStringLiteral("Starter Überschreiben|Wollen Sie den ausgewählten Starter wirklich überschreiben?");
+        QTest::newRow("ja") << kFrauen << int(mrYes) << true
+                            << QStringList{frage, QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")};
+        QTest::newRow("nein") << kFrauen << int(mrNo) << false << QStringList{frage};
+        QTest::newRow("unbekannte Disziplin")
+            << QStringLiteral("3er Kunstradfahren") << int(mrYes) << false
+            << QStringList{QStringLiteral("Einlesen   ---   Meldung|Disziplin existiert NICHT !!!")};
+    }
+    void vorhandenerStarter()
+    {
+        QFETCH(QString, diszi);
+        QFETCH(int, antwort);
+        QFETCH(bool, ersetzt);
+        this->antwort = antwort;
+        const QString alt = alterBogen(QStringLiteral("Anna Schäfer"));
+        Starter s = anna();
+        s.diszi = diszi;
+        int uebrig = -1;
+        QVERIFY(einlesen(datei(entryXml({s})), [&uebrig](TFormMeldungueberpruefen2 *d) {
+            d->BitBtnEinlesen->click();
+            uebrig = d->IBQMWertungsbogen->rowCount();
+        }));
+        QTEST(meldungen, "erwartet");
+        QCOMPARE(uebrig, ersetzt ? 0 : 1);
+        const QVariant a = DbBind::key(alt);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where webo_id=?"), {a}), ersetzt ? 0 : 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {a}), ersetzt ? 0 : 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person where webo_id=?"), {a}), ersetzt ? 0 : 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where weboname='Anna Schäfer'")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where webo_id<>?"), {a}), ersetzt ? 1 : 0);
+    }
+
+    // A person of exactly that name is brought up to date and linked, not
+    // added again; what the file does not carry stays.
+    void personWiederverwendet()
+    {
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname, strasse, mobil, istsportler, art) "
+                                             "values ('Schäfer', 'Anna', 'Alter Weg 1', '0170 1', '1', 'S')"));
+        // Differs by letter case only: a different person.
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('schäfer', 'Anna')"));
+        const QString id = DbBind::keyText(wert(QStringLiteral("select person_id from person where name='Schäfer'")));
+        QVERIFY(einlesen(datei(entryXml({anna()})), [](TFormMeldungueberpruefen2 *d) { d->BitBtnEinlesen->click(); }));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), 2);
+        QCOMPARE(zeilen(QStringLiteral("select * from person where person_id=%1").arg(id),
+                        {QStringLiteral("STRASSE"), QStringLiteral("GEBDAT"), QStringLiteral("SPLIZENZ"),
+                         QStringLiteral("MOBIL"), QStringLiteral("ISTSPORTLER"), QStringLiteral("ART")}),
+                 QStringList{QStringLiteral("Am Markt 2;30.06.2008;10012345678;0170 1;1;S")});
+        QCOMPARE(DbBind::keyText(wert(QStringLiteral("select person_id from webo_person where webo_id=?"),
+                                      {DbBind::key(neuerWebo(QStringLiteral("Anna Schäfer")))})),
+                 id);
+    }
+
+    // Discipline and name corrected in the dialog are what is taken over.
+    void korrekturen()
+    {
+        neueDisziplin = QStringLiteral("1er Kunstradfahren Juniorinnen U19");
+        neuerName = QStringLiteral("Anna Schäfer (Jun)");
+        Starter s = anna();
+        s.diszi = QStringLiteral("gibt es nicht");
+        QVERIFY(einlesen(datei(entryXml({s})), [](TFormMeldungueberpruefen2 *d) {
+            d->DisziplinAendern->trigger();
+            d->Startername->trigger();
+            QCOMPARE(liste(d, QStringLiteral("DISZI")), QStringList{QStringLiteral("1er Kunstradfahren Juniorinnen U19")});
+            d->BitBtnEinlesen->click();
+        }));
+        // The discipline box starts on the first discipline when the staged one is unknown.
+        QCOMPARE(meldungen.value(0), QStringLiteral("Disziplin Ändern   ---   Anna Schäfer|1er Kunstradfahren Frauen"));
+        QCOMPARE(meldungen.value(1), QStringLiteral("Starter in der Meldung Ändern|Anna Schäfer"));
+        QCOMPARE(wert(QStringLiteral("select d.text from wertungsbogen w join disziplin d on d.diszi_id=w.diszi_id "
+                                     "where w.weboname='Anna Schäfer (Jun)'")).toString(),
+                 QStringLiteral("1er Kunstradfahren Juniorinnen U19"));
+        // The staging table keeps the values of the file.
+        QCOMPARE(wert(QStringLiteral("select weboname from m_wertungsbogen")).toString(), QStringLiteral("Anna Schäfer"));
+    }
+
+    // A takeover that fails after the old sheet was deleted leaves the old
+    // sheet whole and writes nothing of the new one.
+    void fehlerLaesstAltenStarter()
+    {
+        const QString alt = alterBogen(QStringLiteral("Anna Schäfer"));
+        const int personen = anzahl(QStringLiteral("select count(*) from person"));
+        Starter s = anna();
+        s.athleten.prepend({QStringLiteral("Zoe"), QStringLiteral("Mustermann"), QStringLiteral("2008-01-01"), QStringLiteral("w")});
+        // Longer than the address book takes: the person's insert fails.
+        s.athleten.append({QStringLiteral("Lea"), QString(40, QLatin1Char('X')), QStringLiteral("2008-01-01"), QStringLiteral("w")});
+        int uebrig = -1;
+        QVERIFY(einlesen(datei(entryXml({s})), [&uebrig](TFormMeldungueberpruefen2 *d) {
+            d->BitBtnEinlesen->click();
+            uebrig = d->IBQMWertungsbogen->rowCount();
+        }));
+        QCOMPARE(meldungen.size(), 2);
+        QVERIFY2(meldungen[1].startsWith(QStringLiteral("Einlesen   ---   Meldung|Anna Schäfer: Starter konnte NICHT eingelesen werden !!!")),
+                 qPrintable(meldungen[1]));
+        QCOMPARE(uebrig, 1);
+        const QVariant a = DbBind::key(alt);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where webo_id=? and bestl='99,00'"), {a}), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {a}), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person where webo_id=?"), {a}), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), personen);
+    }
+
+    // A date the file cannot hold as "yyyy-mm-dd" stops the reading with the
+    // conversion message; what was staged before stays.
+    void falschesDatum()
+    {
+        QString x = entryXml({anna(), paar()});
+        x.replace(QStringLiteral("<Gebdat>2001-01-02</Gebdat>"), QStringLiteral("<Gebdat>02.01.2001</Gebdat>"));
+        MeldungKopf kopf;
+        QString fehler;
+        QVERIFY(!LeseMeldungEin(dm, datei(x), &kopf, &fehler));
+        QCOMPARE(fehler, QStringLiteral("'02.01.2001' ist kein gültiges Datum"));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen")), 2);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_person")), 1);
+    }
+};
+
+VARNO_TEST_MAIN(TestMeldungEinlesen)
+#include "tst_meldungeinlesen.moc"
