@@ -289,8 +289,10 @@ bool TDMVarnoIB::ReportOK(const QString &Report, QString &Ordner)
 
 bool TDMVarnoIB::StarterLoeschen(const QString &Starter)
 {
-    // One transaction: a failure leaves the sheet whole.
+    // One transaction: a failure leaves the sheet whole. Inside a caller's
+    // transaction (a takeover) the deletes become part of that one.
     TransactionGuard tr(IBDBVarno());
+    const bool eigene = tr.active();
     for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
                             "delete from wertungsbogen where webo_id=?;"}) {
         QSqlQuery q(IBDBVarno());
@@ -299,7 +301,7 @@ bool TDMVarnoIB::StarterLoeschen(const QString &Starter)
         if (!q.exec())
             return false;
     }
-    return tr.commit();
+    return eigene ? tr.commit() : true;
 }
 
 QString TDMVarnoIB::SpeichernName(const QString &Name)
