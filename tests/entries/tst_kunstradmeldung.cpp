@@ -258,8 +258,12 @@ private slots:
     // Head of the file, indentation and declaration, on a run without starters.
     void kopfOhneStarter()
     {
+        // The save dialog starts in the entry folder of the options when it exists.
+        const QString meldepfad = g_Ordner + QStringLiteral("meldungen");
+        QDir().mkpath(meldepfad);
+        VarnoTest::exec(db(), QStringLiteral("update optionen set meldepfad=?"), {meldepfad});
         std::unique_ptr<TFormDrucken> f(oeffne({}));
-        const QString ziel = datei(QStringLiteral("leer.xml"));
+        QString ziel = datei(QStringLiteral("leer"));
         seams.fileAnswers << ziel;
         f->BitBtnDiskette->click();
         QCOMPARE(meldungen.size(), 1);
@@ -270,8 +274,11 @@ private slots:
         const auto saves = seams.callsOf(QStringLiteral("save"));
         QCOMPARE(saves.size(), 1);
         QCOMPARE(saves[0].what, QStringLiteral("Kunstradmeldung Erstellen"));
-        QCOMPARE(saves[0].detail.value(0), QStringLiteral("RV A_B_C Ä_DM 2030_Halle_ Süd"));
+        QCOMPARE(saves[0].detail.value(0), meldepfad + QStringLiteral("/RV A_B_C Ä_DM 2030_Halle_ Süd"));
+        QVERIFY(saves[0].detail.value(1).contains(QStringLiteral("*.xml")));
 
+        // The default extension.
+        ziel += QStringLiteral(".xml");
         QFile file(ziel);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray roh = file.readAll();
@@ -555,7 +562,7 @@ private slots:
         b.name = QStringLiteral("Anna Solo");
         b.disziplin = einer;
         if (fall == QLatin1String("aufgestellt"))
-            b.aufgestellt = QString();
+            b.aufgestellt = QStringLiteral("  ");
         const QString webo = bogen(b);
         athlet(webo, QStringLiteral("Anna|Solo|10012345678|%1|%2|weiblich")
                            .arg(fall == QLatin1String("ungueltig") ? QString() : QStringLiteral("01.02.2012"),
