@@ -3,14 +3,21 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
+#include "core/xmlcheck.h"
+#include "entries/kunstradmeldung.h"
+#include "entries/vnsenden.h"
 #include "meldungpruefung.h"
 #include "platform/dbbind.h"
+#include "platform/endpoints.h"
 #include "platform/seams.h"
+#include "report/reportengine.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -206,6 +214,7 @@ TFormDrucken::TFormDrucken(QWidget *owner)
     , IBQDisziplinMeldung(new VarnoListe(this))
     , IBQWebo_Uebung(new VarnoListe(this))
     , IBQWebo_Person(new VarnoListe(this))
+    , frxReport(new ReportEngine)
 {
     setObjectName(QStringLiteral("FormDrucken"));
     setWindowTitle(QStringLiteral("Drucken"));
@@ -348,6 +357,11 @@ TFormDrucken::TFormDrucken(QWidget *owner)
     connect(BitBtnTeamMeldungSenden, &QPushButton::clicked, this, &TFormDrucken::BitBtnTeamMeldungSendenClick);
     connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormDrucken::BitBtnHilfeClick);
+}
+
+TFormDrucken::~TFormDrucken()
+{
+    delete frxReport;
 }
 
 int TFormDrucken::ShowModal()
@@ -704,13 +718,412 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
     return true;
 }
 
-// --- the actions ---
-// Print jobs and entry writers fill these; until then a click does nothing.
+// --- the print jobs ---
 
-void TFormDrucken::BitBtnWeboClick() {}
-void TFormDrucken::BitBtnMeldebogenClick() {}
-void TFormDrucken::BitBtnWertungsuebersichtClick() {}
-void TFormDrucken::BitBtnDisketteClick() {}
-void TFormDrucken::BitBtnSendenClick() {}
+namespace {
+// The hourglass while a job works; a modal window of the job shows the normal pointer.
+class Zeiger
+{
+public:
+    explicit Zeiger(Qt::CursorShape form) { QApplication::setOverrideCursor(form); }
+    ~Zeiger() { QApplication::restoreOverrideCursor(); }
+    Zeiger(const Zeiger &) = delete;
+    Zeiger &operator=(const Zeiger &) = delete;
+};
+
+const QString kUebersicht = QStringLiteral("frxDBDatasetUebersicht");
+const QString kMeldebogen = QStringLiteral("frxDBDatasetMeldebogen");
+}
+
+QString TFormDrucken::DatumText() const
+{
+    return DTPDrucken->date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString TFormDrucken::Wettbewerbsname() const
+{
+    return EWettbewerb->text();
+}
+
+bool TFormDrucken::ZeigeReportFehler()
+{
+    TFormFehler::Zeige(this, QStringLiteral("Report - Meldung"), frxReport->errorString());
+    return false;
+}
+
+// Pattern steps 2 to 4: the registered template, the club row read again, the
+// report cleared and loaded.
+bool TFormDrucken::LadeVorlage(const QString &Vorlage)
+{
+    QString ordner;
+    if (!DMVarnoIB->ReportOK(Vorlage, ordner))
+        return false;
+    IBQAllgemein->Neu();
+    frxReport->clear();
+    if (!frxReport->loadFromFile(ordner + Vorlage))
+        return ZeigeReportFehler();
+    return true;
+}
+
+void TFormDrucken::OeffneCrpeWebo(const QString &webo)
+{
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    IBQCrpeWebo->Oeffnen(db, QString::fromLatin1(SqlCrpeWebo), {DbBind::key(webo)});
+    IBQCrpeWebo2->Oeffnen(db, QString::fromLatin1(SqlCrpeWebo2), {DbBind::key(webo)});
+}
+
+// The slots of the first six regular athletes; slots without one stay empty.
+void TFormDrucken::SetzeSportler(bool mitGebjahr)
+{
+    for (int i = 1; i <= 6; ++i) {
+        frxReport->setVariable(QStringLiteral("Lizenz%1").arg(i), QString());
+        frxReport->setVariable(QStringLiteral("Name%1").arg(i), QString());
+        if (mitGebjahr)
+            frxReport->setVariable(QStringLiteral("Gebjahr%1").arg(i), QString());
+    }
+    const int n = qMin(6, IBQCrpeWebo2->rowCount());
+    for (int r = 0; r < n; ++r) {
+        const int i = r + 1;
+        frxReport->setVariable(QStringLiteral("Lizenz%1").arg(i), IBQCrpeWebo2->wert(r, QStringLiteral("SPLIZENZ")).toString());
+        frxReport->setVariable(QStringLiteral("Name%1").arg(i), IBQCrpeWebo2->wert(r, QStringLiteral("VOLLNAME2")).toString());
+        if (mitGebjahr) {
+            // No birth date: the slot shows no year.
+            const QVariant geb = IBQCrpeWebo2->wert(r, QStringLiteral("GEBDAT"));
+            const QDate d = geb.isNull() ? QDate() : geb.toDate();
+            frxReport->setVariable(QStringLiteral("Gebjahr%1").arg(i),
+                                   d.isValid() ? QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) : QString());
+        }
+    }
+}
+
+void TFormDrucken::SetzeMeldebogenVariablen()
+{
+    const auto adresse = [this](const char *spalte) {
+        return IBQMeldeAdresse->wert(0, QString::fromLatin1(spalte)).toString();
+    };
+    frxReport->setVariable(QStringLiteral("Verein"), g_Company);
+    frxReport->setVariable(QStringLiteral("Verband"), IBQAllgemein->wert(0, QStringLiteral("NAME")).toString());
+    frxReport->setVariable(QStringLiteral("Wettbewerb"), Wettbewerbsname());
+    frxReport->setVariable(QStringLiteral("TagOrt"), DatumText() + QLatin1Char(' ') + ETagOrt->text());
+    frxReport->setVariable(QStringLiteral("Veranstalter"), EVeranstalter->text());
+    frxReport->setVariable(QStringLiteral("Name"), adresse("VOLLNAME"));
+    frxReport->setVariable(QStringLiteral("Strasse"), adresse("STRASSE"));
+    frxReport->setVariable(QStringLiteral("Ort"), adresse("PLZ") + QLatin1Char(' ') + adresse("ORT"));
+    frxReport->setVariable(QStringLiteral("EMail"), adresse("EMAIL"));
+    frxReport->setVariable(QStringLiteral("Telefon"), adresse("TELEFON"));
+    frxReport->setVariable(QStringLiteral("Mobil"), adresse("MOBIL"));
+}
+
+void TFormDrucken::Ausgabe(const QString &pdfTitel, const QString &vorschlag, const std::function<bool()> &vorbereiten)
+{
+    switch (RGMedium->itemIndex()) {
+    case 0: {
+        frxReport->pdfShowDialog = true;
+        Zeiger normal(Qt::ArrowCursor);
+        frxReport->showPreview(this);
+        break;
+    }
+    case 1: {
+        // An empty or unreadable copies edit prints one copy.
+        frxReport->copies = qMax(1, EditExemplare->text().toInt());
+        frxReport->printShowDialog = false;
+        if (!frxReport->print(this))
+            ZeigeReportFehler();
+        break;
+    }
+    default: {
+        frxReport->pdfShowDialog = false;
+        const QString ordner = DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckOrdner"), false);
+        QString datei;
+        {
+            Zeiger normal(Qt::ArrowCursor);
+            datei = Seams::get().saveFileName(this, pdfTitel, ordner + vorschlag,
+                                              QStringLiteral("pdf - PDF-Dateien (*.pdf)"));
+        }
+        if (datei.isEmpty())
+            return;
+        if (QFileInfo(datei).suffix().isEmpty())
+            datei += QStringLiteral(".pdf");
+        Zeiger sanduhr(Qt::WaitCursor);
+        if (vorbereiten && !vorbereiten())
+            return;
+        if (!frxReport->exportPdf(datei, this)) {
+            ZeigeReportFehler();
+            return;
+        }
+        DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("DruckOrdner"), QFileInfo(datei).absolutePath() + QLatin1Char('/'));
+        break;
+    }
+    }
+}
+
+void TFormDrucken::BitBtnWeboClick()
+{
+    const QString wettbewerb = Wettbewerbsname();
+    const QString vorschlag = QStringLiteral("Wertungsbogen_") +
+                              IBQWeboDruck->wert(AktuelleZeile(), QStringLiteral("WEBONAME")).toString() +
+                              QLatin1Char('_') + TDMVarnoIB::SpeichernName(wettbewerb);
+    if (!PruefeMeldung(false))
+        return;
+    Zeiger sanduhr(Qt::WaitCursor);
+
+    static const char *const vorlagen[] = {"webodeutsch.fr3", "weboenglisch.fr3", "webofranzoesisch.fr3"};
+    const QString vorlage = QString::fromLatin1(vorlagen[qBound(0, RGSprache->itemIndex(), 2)]);
+    if (!LadeVorlage(vorlage))
+        return;
+    frxReport->setDataset(kUebersicht, IBQCrpeWebo);
+
+    QString titel;
+    switch (RGMedium->itemIndex()) {
+    case 0: titel = QStringLiteral("Wertungsbogen für Wettbewerb: ") + wettbewerb; break;
+    case 1: titel = QStringLiteral("Wertungsbogen_") + wettbewerb; break;
+    default: titel = QStringLiteral("Wertungsbogen ") + wettbewerb; break;
+    }
+
+    const QString gemerkt = WeboIdDerZeile(AktuelleZeile());
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    SetzeAktuelleZeile(0);
+    bool erste = true;
+    for (int row : MarkierteZeilen()) {
+        SetzeAktuelleZeile(row);
+        OeffneCrpeWebo(WeboIdDerZeile(row));
+        const auto wert = [this, row](const char *spalte) {
+            return IBQWeboDruck->wert(row, QString::fromLatin1(spalte));
+        };
+        frxReport->setVariable(QStringLiteral("Disziplin"), wert("TEXT").toString());
+        frxReport->setVariable(QStringLiteral("Bestl"), wert("BESTL").toString());
+        frxReport->setVariable(QStringLiteral("Am"), DbBind::dateText(wert("DATUM")));
+        frxReport->setVariable(QStringLiteral("Verband"), IBQAllgemein->wert(0, QStringLiteral("NAME")).toString());
+        frxReport->setVariable(QStringLiteral("Verein"), g_Company + QLatin1Char(' ') + wert("MANNSCHAFT").toString());
+        frxReport->setVariable(QStringLiteral("Wettbewerb"), wettbewerb);
+        frxReport->setVariable(QStringLiteral("DatumOrt"), DatumText() + QLatin1Char(' ') + ETagOrt->text());
+        frxReport->setVariable(QStringLiteral("Veranstalter"), EVeranstalter->text());
+        frxReport->setVariable(QStringLiteral("Aufgestellt"), wert("AUFGESTELLT").toString());
+        SetzeSportler(true);
+        frxReport->setName(titel);
+        if (!frxReport->prepare(erste)) {
+            GeheZuWebo(gemerkt);
+            DBGridWeboDruck->setUpdatesEnabled(true);
+            ZeigeReportFehler();
+            return;
+        }
+        erste = false;
+    }
+    Ausgabe(QStringLiteral("Wertungsbogen"), vorschlag);
+    GeheZuWebo(gemerkt);
+    DBGridWeboDruck->setUpdatesEnabled(true);
+}
+
+void TFormDrucken::BitBtnMeldebogenClick()
+{
+    if (!PruefeMeldung(true))
+        return;
+    const QString wettbewerb = Wettbewerbsname();
+    if (!LadeVorlage(QStringLiteral("meldebogen.fr3")))
+        return;
+    frxReport->setDataset(kMeldebogen, IBQCrpeMeldebogen);
+    SetzeMeldebogenVariablen();
+
+    const int medium = RGMedium->itemIndex();
+    frxReport->setName(medium == 0 ? QStringLiteral("Meldebogen für Wettbewerb: ") + wettbewerb
+                                   : QStringLiteral("Meldebogen ") + wettbewerb);
+    if (medium == 2) {
+        Ausgabe(QStringLiteral("Meldebogen"), g_Company + QLatin1Char('_') + TDMVarnoIB::SpeichernName(wettbewerb),
+                [this] { return frxReport->prepare(true) || ZeigeReportFehler(); });
+        return;
+    }
+    if (!frxReport->prepare(true)) {
+        ZeigeReportFehler();
+        return;
+    }
+    Ausgabe(QStringLiteral("Meldebogen"), QString());
+}
+
+void TFormDrucken::BitBtnWertungsuebersichtClick()
+{
+    const QString wettbewerb = Wettbewerbsname();
+    if (!LadeVorlage(QStringLiteral("wertungsuebersicht.fr3")))
+        return;
+    frxReport->setDataset(kUebersicht, IBQCrpeWebo);
+
+    const QString gemerkt = IBQWeboDruck->wert(AktuelleZeile(), QStringLiteral("WEBONAME")).toString();
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    SetzeAktuelleZeile(0);
+    bool erste = true;
+    bool fehler = false;
+    for (int row : MarkierteZeilen()) {
+        SetzeAktuelleZeile(row);
+        OeffneCrpeWebo(WeboIdDerZeile(row));
+        frxReport->setVariable(QStringLiteral("Starter"), IBQWeboDruck->wert(row, QStringLiteral("WEBONAME")).toString());
+        frxReport->setVariable(QStringLiteral("Disziplin"), IBQWeboDruck->wert(row, QStringLiteral("TEXT")).toString());
+        frxReport->setVariable(QStringLiteral("Verein"), g_Company);
+        frxReport->setVariable(QStringLiteral("Aufgestellt"), IBQWeboDruck->wert(row, QStringLiteral("AUFGESTELLT")).toString());
+        SetzeSportler(false);
+        if (!frxReport->prepare(erste)) {
+            fehler = true;
+            ZeigeReportFehler();
+            break;
+        }
+        erste = false;
+    }
+    if (!fehler) {
+        // The PDF keeps the template's own name.
+        if (RGMedium->itemIndex() != 2)
+            frxReport->setName(QStringLiteral("Wertungsübersicht ") + wettbewerb);
+        Ausgabe(QStringLiteral("Wertungsübersicht"), QStringLiteral("Wertungsübericht_") + wettbewerb);
+    }
+    // Back to the first row of the remembered name.
+    const int row = IBQWeboDruck->finde(QStringLiteral("WEBONAME"), gemerkt);
+    if (row >= 0)
+        SetzeAktuelleZeile(row);
+    DBGridWeboDruck->setUpdatesEnabled(true);
+}
+
+// --- the club entry file ---
+
+bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen)
+{
+    using namespace Kunstradmeldung;
+    const QSqlDatabase db = DMVarnoIB->IBDBVarno();
+
+    Meldung m;
+    m.SchemaOrt = Endpoints::schemaBase() + QStringLiteral("kunstradmeldung.xsd");
+    m.Hauptversion = IBQMeldeversion->wert(0, QStringLiteral("VERSION")).toString();
+    m.Nebenversion = IBQMeldeversion->wert(0, QStringLiteral("NEBENVERSION")).toString();
+    m.Meldedatum = Seams::get().now().date();
+    m.VereinMeldung = g_Company;
+    m.LV = IBQAllgemein->wert(0, QStringLiteral("NAME_KURZ")).toString();
+    m.Wettbewerbsname = Wettbewerbsname();
+    m.Wettbewerbsdatum = DTPDrucken->date();
+    m.Wettbewerbsort = ETagOrt->text();
+    m.Veranstalter = EVeranstalter->text();
+    m.Verantwortlich = VerantwortlicherAus(*IBQMeldeAdresse, 0);
+
+    bool ergebnis = true;
+    const QString gemerkt = WeboIdDerZeile(AktuelleZeile());
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    SetzeAktuelleZeile(0);
+    const auto zurueck = [this, &gemerkt] {
+        GeheZuWebo(gemerkt);
+        DBGridWeboDruck->setUpdatesEnabled(true);
+    };
+
+    for (int row : MarkierteZeilen()) {
+        SetzeAktuelleZeile(row);
+        const QString webo = WeboIdDerZeile(row);
+        Starter s = StarterAus(*IBQWeboDruck, row);
+        if (s.Aufgestellt.trimmed().isEmpty())
+            ergebnis = false;
+        Fehler fehler;
+        Meldung nurDieser;
+        nurDieser.StarterListe << s;
+        if (!Stopp(nurDieser, &fehler)) {
+            IBQWebo_Person->Oeffnen(db, QString::fromLatin1(SqlWebo_Person), {DbBind::key(webo)});
+            for (int p = 0; p < IBQWebo_Person->rowCount(); ++p)
+                s.SportlerListe << SportlerAus(*IBQWebo_Person, p);
+            nurDieser.StarterListe.first() = s;
+        }
+        if (Stopp(nurDieser, &fehler)) {
+            zurueck();
+            TFormFehler::Zeige(this, fehler.Caption, fehler.Text, Qt::black);
+            return false;
+        }
+        IBQWebo_Uebung->Oeffnen(db, QString::fromLatin1(SqlWebo_Uebung), {DbBind::key(webo)});
+        for (int u = 0; u < IBQWebo_Uebung->rowCount(); ++u)
+            s.Uebungen << UebungAus(*IBQWebo_Uebung, u);
+        m.StarterListe << s;
+    }
+    zurueck();
+
+    QSaveFile datei(Dateiname);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(Xml(m)) < 0 || !datei.commit()) {
+        TFormFehler::Zeige(this, QStringLiteral("Kunstradmeldung - Fehler"),
+                           Dateiname + QStringLiteral(" kann NICHT gespeichert werden!!!"));
+        return false;
+    }
+    if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true)) {
+        QFile::remove(Dateiname);
+        return false;
+    }
+    if (Bestaetigen)
+        TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!"),
+                           Qt::black, true);
+    return ergebnis;
+}
+
+void TFormDrucken::BitBtnDisketteClick()
+{
+    if (!PruefeMeldung(true))
+        return;
+    const QString vorschlag = DateinameVerein + QLatin1Char('_') + TDMVarnoIB::SpeichernName(Wettbewerbsname());
+    const QString meldepfad = IBQOptionen->wert(0, QStringLiteral("MELDEPFAD")).toString().trimmed();
+    const QString start = !meldepfad.isEmpty() && QFileInfo(meldepfad).isDir() ? QDir(meldepfad).filePath(vorschlag)
+                                                                               : vorschlag;
+    QString datei = Seams::get().saveFileName(this, QStringLiteral("Kunstradmeldung Erstellen"), start,
+                                              QStringLiteral("Kunstradmeldung(*.xml)"));
+    if (datei.isEmpty())
+        return;
+    if (QFileInfo(datei).suffix().isEmpty())
+        datei += QStringLiteral(".xml");
+    ErstelleMeldedatei(datei, true);
+}
+
+void TFormDrucken::BitBtnSendenClick()
+{
+    if (!PruefeMeldung(true))
+        return;
+    TFormSenden senden(this);
+    Zeiger sanduhr(Qt::WaitCursor);
+    senden.EMeldedateipdf->clear();
+    senden.EMeldedateime5->clear();
+    const QString zeit = Kunstradmeldung::Zeitstempel(Seams::get().now());
+    const QString wettbewerb = Wettbewerbsname();
+
+    QString ordner;
+    if (!DMVarnoIB->ReportOK(QStringLiteral("meldebogen.fr3"), ordner))
+        return;
+
+    const QString gemerkt = WeboIdDerZeile(AktuelleZeile());
+    DBGridWeboDruck->setUpdatesEnabled(false);
+    const auto zurueck = [this, &gemerkt] {
+        GeheZuWebo(gemerkt);
+        DBGridWeboDruck->setUpdatesEnabled(true);
+    };
+    IBQAllgemein->Neu();
+    frxReport->clear();
+    if (!frxReport->loadFromFile(ordner + QStringLiteral("meldebogen.fr3"))) {
+        zurueck();
+        ZeigeReportFehler();
+        return;
+    }
+    frxReport->setDataset(kMeldebogen, IBQCrpeMeldebogen);
+    SetzeMeldebogenVariablen();
+    frxReport->setName(TDMVarnoIB::SpeichernName(QStringLiteral("Meldebogen_") + wettbewerb));
+
+    const QString vnmel = g_Ordner + QStringLiteral("vnmel/");
+    QDir().mkpath(vnmel);
+    const QString stamm = vnmel + DateinameVerein + QLatin1Char('_') + zeit;
+    senden.EMeldedateipdf->setText(stamm + QStringLiteral(".pdf"));
+    frxReport->pdfShowDialog = false;
+    // Without its entry form the entry is not mailed.
+    if (!frxReport->prepare(true) || !frxReport->exportPdf(senden.EMeldedateipdf->text(), this)) {
+        zurueck();
+        ZeigeReportFehler();
+        return;
+    }
+    zurueck();
+
+    senden.EMeldedateime5->setText(stamm + QStringLiteral(".xml"));
+    if (ErstelleMeldedatei(senden.EMeldedateime5->text(), false)) {
+        senden.EBetreff->setText(QStringLiteral("Meldung-") + wettbewerb + QLatin1Char('-') + g_Company);
+        senden.Wettbewerb = wettbewerb;
+        senden.DatumOrt = DatumText() + QLatin1Char(' ') + ETagOrt->text();
+        senden.Veranstalter = EVeranstalter->text();
+        Zeiger normal(Qt::ArrowCursor);
+        senden.ShowModal();
+    }
+}
+
+// The team entry actions.
 void TFormDrucken::BitBtnTeamMeldungClick() {}
 void TFormDrucken::BitBtnTeamMeldungSendenClick() {}

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class ReportEngine;
 class TScrollDBGrid;
 class VarnoListe;
 class VarnoPufferListe;
@@ -67,6 +69,7 @@ class TFormDrucken : public QDialog
     Q_OBJECT
 public:
     explicit TFormDrucken(QWidget *owner = nullptr);
+    ~TFormDrucken() override;
 
     // Key of the creator's current score sheet; the row marked on showing.
     QString Wertungsbogen;
@@ -114,6 +117,10 @@ public:
     VarnoListe *IBQDisziplinMeldung;
     VarnoListe *IBQWebo_Uebung;
     VarnoListe *IBQWebo_Person;
+
+    // The report of the print jobs and of the entry-form PDF; its datasets are
+    // bound under the names the templates use.
+    ReportEngine *frxReport;
 
     static const char *const SqlWeboDruck;
     static const char *const SqlCrpeMeldebogen;
@@ -182,4 +189,19 @@ private:
     void MarkiereWebos(const QSet<QString> &webos);
     // Reads the list again, keeping the marks and the current row by key.
     void LiesListeNeu(const QString &aktuell);
+
+    // Print jobs.
+    bool LadeVorlage(const QString &Vorlage);
+    void OeffneCrpeWebo(const QString &webo);
+    void SetzeSportler(bool mitGebjahr);
+    void SetzeMeldebogenVariablen();
+    QString DatumText() const;
+    QString Wettbewerbsname() const;
+    // Output by the medium. PDF: the save dialog with title and proposed name;
+    // vorbereiten runs only once the file is chosen (the entry form prepares then).
+    void Ausgabe(const QString &pdfTitel, const QString &vorschlag, const std::function<bool()> &vorbereiten = {});
+    bool ZeigeReportFehler();
+
+    // The club entry file under the given name, validated; true without fault.
+    bool ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen);
 };

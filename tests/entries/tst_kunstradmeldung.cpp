@@ -1,0 +1,636 @@
+// The club entry file: the values of its elements, the stops of the writer,
+// the schema check with the file deleted when it fails, the "Datei" and
+// "Senden" actions of the print dialog with their file names in vnmel.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnscrolldbgrid2.h"
+#include "entries/kunstradmeldung.h"
+#include "entries/vnsenden.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+#include "platform/xmlvalidator.h"
+#include "printing/vndrucken.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+namespace {
+const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
+const QString kReports = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+
+struct Meldung
+{
+    QString caption;
+    QString text;
+};
+
+// Every element with text, as "path" -> values in file order.
+struct Felder
+{
+    QList<QPair<QString, QString>> liste;
+    QStringList alle(const QString &pfad) const
+    {
+        QStringList r;
+        for (const auto &p : liste)
+            if (p.first == pfad)
+                r << p.second;
+        return r;
+    }
+    QString eins(const QString &pfad) const
+    {
+        const QStringList r = alle(pfad);
+        return r.isEmpty() ? QStringLiteral("<fehlt>") : r.first();
+    }
+    // Names of the children of the first element at pfad, in order.
+    QStringList kinder(const QString &pfad) const
+    {
+        QStringList r;
+        for (const auto &p : liste) {
+            if (!p.first.startsWith(pfad + QLatin1Char('/')))
+                continue;
+            const QString rest = p.first.mid(pfad.size() + 1);
+            const QString kind = rest.section(QLatin1Char('/'), 0, 0);
+            if (!r.contains(kind))
+                r << kind;
+        }
+        return r;
+    }
+};
+
+Felder lies(const QString &datei)
+{
+    Felder f;
+    QFile file(datei);
+    if (!file.open(QIODevice::ReadOnly))
+        return f;
+    QXmlStreamReader x(&file);
+    QStringList pfad;
+    QString text;
+    bool blatt = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            pfad << x.name().toString();
+            text.clear();
+            blatt = true;
+        } else if (x.isCharacters()) {
+            text += x.text().toString();
+        } else if (x.isEndElement()) {
+            if (blatt)
+                f.liste.append({pfad.join(QLatin1Char('/')), text});
+            blatt = false;
+            text.clear();
+            pfad.removeLast();
+        }
+    }
+    return f;
+}
+
+const QString K = QStringLiteral("Kunstradmeldung/");
+const QString S = QStringLiteral("Kunstradmeldung/Starter/");
+}
+
+class TestKunstradmeldung : public QObject
+{
+    Q_OBJECT
+    TDMVarnoIB *dm = nullptr;
+    RecordingSeams seams;
+    QList<Meldung> meldungen;
+    QList<TFormSenden *> gesendet;
+    QStringList sendenFelder;
+    QString einer, paar, vierer, uebung;
+
+    QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
+    QVariant scalar(const QString &sql, const QVariantList &p = {}) { return VarnoTest::scalar(db(), sql, p); }
+
+    QString diszi(const QString &text, int zahl)
+    {
+        VarnoTest::exec(db(), QStringLiteral("insert into disziplin (text, text_kurz, sportlerzahl, uebzahl, uebziffer, "
+                                             "lebensjahre, geschlecht) values (?, 'K', ?, 10, '1', 99, "
+                                             "(select min(geschlecht_id) from geschlecht))"),
+                        {text, zahl});
+        return scalar(QStringLiteral("select diszi_id from disziplin where text=?"), {text}).toString();
+    }
+
+    struct Bogen
+    {
+        QString name, meldename, team, vereinTeam, istTeam = QStringLiteral("nein");
+        QString disziplin;
+        QString bestl = QStringLiteral("12,30");
+        QString datum = QStringLiteral("14.05.2030");
+        QString ort = QStringLiteral("Kassel");
+        QString aufgestellt = QStringLiteral("10,50");
+        QString geschlecht = QStringLiteral("weiblich");
+    };
+    QString bogen(const Bogen &b)
+    {
+        VarnoTest::exec(db(),
+                        QStringLiteral("insert into wertungsbogen (weboname, meldename, sportgemeinschaft, "
+                                       "vereinsportgemeinschaft, istsportgemeinschaft, aktuell, diszi_id, jahr, geschlecht, "
+                                       "aufgestellt, bestl, datum, ort, email, geprueft) values (?, ?, ?, ?, ?, '1', ?, ?, "
+                                       "(select geschlecht_id from geschlecht where auspraegung=?), ?, ?, ?, ?, "
+                                       "'bericht@example.org', '0')"),
+                        {b.name, b.meldename, b.team, b.vereinTeam, b.istTeam, DbBind::key(b.disziplin),
+                         DbBind::date(QStringLiteral("01.01.2030")), b.geschlecht, b.aufgestellt, b.bestl,
+                         DbBind::date(b.datum), b.ort});
+        const QString webo =
+            scalar(QStringLiteral("select max(webo_id) from wertungsbogen where weboname=?"), {b.name}).toString();
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, ?, 1)"),
+                        {DbBind::key(webo), DbBind::key(uebung)});
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, "
+                                             "(select uebung_id from uebung where nr='9912x'), 2)"),
+                        {DbBind::key(webo)});
+        return webo;
+    }
+    // "Vorname|Name|UCI|dd.mm.yyyy|Nation|Geschlecht|Stamm"
+    void athlet(const QString &webo, const QString &def)
+    {
+        const QStringList f = def.split(QLatin1Char('|'));
+        VarnoTest::exec(db(),
+                        QStringLiteral("insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, plz, ort, "
+                                       "strasse, email) values (?, ?, ?, ?, (select nation_id from nation where namekurz=?), "
+                                       "(select geschlecht_id from geschlecht where auspraegung=?), '34117', 'Kassel', "
+                                       "'Weg 1', 's@example.org')"),
+                        {f[0], f[1], f[2], DbBind::date(f[3]), f[4], f[5]});
+        VarnoTest::exec(db(),
+                        QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, (select max(person_id) "
+                                       "from person where name=? and vorname=?), ?)"),
+                        {DbBind::key(webo), f[1], f[0], f.value(6, QStringLiteral("ja"))});
+    }
+
+    TFormDrucken *oeffne(const QStringList &markiert)
+    {
+        auto *f = new TFormDrucken;
+        f->OeffneWeboDruck(QStringLiteral("1"));
+        f->show();
+        f->EWettbewerb->setText(QStringLiteral("DM 2030/Halle: Süd"));
+        f->DTPDrucken->setDate(QDate(2030, 9, 12));
+        f->ETagOrt->setText(QStringLiteral("Öhringen"));
+        f->EVeranstalter->setText(QStringLiteral("RV O'Hara"));
+        f->SBDemarkieren->click();
+        for (const QString &name : markiert)
+            f->SetzeMarkierung(f->IBQWeboDruck->finde(QStringLiteral("WEBONAME"), name), true);
+        return f;
+    }
+    QString datei(const QString &name) { return g_Ordner + name; }
+    QString aktuellerName(TFormDrucken *f)
+    {
+        return f->IBQWeboDruck->wert(f->AktuelleZeile(), QStringLiteral("WEBONAME")).toString();
+    }
+    void setzeAktuell(TFormDrucken *f, const QString &name)
+    {
+        const int row = f->IBQWeboDruck->finde(QStringLiteral("WEBONAME"), name);
+        f->DBGridWeboDruck->selectionModel()->setCurrentIndex(f->IBQWeboDruck->index(row, 1),
+                                                              QItemSelectionModel::NoUpdate);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Seams::install(&seams);
+        seams.clock = QDateTime(QDate(2030, 6, 15), QTime(10, 7, 9));
+        dm = new TDMVarnoIB;
+    }
+    void cleanupTestCase()
+    {
+        delete dm;
+        Seams::install(nullptr);
+    }
+    void init()
+    {
+        DMVarnoIB->TrenneAlles();
+        g_Ordner = VarnoTest::makeProgramFolder(true, false);
+        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
+        g_DBModus = QStringLiteral("0");
+        g_Reportordner = kReports;
+        g_Uebungsversion = QStringLiteral("2008");
+        g_Company = QStringLiteral("RV A/B:C Ä");
+        QString err;
+        QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));
+        QVERIFY(QFile::copy(kSchema, g_Ordner + QStringLiteral("kunstradmeldung.xsd")));
+        seams.calls.clear();
+        seams.fileAnswers.clear();
+        seams.echoAnswer = EchoResult();
+        meldungen.clear();
+        gesendet.clear();
+        sendenFelder.clear();
+        seams.onModal = [this](QDialog *d) -> int {
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            if (cls == QLatin1String("TFormFehler"))
+                meldungen.append({d->windowTitle(), static_cast<TFormFehler *>(d)->LFehler->text()});
+            if (cls == QLatin1String("TFormSenden")) {
+                auto *s = static_cast<TFormSenden *>(d);
+                sendenFelder = {s->EBetreff->text(), s->Wettbewerb, s->DatumOrt, s->Veranstalter,
+                                s->EMeldedateipdf->text(), s->EMeldedateime5->text()};
+            }
+            return int(mrCancel);
+        };
+
+        // The club: federation, responsible person without UCI id.
+        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, splizenz, lkz, plz, ort, strasse, "
+                                             "telefon, fax, mobil, email) values ('Jörn', 'Brakel', NULL, 'D', '33034', "
+                                             "'Brakel', 'Am Markt 1', '05272 1', '05272 2', '0170 1', 'meldung@example.org')"));
+        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
+                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
+        VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values ('meldebogen.fr3', ?) matching (name)"),
+                        {QStringLiteral("1.0.0.0")});
+        VarnoTest::exec(db(), QStringLiteral("insert into uebung (nr, deutsch, englisch, franzoesisch, ungarisch, "
+                                             "tschechisch, slovakisch, punkte, pkt, uebziffer, gueltigvon, gueltigbis) "
+                                             "values ('9912x', 'Übung „Steiger“', 'It''s a wheelie', 'Cabré', 'Ágaskodás', "
+                                             "'Zvedání', 'Dvíhanie', '12,34', 12.34, '1', ?, ?)"),
+                        {DbBind::date(QStringLiteral("01.01.2008")), DbBind::date(QStringLiteral("31.12.2099"))});
+        uebung = scalar(QStringLiteral("select min(uebung_id) from uebung where nr='1001a' and gueltigbis > ?"),
+                        {DbBind::date(QStringLiteral("01.01.2020"))})
+                     .toString();
+        einer = diszi(QStringLiteral("1er Kunstradsport Frauen"), 1);
+        paar = diszi(QStringLiteral("2er Kunstradsport Offen"), 2);
+        vierer = diszi(QStringLiteral("4er Kunstradsport Offen"), 4);
+    }
+
+    // Head of the file, indentation and declaration, on a run without starters.
+    void kopfOhneStarter()
+    {
+        // The save dialog starts in the entry folder of the options when it exists.
+        const QString meldepfad = g_Ordner + QStringLiteral("meldungen");
+        QDir().mkpath(meldepfad);
+        VarnoTest::exec(db(), QStringLiteral("update optionen set meldepfad=?"), {meldepfad});
+        std::unique_ptr<TFormDrucken> f(oeffne({}));
+        QString ziel = datei(QStringLiteral("leer"));
+        seams.fileAnswers << ziel;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("Datei - Meldung"));
+        QCOMPARE(meldungen[0].text, QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!"));
+
+        // The save dialog: title, proposed name from the cleaned club and competition.
+        const auto saves = seams.callsOf(QStringLiteral("save"));
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves[0].what, QStringLiteral("Kunstradmeldung Erstellen"));
+        QCOMPARE(saves[0].detail.value(0), meldepfad + QStringLiteral("/RV A_B_C Ä_DM 2030_Halle_ Süd"));
+        QVERIFY(saves[0].detail.value(1).contains(QStringLiteral("*.xml")));
+
+        // The default extension.
+        ziel += QStringLiteral(".xml");
+        QFile file(ziel);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray roh = file.readAll();
+        QVERIFY(roh.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kunstradmeldung "));
+        QVERIFY(roh.contains("\n    <Hauptversion>2008</Hauptversion>\n"));
+        QVERIFY(roh.contains("\n        <Wettbewerbsname>"));
+        QVERIFY(roh.contains("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""));
+        QVERIFY(roh.contains("kunstradmeldung.xsd\""));
+        QVERIFY(XmlValidator::validate(ziel, kSchema).valid());
+
+        const Felder x = lies(ziel);
+        QCOMPARE(x.kinder(QStringLiteral("Kunstradmeldung")),
+                 (QStringList{"Hauptversion", "Nebenversion", "Meldedatum", "VereinMeldung", "LV", "Wettbewerb",
+                              "Verantwortlich"}));
+        QCOMPARE(x.eins(K + "Nebenversion"), QStringLiteral("1"));
+        QCOMPARE(x.eins(K + "Meldedatum"), QStringLiteral("2030-06-15"));
+        QCOMPARE(x.eins(K + "VereinMeldung"), QStringLiteral("RV A/B:C Ä"));
+        QCOMPARE(x.eins(K + "LV"), QStringLiteral("BAD"));
+        QCOMPARE(x.eins(K + "Wettbewerb/Wettbewerbsname"), QStringLiteral("DM 2030/Halle: Süd"));
+        QCOMPARE(x.eins(K + "Wettbewerb/Wettbewerbsdatum"), QStringLiteral("2030-09-12"));
+        QCOMPARE(x.eins(K + "Wettbewerb/Wettbewerbsort"), QStringLiteral("Öhringen"));
+        QCOMPARE(x.eins(K + "Wettbewerb/Veranstalter"), QStringLiteral("RV O'Hara"));
+        QCOMPARE(x.kinder(K + "Verantwortlich"),
+                 (QStringList{"VornameVerantwortlich", "NachnameVerantwortlich", "UCIIdVerantwortlich",
+                              "LKZVerantwortlich", "PLZVerantwortlich", "OrtVerantwortlich", "StrasseVerantwortlich",
+                              "TelefonVerantwortlich", "FaxVerantwortlich", "EmailVerantwortlich"}));
+        QCOMPARE(x.eins(K + "Verantwortlich/VornameVerantwortlich"), QStringLiteral("Jörn"));
+        QCOMPARE(x.eins(K + "Verantwortlich/UCIIdVerantwortlich"), QStringLiteral(" "));
+        QCOMPARE(x.eins(K + "Verantwortlich/FaxVerantwortlich"), QStringLiteral("05272 2"));
+        QCOMPARE(x.eins(K + "Verantwortlich/EmailVerantwortlich"), QStringLiteral("meldung@example.org"));
+        QVERIFY(x.alle(S + "Kopf/Disziplin").isEmpty());
+        f->reject();
+    }
+
+    // One sheet per case, written through "Datei" and compared field by field.
+    void starter_data()
+    {
+        QTest::addColumn<QString>("diszi");       // einer, paar, vierer
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("meldename");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("vereinTeam");
+        QTest::addColumn<QString>("istTeam");
+        QTest::addColumn<QString>("bestl");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QStringList>("sportler");
+        // Expected values.
+        QTest::addColumn<QString>("startername");
+        QTest::addColumn<QString>("vereinStarter");
+        QTest::addColumn<QString>("istsportgemeinschaft");
+        QTest::addColumn<QString>("datumBestleistung");
+        QTest::addColumn<QStringList>("vornamen");  // written athletes, in order
+
+        QTest::newRow("ein Starter") << "einer" << "Anna Solo" << "" << "" << "" << "ja" << "12,30" << "14.05.2030"
+                                     << QStringList{"Anna|Solo|10012345678|01.02.2012|GER|weiblich"}
+                                     << "Anna Solo" << "" << "Nein" << "2030-05-14" << QStringList{"Anna"};
+        QTest::newRow("Paar mit Meldename") << "paar" << "Paar Intern" << "Müller/Meier" << "" << "RSV Nord" << "ja"
+                                            << "20,00" << "01.03.2030"
+                                            << QStringList{"Eva|Müller|10012345678|03.04.2010|AUT|weiblich",
+                                                           "Ida|Meier|10012345679|05.06.2011|GER|weiblich",
+                                                           "Ersatz|Bank|10012345670|05.06.2011|GER|weiblich|nein"}
+                                            << "Müller/Meier" << "RSV Nord" << "Ja" << "2030-03-01"
+                                            << QStringList{"Eva", "Ida"};
+        QTest::newRow("Team") << "vierer" << "RSG Süd" << "" << "RSG Süd" << "RV Ost" << " nein" << "30,00"
+                              << "02.02.2030"
+                              << QStringList{"A|Eins|10012345671|01.01.2010|GER|männlich",
+                                             "B|Zwei|10012345672|01.01.2010|GER|männlich",
+                                             "C|Drei|10012345673|01.01.2010|SUI|männlich",
+                                             "D|Vier|10012345674|01.01.2010|GER|männlich"}
+                              << "RSG Süd" << "RV Ost" << "Nein" << "2030-02-02" << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("Umlaute") << "einer" << "Jürgen Öß" << "  " << "" << "" << "nein" << "9,80" << "14.05.2030"
+                                 << QStringList{"Jürgen|Äöüß|10012345678|01.02.2012|GER|männlich"}
+                                 << "Jürgen Öß" << "" << "Nein" << "2030-05-14" << QStringList{"Jürgen"};
+        QTest::newRow("Apostroph") << "paar" << "O'Brien & D'Arcy" << "" << "" << "Club \"<Alt>\"" << "ja" << "1,00"
+                                   << "14.05.2030"
+                                   << QStringList{"Seán|O'Brien|10012345678|01.02.2012|GER|männlich",
+                                                  "Zoë|D'Arcy|10012345679|01.02.2012|FRA|weiblich"}
+                                   << "O'Brien & D'Arcy" << "Club \"<Alt>\"" << "Ja" << "2030-05-14"
+                                   << QStringList{"Seán", "Zoë"};
+        QTest::newRow("ohne Bestleistung") << "einer" << "Neu Ling" << "" << "" << "" << "nein" << "" << ""
+                                           << QStringList{"Neu|Ling|10012345678|01.02.2012|GER|weiblich"}
+                                           << "Neu Ling" << "" << "Nein" << "" << QStringList{"Neu"};
+    }
+    void starter()
+    {
+        QFETCH(QString, diszi);
+        QFETCH(QString, name);
+        QFETCH(QString, meldename);
+        QFETCH(QString, team);
+        QFETCH(QString, vereinTeam);
+        QFETCH(QString, istTeam);
+        QFETCH(QString, bestl);
+        QFETCH(QString, datum);
+        QFETCH(QStringList, sportler);
+
+        Bogen b;
+        b.name = name;
+        b.meldename = meldename;
+        b.team = team;
+        b.vereinTeam = vereinTeam;
+        b.istTeam = istTeam;
+        b.bestl = bestl;
+        b.datum = datum;
+        b.ort = bestl.isEmpty() ? QString() : QStringLiteral("Kassel");
+        b.disziplin = diszi == QLatin1String("einer") ? einer : diszi == QLatin1String("paar") ? paar : vierer;
+        b.geschlecht = diszi == QLatin1String("einer") ? QStringLiteral("weiblich") : QStringLiteral("offen");
+        const QString webo = bogen(b);
+        for (const QString &s : sportler)
+            athlet(webo, s);
+        // Another sheet that is not marked stays out of the file.
+        Bogen anderer;
+        anderer.name = QStringLiteral("Zzz Nicht");
+        anderer.disziplin = einer;
+        athlet(bogen(anderer), QStringLiteral("Z|Nicht|10012345678|01.01.2010|GER|weiblich"));
+
+        std::unique_ptr<TFormDrucken> f(oeffne({name}));
+        const QString ziel = datei(QStringLiteral("meldung.xml"));
+        seams.fileAnswers << ziel;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("Datei - Meldung"));
+        QVERIFY(XmlValidator::validate(ziel, kSchema).valid());
+
+        const Felder x = lies(ziel);
+        QCOMPARE(x.alle(S + "Kopf/Startername").size(), 1);
+        QCOMPARE(x.kinder(S.chopped(1)), (QStringList{"Kopf", "Sportler", "Uebungen"}));
+        QCOMPARE(x.kinder(S + "Kopf"),
+                 (QStringList{"Disziplin", "DisziplinEnglisch", "Startername", "VereinStarter", "Istsportgemeinschaft",
+                              "Verband", "Bestleistung", "Emailwertungsbericht", "Aufgestellt", "GeschlechtStarter"}));
+        QCOMPARE(x.eins(S + "Kopf/Disziplin"),
+                 scalar(QStringLiteral("select text from disziplin where diszi_id=?"), {DbBind::key(b.disziplin)}).toString());
+        QCOMPARE(x.eins(S + "Kopf/DisziplinEnglisch"), QString());
+        QTEST(x.eins(S + "Kopf/Startername"), "startername");
+        QTEST(x.eins(S + "Kopf/VereinStarter"), "vereinStarter");
+        QTEST(x.eins(S + "Kopf/Istsportgemeinschaft"), "istsportgemeinschaft");
+        QCOMPARE(x.eins(S + "Kopf/Verband"), QString());
+        QCOMPARE(x.eins(S + "Kopf/Bestleistung/PunkteBestleistung"), bestl);
+        QTEST(x.eins(S + "Kopf/Bestleistung/DatumBestleistung"), "datumBestleistung");
+        QCOMPARE(x.eins(S + "Kopf/Bestleistung/OrtBestleistung"), b.ort);
+        QCOMPARE(x.eins(S + "Kopf/Emailwertungsbericht"), QStringLiteral("bericht@example.org"));
+        QCOMPARE(x.eins(S + "Kopf/Aufgestellt"), QStringLiteral("10.50"));
+        QCOMPARE(x.eins(S + "Kopf/GeschlechtStarter"), b.geschlecht.left(1));
+
+        QTEST(x.alle(S + "Sportler/Vorname"), "vornamen");
+        QStringList erwartetNachnamen, erwartetGeb, erwartetNation, erwartetGeschlecht, erwartetUci;
+        for (const QString &s : sportler) {
+            const QStringList p = s.split(QLatin1Char('|'));
+            if (p.value(6, QStringLiteral("ja")) != QLatin1String("ja"))
+                continue;
+            erwartetNachnamen << p[1];
+            erwartetUci << p[2];
+            erwartetGeb << DbBind::parseDate(p[3]).toString(QStringLiteral("yyyy-MM-dd"));
+            erwartetNation << p[4];
+            erwartetGeschlecht << p[5].left(1);
+        }
+        QCOMPARE(x.alle(S + "Sportler/Nachname"), erwartetNachnamen);
+        QCOMPARE(x.alle(S + "Sportler/UCIId"), erwartetUci);
+        QCOMPARE(x.alle(S + "Sportler/Gebdat"), erwartetGeb);
+        QCOMPARE(x.alle(S + "Sportler/Nation"), erwartetNation);
+        QCOMPARE(x.alle(S + "Sportler/Geschlecht"), erwartetGeschlecht);
+        QCOMPARE(x.alle(S + "Sportler/PLZ").value(0), QStringLiteral("34117"));
+        QCOMPARE(x.alle(S + "Sportler/Verein").value(0), QString());
+        QCOMPARE(x.kinder(S + "Sportler"),
+                 (QStringList{"Vorname", "Nachname", "UCIId", "Gebdat", "Nation", "LKZ", "PLZ", "Ort", "Strasse", "Telefon",
+                              "Fax", "Email", "Geschlecht", "Verein"}));
+
+        // Exercises in their order, points with one decimal and a point.
+        QCOMPARE(x.alle(S + "Uebungen/Uebung/Reihenfolge"), (QStringList{"1", "2"}));
+        QCOMPARE(x.alle(S + "Uebungen/Uebung/Nr"), (QStringList{"1001a", "9912x"}));
+        QCOMPARE(x.alle(S + "Uebungen/Uebung/Punkte"), (QStringList{"0.9", "12.3"}));
+        QCOMPARE(x.alle(S + "Uebungen/Uebung/Deutsch").value(1), QStringLiteral("Übung „Steiger“"));
+        QCOMPARE(x.alle(S + "Uebungen/Uebung/Englisch").value(1), QStringLiteral("It's a wheelie"));
+        QCOMPARE(x.alle(S + "Uebungen/Uebung/Tschechisch").value(1), QStringLiteral("Zvedání"));
+        f->reject();
+    }
+
+    // The stops of the writer: message, no file, an older file untouched, the row kept.
+    void stopp_data()
+    {
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("meldename");
+        QTest::addColumn<QString>("nation");
+        QTest::addColumn<QString>("geschlecht");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");   // empty: passes
+        QTest::newRow("Meldename anders") << "RSG Süd" << "RSG Nord" << "GER" << "weiblich" << "Meldung - C Drei"
+                                          << "Teamname und Meldename stimmen NICHT überein!!!";
+        QTest::newRow("Meldename Groß/klein") << "RSG Süd" << "RSG süd" << "GER" << "weiblich" << "Meldung - C Drei"
+                                              << "Teamname und Meldename stimmen NICHT überein!!!";
+        QTest::newRow("Meldename mit Blank") << "RSG Süd" << "RSG Süd " << "GER" << "weiblich" << "" << "";
+        QTest::newRow("ohne Meldename") << "RSG Süd" << "" << "GER" << "weiblich" << "Meldung - C Drei"
+                                        << "Teamname und Startername stimmen NICHT überein!!!";
+        QTest::newRow("ohne Teamname") << "" << "Irgendwas" << "GER" << "weiblich" << "" << "";
+        QTest::newRow("Nation fehlt") << "" << "" << "" << "weiblich" << "Kunstradmeldung - Fehler"
+                                      << "Drei, Cara: Nation NICHT korrekt!!!";
+        QTest::newRow("Geschlecht fehlt") << "" << "" << "GER" << "" << "Kunstradmeldung - Fehler"
+                                          << "Drei, Cara: Geschlecht fehlt!!!";
+    }
+    void stopp()
+    {
+        QFETCH(QString, team);
+        QFETCH(QString, meldename);
+        QFETCH(QString, nation);
+        QFETCH(QString, geschlecht);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        for (const QString &n : {QStringLiteral("A Eins"), QStringLiteral("B Zwei"), QStringLiteral("C Drei")}) {
+            Bogen b;
+            b.name = n;
+            b.disziplin = einer;
+            if (n == QLatin1String("C Drei")) {
+                b.team = team;
+                b.meldename = meldename;
+            }
+            const QString webo = bogen(b);
+            if (n == QLatin1String("C Drei"))
+                athlet(webo, QStringLiteral("Cara|Drei|10012345678|01.01.2010|%1|%2").arg(nation, geschlecht));
+            else
+                athlet(webo, QStringLiteral("X|%1|10012345678|01.01.2010|GER|weiblich").arg(n));
+        }
+        std::unique_ptr<TFormDrucken> f(oeffne({"A Eins", "B Zwei", "C Drei"}));
+        setzeAktuell(f.get(), QStringLiteral("B Zwei"));
+        const QString ziel = datei(QStringLiteral("alt.xml"));
+        {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        seams.fileAnswers << ziel;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(aktuellerName(f.get()), QStringLiteral("B Zwei"));
+        QVERIFY(f->DBGridWeboDruck->updatesEnabled());
+        QFile file(ziel);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (text.isEmpty()) {
+            QCOMPARE(meldungen[0].caption, QStringLiteral("Datei - Meldung"));
+            QCOMPARE(lies(ziel).alle(S + "Kopf/Startername").size(), 3);
+        } else {
+            QCOMPARE(meldungen[0].caption, caption);
+            QCOMPARE(meldungen[0].text, text);
+            QCOMPARE(file.readAll(), QByteArray("alt"));
+        }
+    }
+
+    // A file that fails the schema (an athlete without birth date) is deleted.
+    void ungueltigGeloescht()
+    {
+        Bogen b;
+        b.name = QStringLiteral("Ohne Geburt");
+        b.disziplin = einer;
+        const QString webo = bogen(b);
+        athlet(webo, QStringLiteral("Ohne|Geburt|10012345678||GER|weiblich"));
+        std::unique_ptr<TFormDrucken> f(oeffne({b.name}));
+        const QString ziel = datei(QStringLiteral("ungueltig.xml"));
+        seams.fileAnswers << ziel;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("XML Validierung - Meldung"));
+        QVERIFY(!QFile::exists(ziel));
+    }
+
+    // Senden: PDF and XML in vnmel under the club's file name and the time stamp,
+    // the mail dialog only for a written and valid file.
+    void senden_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<bool>("xml");
+        QTest::newRow("gültig") << "gut" << true << true;
+        QTest::newRow("ungültig") << "ungueltig" << false << false;
+        QTest::newRow("Stopp") << "stopp" << false << false;
+        QTest::newRow("ohne Aufgestellt") << "aufgestellt" << false << true;
+    }
+    void senden()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, mail);
+        QFETCH(bool, xml);
+        Bogen b;
+        b.name = QStringLiteral("Anna Solo");
+        b.disziplin = einer;
+        if (fall == QLatin1String("aufgestellt"))
+            b.aufgestellt = QStringLiteral("  ");
+        const QString webo = bogen(b);
+        athlet(webo, QStringLiteral("Anna|Solo|10012345678|%1|%2|weiblich")
+                           .arg(fall == QLatin1String("ungueltig") ? QString() : QStringLiteral("01.02.2012"),
+                                fall == QLatin1String("stopp") ? QStringLiteral("XX") : QStringLiteral("GER")));
+        std::unique_ptr<TFormDrucken> f(oeffne({b.name}));
+        f->BitBtnSenden->click();
+
+        const QString stamm = g_Ordner + QStringLiteral("vnmel/RV A_B_C Ä_15062030100709");
+        QVERIFY(QFile::exists(stamm + QStringLiteral(".pdf")));
+        QCOMPARE(QFile::exists(stamm + QStringLiteral(".xml")), xml);
+        QCOMPARE(seams.callsOf(QStringLiteral("save")).size(), 0);
+        QCOMPARE(!sendenFelder.isEmpty(), mail);
+        if (mail) {
+            QCOMPARE(sendenFelder,
+                     (QStringList{"Meldung-DM 2030/Halle: Süd-RV A/B:C Ä", "DM 2030/Halle: Süd", "12.09.2030 Öhringen",
+                                  "RV O'Hara", stamm + ".pdf", stamm + ".xml"}));
+            QVERIFY(XmlValidator::validate(stamm + QStringLiteral(".xml"), kSchema).valid());
+            // No message on success: the mail dialog follows directly.
+            QVERIFY(meldungen.isEmpty());
+        }
+        // The entry form in the PDF.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {stamm + QStringLiteral(".pdf"), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Solo, Anna")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("12.09.2030 Öhringen")));
+        QVERIFY(text.contains(QStringLiteral("Brakel, Jörn")));
+    }
+
+    // Senden stops before any file when the entry form's template is not registered.
+    void sendenOhneVorlage()
+    {
+        VarnoTest::exec(db(), QStringLiteral("delete from reportversion"));
+        Bogen b;
+        b.name = QStringLiteral("Anna Solo");
+        b.disziplin = einer;
+        athlet(bogen(b), QStringLiteral("Anna|Solo|10012345678|01.02.2012|GER|weiblich"));
+        std::unique_ptr<TFormDrucken> f(oeffne({b.name}));
+        f->BitBtnSenden->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].text, QStringLiteral("meldebogen.fr3 - NICHT registriert !!!"));
+        QVERIFY(sendenFelder.isEmpty());
+        QVERIFY(QDir(g_Ordner + QStringLiteral("vnmel")).entryList(QDir::Files).isEmpty());
+    }
+
+    // The values of single elements, without the form.
+    void werte()
+    {
+        using namespace Kunstradmeldung;
+        QCOMPARE(Punkte(5.8), QStringLiteral("5.8"));
+        QCOMPARE(Punkte(10.5), QStringLiteral("10.5"));
+        QCOMPARE(Punkte(7.04), QStringLiteral("7.0"));
+        QCOMPARE(Datum(QDate()), QString());
+        QCOMPARE(Zeitstempel(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5))), QStringLiteral("02012030030405"));
+        Starter s;
+        s.Sportlerzahl = 1;
+        s.Istsportgemeinschaft = QStringLiteral("ja");
+        s.Vereinsportgemeinschaft = QStringLiteral("V");
+        QCOMPARE(Istsportgemeinschaft(s), QStringLiteral("Nein"));
+        QCOMPARE(VereinStarter(s), QStringLiteral("V"));
+        s.Istsportgemeinschaft = QStringLiteral("nein");
+        QCOMPARE(VereinStarter(s), QString());
+        s.Weboname = QStringLiteral("W");
+        s.Meldename = QStringLiteral(" ");
+        QCOMPARE(Startername(s), QStringLiteral("W"));
+    }
+};
+
+VARNO_TEST_MAIN(TestKunstradmeldung)
+#include "tst_kunstradmeldung.moc"
