@@ -237,7 +237,8 @@ private slots:
             SettingsStore::setGroupValue(g, QString::fromLatin1(k), QString());
         QCOMPARE(texte(), QStringList{kErgebnis + QStringLiteral(" | e-mail wurde gesendet!!!")});
         QCOMPARE(mails().size(), 1);
-        QCOMPARE(mail().value(QStringLiteral("envelope_from")).toString(), QStringLiteral("verein@example.test"));
+        QVERIFY(mail().value(QStringLiteral("from")).toString().contains(QStringLiteral("verein@example.test")));
+        QCOMPARE(mail().value(QStringLiteral("authenticated")).toString(), QStringLiteral("True"));
         QCOMPARE(mail().value(QStringLiteral("attachments")).toArray().size(), 0);
         QCOMPARE(protokollZeilen(), 1);
     }
