@@ -8,6 +8,7 @@
 #include "entries/vnsenden.h"
 #include "entries/vnteammeldungsenden.h"
 #include "platform/dbbind.h"
+#include "platform/endpoints.h"
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
 #include "platform/secretbox.h"
@@ -226,6 +227,9 @@ private slots:
         konto(SmtpPeer::closedPort(), QStringLiteral("falsch"), QStringLiteral("2"));
         VarnoTest::exec(db(), QStringLiteral("update optionen set mailbrakel='1'"));
         const QString g = QStringLiteral("Endpunkte");
+        const QStringList keys{"RelayHost", "RelayPort", "RelayBenutzer", "RelayKennwort"};
+        const QStringList vorher{Endpoints::relayHost(), QStringLiteral("25"), Endpoints::relayUser(),
+                                 Endpoints::relayPassword()};
         SettingsStore::setGroupValue(g, QStringLiteral("RelayHost"), QStringLiteral("127.0.0.1"));
         SettingsStore::setGroupValue(g, QStringLiteral("RelayPort"), QString::number(peer.port));
         SettingsStore::setGroupValue(g, QStringLiteral("RelayBenutzer"), QString::fromUtf8(SmtpPeer::kUser));
@@ -233,8 +237,8 @@ private slots:
         TFormTeammeldungSenden d;
         d.show();
         QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
-        for (const char *k : {"RelayHost", "RelayPort", "RelayBenutzer", "RelayKennwort"})
-            SettingsStore::setGroupValue(g, QString::fromLatin1(k), QString());
+        for (int i = 0; i < keys.size(); ++i)
+            SettingsStore::setGroupValue(g, keys.at(i), vorher.at(i));
         QCOMPARE(texte(), QStringList{kErgebnis + QStringLiteral(" | e-mail wurde gesendet!!!")});
         QCOMPARE(mails().size(), 1);
         QVERIFY(mail().value(QStringLiteral("from")).toString().contains(QStringLiteral("verein@example.test")));
