@@ -6,6 +6,8 @@
 #include "core/xmlcheck.h"
 #include "entries/kunstradmeldung.h"
 #include "entries/vnsenden.h"
+#include "entries/teammeldung.h"
+#include "entries/vnteammeldungsenden.h"
 #include "meldungpruefung.h"
 #include "platform/dbbind.h"
 #include "platform/endpoints.h"
@@ -1125,5 +1127,30 @@ void TFormDrucken::BitBtnSendenClick()
 }
 
 // The team entry actions.
-void TFormDrucken::BitBtnTeamMeldungClick() {}
-void TFormDrucken::BitBtnTeamMeldungSendenClick() {}
+void TFormDrucken::BitBtnTeamMeldungClick()
+{
+    const QString vorschlag = DateinameVerein + QLatin1Char('_') + Teammeldung::Zeitstempel(Seams::get().now());
+    QString datei = Seams::get().saveFileName(this, QStringLiteral("Team-Meldung Erstellen"), vorschlag,
+                                              QStringLiteral("Team-Meldung(*.xml)"));
+    if (datei.isEmpty())
+        return;
+    if (QFileInfo(datei).suffix().isEmpty())
+        datei += QStringLiteral(".xml");
+    if (ErstelleTeammeldung(datei))
+        TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Team-Meldung erfolgreich erstellt !!!"),
+                           Qt::red, true);
+}
+
+void TFormDrucken::BitBtnTeamMeldungSendenClick()
+{
+    const QString ordner = g_Ordner + QStringLiteral("vnmel/");
+    QDir().mkpath(ordner);
+    const QString datei = ordner + QStringLiteral("TeamMeldung_") + DateinameVerein + QLatin1Char('_') +
+                          Teammeldung::Zeitstempel(Seams::get().now()) + QStringLiteral(".xml");
+    if (!ErstelleTeammeldung(datei))
+        return;
+    TFormTeammeldungSenden mail(this);
+    mail.EBetreff->setText(QStringLiteral("Teammeldung-") + g_Company);
+    mail.ETeamMeldedatei->setText(datei);
+    mail.ShowModal();
+}

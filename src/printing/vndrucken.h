@@ -187,6 +187,8 @@ private:
     void SetzeAktuelleZeile(int row);
     QSet<QString> MarkierteWebos() const;
     void MarkiereWebos(const QSet<QString> &webos);
+    // The team entry file of the marked sheets; true when a valid file stands.
+    bool ErstelleTeammeldung(const QString &Dateiname);
     // Reads the list again, keeping the marks and the current row by key.
     void LiesListeNeu(const QString &aktuell);
 
