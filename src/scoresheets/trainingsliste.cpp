@@ -101,6 +101,7 @@ bool einfuegen(QSqlDatabase db, const QString &webo, int position, const Eintrag
         return fehlerVon(q, fehler);
     if (neueId && q.next())
         *neueId = DbBind::keyText(q.value(0));
+    q.finish();
     return festschreiben(db, tr, fehler);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/transaction.h"
 #include "vnzusatzuebungeinfueg.h"
 
 #include <QAction>
@@ -129,7 +130,11 @@ void TFormZusatzUebungen::UebungEinfuegenClick()
     f.setWindowTitle(QStringLiteral("Zusatzübung Einfügen"));
     if (f.ShowModal() != mrOk)
         return;
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    // The driver leaves a statement with a result open until it is committed
+    // explicitly, so the insert and its key run in a transaction of their own.
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    TransactionGuard tr(db);
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("insert into zusatzuebung (NR, TEXT, PUNKTE) values (?, ?, ?) returning ZUSATZUEBUNG_ID"));
     q.addBindValue(f.ENr->text());
     q.addBindValue(f.EText->text());
@@ -137,8 +142,13 @@ void TFormZusatzUebungen::UebungEinfuegenClick()
     QString id;
     if (!q.exec())
         DatenbankFehler(q.lastError().text());
-    else if (q.next())
-        id = DbBind::keyText(q.value(0));
+    else {
+        if (q.next())
+            id = DbBind::keyText(q.value(0));
+        q.finish();
+        if (!tr.commit())
+            DatenbankFehler(db.lastError().text());
+    }
     OeffneListe(id);
 }
 

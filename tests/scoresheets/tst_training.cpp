@@ -531,6 +531,7 @@ private slots:
         QDir().mkpath(g_Reportordner);
         const QString vorlage = g_Reportordner + QStringLiteral("trainingsbogen.fr3");
         QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/reports/trainingsbogen.fr3"), vorlage));
+        VarnoTest::exec(db(), QStringLiteral("delete from reportversion where name='trainingsbogen.fr3'"));
         TFormTraining f;
         f.Starter = webo;
         f.Startername = name;
@@ -605,6 +606,7 @@ private slots:
             return e->result();
         });
         f.UebungEinfuegen->trigger();
+        QVERIFY2(meldungen.isEmpty(), qPrintable(meldungen.join(';')));
         QCOMPARE(titel, QStringLiteral("Zusatzübung Einfügen |  | "));
         QCOMPARE(f.IBQZusatzUebung->rowCount(), 2);
         QCOMPARE(f.IBQZusatzUebung->wert(f.DBGridZusatzUebung->zeile(), QStringLiteral("TEXT")).toString(), QStringLiteral("Sprung über's Rad"));
