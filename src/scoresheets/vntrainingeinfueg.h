@@ -1,0 +1,49 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TScrollDBGrid;
+class VarnoListe;
+
+// Picks a catalogue exercise of the sheet's discipline for a training sheet,
+// inserts it behind the selected row or changes a row with it.
+class TFormTrainingEinfueg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormTrainingEinfueg(QWidget *owner = nullptr);
+
+    // Set by the creator.
+    QString Art;             // "Einfügen" or "Ändern"
+    QString UebNr;           // number of the exercise being changed
+    QString Uebungsdatum;    // catalogue exercises must be valid at this date
+    QString StarterUebung;   // WEBO_ID
+    int Position = 1;        // position of a new row
+    QString Webo_Taining_Id; // the row being changed
+    // Read by the creator after OK: key of the inserted row.
+    QString NeueId;
+
+    TScrollDBGrid *DBGridUebung;
+    QLabel *LPrioritaet;
+    QLineEdit *EPrioritaet;
+    QLabel *LVersuche;
+    QLineEdit *EVersuche;
+    QPushButton *BitBtnKopieren;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+
+    VarnoListe *IBQUebung;
+
+    int ShowModal();
+    void BitBtnKopierenClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormActivate();
+    bool m_aktiviert = false;
+};

@@ -1,0 +1,95 @@
+#include "vntraininguebernehmen.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "platform/dbbind.h"
+#include "platform/lookupcombo.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+#include "trainingsliste.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlError>
+#include <QVBoxLayout>
+
+TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)
+    : QDialog(owner)
+    , IBQWeboUebernehmen(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormTrainingUebernehmen"));
+    setWindowTitle(QStringLiteral("Trainingsübungen Übernehmen"));
+
+    Label1 = new QLabel(QStringLiteral("Übernehmen von:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DBLookupComboBoxStarter = new LookupCombo(this);
+    DBLookupComboBoxStarter->setObjectName(QStringLiteral("DBLookupComboBoxStarter"));
+    DBLookupComboBoxStarter->setMinimumWidth(260);
+    Label1->setBuddy(DBLookupComboBoxStarter);
+
+    BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnKopieren->setObjectName(QStringLiteral("BitBtnKopieren"));
+    BitBtnKopieren->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    auto *zeile = new QHBoxLayout;
+    zeile->addWidget(Label1);
+    zeile->addWidget(DBLookupComboBoxStarter, 1);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnKopieren);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(zeile);
+    haupt->addStretch();
+    haupt->addLayout(knoepfe);
+
+    // While the list is down, Enter and Esc belong to the list.
+    connect(DBLookupComboBoxStarter, &LookupCombo::dropDown, this, [this] { BitBtnKopieren->setDefault(false); });
+    connect(DBLookupComboBoxStarter, &LookupCombo::closeUp, this, [this] { BitBtnKopieren->setDefault(true); });
+    connect(BitBtnKopieren, &QPushButton::clicked, this, &TFormTrainingUebernehmen::BitBtnKopierenClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+int TFormTrainingUebernehmen::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormTrainingUebernehmen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    if (!IBQWeboUebernehmen->Oeffnen(DMVarnoIB->IBDBVarno(),
+                                     QStringLiteral("select webo_id,weboname from wertungsbogen where ((aktuell='1') or "
+                                                    "(aktuell = ? )) and (webo_id<>?) order by weboname;"),
+                                     {DMVarnoIB->Aktuell, DbBind::key(Webo)}))
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQWeboUebernehmen->lastError().text());
+    DBLookupComboBoxStarter->setLookup(IBQWeboUebernehmen, IBQWeboUebernehmen->spalte(QStringLiteral("WEBO_ID")),
+                                       IBQWeboUebernehmen->spalte(QStringLiteral("WEBONAME")));
+    DBLookupComboBoxStarter->setCurrentIndex(IBQWeboUebernehmen->rowCount() > 0 ? 0 : -1);
+}
+
+void TFormTrainingUebernehmen::BitBtnKopierenClick()
+{
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    if (!Trainingsliste::zeilen(db, Webo).isEmpty()
+        && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Trainings-Übungen"),
+                                      QStringLiteral("Wollen Sie die Trainings-Übungen wirklich überschreiben?")))
+        return;
+    QString fehler;
+    if (!Trainingsliste::uebernehmen(db, Webo, DBLookupComboBoxStarter->keyValue(), &fehler)) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
+        return;
+    }
+    done(mrOk);
+}

@@ -1,0 +1,74 @@
+#include "vnzusatzuebungeinfueg.h"
+
+#include "core/varnodatmodib.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormZusatzUebungEinfueg"));
+    const auto feld = [this](QLabel *&l, QLineEdit *&e, const char *lname, const char *ename, const QString &text, int laenge) {
+        l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(lname));
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(ename));
+        e->setMaxLength(laenge);
+        l->setBuddy(e);
+    };
+    feld(LNr, ENr, "LNr", "ENr", QStringLiteral("Nr.:"), 5);
+    feld(LText, EText, "LText", "EText", QStringLiteral("Text:"), 57);
+    feld(LPunkte, EPunkte, "LPunkte", "EPunkte", QStringLiteral("Punkte:"), 6);
+    ENr->setMaximumWidth(80);
+    EPunkte->setMaximumWidth(80);
+    EText->setMinimumWidth(380);
+
+    BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnKopieren->setObjectName(QStringLiteral("BitBtnKopieren"));
+    BitBtnKopieren->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    auto *felder = new QGridLayout;
+    felder->addWidget(LNr, 0, 0);
+    felder->addWidget(ENr, 0, 1, Qt::AlignLeft);
+    felder->addWidget(LText, 1, 0);
+    felder->addWidget(EText, 1, 1);
+    felder->addWidget(LPunkte, 2, 0);
+    felder->addWidget(EPunkte, 2, 1, Qt::AlignLeft);
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnKopieren);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addLayout(felder);
+    haupt->addLayout(knoepfe);
+
+    connect(BitBtnKopieren, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+int TFormZusatzUebungEinfueg::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormZusatzUebungEinfueg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        ENr->setFocus();
+    }
+}

@@ -1,0 +1,192 @@
+#include "vnzusatzuebungen.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/dbbind.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+#include "platform/transaction.h"
+#include "vnzusatzuebungeinfueg.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
+    : QDialog(owner)
+    , IBQZusatzUebung(new VarnoListe(this))
+{
+    setObjectName(QStringLiteral("FormZusatzUebungen"));
+    setWindowTitle(QStringLiteral("Zusätzliche Übungen"));
+    resize(620, 440);
+
+    DBGridZusatzUebung = new TScrollDBGrid(this);
+    DBGridZusatzUebung->setObjectName(QStringLiteral("DBGridZusatzUebung"));
+    DBGridZusatzUebung->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridZusatzUebung->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridZusatzUebung->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridZusatzUebung->setSpalten({{QStringLiteral("NR"), QStringLiteral("Nr"), 60},
+                                    {QStringLiteral("TEXT"), QStringLiteral("Text"), 400},
+                                    {QStringLiteral("PUNKTE"), QStringLiteral("Pkte"), 60, Qt::AlignRight | Qt::AlignVCenter}});
+    DBGridZusatzUebung->setModel(IBQZusatzUebung);
+    DBGridZusatzUebung->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+
+    PMZusatzUebungen = new QMenu(this);
+    PMZusatzUebungen->setObjectName(QStringLiteral("PMZusatzUebungen"));
+    const auto aktion = [this](const char *name, const QString &text, const QKeySequence &taste) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(taste);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        PMZusatzUebungen->addAction(a);
+        addAction(a);
+        return a;
+    };
+    UebungEinfuegen = aktion("UebungEinfuegen", QStringLiteral("Übung Einfügen"), QKeySequence(Qt::Key_Insert));
+    UebungAendern = aktion("UebungAendern", QStringLiteral("Übung Ändern"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    UebungLoeschen = aktion("UebungLoeschen", QStringLiteral("Übung Löschen"), QKeySequence(Qt::Key_Delete));
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(DBGridZusatzUebung, 1);
+    haupt->addLayout(knoepfe);
+
+    connect(UebungEinfuegen, &QAction::triggered, this, &TFormZusatzUebungen::UebungEinfuegenClick);
+    connect(UebungAendern, &QAction::triggered, this, &TFormZusatzUebungen::UebungAendernClick);
+    connect(UebungLoeschen, &QAction::triggered, this, &TFormZusatzUebungen::UebungLoeschenClick);
+    connect(DBGridZusatzUebung, &QAbstractItemView::doubleClicked, this, &TFormZusatzUebungen::UebungAendernClick);
+    connect(DBGridZusatzUebung, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PMZusatzUebungen->popup(DBGridZusatzUebung->viewport()->mapToGlobal(p)); });
+    // Every edit is written at once, so both buttons keep what was done.
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+}
+
+int TFormZusatzUebungen::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormZusatzUebungen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        OeffneListe();
+        DBGridZusatzUebung->setFocus();
+    }
+}
+
+void TFormZusatzUebungen::OeffneListe(const QString &id)
+{
+    if (!IBQZusatzUebung->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from zusatzuebung;")))
+        DatenbankFehler(IBQZusatzUebung->lastError().text());
+    int zeile = id.isEmpty() ? -1 : IBQZusatzUebung->finde(QStringLiteral("ZUSATZUEBUNG_ID"), id);
+    if (zeile < 0 && IBQZusatzUebung->rowCount() > 0)
+        zeile = 0;
+    if (zeile >= 0) {
+        DBGridZusatzUebung->setCurrentIndex(IBQZusatzUebung->index(zeile, IBQZusatzUebung->spalte(QStringLiteral("NR"))));
+        DBGridZusatzUebung->selectRow(zeile);
+    }
+}
+
+QString TFormZusatzUebungen::Wert(const QString &spalte) const
+{
+    const int r = DBGridZusatzUebung->zeile();
+    if (r < 0 || r >= IBQZusatzUebung->rowCount())
+        return {};
+    const QVariant v = IBQZusatzUebung->wert(r, spalte);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void TFormZusatzUebungen::DatenbankFehler(const QString &text)
+{
+    TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), text);
+}
+
+void TFormZusatzUebungen::UebungEinfuegenClick()
+{
+    TFormZusatzUebungEinfueg f(this);
+    f.setWindowTitle(QStringLiteral("Zusatzübung Einfügen"));
+    if (f.ShowModal() != mrOk)
+        return;
+    // The driver leaves a statement with a result open until it is committed
+    // explicitly, so the insert and its key run in a transaction of their own.
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    TransactionGuard tr(db);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into zusatzuebung (NR, TEXT, PUNKTE) values (?, ?, ?) returning ZUSATZUEBUNG_ID"));
+    q.addBindValue(f.ENr->text());
+    q.addBindValue(f.EText->text());
+    q.addBindValue(f.EPunkte->text());
+    QString id;
+    if (!q.exec())
+        DatenbankFehler(q.lastError().text());
+    else {
+        if (q.next())
+            id = DbBind::keyText(q.value(0));
+        q.finish();
+        if (!tr.commit())
+            DatenbankFehler(db.lastError().text());
+    }
+    OeffneListe(id);
+}
+
+void TFormZusatzUebungen::UebungAendernClick()
+{
+    const QString id = Wert(QStringLiteral("ZUSATZUEBUNG_ID"));
+    if (id.isEmpty())
+        return;
+    TFormZusatzUebungEinfueg f(this);
+    f.setWindowTitle(QStringLiteral("Zusatzübung Ändern"));
+    f.ENr->setText(Wert(QStringLiteral("NR")));
+    f.EText->setText(Wert(QStringLiteral("TEXT")));
+    f.EPunkte->setText(Wert(QStringLiteral("PUNKTE")));
+    if (f.ShowModal() != mrOk)
+        return;
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("update zusatzuebung set NR = ?, TEXT = ?, PUNKTE = ? where ZUSATZUEBUNG_ID = ?"));
+    q.addBindValue(f.ENr->text());
+    q.addBindValue(f.EText->text());
+    q.addBindValue(f.EPunkte->text());
+    q.addBindValue(DbBind::key(id));
+    if (!q.exec())
+        DatenbankFehler(q.lastError().text());
+    OeffneListe(id);
+}
+
+void TFormZusatzUebungen::UebungLoeschenClick()
+{
+    const QString id = Wert(QStringLiteral("ZUSATZUEBUNG_ID"));
+    if (id.isEmpty())
+        return;
+    if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Zusätzliche Übung Löschen"),
+                                   QStringLiteral("Wollen Sie die ausgewählte Übung wirklich löschen?")))
+        return;
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("delete from zusatzuebung where ZUSATZUEBUNG_ID = ?"));
+    q.addBindValue(DbBind::key(id));
+    if (!q.exec())
+        DatenbankFehler(q.lastError().text());
+    OeffneListe();
+}
