@@ -12,7 +12,20 @@
 #include "scoresheets/vnuebungen.h"
 #include "scoresheets/vnweboeinfueg.h"
 #include "scoresheets/vnwertungen.h"
+#include "info.h"
+#include "platform/codepage.h"
+#include "printing/vnreports.h"
+#include "scoresheets/vndisziplinen.h"
+#include "scoresheets/vngeschlecht.h"
+#include "scoresheets/vnmusikstart.h"
+#include "scoresheets/vnvereinsdaten.h"
 #include "varnodatmodib.h"
+#include "vndatenbank.h"
+#include "vnfirewall.h"
+#include "vnformlog.h"
+#include "vnoptionen.h"
+#include "vnsicherung.h"
+#include "vnwindowssystil.h"
 #include "vnfehler.h"
 #include "vnloeschabfrage.h"
 #include "vnradiogroup.h"
@@ -21,6 +34,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlError>
@@ -406,34 +425,223 @@ void TFormVarno50::SBBeendenClick()
     close();
 }
 
-void TFormVarno50::DruckerEinrichtenClick() {}
-void TFormVarno50::SBMeldedateiClick() {}
-void TFormVarno50::MeldungenClick() {}
-void TFormVarno50::DisziplinenBerechnenClick() {}
-void TFormVarno50::DisziplinenClick() {}
-void TFormVarno50::VereinsdatenClick() {}
-void TFormVarno50::MGeschlechtClick() {}
-void TFormVarno50::MusikStartClick() {}
-void TFormVarno50::ZusatzUebungenClick() {}
-void TFormVarno50::MTrainingsuebungenClick() {}
-void TFormVarno50::TrainingsuebungenUebernehmenClick() {}
+
+// --- launchers ---
+
+void TFormVarno50::InfoClick()
+{
+    TAboutBox dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DruckerEinrichtenClick()
+{
+    QPrinter drucker;
+    QPrintDialog dlg(&drucker, this);
+    Seams::get().showModal(&dlg);
+}
+
+void TFormVarno50::VarnoHilfeClick()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+}
+
+void TFormVarno50::Kunstradreglement20221Click()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("ReglementKunstrad2026.pdf"));
+}
+
+void TFormVarno50::Einradreglement2020Click()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("reglement_einrad_2022.pdf"));
+}
+
+// The viewer never fails for a missing file: an empty one is created first.
+static void ZeigeTextdatei(QWidget *owner, const QString &datei, const QString &titel)
+{
+    if (!QFile::exists(datei)) {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly))
+            qWarning("%s: %s", qPrintable(datei), qPrintable(f.errorString()));
+    }
+    TFormLog dlg(owner);
+    if (!titel.isEmpty())
+        dlg.setWindowTitle(titel);
+    dlg.LadeDatei(datei);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::VarnoLogClick()
+{
+    ZeigeTextdatei(this, g_Ordner + QStringLiteral("varno.log"), QString());
+}
+
+void TFormVarno50::NeuerungenClick()
+{
+    ZeigeTextdatei(this, g_Ordner + QStringLiteral("varnoneu.txt"), QStringLiteral("Varno - Neuerungen"));
+}
+
+void TFormVarno50::OptionenClick()
+{
+    TFormOptionen dlg(this);
+    if (dlg.ShowModal() == mrOk)
+        IBQOptionen->Neu();
+}
+
+void TFormVarno50::ReportRegistrierungClick()
+{
+    TFormReports dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::WindowsFirewallClick()
+{
+    TFormWindowsFirewall dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::WindowsStilClick()
+{
+    TFormWindowsStil dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DiensteClick()
+{
+    // The services console is a Windows program; this system has none.
+    TFormFehler::Zeige(this, QStringLiteral("Windows-Dienste - Meldung"),
+                       QStringLiteral("Die Windows-Dienste gibt es auf diesem System nicht!"), Qt::black);
+}
+
+void TFormVarno50::DisziplinenClick()
+{
+    {
+        TFormDisziplinen dlg(this);
+        dlg.ShowModal();
+    }
+    IBQDiszi->Neu();
+    DMVarnoIB->OeffneDisziWebo();
+    ZeigeStarter(Text(WeboWert(QStringLiteral("WEBO_ID"))));
+    SetzeStatus();
+}
+
+void TFormVarno50::DisziplinenBerechnenClick()
+{
+    TFormFehler::Zeige(this, QStringLiteral("Disziplinen Berechnen - Meldung"),
+                       QStringLiteral("Diese Funktion steht zur Zeit nicht zur Verfügung!"));
+}
+
+void TFormVarno50::VereinsdatenClick()
+{
+    TFormVereinsdaten dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::MGeschlechtClick()
+{
+    TFormGeschlecht dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::MusikStartClick()
+{
+    TFormMusikStart dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DatensicherungClick()
+{
+    ::Datensicherung(this);
+}
+
+void TFormVarno50::DatenruecksicherungClick()
+{
+    ::Datenruecksicherung(this);
+}
+
+void TFormVarno50::PMDatenbankClick()
+{
+    TFormDatenbank dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Aktuelle Varno-Datenbank"));
+    // The new location takes effect at the next start.
+    if (dlg.ShowModal() == mrOk)
+        Seams::get().endProgram(0);
+}
+
+void TFormVarno50::FernwartungClick()
+{
+    const QString programm = g_Ordner + QStringLiteral("rustdesk");
+    if (QFile::exists(programm)) {
+        ProzessStarten(programm, QString(), QString(), false);
+        return;
+    }
+    TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"), QStringLiteral("Modul Rustdesk ist NICHT vorhanden!"));
+}
+
+void TFormVarno50::SBMusikClick()
+{
+    SBMusik->repaint();
+    const QByteArray musik = WeboWert(QStringLiteral("MUSIK")).toByteArray();
+    if (musik.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), QStringLiteral("Zu diesem Starter ist keine Musik vorhanden!!!"));
+        return;
+    }
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), QStringLiteral("Keine Soundkarte aktiv!"), Qt::black);
+        return;
+    }
+    const QString datei = g_Ordner + QStringLiteral("varno.wav");
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(musik) != musik.size()) {
+        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), f.errorString());
+        return;
+    }
+    f.close();
+    Seams::get().openUrl(QUrl::fromLocalFile(datei));
+}
+
+void TFormVarno50::UebungenExportierenClick()
+{
+    QString datei = Seams::get().saveFileName(
+        this, QStringLiteral("Übung Export-Datei"),
+        g_Ordner + QStringLiteral("Varnouebungexport") + Seams::get().now().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"),
+        QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
+    if (datei.isEmpty())
+        return;
+    if (QFileInfo(datei).suffix().isEmpty())
+        datei += QStringLiteral(".csv");
+
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("select nr,deutsch,punkte from uebung where gueltigbis=? order by nr;"));
+    // The open end of the current catalogue.
+    q.addBindValue(DbBind::date(QDate(2099, 12, 31)));
+    if (!q.exec()) {
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), q.lastError().text());
+        return;
+    }
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
+        return;
+    }
+    auto zeile = [&f](const QString &text) {
+        const QByteArray bytes = CodePage::encode(text + QStringLiteral("\r\n"));
+        return f.write(bytes) == bytes.size();
+    };
+    bool ok = zeile(QStringLiteral("Nr;Text;Punkte"));
+    while (ok && q.next())
+        ok = zeile(Text(q.value(0)) + QLatin1Char(';') + (q.value(1).isNull() ? QString() : q.value(1).toString())
+                   + QLatin1Char(';') + Text(q.value(2)));
+    if (!ok)
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
+}
+
+// Built by the update, training and entry work.
 void TFormVarno50::UpdateClick() {}
 void TFormVarno50::InternetUpdateClick() {}
-void TFormVarno50::OptionenClick() {}
-void TFormVarno50::DatensicherungClick() {}
-void TFormVarno50::DatenruecksicherungClick() {}
-void TFormVarno50::DiensteClick() {}
-void TFormVarno50::PMDatenbankClick() {}
-void TFormVarno50::ReportRegistrierungClick() {}
-void TFormVarno50::WindowsStilClick() {}
-void TFormVarno50::FernwartungClick() {}
-void TFormVarno50::WindowsFirewallClick() {}
-void TFormVarno50::VarnoLogClick() {}
-void TFormVarno50::UebungenExportierenClick() {}
-void TFormVarno50::VarnoHilfeClick() {}
-void TFormVarno50::Kunstradreglement20221Click() {}
-void TFormVarno50::Einradreglement2020Click() {}
-void TFormVarno50::NeuerungenClick() {}
-void TFormVarno50::InfoClick() {}
-void TFormVarno50::SBMusikClick() {}
 void TFormVarno50::TimerUpdateTimer() {}
+void TFormVarno50::MTrainingsuebungenClick() {}
+void TFormVarno50::ZusatzUebungenClick() {}
+void TFormVarno50::TrainingsuebungenUebernehmenClick() {}
+void TFormVarno50::SBMeldedateiClick() {}
+void TFormVarno50::MeldungenClick() {}
