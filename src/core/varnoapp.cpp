@@ -3,7 +3,9 @@
 #include "platform/dbconnect.h"
 #include "platform/seams.h"
 #include "varno.h"
+#include "platform/settingsstore.h"
 #include "varnodatmodib.h"
+#include "vnwindowssystil.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -61,6 +63,9 @@ int VarnoApp::run(int argc, char *argv[])
         TFormVarno50 w;
         // The window may refuse to start (a second instance).
         if (!Seams::get().endRequested()) {
+            // The stored window style; an unknown name keeps the current one.
+            const QString stil = SettingsStore::value(QStringLiteral("Stil")).trimmed();
+            Fensterstil::Anwenden(stil.isEmpty() ? QString::fromLatin1(Fensterstil::Standard) : stil);
             w.show();
             rc = app.exec();
         }

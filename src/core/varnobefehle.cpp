@@ -1,50 +1,647 @@
-// Command handlers of the main window that come with their own work;
-// each is replaced here by its real body when that work lands.
+// Command handlers of the main window: the score-sheet actions and the launchers.
 #include "varno.h"
 
-void TFormVarno50::WeboEinfuegClick() {}
-void TFormVarno50::WeboAendernClick() {}
-void TFormVarno50::WeboKopierenClick() {}
-void TFormVarno50::WeboLoeschenClick() {}
-void TFormVarno50::UebungenClick() {}
-void TFormVarno50::MWertungsbogenUeberpruefenClick() {}
-void TFormVarno50::DruckenClick() {}
-void TFormVarno50::DruckerEinrichtenClick() {}
-void TFormVarno50::SBMeldedateiClick() {}
-void TFormVarno50::MeldungenClick() {}
-void TFormVarno50::PMDisziplinVorschlagenClick() {}
-void TFormVarno50::DisziplinenBerechnenClick() {}
-void TFormVarno50::SBBeendenClick() {}
-void TFormVarno50::AdressenClick() {}
-void TFormVarno50::DisziplinenClick() {}
-void TFormVarno50::VereinsdatenClick() {}
-void TFormVarno50::MGeschlechtClick() {}
-void TFormVarno50::MusikStartClick() {}
-void TFormVarno50::ZusatzUebungenClick() {}
-void TFormVarno50::MTrainingsuebungenClick() {}
-void TFormVarno50::TrainingsuebungenUebernehmenClick() {}
-void TFormVarno50::WertungenClick() {}
+#include "platform/dbbind.h"
+#include "platform/modalresult.h"
+#include "platform/seams.h"
+#include "printing/vndrucken.h"
+#include "scoresheets/vnadressen.h"
+#include "scoresheets/vndisziplinvorschlagen.h"
+#include "scoresheets/vnsportlereinfueg.h"
+#include "scoresheets/vnueberpruefen.h"
+#include "scoresheets/vnuebungen.h"
+#include "scoresheets/vnweboeinfueg.h"
+#include "scoresheets/vnwertungen.h"
+#include "info.h"
+#include "platform/codepage.h"
+#include "printing/vnreports.h"
+#include "scoresheets/vndisziplinen.h"
+#include "scoresheets/vngeschlecht.h"
+#include "scoresheets/vnmusikstart.h"
+#include "scoresheets/vnvereinsdaten.h"
+#include "varnodatmodib.h"
+#include "vndatenbank.h"
+#include "vnfirewall.h"
+#include "vnformlog.h"
+#include "vnoptionen.h"
+#include "vnsicherung.h"
+#include "vnwindowssystil.h"
+#include "vnfehler.h"
+#include "vnloeschabfrage.h"
+#include "vnradiogroup.h"
+#include "vnscrolldbgrid2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QToolButton>
+
+namespace {
+
+// The hourglass while the print walk runs; restored on every way out.
+class Sanduhr
+{
+public:
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { Ende(); }
+    void Ende()
+    {
+        if (m_aktiv)
+            QApplication::restoreOverrideCursor();
+        m_aktiv = false;
+    }
+
+private:
+    bool m_aktiv = true;
+};
+
+QString Text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// A sheet without discipline carries -1; a missing value counts the same.
+bool OhneDisziplin(const QVariant &diszi)
+{
+    const QString t = Text(diszi);
+    return t.isEmpty() || t == QLatin1String("-1");
+}
+
+// The sheet's year as a date; a sheet without one is taken as of today.
+QDate JahrDatum(const QVariant &jahr)
+{
+    const QDate d = DbBind::parseDate(DbBind::dateText(jahr));
+    return d.isValid() ? d : Seams::get().now().date();
+}
+
+void SetzeDatum(TFormUeberpruefen &f, const QDate &d)
+{
+    f.JahrPC = quint16(d.year());
+    f.MonatPC = quint16(d.month());
+    f.TagPC = quint16(d.day());
+}
+
+int ZaehleZeilen(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(sql);
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        qWarning("Abfrage: %s", qPrintable(q.lastError().text()));
+        return 0;
+    }
+    int n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+}
+
+// Re-reads the score-sheet list with the current filter and stands on the
+// row of this key (or, failing that, on the first row).
+static void LiesWeboListe(TFormVarno50 *w, const QString &key)
+{
+    w->OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+    if (!key.isEmpty())
+        w->GeheZuWebo(key);
+}
+
+// Re-reads the list and stands on the first row of this name.
+static void LiesWeboListeName(TFormVarno50 *w, const QString &name)
+{
+    w->OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+    const int z = w->IBQWeboAuswahl->finde(QStringLiteral("WEBONAME"), name);
+    if (z >= 0)
+        w->DBGridWebo->setCurrentIndex(w->IBQWeboAuswahl->index(z, w->IBQWeboAuswahl->spalte(QStringLiteral("WEBONAME"))));
+}
+
+void TFormVarno50::WeboEinfuegClick()
+{
+    TFormWeboEinfueg dlg(this);
+    dlg.Speichern = QStringLiteral("Einfügen");
+    dlg.setWindowTitle(QStringLiteral("Starter Einfügen"));
+    dlg.Webo.clear();
+    dlg.CBWeboAktiv->setChecked(true);
+    if (dlg.ShowModal() == mrOk) {
+        LiesWeboListeName(this, dlg.EWeboName->text());
+        DBGridWebo->viewport()->update();
+        SetzeMenues();
+    }
+}
+
+void TFormVarno50::WeboAendernClick()
+{
+    if (WeboZeile() < 0)
+        return;
+    const QString key = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    {
+        TFormWeboEinfueg dlg(this);
+        dlg.setWindowTitle(QStringLiteral("Starter Ändern"));
+        dlg.Webo = key;
+        dlg.Speichern = QStringLiteral("Ändern");
+        if (dlg.ShowModal() == mrOk)
+            LiesWeboListe(this, key);
+    }
+    DBGridWebo->viewport()->update();
+    ZeigeStarter(Text(WeboWert(QStringLiteral("WEBO_ID"))));
+    SetzeStatus();
+}
+
+void TFormVarno50::WeboKopierenClick()
+{
+    if (WeboZeile() < 0)
+        return;
+    {
+        TFormWeboEinfueg dlg(this);
+        dlg.Speichern = QStringLiteral("Kopieren");
+        dlg.setWindowTitle(QStringLiteral("Starter Kopieren"));
+        dlg.Webo = Text(WeboWert(QStringLiteral("WEBO_ID")));
+        dlg.Aufgestellt = Text(WeboWert(QStringLiteral("AUFGESTELLT")));
+        if (dlg.ShowModal() == mrOk) {
+            LiesWeboListeName(this, dlg.EWeboName->text());
+            DBGridWebo->viewport()->update();
+        }
+    }
+    ZeigeStarter(Text(WeboWert(QStringLiteral("WEBO_ID"))));
+    SetzeStatus();
+    SetzeMenues();
+}
+
+void TFormVarno50::WeboLoeschenClick()
+{
+    if (WeboZeile() < 0)
+        return;
+    if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Löschen"),
+                                   QStringLiteral("Wollen Sie den ausgewählten Starter wirklich löschen?")))
+        return;
+    if (!DMVarnoIB->StarterLoeschen(Text(WeboWert(QStringLiteral("WEBO_ID")))))
+        TFormFehler::Zeige(this, QStringLiteral("Starter Löschen - Meldung"),
+                           QStringLiteral("Starter konnte NICHT gelöscht werden!!!"));
+    LiesWeboListe(this, QString());
+    DBGridWebo->viewport()->update();
+    SetzeMenues();
+    DBGridWebo->setFocus();
+}
+
+void TFormVarno50::UebungenClick()
+{
+    if (OhneDisziplin(WeboWert(QStringLiteral("DISZI_ID")))) {
+        TFormFehler::Zeige(this, QStringLiteral("Übung-Meldung"), QStringLiteral("Es ist noch keine Disziplin zugeordnet!!!"));
+        return;
+    }
+    const QString key = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    LiesWeboListe(this, key);
+    const QString diszi = Text(WeboWert(QStringLiteral("DISZI_ID")));
+    {
+        TFormUeberpruefen pruef(this);
+        pruef.Wertungsbogen_Id = key;
+        pruef.ZahlSportler = pruef.OeffneSportlerInWebo(key);
+        pruef.OeffneDisziInWebo(diszi);
+        pruef.JahrWebo = DbBind::dateText(WeboWert(QStringLiteral("JAHR")));
+        SetzeDatum(pruef, JahrDatum(WeboWert(QStringLiteral("JAHR"))));
+        if (!pruef.Alter()) {
+            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen Überprüfen - Meldung"),
+                               QStringLiteral("Altersklasse oder Alter eines Sportlers NICHT korrekt!!!"));
+            return;
+        }
+    }
+    {
+        TFormUebungen dlg(this);
+        dlg.Wertungsbogen = key;
+        dlg.AnzahlSportler = ZaehleZeilen(
+            QStringLiteral("select webo_id,webo_person.person_id,splizenz,name,vorname,gebdat,vollname2,stamm from "
+                           "webo_person,person where webo_person.stamm='ja' and webo_id=? and "
+                           "webo_person.person_id=person.person_id order by name;"),
+            {DbBind::key(key)});
+        dlg.ShowModal();
+    }
+    LiesWeboListe(this, key);
+}
+
+void TFormVarno50::MWertungsbogenUeberpruefenClick()
+{
+    if (WeboZeile() < 0)
+        return;
+    const QString key = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    TFormUeberpruefen dlg(this);
+    dlg.ZahlSportler = dlg.OeffneSportlerInWebo(key);
+    dlg.Wertungsbogen_Id = key;
+    SetzeDatum(dlg, JahrDatum(WeboWert(QStringLiteral("JAHR"))));
+    dlg.JahrWebo = DbBind::dateText(WeboWert(QStringLiteral("JAHR")));
+    dlg.Diszi_Id = Text(WeboWert(QStringLiteral("DISZI_ID")));
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DruckenClick()
+{
+    if (WeboZeile() < 0)
+        return;
+    if (ZaehleZeilen(QStringLiteral("select * from lv,allgemein where allgemein.verband=lv.lv_id;"), {}) == 0) {
+        TFormFehler::Zeige(this, QStringLiteral("Varno-Meldung"),
+                           QStringLiteral("Verband ist in Stammdaten/Vereinsdaten nicht korrekt!!!"));
+        return;
+    }
+    const QString key = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    LiesWeboListe(this, key);
+
+    {
+        TFormDrucken drucken(this);
+        Sanduhr sanduhr;
+        drucken.Wertungsbogen = key;
+        drucken.OeffneWeboDruck(DMVarnoIB->Aktuell);
+
+        {
+            TFormUeberpruefen pruef(this);
+            VarnoListe *liste = drucken.IBQWeboDruck;
+            for (int z = 0; z < liste->rowCount(); ++z) {
+                const QString webo = Text(liste->wert(z, QStringLiteral("WEBO_ID")));
+                const QVariant jahr = liste->wert(z, QStringLiteral("JAHR"));
+                pruef.ZahlSportler = pruef.OeffneSportlerInWebo(webo);
+                pruef.Wertungsbogen_Id = webo;
+                pruef.WertungsbogenName = Text(liste->wert(z, QStringLiteral("WEBONAME")));
+                SetzeDatum(pruef, JahrDatum(jahr));
+                pruef.JahrWebo = DbBind::dateText(jahr);
+                const QString diszi = Text(liste->wert(z, QStringLiteral("DISZI_ID")));
+                if (pruef.WeboChecken(diszi))
+                    continue;
+                pruef.Diszi_Id = diszi;
+                sanduhr.Ende();
+                pruef.ShowModal();
+                return;
+            }
+        }
+        sanduhr.Ende();
+        drucken.ShowModal();
+    }
+
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    if (!q.exec(QStringLiteral("update wertungsbogen set geprueft='0';")))
+        qWarning("geprueft: %s", qPrintable(q.lastError().text()));
+    LiesWeboListe(this, key);
+}
+
+void TFormVarno50::PMDisziplinVorschlagenClick()
+{
+    if (Text(WeboWert(QStringLiteral("GESCHLECHT"))).isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Disziplin Vorschlagen - Meldung"), QStringLiteral("Kein Geschlecht zugeordnet!"));
+        return;
+    }
+    const int anzahl = DMVarnoIB->IBQSportlerVorhanden->rowCount();
+    if (anzahl != 1 && anzahl != 2 && anzahl != 4 && anzahl != 6) {
+        TFormFehler::Zeige(this, QStringLiteral("Disziplin Vorschlagen - Meldung"),
+                           QStringLiteral("Die Sportlerzahl muss 1,2,4 oder 6 sein!"));
+        return;
+    }
+    TFormDisziplinVorschlagen dlg(this);
+    dlg.Starter = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    dlg.Jahr = DbBind::dateText(WeboWert(QStringLiteral("JAHR")));
+    dlg.Startername = Text(WeboWert(QStringLiteral("WEBONAME")));
+    dlg.Geschlecht = Text(WeboWert(QStringLiteral("GESCHLECHT")));
+    if (dlg.ShowModal() != mrOk)
+        return;
+    LiesWeboListe(this, dlg.Starter);
+    ZeigeStarter(Text(WeboWert(QStringLiteral("WEBO_ID"))));
+    SetzeStatus();
+}
+
+void TFormVarno50::PMSportlerEinfuegClick()
+{
+    const QVariant diszi = WeboWert(QStringLiteral("DISZI_ID"));
+    if (OhneDisziplin(diszi)) {
+        TFormFehler::Zeige(this, QStringLiteral("Sportler-Meldung"), QStringLiteral("Es muss eine Disziplin angegeben sein!!!"));
+        return;
+    }
+    int n = 0;
+    {
+        QSqlQuery q(DMVarnoIB->IBDBVarno());
+        q.prepare(QStringLiteral("select * from disziplin where diszi_id=?;"));
+        q.addBindValue(DbBind::key(Text(diszi)));
+        if (q.exec() && q.next())
+            n = Text(q.value(QStringLiteral("SPORTLERZAHL"))).toInt();
+    }
+    const QString key = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    TFormSportlerEinfueg dlg(this);
+    dlg.Art = QStringLiteral("Hinzu");
+    dlg.setWindowTitle(QStringLiteral("Sportler Einfügen   ---   ") + Text(WeboWert(QStringLiteral("WEBONAME"))));
+    dlg.Starter = key;
+    dlg.SportAnzahlEinfueg = n;
+    dlg.ShowModal();
+    const bool sportler = DMVarnoIB->IBQSportlerVorhanden->rowCount() > 0;
+    if (sportler) {
+        PMSportlerLoeschen->setEnabled(true);
+        SportlerAendern->setEnabled(true);
+    }
+}
+
+// Row of the athlete grid that is current (the first when none is chosen).
+static int SportlerZeile(TFormVarno50 *w)
+{
+    if (DMVarnoIB->IBQSportlerVorhanden->rowCount() == 0)
+        return -1;
+    const int z = w->DBGridSportler->zeile();
+    return z >= 0 ? z : 0;
+}
+
+void TFormVarno50::SportlerAendernClick()
+{
+    if (WeboZeile() < 0)
+        return;
+    const int z = SportlerZeile(this);
+    if (z < 0)
+        return;
+    VarnoListe *s = DMVarnoIB->IBQSportlerVorhanden;
+    TFormSportlerEinfueg dlg(this);
+    dlg.Art = QStringLiteral("Ändern");
+    dlg.setWindowTitle(QStringLiteral("Sportler Ändern   ---   ") + Text(WeboWert(QStringLiteral("WEBONAME"))));
+    dlg.Starter = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    dlg.Sportler = Text(s->wert(z, QStringLiteral("PERSON_ID")));
+    dlg.SportAnzahlEinfueg = s->rowCount();
+    dlg.SetzeStammIndex(Text(s->wert(z, QStringLiteral("STAMM"))) == QLatin1String("ja") ? 0 : 1);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::PMSportlerLoeschenClick()
+{
+    const int z = SportlerZeile(this);
+    if (WeboZeile() < 0 || z < 0)
+        return;
+    if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Sportler Löschen"),
+                                   QStringLiteral("Wollen Sie den ausgewählten Sportler wirklich löschen ?")))
+        return;
+    VarnoListe *s = DMVarnoIB->IBQSportlerVorhanden;
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("delete from webo_person where webo_id=? and person_id=?;"));
+    q.addBindValue(DbBind::key(Text(s->wert(z, QStringLiteral("WEBO_ID")))));
+    q.addBindValue(DbBind::key(Text(s->wert(z, QStringLiteral("PERSON_ID")))));
+    if (!q.exec())
+        TFormFehler::Zeige(this, QStringLiteral("Sportler Löschen - Meldung"), q.lastError().text());
+    DMVarnoIB->OeffneSportlerVorhanden(DMVarnoIB->SportlerVorhandenWebo);
+    if (s->rowCount() == 0) {
+        PMSportlerLoeschen->setEnabled(false);
+        SportlerAendern->setEnabled(false);
+    }
+}
+
+void TFormVarno50::WertungenClick()
+{
+    TFormWertungen dlg(this);
+    dlg.Wertungsbogen = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    dlg.ShowModal();
+}
+
+void TFormVarno50::AdressenClick()
+{
+    TFormAdressen dlg(this);
+    dlg.ShowModal();
+    // Changed names show in the athlete grid.
+    DMVarnoIB->OeffneSportlerVorhanden(DMVarnoIB->SportlerVorhandenWebo);
+}
+
+void TFormVarno50::RGStarterClick()
+{
+    DMVarnoIB->Aktuell = RGStarter->itemIndex() == 1 ? QStringLiteral("0") : QStringLiteral("1");
+    OeffneListe(IBQGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"));
+    OeffneListe(IBQDisziGeschlecht, QStringLiteral("select * from geschlecht order by auspraegung;"));
+    DMVarnoIB->OeffneDisziWebo();
+    OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+    // A filter that leaves no sheet must also disable the sheet commands.
+    SetzeMenues();
+}
+
+void TFormVarno50::SBBeendenClick()
+{
+    close();
+}
+
+
+// --- launchers ---
+
+void TFormVarno50::InfoClick()
+{
+    TAboutBox dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DruckerEinrichtenClick()
+{
+    QPrinter drucker;
+    QPrintDialog dlg(&drucker, this);
+    Seams::get().showModal(&dlg);
+}
+
+void TFormVarno50::VarnoHilfeClick()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+}
+
+void TFormVarno50::Kunstradreglement20221Click()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("ReglementKunstrad2026.pdf"));
+}
+
+void TFormVarno50::Einradreglement2020Click()
+{
+    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("reglement_einrad_2022.pdf"));
+}
+
+// The viewer never fails for a missing file: an empty one is created first.
+static void ZeigeTextdatei(QWidget *owner, const QString &datei, const QString &titel)
+{
+    if (!QFile::exists(datei)) {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly))
+            qWarning("%s: %s", qPrintable(datei), qPrintable(f.errorString()));
+    }
+    TFormLog dlg(owner);
+    if (!titel.isEmpty())
+        dlg.setWindowTitle(titel);
+    dlg.LadeDatei(datei);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::VarnoLogClick()
+{
+    ZeigeTextdatei(this, g_Ordner + QStringLiteral("varno.log"), QString());
+}
+
+void TFormVarno50::NeuerungenClick()
+{
+    ZeigeTextdatei(this, g_Ordner + QStringLiteral("varnoneu.txt"), QStringLiteral("Varno - Neuerungen"));
+}
+
+void TFormVarno50::OptionenClick()
+{
+    TFormOptionen dlg(this);
+    if (dlg.ShowModal() == mrOk)
+        IBQOptionen->Neu();
+}
+
+void TFormVarno50::ReportRegistrierungClick()
+{
+    TFormReports dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::WindowsFirewallClick()
+{
+    TFormWindowsFirewall dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::WindowsStilClick()
+{
+    TFormWindowsStil dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DiensteClick()
+{
+    // The services console is a Windows program; this system has none.
+    TFormFehler::Zeige(this, QStringLiteral("Windows-Dienste - Meldung"),
+                       QStringLiteral("Die Windows-Dienste gibt es auf diesem System nicht!"), Qt::black);
+}
+
+void TFormVarno50::DisziplinenClick()
+{
+    {
+        TFormDisziplinen dlg(this);
+        dlg.ShowModal();
+    }
+    IBQDiszi->Neu();
+    DMVarnoIB->OeffneDisziWebo();
+    ZeigeStarter(Text(WeboWert(QStringLiteral("WEBO_ID"))));
+    SetzeStatus();
+}
+
+void TFormVarno50::DisziplinenBerechnenClick()
+{
+    TFormFehler::Zeige(this, QStringLiteral("Disziplinen Berechnen - Meldung"),
+                       QStringLiteral("Diese Funktion steht zur Zeit nicht zur Verfügung!"));
+}
+
+void TFormVarno50::VereinsdatenClick()
+{
+    TFormVereinsdaten dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::MGeschlechtClick()
+{
+    TFormGeschlecht dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::MusikStartClick()
+{
+    TFormMusikStart dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::DatensicherungClick()
+{
+    ::Datensicherung(this);
+}
+
+void TFormVarno50::DatenruecksicherungClick()
+{
+    ::Datenruecksicherung(this);
+}
+
+void TFormVarno50::PMDatenbankClick()
+{
+    TFormDatenbank dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Aktuelle Varno-Datenbank"));
+    // The new location takes effect at the next start.
+    if (dlg.ShowModal() == mrOk)
+        Seams::get().endProgram(0);
+}
+
+void TFormVarno50::FernwartungClick()
+{
+    const QString programm = g_Ordner + QStringLiteral("rustdesk");
+    if (QFile::exists(programm)) {
+        ProzessStarten(programm, QString(), QString(), false);
+        return;
+    }
+    TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"), QStringLiteral("Modul Rustdesk ist NICHT vorhanden!"));
+}
+
+void TFormVarno50::SBMusikClick()
+{
+    SBMusik->repaint();
+    const QByteArray musik = WeboWert(QStringLiteral("MUSIK")).toByteArray();
+    if (musik.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), QStringLiteral("Zu diesem Starter ist keine Musik vorhanden!!!"));
+        return;
+    }
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), QStringLiteral("Keine Soundkarte aktiv!"), Qt::black);
+        return;
+    }
+    const QString datei = g_Ordner + QStringLiteral("varno.wav");
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(musik) != musik.size()) {
+        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), f.errorString());
+        return;
+    }
+    f.close();
+    Seams::get().openUrl(QUrl::fromLocalFile(datei));
+}
+
+void TFormVarno50::UebungenExportierenClick()
+{
+    QString datei = Seams::get().saveFileName(
+        this, QStringLiteral("Übung Export-Datei"),
+        g_Ordner + QStringLiteral("Varnouebungexport") + Seams::get().now().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"),
+        QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
+    if (datei.isEmpty())
+        return;
+    if (QFileInfo(datei).suffix().isEmpty())
+        datei += QStringLiteral(".csv");
+
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    q.prepare(QStringLiteral("select nr,deutsch,punkte from uebung where gueltigbis=? order by nr;"));
+    // The open end of the current catalogue.
+    q.addBindValue(DbBind::date(QDate(2099, 12, 31)));
+    if (!q.exec()) {
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), q.lastError().text());
+        return;
+    }
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
+        return;
+    }
+    auto zeile = [&f](const QString &text) {
+        const QByteArray bytes = CodePage::encode(text + QStringLiteral("\r\n"));
+        return f.write(bytes) == bytes.size();
+    };
+    bool ok = zeile(QStringLiteral("Nr;Text;Punkte"));
+    while (ok && q.next())
+        ok = zeile(Text(q.value(0)) + QLatin1Char(';') + (q.value(1).isNull() ? QString() : q.value(1).toString())
+                   + QLatin1Char(';') + Text(q.value(2)));
+    if (!ok)
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
+}
+
+// Built by the update, training and entry work.
 void TFormVarno50::UpdateClick() {}
 void TFormVarno50::InternetUpdateClick() {}
-void TFormVarno50::OptionenClick() {}
-void TFormVarno50::DatensicherungClick() {}
-void TFormVarno50::DatenruecksicherungClick() {}
-void TFormVarno50::DiensteClick() {}
-void TFormVarno50::PMDatenbankClick() {}
-void TFormVarno50::ReportRegistrierungClick() {}
-void TFormVarno50::WindowsStilClick() {}
-void TFormVarno50::FernwartungClick() {}
-void TFormVarno50::WindowsFirewallClick() {}
-void TFormVarno50::VarnoLogClick() {}
-void TFormVarno50::UebungenExportierenClick() {}
-void TFormVarno50::VarnoHilfeClick() {}
-void TFormVarno50::Kunstradreglement20221Click() {}
-void TFormVarno50::Einradreglement2020Click() {}
-void TFormVarno50::NeuerungenClick() {}
-void TFormVarno50::InfoClick() {}
-void TFormVarno50::PMSportlerEinfuegClick() {}
-void TFormVarno50::SportlerAendernClick() {}
-void TFormVarno50::PMSportlerLoeschenClick() {}
-void TFormVarno50::SBMusikClick() {}
-void TFormVarno50::RGStarterClick() {}
 void TFormVarno50::TimerUpdateTimer() {}
+void TFormVarno50::MTrainingsuebungenClick() {}
+void TFormVarno50::ZusatzUebungenClick() {}
+void TFormVarno50::TrainingsuebungenUebernehmenClick() {}
+void TFormVarno50::SBMeldedateiClick() {}
+void TFormVarno50::MeldungenClick() {}

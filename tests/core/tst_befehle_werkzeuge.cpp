@@ -1,0 +1,367 @@
+// The main window's launchers: each opens its dialog and handles its result;
+// help files, log viewer, remote maintenance, music and the catalogue export.
+#include "core/varno.h"
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "core/vnformlog.h"
+#include "core/vnradiogroup.h"
+#include "core/vnscrolldbgrid2.h"
+#include "platform/codepage.h"
+#include "platform/dbbind.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+#include "varnotest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QToolButton>
+
+class TstBefehleWerkzeuge : public QObject
+{
+    Q_OBJECT
+
+    RecordingSeams seams;
+    QString ordner;
+    std::unique_ptr<TDMVarnoIB> dm;
+    std::unique_ptr<TFormVarno50> w;
+    QHash<QString, std::function<int(QDialog *)>> antworten;
+    QStringList dialoge;   // "class|caption" of every modal dialog
+    QStringList meldungen; // "caption|text" of every message
+
+    QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
+
+    void starte()
+    {
+        w = std::make_unique<TFormVarno50>();
+        w->Parameter.clear();
+        w->FormActivate();
+        QVERIFY(!seams.endRequested());
+        seams.calls.clear();
+        dialoge.clear();
+        meldungen.clear();
+    }
+
+    QStringList aufrufe(const QString &kind) const
+    {
+        QStringList l;
+        for (const auto &c : seams.callsOf(kind))
+            l << c.what;
+        return l;
+    }
+
+    static QString klasse(const QString &eintrag) { return eintrag.section(QLatin1Char('|'), 0, 0); }
+
+private slots:
+    void initTestCase()
+    {
+        const QString rt = VarnoTest::scratchDir() + QStringLiteral("/runtime");
+        QDir().mkpath(rt);
+        QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
+    }
+
+    void init()
+    {
+        seams = RecordingSeams();
+        seams.clock = QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33));
+        seams.echoAnswer.status = EchoResult::Timeout;
+        antworten.clear();
+        seams.onModal = [this](QDialog *d) {
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            dialoge << cls + QLatin1Char('|') + d->windowTitle();
+            if (cls == QLatin1String("TFormFehler"))
+                meldungen << d->windowTitle() + QLatin1Char('|') + static_cast<TFormFehler *>(d)->LFehler->text();
+            if (antworten.contains(cls))
+                return antworten.value(cls)(d);
+            return int(mrCancel);
+        };
+        Seams::install(&seams);
+        ordner = VarnoTest::makeProgramFolder();
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"), QStringLiteral("127.0.0.1"));
+        g_Ordner = ordner;
+        g_Datenbank = ordner + QStringLiteral("varno.gdb");
+        g_DBModus = QStringLiteral("0");
+        dm = std::make_unique<TDMVarnoIB>();
+        QVERIFY(dm->VerbindeVarno());
+        starte();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dm.reset();
+        Seams::install(nullptr);
+    }
+
+    void dialogWirdGezeigt_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("klasse");
+        QTest::newRow("Info") << "Info1" << "TAboutBox";
+        QTest::newRow("Reports") << "ReportRegistrierung" << "TFormReports";
+        QTest::newRow("Firewall") << "WindowsFirewall" << "TFormWindowsFirewall";
+        QTest::newRow("Stil") << "WindowsStil" << "TFormWindowsStil";
+        QTest::newRow("Vereinsdaten") << "Vereinsdaten" << "TFormVereinsdaten";
+        QTest::newRow("Geschlecht") << "MGeschlecht" << "TFormGeschlecht";
+        QTest::newRow("Musik Start") << "MusikStart" << "TFormMusikStart";
+        QTest::newRow("Optionen") << "Optionen" << "TFormOptionen";
+        QTest::newRow("Disziplinen") << "Disziplinen" << "TFormDisziplinen";
+        QTest::newRow("Drucker") << "DruckerEinstellen" << "QPrintDialog";
+    }
+    void dialogWirdGezeigt()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, klasse);
+        auto *a = w->findChild<QAction *>(aktion);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(dialoge.size(), 1);
+        QCOMPARE(TstBefehleWerkzeuge::klasse(dialoge.first()), klasse);
+        QVERIFY(!seams.endRequested());
+    }
+
+    void infoKnopf()
+    {
+        w->SBInfo->click();
+        QCOMPARE(klasse(dialoge.value(0)), QStringLiteral("TAboutBox"));
+    }
+
+    void optionenOkLiestNeu_data()
+    {
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("OK") << int(mrOk) << "2";
+        QTest::newRow("Abbrechen") << int(mrCancel) << "0";
+    }
+    void optionenOkLiestNeu()
+    {
+        QFETCH(int, ergebnis);
+        QFETCH(QString, erwartet);
+        QCOMPARE(w->IBQOptionen->wert(0, QStringLiteral("SPRACHE")).toString(), QStringLiteral("0"));
+        antworten[QStringLiteral("TFormOptionen")] = [&](QDialog *) {
+            VarnoTest::exec(db(), QStringLiteral("update optionen set sprache='2'"));
+            return ergebnis;
+        };
+        w->Optionen->trigger();
+        QCOMPARE(w->IBQOptionen->wert(0, QStringLiteral("SPRACHE")).toString(), erwartet);
+    }
+
+    void disziplinenLiestListeNeu()
+    {
+        const int vorher = w->IBQDiszi->rowCount();
+        antworten[QStringLiteral("TFormDisziplinen")] = [this](QDialog *) {
+            VarnoTest::exec(db(), QStringLiteral("insert into disziplin (text, sportlerzahl) values ('Neue Disziplin', 1)"));
+            return int(mrOk);
+        };
+        w->Disziplinen->trigger();
+        QCOMPARE(w->IBQDiszi->rowCount(), vorher + 1);
+        QVERIFY(w->IBQDiszi->finde(QStringLiteral("TEXT"), QStringLiteral("Neue Disziplin")) >= 0);
+        QVERIFY(DMVarnoIB->IBQDisziWebo->finde(QStringLiteral("TEXT"), QStringLiteral("Neue Disziplin")) >= 0);
+    }
+
+    void datenbankOkBeendet_data()
+    {
+        QTest::addColumn<int>("ergebnis");
+        QTest::newRow("OK") << int(mrOk);
+        QTest::newRow("Abbrechen") << int(mrCancel);
+    }
+    void datenbankOkBeendet()
+    {
+        QFETCH(int, ergebnis);
+        antworten[QStringLiteral("TFormDatenbank")] = [&](QDialog *) { return ergebnis; };
+        w->PMDatenbank->trigger();
+        QCOMPARE(dialoge, QStringList{QStringLiteral("TFormDatenbank|Aktuelle Varno-Datenbank")});
+        QCOMPARE(seams.endRequested(), ergebnis == mrOk);
+    }
+
+    void sicherungFragtNachDatei()
+    {
+        w->Datensicherung->trigger();
+        QCOMPARE(aufrufe(QStringLiteral("save")), QStringList{QStringLiteral("Datensicherungs-Datei")});
+        w->Datenruecksicherung->trigger();
+        QCOMPARE(aufrufe(QStringLiteral("open")).size(), 1);
+        // Cancelled: the database stays connected.
+        QVERIFY(DMVarnoIB->IBDBVarno().isOpen());
+    }
+
+    void meldungenOhneDialog_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Disziplinen Berechnen") << "DisziplinenBerechnen"
+                                               << "Disziplinen Berechnen - Meldung|Diese Funktion steht zur Zeit nicht zur Verfügung!";
+        QTest::newRow("Dienste") << "Dienste" << "Windows-Dienste - Meldung|Die Windows-Dienste gibt es auf diesem System nicht!";
+        QTest::newRow("Fernwartung") << "Fernwartung" << "Fernwartung   ---   Meldung|Modul Rustdesk ist NICHT vorhanden!";
+    }
+    void meldungenOhneDialog()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, meldung);
+        w->findChild<QAction *>(aktion)->trigger();
+        QCOMPARE(meldungen, QStringList{meldung});
+        QVERIFY(seams.callsOf(QStringLiteral("process")).isEmpty());
+        QVERIFY(seams.callsOf(QStringLiteral("url")).isEmpty());
+    }
+
+    void fernwartungStartet()
+    {
+        QFile f(ordner + QStringLiteral("rustdesk"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        w->Fernwartung->trigger();
+        QCOMPARE(meldungen, QStringList{});
+        QCOMPARE(aufrufe(QStringLiteral("process")), QStringList{ordner + QStringLiteral("rustdesk")});
+    }
+
+    void hilfedateien_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<bool>("vorhanden");
+        QTest::newRow("Hilfe") << "VarnoHilfe" << "varno.pdf" << true;
+        QTest::newRow("Hilfe fehlt") << "VarnoHilfe" << "varno.pdf" << false;
+        QTest::newRow("Kunstrad") << "Kunstradreglement20221" << "ReglementKunstrad2026.pdf" << true;
+        QTest::newRow("Einrad fehlt") << "Einradreglement20201" << "reglement_einrad_2022.pdf" << false;
+    }
+    void hilfedateien()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, datei);
+        QFETCH(bool, vorhanden);
+        const QString pfad = ordner + datei;
+        QFile::remove(pfad);
+        if (vorhanden) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        w->findChild<QAction *>(aktion)->trigger();
+        if (vorhanden) {
+            QCOMPARE(aufrufe(QStringLiteral("url")), QStringList{QUrl::fromLocalFile(pfad).toString()});
+            QCOMPARE(meldungen, QStringList{});
+        } else {
+            QVERIFY(aufrufe(QStringLiteral("url")).isEmpty());
+            QCOMPARE(meldungen.size(), 1);
+            QVERIFY(meldungen.first().endsWith(pfad + QStringLiteral(" ist NICHT vorhanden !!!")));
+        }
+    }
+
+    void logUndNeuerungen_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<bool>("vorhanden");
+        QTest::newRow("Log") << "VarnoLog" << "varno.log" << "Varno-Log" << true;
+        QTest::newRow("Log fehlt") << "VarnoLog" << "varno.log" << "Varno-Log" << false;
+        QTest::newRow("Neuerungen") << "Neuerungen" << "varnoneu.txt" << "Varno - Neuerungen" << true;
+        QTest::newRow("Neuerungen fehlt") << "Neuerungen" << "varnoneu.txt" << "Varno - Neuerungen" << false;
+    }
+    void logUndNeuerungen()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, datei);
+        QFETCH(QString, titel);
+        QFETCH(bool, vorhanden);
+        const QString pfad = ordner + datei;
+        QFile::remove(pfad);
+        if (vorhanden) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Zeile eins\r\nZeile zwei\r\n");
+        }
+        QString inhalt;
+        antworten[QStringLiteral("TFormLog")] = [&](QDialog *d) {
+            inhalt = static_cast<TFormLog *>(d)->REProtokoll->toPlainText();
+            return int(mrOk);
+        };
+        w->findChild<QAction *>(aktion)->trigger();
+        QCOMPARE(dialoge, QStringList{QStringLiteral("TFormLog|") + titel});
+        QVERIFY(QFile::exists(pfad));
+        if (vorhanden) {
+            QVERIFY(inhalt.contains(QStringLiteral("Zeile eins")));
+            QVERIFY(inhalt.contains(QStringLiteral("Zeile zwei")));
+        } else {
+            QCOMPARE(inhalt.trimmed(), QString());
+            QCOMPARE(QFileInfo(pfad).size(), 0);
+        }
+    }
+
+    void uebungenExportieren()
+    {
+        // A text with ";" stays unquoted; exercises of an ended period are left out.
+        VarnoTest::exec(db(), QStringLiteral("update uebung set deutsch='Mit; Semikolon ä' where nr='1001a' and gueltigbis=?"),
+                        {DbBind::date(QDate(2099, 12, 31))});
+        const QString ziel = ordner + QStringLiteral("export");
+        seams.fileAnswers = QStringList{ziel};
+        w->UebungenExportieren->trigger();
+        const auto save = seams.callsOf(QStringLiteral("save"));
+        QCOMPARE(save.size(), 1);
+        QCOMPARE(save.first().what, QStringLiteral("Übung Export-Datei"));
+        QVERIFY(save.first().detail.value(0).endsWith(QStringLiteral("Varnouebungexport20250604.csv")));
+        QVERIFY(save.first().detail.value(1).contains(QStringLiteral("*.csv")));
+        QFile f(ziel + QStringLiteral(".csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = CodePage::decode(f.readAll());
+        const QStringList zeilen = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(zeilen.first(), QStringLiteral("Nr;Text;Punkte"));
+        QCOMPARE(zeilen.last(), QString());
+        const int anzahl = VarnoTest::scalar(db(), QStringLiteral("select count(*) from uebung where gueltigbis=?"),
+                                             {DbBind::date(QDate(2099, 12, 31))}).toInt();
+        QVERIFY(anzahl > 0);
+        QCOMPARE(zeilen.size(), anzahl + 2);
+        const QString punkte = VarnoTest::scalar(db(), QStringLiteral("select punkte from uebung where nr='1001a' and gueltigbis=?"),
+                                                 {DbBind::date(QDate(2099, 12, 31))}).toString().trimmed();
+        QVERIFY(zeilen.contains(QStringLiteral("1001a;Mit; Semikolon ä;") + punkte));
+        QVERIFY(punkte.contains(QLatin1Char(',')) || !punkte.contains(QLatin1Char('.')));
+        QCOMPARE(meldungen, QStringList{});
+    }
+
+    void exportLeererKatalog()
+    {
+        VarnoTest::exec(db(), QStringLiteral("update uebung set gueltigbis=?"), {DbBind::date(QDate(2030, 12, 31))});
+        seams.fileAnswers = QStringList{ordner + QStringLiteral("leer.csv")};
+        w->UebungenExportieren->trigger();
+        QFile f(ordner + QStringLiteral("leer.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Nr;Text;Punkte\r\n"));
+    }
+
+    void exportAbgebrochen()
+    {
+        w->UebungenExportieren->trigger();
+        QCOMPARE(seams.callsOf(QStringLiteral("save")).size(), 1);
+        QVERIFY(QDir(ordner).entryList({QStringLiteral("*.csv")}).isEmpty());
+    }
+
+    void musikAbspielen()
+    {
+        VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, aktuell, musik) values ('Ohne', -1, '1', NULL)"));
+        VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, aktuell, musik) values ('Takt', -1, '1', ?)"),
+                        {QByteArray("RIFF-Musik")});
+        w->RGStarterClick();
+        QCOMPARE(w->WeboWert(QStringLiteral("WEBONAME")).toString(), QStringLiteral("Ohne"));
+        w->SBMusikClick();
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Musik-Meldung|Zu diesem Starter ist keine Musik vorhanden!!!")});
+
+        meldungen.clear();
+        w->DBGridWebo->setCurrentIndex(w->IBQWeboAuswahl->index(1, 1));
+        QVERIFY(w->SBMusik->isEnabled());
+        w->SBMusik->click();
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            QCOMPARE(meldungen, QStringList{QStringLiteral("Sound Abspielen - Meldung|Keine Soundkarte aktiv!")});
+            return;
+        }
+        QFile f(ordner + QStringLiteral("varno.wav"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("RIFF-Musik"));
+        QCOMPARE(aufrufe(QStringLiteral("url")), QStringList{QUrl::fromLocalFile(f.fileName()).toString()});
+    }
+};
+
+VARNO_TEST_MAIN(TstBefehleWerkzeuge)
+#include "tst_befehle_werkzeuge.moc"
