@@ -5,6 +5,12 @@
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "printing/vndrucken.h"
+#include "entries/meldungeinlesen.h"
+#include "entries/vnmeldungen.h"
+#include "platform/endpoints.h"
+#include "scoresheets/vntraining.h"
+#include "scoresheets/vntraininguebernehmen.h"
+#include "scoresheets/vnzusatzuebungen.h"
 #include "scoresheets/vnadressen.h"
 #include "scoresheets/vndisziplinvorschlagen.h"
 #include "scoresheets/vnsportlereinfueg.h"
@@ -640,8 +646,58 @@ void TFormVarno50::UebungenExportierenClick()
 void TFormVarno50::UpdateClick() {}
 void TFormVarno50::InternetUpdateClick() {}
 void TFormVarno50::TimerUpdateTimer() {}
-void TFormVarno50::MTrainingsuebungenClick() {}
-void TFormVarno50::ZusatzUebungenClick() {}
-void TFormVarno50::TrainingsuebungenUebernehmenClick() {}
-void TFormVarno50::SBMeldedateiClick() {}
-void TFormVarno50::MeldungenClick() {}
+void TFormVarno50::MTrainingsuebungenClick()
+{
+    TFormTraining dlg(this);
+    dlg.Starter = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    dlg.Jahr = DbBind::dateText(WeboWert(QStringLiteral("JAHR")));
+    dlg.Startername = Text(WeboWert(QStringLiteral("WEBONAME")));
+    dlg.ShowModal();
+}
+
+void TFormVarno50::ZusatzUebungenClick()
+{
+    TFormZusatzUebungen dlg(this);
+    dlg.ShowModal();
+}
+
+void TFormVarno50::TrainingsuebungenUebernehmenClick()
+{
+    TFormTrainingUebernehmen dlg(this);
+    dlg.Webo = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    dlg.ShowModal();
+}
+
+void TFormVarno50::SBMeldedateiClick()
+{
+    const QString k = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+    GeheZuWebo(k);
+    DMVarnoIB->IBDBVarnoMel().close();
+    const QString meldepfad = Text(IBQOptionen->wert(0, QStringLiteral("MELDEPFAD")));
+    QFile::remove(g_Ordner + QStringLiteral("varno.me"));
+    const QString datei = Seams::get().openFileName(this, QStringLiteral("Varno 5   -   Meldung Einlesen"), meldepfad,
+                                                    QStringLiteral("Kunstradmeldung (*.xml)"));
+    if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
+        DMVarnoIB->IBDBVarnoMel().close();
+        // One filter: its index is always the first.
+        DMVarnoIB->SetzeVarnoEinstellungen(QStringLiteral("MeldungEinlesen"), QStringLiteral("0"));
+        if (DMVarnoIB->InternetOK(Endpoints::echoHost())) {
+            XMLEinlesen2(this, datei);
+            OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+            GeheZuWebo(k);
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    SetzeMenues();
+}
+
+void TFormVarno50::MeldungenClick()
+{
+    TFormMeldungen dlg(this);
+    dlg.AktuellWebo = Text(WeboWert(QStringLiteral("WEBO_ID")));
+    dlg.ShowModal();
+    OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+    GeheZuWebo(dlg.AktuellWebo);
+    SetzeMenues();
+}

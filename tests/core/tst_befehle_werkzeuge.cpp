@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("Optionen") << "Optionen" << "TFormOptionen";
         QTest::newRow("Disziplinen") << "Disziplinen" << "TFormDisziplinen";
         QTest::newRow("Drucker") << "DruckerEinstellen" << "QPrintDialog";
+        QTest::newRow("Zusätzliche Übungen") << "ZusatzUebungen" << "TFormZusatzUebungen";
+        QTest::newRow("Versendete Meldungen") << "Meldungen" << "TFormMeldungen";
     }
     void dialogWirdGezeigt()
     {
