@@ -107,7 +107,8 @@ TFormInternetUpdate::TFormInternetUpdate(QWidget *owner)
 
 TFormInternetUpdate::~TFormInternetUpdate()
 {
-    // A download still running ends with the dialog.
+    // A download still running ends with the dialog, without telling it.
+    SslHttpCli->disconnect(this);
     SslHttpCli->abort();
 }
 

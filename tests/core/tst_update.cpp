@@ -43,7 +43,7 @@ QByteArray lies(const QString &path)
 }
 
 // A ZIP archive with the given members; a name ending in "/" is a folder,
-// the update program gets its execute bits.
+// the update program gets its execute bits, "verweis" is a symbolic link.
 void machZip(const QString &path, const QList<Glied> &glieder)
 {
     QFile::remove(path);
@@ -59,7 +59,7 @@ void machZip(const QString &path, const QList<Glied> &glieder)
         zip_source_t *src = zip_source_buffer(za, g.second.constData(), zip_uint64_t(g.second.size()), 0);
         const zip_int64_t i = zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         QVERIFY2(i >= 0, name.constData());
-        const zip_uint32_t modus = name == "varnoupdate" ? 0100755u : 0100644u;
+        const zip_uint32_t modus = name == "varnoupdate" ? 0100755u : name == "verweis" ? 0120777u : 0100644u;
         zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, modus << 16);
     }
     QCOMPARE(zip_close(za), 0);
@@ -629,6 +629,9 @@ private slots:
         QTest::newRow("tief hinaus") << "tief" << false
                                      << "Unzulässiger Pfad in der Update-Datei: reports/../../boese.txt" + abgewiesen
                                      << QStringList{"varno.zip"} << QStringList{"varnoupdate", "../boese.txt"};
+        QTest::newRow("symbolischer Verweis") << "verweis" << false
+                                              << "Unzulässiger Pfad in der Update-Datei: verweis" + abgewiesen
+                                              << QStringList{"varno.zip"} << QStringList{"varnoupdate", "verweis"};
         QTest::newRow("ohne Update-Programm") << "ohneprogramm" << false << "Varno-Update NICHT vorhanden !!!"
                                               << QStringList{"varno.txt"} << QStringList{"varnoupdate"};
         QTest::newRow("kein Paket") << "keins" << false << "UPDATE/varno.zip NICHT gefunden !!!"
@@ -657,6 +660,8 @@ private slots:
             g << Glied{QStringLiteral("reports/../../boese.txt"), QByteArray("hinaus")};
         if (fall == QLatin1String("ohneprogramm"))
             g.removeFirst();
+        if (fall == QLatin1String("verweis"))
+            g << Glied{QStringLiteral("verweis"), QByteArray("/etc/passwd")};
         if (fall != QLatin1String("keins")) {
             machZip(paket, g);
             if (fall == QLatin1String("abgeschnitten")) {
