@@ -7,7 +7,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       libcurl4-openssl-dev libxml2-dev libzip-dev libsodium-dev fonts-dejavu-core fonts-liberation
       ca-certificates)
 if [ "${1:-}" = test ]; then
-  pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils)
+  pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,0 +1,294 @@
+#include "vnupdate.h"
+
+#include "platform/seams.h"
+#include "updatepaket.h"
+#include "varnodatmodib.h"
+#include "vnfehler.h"
+#include "vninternetupdate.h"
+#include "vnloeschabfrage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kPaket = "varno.zip";
+const char *const kSignatur = "varno.zip.minisig";
+const char *const kProgramm = "varnoupdate";
+
+// The hourglass for the length of a block.
+struct Sanduhr
+{
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+}
+
+QString UpdateOrdner()
+{
+    return g_Ordner + QStringLiteral("update/");
+}
+
+bool VarnoUpdateOK()
+{
+    const QString ordner = UpdateOrdner();
+    const QString paket = UpdatePaket::FindeDatei(ordner, QString::fromLatin1(kPaket));
+    if (paket.isEmpty()) {
+        TFormFehler::Zeige(nullptr, QStringLiteral("Varno-Update Meldung"),
+                           ordner + QStringLiteral("varno.zip NICHT gefunden !!!"));
+        SchreibeLog(QStringLiteral("Keine varno.zip vorhanden"));
+        return false;
+    }
+
+    // Left-overs of an earlier update go; the package and its signature stay.
+    UpdatePaket::LeereOrdner(ordner, {QString::fromLatin1(kPaket), QString::fromLatin1(kSignatur)});
+
+    // The package is code that will run: only a package signed with the
+    // maker's key is unpacked.
+    QString grund;
+    const QString signatur = UpdatePaket::FindeDatei(ordner, QString::fromLatin1(kSignatur));
+    if (signatur.isEmpty()) {
+        grund = QStringLiteral("Die Update-Datei ist nicht signiert.");
+    } else {
+        UpdatePaket::PruefeSignatur(paket, signatur, UpdatePaket::UpdateSchluessel(), &grund);
+    }
+    if (!grund.isEmpty()) {
+        TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"),
+                           grund + QStringLiteral("\nDas Update wird NICHT ausgeführt !!!"));
+        SchreibeLog(QStringLiteral("Update abgewiesen: ") + grund);
+        return false;
+    }
+
+    if (!UpdatePaket::IstZip(paket)) {
+        TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"), QStringLiteral("Update-Datei ist defekt !!!"));
+        return false;
+    }
+
+    UpdatePaket::Entpacken ergebnis;
+    {
+        Sanduhr sanduhr;
+        ergebnis = UpdatePaket::EntpackeZip(paket, ordner, &grund);
+    }
+    switch (ergebnis) {
+    case UpdatePaket::Entpacken::Ok:
+        break;
+    case UpdatePaket::Entpacken::Defekt:
+        TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"), QStringLiteral("Update-Datei ist defekt !!!"));
+        return false;
+    case UpdatePaket::Entpacken::UnsichererName:
+        TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"),
+                           grund + QStringLiteral("\nDas Update wird NICHT ausgeführt !!!"));
+        SchreibeLog(QStringLiteral("Update abgewiesen: ") + grund);
+        return false;
+    case UpdatePaket::Entpacken::Schreibfehler:
+        TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"), grund);
+        return false;
+    }
+
+    if (!UpdatePaket::FindeDatei(ordner, QString::fromLatin1(kProgramm)).isEmpty())
+        return true;
+    TFormFehler::Zeige(nullptr, QStringLiteral("Varno Update - Meldung"), QStringLiteral("Varno-Update NICHT vorhanden !!!"));
+    return false;
+}
+
+void StarteVarnoUpdate()
+{
+    const QString ordner = UpdateOrdner();
+    QString programm = UpdatePaket::FindeDatei(ordner, QString::fromLatin1(kProgramm));
+    if (programm.isEmpty())
+        programm = ordner + QString::fromLatin1(kProgramm);
+    // No arguments, the update folder as working folder; this program ends in any case.
+    ProzessStarten(programm, QString(), ordner, false);
+    Seams::get().endProgram(0);
+}
+
+// --- local update dialog ---
+
+TFormUpdate::TFormUpdate(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormUpdate"));
+    setWindowTitle(QStringLiteral("Varno - Update"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(430, 150);
+
+    StUpdate = new QLabel(QStringLiteral("Wollen Sie Varno wirklich updaten ?"), this);
+    StUpdate->setObjectName(QStringLiteral("StUpdate"));
+    StUpdate->setAlignment(Qt::AlignCenter);
+    StaticText1 = new QLabel(this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setAlignment(Qt::AlignCenter);
+
+    BitBtnOK = new QPushButton(QStringLiteral("&Update"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnAbbrechen->setAutoDefault(false);
+    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    BitBtnHilfe->setAutoDefault(false);
+
+    TimerUpdate = new QTimer(this);
+    TimerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    knoepfe->addWidget(BitBtnHilfe);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(StUpdate);
+    haupt->addWidget(StaticText1);
+    haupt->addStretch();
+    haupt->addLayout(knoepfe);
+
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormUpdate::BitBtnOKClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    FormCreate();
+}
+
+void TFormUpdate::FormCreate()
+{
+    TimerUpdate->stop();
+}
+
+int TFormUpdate::ShowModal()
+{
+    return Seams::get().showModal(this);
+}
+
+void TFormUpdate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        FormActivate();
+    }
+}
+
+void TFormUpdate::FormActivate()
+{
+    StaticText1->setText(QStringLiteral("Befindet sich eine neue Varno.Zip im Varno/Update-Ordner ?"));
+}
+
+void TFormUpdate::BitBtnOKClick()
+{
+    if (!VarnoUpdateOK())
+        return;
+    StarteVarnoUpdate();
+    done(QDialog::Accepted);
+}
+
+// --- the automatic check ---
+
+namespace {
+QString Ueberschrift(const QString &stufe)
+{
+    if (stufe.isEmpty() || stufe == QLatin1String("0"))
+        return QStringLiteral("Empfohlenes Update liegt vor!");
+    if (stufe == QLatin1String("1"))
+        return QStringLiteral("Wichtiges Update liegt vor!");
+    if (stufe == QLatin1String("2"))
+        return QStringLiteral("Pflicht-Update liegt vor!");
+    return QString();
+}
+}
+
+void PruefeUpdate(QWidget *owner, const QString &Versionsdatei)
+{
+    if (!DMVarnoIB)
+        return;
+    QString adresse;
+    {
+        QSqlQuery q(DMVarnoIB->IBDBVarno());
+        if (q.exec(QStringLiteral("select versiondatei from optionen;")) && q.next())
+            adresse = q.value(0).toString().trimmed();
+    }
+    if (adresse.isEmpty()) {
+        TFormFehler::Zeige(owner, QStringLiteral("Update Meldung"), QStringLiteral("Keine Datei in den Optionen eingegeben!!!"));
+        return;
+    }
+
+    QString neu, stufe, minimum, meldung;
+    TFormInternetUpdate dialog(owner);
+    {
+        Sanduhr sanduhr;
+        if (QFile::exists(Versionsdatei))
+            QFile::remove(Versionsdatei);
+        meldung = dialog.HoleVersionsdatei(neu, stufe, minimum);
+    }
+    // A failed fetch was reported where it happened.
+    if (dialog.VersionsdateiFehlt())
+        return;
+    if (neu.trimmed().isEmpty()) {
+        TFormFehler::Zeige(owner, QStringLiteral("Update Meldung"),
+                           QStringLiteral("Fehlerhafte Updatedatei, bitte wenden Sie sich an Jörn-Wilm Brakel !!!"));
+        return;
+    }
+    // Not newer (or a faulty version text, reported already): nothing to offer.
+    if (!meldung.isEmpty())
+        return;
+
+    stufe = stufe.trimmed();
+    if (stufe == QLatin1String("3"))
+        return;
+    QString caption = Ueberschrift(stufe);
+
+    minimum = minimum.trimmed();
+    if (!minimum.isEmpty()) {
+        dialog.OeffneUpdateVersion();
+        if (dialog.IBQUpdateVersion->finde(QStringLiteral("VERSION"), minimum) < 0)
+            dialog.FuegeUpdateVersionEin(minimum);
+    }
+    // The most recently announced minimum counts, also one of an earlier check.
+    dialog.OeffneUpdateVersion();
+    const int letzte = dialog.IBQUpdateVersion->rowCount() - 1;
+    if (letzte >= 0) {
+        minimum = dialog.IBQUpdateVersion->wert(letzte, QStringLiteral("VERSION")).toString().trimmed();
+        if (dialog.UpdateOK(minimum)) {
+            stufe = QStringLiteral("2");
+            caption = Ueberschrift(stufe);
+        }
+    }
+
+    TFormLoeschAbfrage frage(owner);
+    frage.TeamViewer = true;
+    frage.setWindowTitle(caption);
+    QPalette pal = frage.LLoeschAbfrage->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    frage.LLoeschAbfrage->setPalette(pal);
+    frage.LLoeschAbfrage->setText(QStringLiteral("Wollen Sie ein Internet-Update durchführen?"));
+    if (frage.ShowModal() == mrYes) {
+        // The version was fetched moments before.
+        dialog.PruefeVersion = false;
+        dialog.ShowModal();
+        return;
+    }
+    if (stufe == QLatin1String("2")) {
+        TFormFehler::Zeige(owner, QStringLiteral("Update Meldung"), QStringLiteral("Update MUSS durchgeführt werden !!!"));
+        Seams::get().endProgram(0);
+    }
+}
+
+void ZeigeLokalesUpdate(QWidget *owner)
+{
+    TFormUpdate dialog(owner);
+    dialog.ShowModal();
+}
+
+void ZeigeInternetUpdate(QWidget *owner, bool PruefeVersion)
+{
+    TFormInternetUpdate dialog(owner);
+    dialog.PruefeVersion = PruefeVersion;
+    dialog.ShowModal();
+}

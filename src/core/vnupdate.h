@@ -1,0 +1,53 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The local update: a package that the user placed in the update folder.
+class TFormUpdate : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormUpdate(QWidget *owner = nullptr);
+
+    QLabel *StUpdate;
+    QLabel *StaticText1;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+    QTimer *TimerUpdate;
+
+    int ShowModal();
+    void BitBtnOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    bool m_activated = false;
+};
+
+// The update folder, g_Ordner + "update/".
+QString UpdateOrdner();
+
+// Checks, verifies and unpacks "varno.zip" of the update folder; true when the
+// update program is there afterwards. Reports every failure itself.
+bool VarnoUpdateOK();
+
+// Starts the unpacked update program from the update folder and ends this program.
+void StarteVarnoUpdate();
+
+// The automatic check of the main window's update timer: fetches the version
+// file (its local copy Versionsdatei is deleted first), judges level and
+// minimum version, asks and opens the internet update.
+void PruefeUpdate(QWidget *owner, const QString &Versionsdatei);
+
+// Menu "Update": the local update dialog.
+void ZeigeLokalesUpdate(QWidget *owner);
+// Menu "Internet-Update" (PruefeVersion true) and the start-up version gate (false).
+void ZeigeInternetUpdate(QWidget *owner, bool PruefeVersion);
