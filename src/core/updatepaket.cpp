@@ -108,10 +108,11 @@ bool LeseVersionsXml(const QString &datei, Versionsangaben &angaben)
 
 QString UpdateSchluessel()
 {
-    // The maker's signing key; an installation may name another one.
+    // The maker's public signing key (its secret half never leaves the maker);
+    // an installation may name another one.
     const QString schluessel =
         SettingsStore::groupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel")).trimmed();
-    return schluessel.isEmpty() ? QStringLiteral("RWR7WjnC5BwnFym50G80Ww1SoeO1NWk1tty20fLP1cNdi3xDUPGXPJED") : schluessel;
+    return schluessel.isEmpty() ? QStringLiteral("RWQ7HJWhRFSO+ilgPq5N+r3ozT7PE2IuY0rHqLf+XzNXIkVKG0ezYboG") : schluessel;
 }
 
 namespace {

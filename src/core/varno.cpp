@@ -8,6 +8,7 @@
 #include "varnoapp.h"
 #include "varnodatmodib.h"
 #include "vndatenbank.h"
+#include "vnupdate.h"
 #include "vnfehler.h"
 #include "vnloeschabfrage.h"
 #include "vnlookup.h"
@@ -766,9 +767,8 @@ bool TFormVarno50::DatenbankOeffnen()
         frage.LLoeschAbfrage->setText(QStringLiteral("Varno-Version ist ") + g_Programmversion
                                       + QStringLiteral(" Datenbank-Version ist ") + datenbankVersion
                                       + QStringLiteral("\n\r") + QStringLiteral("Wollen Sie ein Internet-Update durchführen?"));
-        // The internet update dialog comes with the update work; until then
-        // a yes ends the program like a no.
-        frage.ShowModal();
+        if (frage.ShowModal() == mrYes)
+            ZeigeInternetUpdate(this, false);
         Seams::get().endProgram(0);
         return false;
     }

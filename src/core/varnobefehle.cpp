@@ -31,6 +31,7 @@
 #include "vnformlog.h"
 #include "vnoptionen.h"
 #include "vnsicherung.h"
+#include "vnupdate.h"
 #include "vnwindowssystil.h"
 #include "vnfehler.h"
 #include "vnloeschabfrage.h"
@@ -38,6 +39,7 @@
 #include "vnscrolldbgrid2.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -643,9 +645,14 @@ void TFormVarno50::UebungenExportierenClick()
 }
 
 // Built by the update, training and entry work.
-void TFormVarno50::UpdateClick() {}
-void TFormVarno50::InternetUpdateClick() {}
-void TFormVarno50::TimerUpdateTimer() {}
+void TFormVarno50::UpdateClick() { ZeigeLokalesUpdate(this); }
+void TFormVarno50::InternetUpdateClick() { ZeigeInternetUpdate(this, true); }
+
+void TFormVarno50::TimerUpdateTimer()
+{
+    TimerUpdate->stop();
+    PruefeUpdate(this, g_Ordner + QStringLiteral("update/varno.ver"));
+}
 void TFormVarno50::MTrainingsuebungenClick()
 {
     TFormTraining dlg(this);

@@ -70,6 +70,14 @@ QString fixtures()
     return QStringLiteral(VARNO_SOURCE_DIR "/tests/core/fixtures/update/");
 }
 
+// The public key of the fixtures' signing key.
+QString fixtureKey()
+{
+    QFile pub(fixtures() + QStringLiteral("minisign.pub"));
+    pub.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(pub.readAll().split('\n').value(1).trimmed());
+}
+
 // Signs with minisign; legacy signs the file itself instead of its hash.
 void signiere(const QString &datei, const QString &schluessel, bool legacy = false)
 {
@@ -171,6 +179,8 @@ private slots:
         www = VarnoTest::scratchDir() + QStringLiteral("/www/");
         QDir().mkpath(www);
         QVERIFY(peer.start(www));
+        // Packages of the tests are signed with the fixtures' key.
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel"), fixtureKey());
         // A second key, not the maker's.
         const QString fremd = VarnoTest::scratchDir() + QStringLiteral("/fremd");
         QDir().mkpath(fremd);
@@ -713,13 +723,14 @@ private slots:
         const QString fremd = QString::fromLatin1(pub.readAll().split('\n').value(1));
         SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel"), fremd);
         const bool ok = VarnoUpdateOK();
-        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel"), QString());
         QVERIFY(!ok);
         QVERIFY(!QFile::exists(update() + QStringLiteral("varnoupdate")));
-        // The default is the key of the fixtures.
-        QFile eigen(fixtures() + QStringLiteral("minisign.pub"));
-        QVERIFY(eigen.open(QIODevice::ReadOnly));
-        QCOMPARE(UpdatePaket::UpdateSchluessel().toLatin1(), eigen.readAll().split('\n').value(1).trimmed());
+        // Without the setting the maker's key counts, whose secret half is not in
+        // the fixtures: a package signed with the fixtures' key is refused.
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel"), QString());
+        QVERIFY(UpdatePaket::UpdateSchluessel() != fixtureKey());
+        QVERIFY(!VarnoUpdateOK());
+        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel"), fixtureKey());
     }
 
     // The local update dialog.
