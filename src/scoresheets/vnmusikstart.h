@@ -1,30 +1,13 @@
 #pragma once
-#include <QDialog>
+#include "vnnachschlageliste.h"
 
-class QPushButton;
-class QTableView;
-class VarnoListe;
-
-// Read-only list of the values of the lookup table.
-class TFormMusikStart : public QDialog
+// The music start signals, read only.
+class TFormMusikStart : public TFormNachschlageliste
 {
     Q_OBJECT
 public:
     explicit TFormMusikStart(QWidget *owner = nullptr);
 
     QTableView *DBGridMusikStart;
-    QPushButton *BitBtnOK;
-    QPushButton *BitBtnAbbrechen;
-    QPushButton *BitBtnHilfe;
     VarnoListe *IBQMusikStart;
-
-    int ShowModal();
-    void FormActivate();
-    void BitBtnHilfeClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_aktiviert = false;
 };

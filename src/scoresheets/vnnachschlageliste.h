@@ -1,0 +1,40 @@
+#pragma once
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+class VarnoListe;
+
+// A read-only list of one lookup table's shown values (genders, music starts).
+class TFormNachschlageliste : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Art
+    {
+        const char *formName;   // objectName of the form
+        QString caption;
+        const char *gridName;   // objectName of the grid
+        QString sql;
+        QString spalte;         // the shown column
+        QString titel;          // its column title
+    };
+    TFormNachschlageliste(const Art &art, QWidget *owner);
+
+    QTableView *DBGrid;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+    QPushButton *BitBtnHilfe;
+    VarnoListe *IBQListe;
+
+    int ShowModal();
+    void FormActivate();
+    void BitBtnHilfeClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Art m_art;
+    bool m_aktiviert = false;
+};
