@@ -1,6 +1,7 @@
 #pragma once
 // The HTTPS peer of the tests (https_peer.py on a free loopback port) under
 // the test CA of make_test_ca.sh, made once per test process.
+#include "testca.h"
 #include "varnotest.h"
 
 #include "platform/settingsstore.h"
@@ -11,27 +12,8 @@
 class HttpsPeer
 {
 public:
-    // Folder with ca.pem (trusted), server.pem, untrusted.pem, wrongname.pem.
-    static QString caDir()
-    {
-        static QString dir;
-        if (dir.isEmpty()) {
-            const QString d = VarnoTest::scratchDir() + QStringLiteral("/https-ca");
-            QDir().mkpath(d);
-            QProcess p;
-            p.start(QStringLiteral("sh"), {QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/make_test_ca.sh"), d});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
-                qFatal("test CA: %s", p.readAllStandardError().constData());
-            dir = d;
-        }
-        return dir;
-    }
-    // Trust the test CA for every TLS connection of the program.
-    static void trustTestCa()
-    {
-        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("CAFile"),
-                                     caDir() + QStringLiteral("/ca.pem"));
-    }
+    static QString caDir() { return TestCa::dir(); }
+    static void trustTestCa() { TestCa::trust(); }
 
     ~HttpsPeer() { stop(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The SMTP peer of the tests (smtp_peer.py on a free loopback port) and its
 // test CA, made once per test process with openssl.
+#include "testca.h"
 #include "varnotest.h"
 
 #include "platform/settingsstore.h"
@@ -17,27 +18,8 @@ public:
     static constexpr const char *kUser = "verein@example.test";
     static constexpr const char *kPassword = "Geheim-Wört 42";
 
-    // Folder with ca.pem (trusted), server.pem, untrusted.pem, wrongname.pem.
-    static QString caDir()
-    {
-        static QString dir;
-        if (dir.isEmpty()) {
-            const QString d = VarnoTest::scratchDir() + QStringLiteral("/smtp-ca");
-            QDir().mkpath(d);
-            QProcess p;
-            p.start(QStringLiteral("sh"), {QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/make_test_ca.sh"), d});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
-                qFatal("test CA: %s", p.readAllStandardError().constData());
-            dir = d;
-        }
-        return dir;
-    }
-    // Trust the test CA for every TLS connection of the program.
-    static void trustTestCa()
-    {
-        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("CAFile"),
-                                     caDir() + QStringLiteral("/ca.pem"));
-    }
+    static QString caDir() { return TestCa::dir(); }
+    static void trustTestCa() { TestCa::trust(); }
 
     ~SmtpPeer() { stop(); }
 
