@@ -729,19 +729,25 @@ void TFormVarno50::LeseUebungsversion()
 bool TFormVarno50::DatenbankOeffnen()
 {
     QString meldung;
+    QString grund;
     if (g_DBModus == QLatin1String("0")) {
         if (QFile::exists(g_Datenbank)) {
-            if (!DMVarnoIB->VerbindeVarno())
+            if (!DMVarnoIB->VerbindeVarno(&grund))
                 meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
         } else {
             meldung = QStringLiteral("Datenbank-Datei NICHT gefunden!!!");
         }
-    } else if (!DMVarnoIB->VerbindeVarno()) {
+    } else if (!DMVarnoIB->VerbindeVarno(&grund)) {
         meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
     }
     if (!meldung.isEmpty()) {
+        // The engine's reason goes with the message and into the log: a
+        // damaged file, missing rights or a server that does not answer.
+        grund = grund.trimmed();
+        SchreibeLog(grund.isEmpty() ? meldung : meldung + QStringLiteral(" ") + grund.simplified());
         TFormDatenbank dlg(this);
         dlg.setWindowTitle(meldung);
+        dlg.ZeigeGrund(grund);
         dlg.ShowModal();
         Seams::get().endProgram(0);
         return false;

@@ -55,6 +55,12 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     SBDatei->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     SBDatei->setAutoRaise(true);
 
+    LGrund = new QLabel(this);
+    LGrund->setObjectName(QStringLiteral("LGrund"));
+    LGrund->setWordWrap(true);
+    LGrund->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LGrund->hide();
+
     SBTeamViewer = new QToolButton(this);
     SBTeamViewer->setObjectName(QStringLiteral("SBTeamViewer"));
     SBTeamViewer->setText(QStringLiteral("TeamViewer"));
@@ -82,6 +88,7 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     knoepfe->addWidget(BitBtnAbbrechen);
     knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(LGrund);
     haupt->addWidget(RGDB);
     haupt->addLayout(felder);
     haupt->addStretch();
@@ -106,6 +113,12 @@ int TFormDatenbank::ShowModal()
     const int r = Seams::get().showModal(this);
     FormDatenbank = nullptr;
     return r;
+}
+
+void TFormDatenbank::ZeigeGrund(const QString &grund)
+{
+    LGrund->setText(grund);
+    LGrund->setVisible(!grund.isEmpty());
 }
 
 void TFormDatenbank::showEvent(QShowEvent *event)

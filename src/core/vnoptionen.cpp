@@ -409,8 +409,14 @@ void TFormOptionen::FormActivate()
     setzeText(ESMTPServer, text(q, "MAILSERVER"));
     setzeText(EPort, text(q, "MAILPORT"));
     setzeText(EBenutzer, text(q, "MAILUSER"));
-    // A password that does not open (another installation's key) shows empty.
-    setzeText(EKennwort, SecretBox::open(text(q, "MAILPASSWORD")));
+    // A password sealed by another installation does not open here: it shows
+    // as "gespeichert" and is kept as stored unless a new one is typed.
+    const QString gespeichert = text(q, "MAILPASSWORD");
+    bool offen = true;
+    const QString kennwort = SecretBox::open(gespeichert, &offen);
+    m_fremdesKennwort = offen ? QString() : gespeichert;
+    EKennwort->setPlaceholderText(offen ? QString() : QStringLiteral("gespeichert"));
+    setzeText(EKennwort, kennwort);
     SetzeTestmailSchalter();
 }
 
@@ -466,7 +472,8 @@ void TFormOptionen::BitBtnTestmailClick()
 
 bool TFormOptionen::Speichern(QString *fehler)
 {
-    const QString kennwort = SecretBox::seal(EKennwort->text());
+    const bool behalten = !m_fremdesKennwort.isEmpty() && EKennwort->text().isEmpty();
+    const QString kennwort = behalten ? m_fremdesKennwort : SecretBox::seal(EKennwort->text());
     if (!EKennwort->text().isEmpty() && kennwort.isEmpty()) {
         *fehler = QStringLiteral("Das Kennwort kann nicht verschlüsselt werden.");
         return false;
