@@ -155,8 +155,9 @@ private slots:
         // Seed data.
         QVERIFY(d.CBInternetUpdate->isChecked());
         QCOMPARE(d.RGSprache->itemIndex(), 0);
-        QCOMPARE(d.RGTLS->itemIndex(), 0);
-        QCOMPARE(d.EPort->text(), QStringLiteral("25"));
+        // A new installation negotiates TLS: STARTTLS on the submission port.
+        QCOMPARE(d.RGTLS->itemIndex(), 1);
+        QCOMPARE(d.EPort->text(), QStringLiteral("587"));
         QCOMPARE(TFormOptionen::MemoZeilen(d.MemoText->toPlainText()).size(), 6);
         QCOMPARE(d.EKennwort->echoMode(), QLineEdit::Password);
     }
@@ -550,7 +551,7 @@ private slots:
         // The dialog stays as it was: no new activation, edits kept, nothing saved.
         QCOMPARE(d.EPort->text(), QString::number(port));
         QCOMPARE(d.EKennwort->text(), kennwort);
-        QCOMPARE(spalte("MAILPORT").toString(), QStringLiteral("25"));
+        QCOMPARE(spalte("MAILPORT").toString(), QStringLiteral("587"));
     }
 
     // The relay account: its host, user, password, port and encryption come

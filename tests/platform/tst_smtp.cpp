@@ -257,10 +257,10 @@ private slots:
         // No login: the server refuses the sender.
         SmtpClient anonymous(a);
         QVERIFY2(anonymous.send(m) == R::SendFailed, qPrintable(anonymous.errorText()));
-        // Wrong password.
+        // A login over this plain server is refused before any password goes.
         a.user = QString::fromUtf8(SmtpPeer::kUser);
         a.password = QStringLiteral("falsch");
-        QCOMPARE(SmtpClient(a).send(m), R::LoginFailed);
+        QCOMPARE(SmtpClient(a).send(m), R::TlsFailed);
         // A missing attachment stops before any connection.
         a.password = QString::fromUtf8(SmtpPeer::kPassword);
         m.attachments = {maildir + QStringLiteral("/fehlt.pdf")};
