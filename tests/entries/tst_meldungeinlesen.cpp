@@ -570,8 +570,11 @@ private slots:
         const int personen = anzahl(QStringLiteral("select count(*) from person"));
         Starter s = anna();
         s.athleten.prepend({QStringLiteral("Zoe"), QStringLiteral("Mustermann"), QStringLiteral("2008-01-01"), QStringLiteral("w")});
-        // Longer than the address book takes: the person's insert fails.
-        s.athleten.append({QStringLiteral("Lea"), QString(40, QLatin1Char('X')), QStringLiteral("2008-01-01"), QStringLiteral("w")});
+        // The address book refuses the last athlete: the person's insert fails.
+        VarnoTest::exec(db(), QStringLiteral("create exception kein_sportler 'kein Sportler'"));
+        VarnoTest::exec(db(), QStringLiteral("create trigger person_sperre for person before insert as begin "
+                                             "if (new.name = 'Gesperrt') then exception kein_sportler; end"));
+        s.athleten.append({QStringLiteral("Lea"), QStringLiteral("Gesperrt"), QStringLiteral("2008-01-01"), QStringLiteral("w")});
         int uebrig = -1;
         QVERIFY(einlesen(datei(entryXml({s})), [&uebrig](TFormMeldungueberpruefen2 *d) {
             d->BitBtnEinlesen->click();
