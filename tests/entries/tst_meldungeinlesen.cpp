@@ -593,6 +593,29 @@ private slots:
         QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), personen);
     }
 
+    // A 60-character name passes the schema and the staging table, but not the
+    // address book: that starter is refused naming the field, the next one is
+    // taken over.
+    void ueberlangerName()
+    {
+        const QString lang = QString(60, QLatin1Char('N'));
+        Starter s = anna();
+        s.athleten[0].nachname = lang;
+        QStringList rest;
+        QVERIFY(einlesen(datei(entryXml({s, paar()})), [&rest](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+            rest = liste(d, QStringLiteral("WEBONAME"));
+        }));
+        QCOMPARE(meldungen, (QStringList{QStringLiteral("Einlesen   ---   Meldung|Anna Schäfer: Nachname ist länger als 30 "
+                                                        "Zeichen (\"") + lang + QStringLiteral("\") !!!"),
+                                         QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")}));
+        QCOMPARE(rest, QStringList{QStringLiteral("Anna Schäfer")});
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where weboname='Anna Schäfer'")), 0);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where weboname='Öztürk/Weiß'")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name starting with 'NNNN'")), 0);
+    }
+
     // A date the file cannot hold as "yyyy-mm-dd" stops the reading with the
     // conversion message; what was staged before stays.
     void falschesDatum()
