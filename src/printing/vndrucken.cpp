@@ -1027,7 +1027,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
         }
         if (Stopp(nurDieser, &fehler)) {
             zurueck();
-            TFormFehler::Zeige(this, fehler.Caption, fehler.Text, Qt::black);
+            TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
             return false;
         }
         IBQWebo_Uebung->Oeffnen(db, QString::fromLatin1(SqlWebo_Uebung), {DbBind::key(webo)});
@@ -1065,7 +1065,8 @@ void TFormDrucken::BitBtnDisketteClick()
                                               QStringLiteral("Kunstradmeldung(*.xml)"));
     if (datei.isEmpty())
         return;
-    if (QFileInfo(datei).suffix().isEmpty())
+    // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
+    if (!datei.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
         datei += QStringLiteral(".xml");
     ErstelleMeldedatei(datei, true);
 }
@@ -1134,7 +1135,8 @@ void TFormDrucken::BitBtnTeamMeldungClick()
                                               QStringLiteral("Team-Meldung(*.xml)"));
     if (datei.isEmpty())
         return;
-    if (QFileInfo(datei).suffix().isEmpty())
+    // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
+    if (!datei.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
         datei += QStringLiteral(".xml");
     if (ErstelleTeammeldung(datei))
         TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Team-Meldung erfolgreich erstellt !!!"),
