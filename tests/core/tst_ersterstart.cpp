@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 namespace {
@@ -140,6 +141,8 @@ private slots:
         f->show();
         f->EWettbewerb->setText(QStringLiteral("Pokal"));
         f->DTPDrucken->setDate(QDate(2030, 9, 12));
+        f->ETagOrt->setText(QStringLiteral("Brakel"));
+        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
         f->SBDemarkieren->click();
         const QString ziel = g_Ordner + QStringLiteral("meldung.xml");
         seams.fileAnswers << ziel;

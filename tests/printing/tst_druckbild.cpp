@@ -15,9 +15,11 @@
 #include "report/reportpreview.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -37,6 +39,42 @@ QStringList pdfSeiten(const QString &file)
     for (QString &s : seiten)
         s = s.simplified();
     return seiten;
+}
+
+// The words of one page (from 0) with their boxes in mm, as pdftotext places them.
+QList<QPair<QString, QRectF>> woerter(const QString &file, int seite)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite + 1),
+                                          QStringLiteral("-l"), QString::number(seite + 1), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression wort(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const double mm = 25.4 / 72.0;
+    QList<QPair<QString, QRectF>> out;
+    for (auto it = wort.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF a(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
+        const QPointF b(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
+        out.append({m.captured(5), QRectF(a, b)});
+    }
+    return out;
+}
+
+// Every word of text lies inside the cell (mm on the page): nothing is cut off.
+QString ausserhalb(const QList<QPair<QString, QRectF>> &w, const QString &text, const QRectF &zelle)
+{
+    QStringList fehlt;
+    for (const QString &teil : text.split(QLatin1Char(' '))) {
+        bool drin = false;
+        for (const auto &p : w)
+            if (p.first == teil && zelle.adjusted(-0.3, -0.3, 0.3, 0.3).contains(p.second))
+                drin = true;
+        if (!drin)
+            fehlt << teil;
+    }
+    return fehlt.join(QLatin1Char(' '));
 }
 }
 
@@ -155,7 +193,7 @@ private slots:
         QTest::addColumn<QString>("seite");
         QTest::addColumn<QString>("kopf");
         QTest::newRow("deutsch") << 0 << "Seite 2 von 2" << "Jahrgang";
-        QTest::newRow("englisch") << 1 << "Page 2 of 2" << "Übung";
+        QTest::newRow("englisch") << 1 << "Page 2 of 2" << "Year of birth";
         QTest::newRow("französisch") << 2 << "Page 2 sur 2" << "Année de naissance";
     }
     void langerBogen()
@@ -172,8 +210,10 @@ private slots:
         QCOMPARE(seiten.size(), 2);
         QVERIFY2(seiten[0].contains(kVerband), qPrintable(seiten[0]));
         QVERIFY2(seiten[0].contains(g_Company), qPrintable(seiten[0]));
-        if (sprache == 2)
-            QVERIFY2(seiten[0].contains(kopf), qPrintable(seiten[0]));
+        // Inside their cells: federation (left column), birth-year header (last column).
+        const auto w = woerter(pdf, 0);
+        QCOMPARE(ausserhalb(w, kVerband, QRectF(15 + 28, 12 + 19, 62, 6.5)), QString());
+        QCOMPARE(ausserhalb(w, kopf, QRectF(15 + 152, 12 + 55.5, 28, 6)), QString());
         QVERIFY2(seiten[1].contains(QStringLiteral("Lea Lang")), qPrintable(seiten[1]));
         QVERIFY2(seiten[1].contains(QStringLiteral("1er Kunstradfahren Juniorinnen Test")), qPrintable(seiten[1]));
         QVERIFY2(seiten[1].contains(seite), qPrintable(seiten[1]));
@@ -192,6 +232,9 @@ private slots:
         QVERIFY(!seiten.isEmpty());
         QVERIFY2(seiten[0].contains(kVerband), qPrintable(seiten[0]));
         QVERIFY2(seiten[0].contains(g_Company), qPrintable(seiten[0]));
+        const auto w = woerter(pdf, 0);
+        QCOMPARE(ausserhalb(w, kVerband, QRectF(15 + 118, 12 + 19, 62, 6.5)), QString());
+        QCOMPARE(ausserhalb(w, g_Company, QRectF(15 + 28, 12 + 19, 62, 6.5)), QString());
     }
 
     // The preview opens at page width; its PDF export proposes the report name
