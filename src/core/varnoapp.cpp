@@ -64,7 +64,10 @@ int VarnoApp::run(int argc, char *argv[])
         TDMVarnoIB dm;
         FangeSignale();
         // Score sheets, entry forms and entry files carry the club's name.
-        TFormVereinsname::BeimStart();
+        // Without a screen nobody can answer the prompt.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            TFormVereinsname::BeimStart();
         TFormVarno50 w;
         // The window may refuse to start (a second instance).
         if (!Seams::get().endRequested()) {
