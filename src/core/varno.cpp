@@ -3,6 +3,7 @@
 #include "platform/dbbind.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
+#include "platform/icons.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "varnoapp.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -415,6 +417,7 @@ void TFormVarno50::baueWerkzeugleiste()
     SBUebungen = Knopf(t, QStringLiteral("SBUebungen"), QStringLiteral("Wertungsbogen Bearbeiten"), QStyle::SP_FileDialogContentsView);
     SpeedButton9 = Abstand(t, QStringLiteral("SpeedButton9"), 50);
     SBDrucken = Knopf(t, QStringLiteral("SBDrucken"), QStringLiteral("Drucken"), QStyle::SP_DialogSaveButton);
+    SBDrucken->setIcon(Icons::printer());
     SpeedButton2 = Abstand(t, QStringLiteral("SpeedButton2"), 50);
     SBmeldedatei = Knopf(t, QStringLiteral("SBmeldedatei"), QStringLiteral("Meldung Einlesen"), QStyle::SP_DialogOpenButton);
     SpeedButton6 = Abstand(t, QStringLiteral("SpeedButton6"), 50);
@@ -444,7 +447,13 @@ void TFormVarno50::baueSeite()
     TabSheetWertungsbogen = new QWidget(PCVarno);
     TabSheetWertungsbogen->setObjectName(QStringLiteral("TabSheetWertungsbogen"));
     PCVarno->addTab(TabSheetWertungsbogen, QStringLiteral("Starter"));
-    setCentralWidget(PCVarno);
+    // On a screen smaller than the page the page scrolls instead of losing controls.
+    auto *rahmen = new QScrollArea(this);
+    rahmen->setObjectName(QStringLiteral("ScrollVarno"));
+    rahmen->setWidgetResizable(true);
+    rahmen->setFrameShape(QFrame::NoFrame);
+    rahmen->setWidget(PCVarno);
+    setCentralWidget(rahmen);
     QWidget *p = TabSheetWertungsbogen;
 
     RGStarter = new TRadioGroup(QString(), {QStringLiteral("aktuelle Starter"), QStringLiteral("alle Starter")}, 2, p);
@@ -582,7 +591,6 @@ void TFormVarno50::ordneAn()
     const QRect work = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     setGeometry(0, 0, scr.width(), work.height());
     SpeedButton1->setFixedWidth(SpeedButton1Breite(scr.width()));
-    PCVarno->setMinimumHeight(qMax(200, work.height() - 110));
 
     const int w = scr.width(), h = scr.height();
     auto setze = [w, h](QWidget *c, int x, int y, int breite, int hoehe) {
@@ -609,6 +617,12 @@ void TFormVarno50::ordneAn()
     setze(DBTAufgestellt, 660, 386, 80, 18);
     setze(LSportler, 56, 408, 60, 20);
     setze(DBGridSportler, 120, 408, 780, 200);
+
+    // The page is as large as its controls reach; the scroll area shows the rest.
+    QRect belegt;
+    for (QWidget *c : TabSheetWertungsbogen->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        belegt |= c->geometry();
+    TabSheetWertungsbogen->setMinimumSize(belegt.right() + 12, belegt.bottom() + 12);
 }
 
 void TFormVarno50::FormCreate()

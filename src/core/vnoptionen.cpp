@@ -1,5 +1,6 @@
 #include "vnoptionen.h"
 
+#include "platform/icons.h"
 #include "platform/endpoints.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -165,7 +166,7 @@ TFormOptionen::TFormOptionen(QWidget *owner)
     EKennwort->setEchoMode(QLineEdit::Password);
     SBAuge = new QToolButton(TSVarno);
     SBAuge->setObjectName(QStringLiteral("SBAuge"));
-    SBAuge->setText(QStringLiteral("👁"));
+    SBAuge->setIcon(Icons::eye());
     SBAuge->setToolTip(QStringLiteral("Sichtbarkeit Ein-/Ausschalten"));
     BitBtnTestmail = new QPushButton(QStringLiteral("Test Mail"), TSVarno);
     BitBtnTestmail->setObjectName(QStringLiteral("BitBtnTestmail"));

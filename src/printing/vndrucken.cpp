@@ -821,6 +821,7 @@ void TFormDrucken::Ausgabe(const QString &pdfTitel, const QString &vorschlag, co
     switch (RGMedium->itemIndex()) {
     case 0: {
         frxReport->pdfShowDialog = true;
+        frxReport->pdfFolder = DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckOrdner"), false);
         Zeiger normal(Qt::ArrowCursor);
         frxReport->showPreview(this);
         break;
@@ -892,6 +893,7 @@ void TFormDrucken::BitBtnWeboClick()
         const auto wert = [this, row](const char *spalte) {
             return IBQWeboDruck->wert(row, QString::fromLatin1(spalte));
         };
+        frxReport->setVariable(QStringLiteral("Starter"), wert("WEBONAME").toString());
         frxReport->setVariable(QStringLiteral("Disziplin"), wert("TEXT").toString());
         frxReport->setVariable(QStringLiteral("Bestl"), wert("BESTL").toString());
         frxReport->setVariable(QStringLiteral("Am"), DbBind::dateText(wert("DATUM")));

@@ -402,6 +402,16 @@ void TFormUebungen::SpaltenSetzen()
             liste->setHeaderData(c, Qt::Horizontal, s.second);
             h->moveSection(h->visualIndex(c), visual++);
         }
+        // The text column takes the free width, the short columns their content's.
+        for (int c = 0; c < rec.count(); ++c)
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+        for (const auto &s : spalten) {
+            const int c = liste->spalte(s.first);
+            if (c >= 0 && s.second == QLatin1String("Text"))
+                h->setSectionResizeMode(c, QHeaderView::Stretch);
+            else if (c >= 0)
+                h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
     };
     setze(DBGridUebungNichtVorhanden, IBQUebungNichtVorhanden,
           {{QStringLiteral("NR"), QStringLiteral("Nr")}, {text, QStringLiteral("Text")}, {QStringLiteral("PUNKTE"), QStringLiteral("Pkte")}});

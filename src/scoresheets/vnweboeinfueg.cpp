@@ -158,6 +158,10 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     CBWeboAktiv->setObjectName(QStringLiteral("CBWeboAktiv"));
     grid->addWidget(CBWeboAktiv, row, 1);
     ++row;
+    // The fields show their longest values (names of 30, disciplines of some 40 characters).
+    grid->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+    for (LookupCombo *c : {DBLookupComboBoxDiszi, DBLookupComboBoxGeschlecht, DBLookupComboBoxMusikzeichen})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     // Picture and music.
     auto *media = new QVBoxLayout;
