@@ -8,6 +8,7 @@
 #include "platform/transaction.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -34,9 +35,9 @@ const QString kMeldung = QStringLiteral("Test Mail - Meldung");
 
 QLineEdit *edit(const char *name, int maxLength, QWidget *parent)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    e->setLimit(maxLength);
     return e;
 }
 

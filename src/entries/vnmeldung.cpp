@@ -8,6 +8,7 @@
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -587,14 +588,14 @@ void TFormMeldungUeberpruefen::StarternameClick()
     QDialog d(this);
     d.setObjectName(QStringLiteral("FormStarterMeldungAendern"));
     d.setWindowTitle(QStringLiteral("Starter in der Meldung Ändern"));
-    auto *alt = new QLineEdit(Starter(row).weboname, &d);
+    auto *alt = new LimitEdit(Starter(row).weboname, &d);
     alt->setObjectName(QStringLiteral("EWeboAlt"));
     alt->setReadOnly(true);
     alt->setEnabled(false);
-    auto *neu = new QLineEdit(&d);
+    auto *neu = new LimitEdit(&d);
     neu->setObjectName(QStringLiteral("EWeboName"));
-    neu->setMaxLength(30);
-    alt->setMaxLength(30);
+    neu->setLimit(30);
+    alt->setLimit(30);
     auto *ok = new QPushButton(QStringLiteral("OK"), &d);
     ok->setObjectName(QStringLiteral("BitBtnOK"));
     auto *ab = new QPushButton(QStringLiteral("&Abbrechen"), &d);

@@ -77,6 +77,8 @@ private:
     void ZeileGewechselt(int neu, int alt);
     void DBEditGebdatExit();
     bool GebdatPosten();
+    bool Abgleichen();
+    bool LaengenOK();
     bool Zurueckschreiben();
     bool Anwenden();
     void Melde(const QString &caption, const QString &text, bool rot);
