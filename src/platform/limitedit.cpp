@@ -43,20 +43,20 @@ LimitEdit::LimitEdit(QWidget *parent)
 LimitEdit::LimitEdit(const QString &text, QWidget *parent)
     : QLineEdit(text, parent)
     , m_vorher(text)
+    , m_gesetzt(text)
 {
     setValidator(new LimitValidator(this));
+    // Not isModified(): a cut insertion resets that flag inside the line edit.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_vorher = t;
         if (!m_benutzer)
-            m_bearbeitet = false;
+            m_gesetzt = t;
     });
-    // Not isModified(): a cut insertion resets that flag inside the line edit.
-    connect(this, &QLineEdit::textEdited, this, [this] { m_bearbeitet = true; });
 }
 
 void LimitEdit::setLimit(int limit) { m_limit = limit; }
 
-bool LimitEdit::zuLang() const { return m_limit > 0 && m_bearbeitet && text().size() > m_limit; }
+bool LimitEdit::zuLang() const { return m_limit > 0 && text().size() > m_limit && text() != m_gesetzt; }
 
 LimitEdit *LimitEdit::ersteZuLange(QWidget *form)
 {

@@ -33,6 +33,6 @@ private:
     friend class LimitValidator;
     int m_limit = 0;
     bool m_benutzer = false; // inside an event of the user
-    bool m_bearbeitet = false; // the user changed the text since the program set it
+    QString m_gesetzt;        // the text as the program last set it
     QString m_vorher;        // text before the change being validated
 };

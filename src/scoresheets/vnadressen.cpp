@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -344,13 +345,21 @@ void TFormAdressen::ZeileGewechselt(int neu, int alt)
 {
     if (m_ignoriere || neu == alt)
         return;
-    // A birth date that is no date was reported; it is dropped, and the row
-    // left keeps its stored date. Moving the list back here would fight the
-    // list's own handling of the click and leave the details on another row.
-    if (alt >= 0 && alt < IBQPerson->rowCount()) {
-        GebdatPosten();
-        IBQPerson->Post();
+    if (alt >= 0 && !GebdatPosten()) {
+        const QString getippt = DBEditGebdat->text();
+        const QString gemeldet = m_gemeldetesDatum;
+        GeheZu(alt);
+        // GeheZu showed the stored row again; keep what the user typed.
+        QSignalBlocker b(DBEditGebdat);
+        DBEditGebdat->setText(getippt);
+        m_gemeldetesDatum = gemeldet;
+        // A mouse click goes on selecting its row after this returns: the list
+        // is brought back to this row once the click is done.
+        QTimer::singleShot(0, this, [this] { Abgleichen(); });
+        return;
     }
+    if (alt >= 0)
+        IBQPerson->Post();
     m_zeile = neu;
     ZeigeZeile();
 }
@@ -362,11 +371,34 @@ bool TFormAdressen::Abgleichen()
     if (m_ignoriere)
         return true;
     const QModelIndex cur = DBGridAdressen->currentIndex();
-    const int row = cur.isValid() ? cur.row() : -1;
-    if (row == m_zeile)
+    int row = cur.isValid() ? cur.row() : -1;
+    const QModelIndexList gewaehlt = DBGridAdressen->selectionModel()->selectedRows();
+    if (gewaehlt.size() == 1)
+        row = gewaehlt.first().row();
+    const bool einig = row == m_zeile && (cur.isValid() ? cur.row() : -1) == m_zeile;
+    if (einig)
         return true;
+    if (row == m_zeile) {
+        // Selected row right, current row not: align the list with the details.
+        GeheZuOhneAnzeige(m_zeile);
+        return false;
+    }
     ZeileGewechselt(row, m_zeile);
+    if ((DBGridAdressen->currentIndex().isValid() ? DBGridAdressen->currentIndex().row() : -1) != m_zeile)
+        GeheZuOhneAnzeige(m_zeile);
     return false;
+}
+
+// Moves the list's current and selected row without showing the row again,
+// so what the user typed into the details stays.
+void TFormAdressen::GeheZuOhneAnzeige(int row)
+{
+    m_ignoriere = true;
+    if (row >= 0 && row < IBQPerson->rowCount()) {
+        DBGridAdressen->setCurrentIndex(IBQPerson->index(row, 0));
+        DBGridAdressen->selectRow(row);
+    }
+    m_ignoriere = false;
 }
 
 // The birth date edit into the current row: empty stores NULL.

@@ -78,6 +78,7 @@ private:
     void DBEditGebdatExit();
     bool GebdatPosten();
     bool Abgleichen();
+    void GeheZuOhneAnzeige(int row);
     bool LaengenOK();
     bool Zurueckschreiben();
     bool Anwenden();
