@@ -8,7 +8,6 @@
 #include "platform/transaction.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
-#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,9 +34,9 @@ const QString kMeldung = QStringLiteral("Test Mail - Meldung");
 
 QLineEdit *edit(const char *name, int maxLength, QWidget *parent)
 {
-    auto *e = new LimitEdit(parent);
+    auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setLimit(maxLength);
+    e->setMaxLength(maxLength);
     return e;
 }
 
