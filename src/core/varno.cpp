@@ -15,6 +15,7 @@
 #include "vnlookup.h"
 #include "vnradiogroup.h"
 #include "vnscrolldbgrid2.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -482,9 +483,9 @@ void TFormVarno50::baueSeite()
     DBGridWebo->installEventFilter(this);
 
     auto edit = [p](const QString &name, int laenge) {
-        auto *e = new QLineEdit(p);
+        auto *e = new LimitEdit(p);
         e->setObjectName(name);
-        e->setMaxLength(laenge);
+        e->setLimit(laenge);
         e->setEnabled(false);
         QPalette pal = e->palette();
         pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));

@@ -5,6 +5,7 @@
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnradiogroup.h"
+#include "platform/limitedit.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -35,9 +36,9 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 
     LIPAdresse = new QLabel(QStringLiteral("IP-Adresse:"), this);
     LIPAdresse->setObjectName(QStringLiteral("LIPAdresse"));
-    EditIPAdresse = new QLineEdit(this);
+    EditIPAdresse = new LimitEdit(this);
     EditIPAdresse->setObjectName(QStringLiteral("EditIPAdresse"));
-    EditIPAdresse->setMaxLength(100);
+    static_cast<LimitEdit *>(EditIPAdresse)->setLimit(100);
     SBIPAdresse = new QToolButton(this);
     SBIPAdresse->setObjectName(QStringLiteral("SBIPAdresse"));
     SBIPAdresse->setToolTip(QStringLiteral("IP-Adresse/Computernamen setzen"));
@@ -46,9 +47,9 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 
     LLV = new QLabel(QStringLiteral("Datei:"), this);
     LLV->setObjectName(QStringLiteral("LLV"));
-    EditDatenbank = new QLineEdit(this);
+    EditDatenbank = new LimitEdit(this);
     EditDatenbank->setObjectName(QStringLiteral("EditDatenbank"));
-    EditDatenbank->setMaxLength(100);
+    static_cast<LimitEdit *>(EditDatenbank)->setLimit(100);
     SBDatei = new QToolButton(this);
     SBDatei->setObjectName(QStringLiteral("SBDatei"));
     SBDatei->setToolTip(QStringLiteral("Datenbank-Datei Auswählen"));

@@ -15,6 +15,7 @@
 #include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

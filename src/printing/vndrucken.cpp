@@ -13,6 +13,7 @@
 #include "platform/endpoints.h"
 #include "platform/seams.h"
 #include "report/reportengine.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -106,9 +107,9 @@ QLabel *neuesLabel(QWidget *parent, const char *name, const QString &text)
 
 QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLaenge);
+    e->setLimit(maxLaenge);
     setzeHintergrund(e, InfoFarbe);
     return e;
 }

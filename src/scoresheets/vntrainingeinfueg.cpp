@@ -7,6 +7,7 @@
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "trainingsliste.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -38,15 +39,15 @@ TFormTrainingEinfueg::TFormTrainingEinfueg(QWidget *owner)
 
     LPrioritaet = new QLabel(QStringLiteral("Priorität:"), this);
     LPrioritaet->setObjectName(QStringLiteral("LPrioritaet"));
-    EPrioritaet = new QLineEdit(this);
+    EPrioritaet = new LimitEdit(this);
     EPrioritaet->setObjectName(QStringLiteral("EPrioritaet"));
-    EPrioritaet->setMaxLength(20);
+    static_cast<LimitEdit *>(EPrioritaet)->setLimit(20);
     LPrioritaet->setBuddy(EPrioritaet);
     LVersuche = new QLabel(QStringLiteral("Versuche:"), this);
     LVersuche->setObjectName(QStringLiteral("LVersuche"));
-    EVersuche = new QLineEdit(this);
+    EVersuche = new LimitEdit(this);
     EVersuche->setObjectName(QStringLiteral("EVersuche"));
-    EVersuche->setMaxLength(3);
+    static_cast<LimitEdit *>(EVersuche)->setLimit(3);
     LVersuche->setBuddy(EVersuche);
 
     BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
@@ -127,6 +128,12 @@ void TFormTrainingEinfueg::FormActivate()
 
 void TFormTrainingEinfueg::BitBtnKopierenClick()
 {
+    // A stored text longer than its field is kept unless the user edited it.
+    if (LimitEdit *zl = LimitEdit::ersteZuLange(this)) {
+        TFormFehler::Zeige(this, windowTitle() + QStringLiteral(" - Meldung"), zl->meldung());
+        zl->setFocus();
+        return;
+    }
     const int zeile = DBGridUebung->zeile();
     if (zeile < 0)
         return; // nothing listed, nothing to copy

@@ -5,6 +5,7 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,15 +35,15 @@ TFormTrainingZusatzEinfueg::TFormTrainingZusatzEinfueg(QWidget *owner)
 
     LPrioritaet = new QLabel(QStringLiteral("Priorität:"), this);
     LPrioritaet->setObjectName(QStringLiteral("LPrioritaet"));
-    EPrioritaet = new QLineEdit(this);
+    EPrioritaet = new LimitEdit(this);
     EPrioritaet->setObjectName(QStringLiteral("EPrioritaet"));
-    EPrioritaet->setMaxLength(20);
+    static_cast<LimitEdit *>(EPrioritaet)->setLimit(20);
     LPrioritaet->setBuddy(EPrioritaet);
     LVersuche = new QLabel(QStringLiteral("Versuche:"), this);
     LVersuche->setObjectName(QStringLiteral("LVersuche"));
-    EVersuche = new QLineEdit(this);
+    EVersuche = new LimitEdit(this);
     EVersuche->setObjectName(QStringLiteral("EVersuche"));
-    EVersuche->setMaxLength(3);
+    static_cast<LimitEdit *>(EVersuche)->setLimit(3);
     LVersuche->setBuddy(EVersuche);
 
     BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
@@ -69,7 +70,15 @@ TFormTrainingZusatzEinfueg::TFormTrainingZusatzEinfueg(QWidget *owner)
     haupt->addLayout(edits);
     haupt->addLayout(knoepfe);
 
-    connect(BitBtnKopieren, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BitBtnKopieren, &QPushButton::clicked, this, [this] {
+        // A stored text longer than its field is kept unless the user edited it.
+        if (LimitEdit *zl = LimitEdit::ersteZuLange(this)) {
+            TFormFehler::Zeige(this, windowTitle() + QStringLiteral(" - Meldung"), zl->meldung());
+            zl->setFocus();
+            return;
+        }
+        done(mrOk);
+    });
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
