@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
-bash tools/build.sh
+bash tools/build.sh release
 home=${VARNO_HOME:-$HOME/varno5}
-cmake --install build --prefix "$home" >/dev/null
-bash tools/createdb.sh main "$home/varno.gdb" build/db
+# Optimised and without debug sections.
+cmake --install build-release --prefix "$home" --strip >/dev/null
+bash tools/createdb.sh main "$home/varno.gdb" build-release/db
 echo "Varno 5 installiert in $home"
 exec "$home/varno5"

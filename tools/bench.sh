@@ -1,6 +1,24 @@
 #!/usr/bin/env bash
-# Runs the benchmarks (speed targets are printed, never asserted by the tests).
+# Runs the benchmarks on the optimised build, each in a runtime folder of its
+# own (a Varno 5 running elsewhere does not touch them), several rounds
+# interleaved with its baseline; prints min and median ratios. Speed targets
+# are printed here, never asserted by the tests.
+# BENCH_RUNDEN sets the rounds (default 5); BENCH_DRUCK_KLEIN / BENCH_DRUCK_GROSS
+# the two sizes of the print dialog benchmark (default 1000 / 10000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/bench_import.sh
-bash tools/bench_startup.sh
+bash tools/build.sh release --target bench_startup bench_tempo bench_import varno5 varnoupdate >/dev/null
+runden=${BENCH_RUNDEN:-5}
+export VARNO_NUR_LOOPBACK=1 QT_QPA_PLATFORM=offscreen
+lauf() {
+  local rt
+  rt=$(mktemp -d)
+  chmod 700 "$rt"
+  XDG_RUNTIME_DIR="$rt" TMPDIR="$rt" "$@"
+  rm -rf "$rt"
+}
+lauf ./build-release/tests/bench_startup "$runden"
+lauf ./build-release/tests/bench_tempo regel "$runden"
+lauf ./build-release/tests/bench_tempo uebungen "$runden"
+lauf ./build-release/tests/bench_tempo druck "$(( runden < 3 ? runden : 3 ))"
+lauf ./build-release/tests/bench_import

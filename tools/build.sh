@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build.
+# Configures and builds: into ./build with debug information (the tests), or
+# with "release" into ./build-release, optimised (what run.sh installs and the
+# benchmarks measure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [[ "${1:-}" == release ]]; then
+  dir=build-release
+  type=Release
+else
+  dir=build
+  type=RelWithDebInfo
+fi
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >/dev/null
+cmake --build "$dir" -j"$(nproc)" "${@:2}"

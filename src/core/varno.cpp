@@ -697,12 +697,16 @@ void TFormVarno50::FormActivate()
     TimerUpdate->stop();
 
     SchliesseListen();
-    DMVarnoIB->TrenneAlles();
+    // The entry database closes; the main connection stays when it already
+    // reaches the configured database.
+    DMVarnoIB->IBQSportlerVorhanden->clear();
+    DMVarnoIB->IBQDisziWebo->clear();
+    DMVarnoIB->IBDBVarnoMel().close();
     // Connecting may fail here; DatenbankOeffnen reports it.
     if (DMVarnoIB->VerbindeVarno())
         OeffneListe(IBQMusikStart, QStringLiteral("select * from musikzeichen order by musikstart;"));
 
-    g_Programmversion = HoleDateiVersion(QCoreApplication::applicationFilePath());
+    g_Programmversion = FileVersion::readCached(QCoreApplication::applicationFilePath());
     if (g_Programmversion.isEmpty())
         g_Programmversion = FileVersion::own();
     DMVarnoIB->Aktuell = QStringLiteral("1");
@@ -778,7 +782,7 @@ bool TFormVarno50::DatenbankOeffnen()
             datenbankVersion = q.value(QStringLiteral("DATENBANK")).toString().trimmed();
     }
     const QString programmDatei = g_Ordner + QStringLiteral("varno5");
-    if (datenbankVersion.isEmpty() || datenbankVersion != HoleDateiVersionKurz(programmDatei)) {
+    if (datenbankVersion.isEmpty() || datenbankVersion != FileVersion::shortOf(FileVersion::readCached(programmDatei))) {
         TFormLoeschAbfrage frage(this);
         frage.TeamViewer = true;
         frage.setWindowTitle(QStringLiteral("Varno-Meldung"));
@@ -798,14 +802,19 @@ bool TFormVarno50::DatenbankOeffnen()
         const QDateTime jetzt = Seams::get().now();
         QSqlQuery q(DMVarnoIB->IBDBVarno());
         q.prepare(QStringLiteral("update softwareversion set version=?, datum=?, zeit=? where application='varno';"));
-        q.addBindValue(HoleDateiVersion(programmDatei));
+        q.addBindValue(FileVersion::readCached(programmDatei));
         q.addBindValue(DbBind::date(jetzt.date()));
         q.addBindValue(jetzt.toString(QStringLiteral("hh:mm:ss")).left(5));
         if (!q.exec())
             qWarning("softwareversion: %s", qPrintable(q.lastError().text()));
     }
 
-    RGStarter->setItemIndex(0);
+    // The lists are opened below, once: the filter's own re-read is not wanted here.
+    {
+        const QSignalBlocker still(RGStarter);
+        RGStarter->setItemIndex(0);
+    }
+    DMVarnoIB->Aktuell = QStringLiteral("1");
 
     OeffneListe(IBQGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"));
     DMVarnoIB->OeffneDisziWebo();
@@ -846,7 +855,8 @@ bool TFormVarno50::OeffneWeboAuswahl(const QString &Aktuellfeld)
     const bool ok = IBQWeboAuswahl->Oeffnen(
         DMVarnoIB->IBDBVarno(),
         QStringLiteral("select webo_id,weboname,diszi_id,bestl,ort,geprueft,geschlecht, aufgestellt,meldename,diszineu,"
-                       "jahr,aktuell,jahrneu,mannschaft, bemerkung,datum,musikzeichen_id,musiktitel,musik,"
+                       "jahr,aktuell,jahrneu,mannschaft, bemerkung,datum,musikzeichen_id,musiktitel,"
+                       "iif(musik is null,0,1) as hatmusik,"
                        "sportgemeinschaft, email from wertungsbogen where (aktuell='1') or (aktuell=?) order by weboname;"),
         {Aktuellfeld});
     if (!ok)
@@ -896,7 +906,7 @@ void TFormVarno50::SetzeMenues()
         const bool sportler = DMVarnoIB->IBQSportlerVorhanden->rowCount() > 0;
         PMSportlerLoeschen->setEnabled(sportler);
         SportlerAendern->setEnabled(sportler);
-        SBMusik->setEnabled(!WeboWert(QStringLiteral("MUSIK")).isNull());
+        SBMusik->setEnabled(WeboWert(QStringLiteral("HATMUSIK")).toInt() == 1);
     } else {
         ZeigeStarter(QStringLiteral("-1"));
         for (QAction *a : aktionen)

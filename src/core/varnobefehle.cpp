@@ -1,6 +1,7 @@
 // Command handlers of the main window: the score-sheet actions and the launchers.
 #include "varno.h"
 
+#include "platform/transaction.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -274,6 +275,9 @@ void TFormVarno50::DruckenClick()
         drucken.OeffneWeboDruck(DMVarnoIB->Aktuell);
 
         {
+            // Every listed sheet is checked in one read transaction that ends
+            // before any window shows.
+            TransactionGuard lesen(DMVarnoIB->IBDBVarno());
             TFormUeberpruefen pruef(this);
             VarnoListe *liste = drucken.IBQWeboDruck;
             for (int z = 0; z < liste->rowCount(); ++z) {
@@ -288,17 +292,19 @@ void TFormVarno50::DruckenClick()
                 if (pruef.WeboChecken(diszi))
                     continue;
                 pruef.Diszi_Id = diszi;
+                lesen.commit();
                 sanduhr.Ende();
                 pruef.ShowModal();
                 return;
             }
+            lesen.commit();
         }
         sanduhr.Ende();
         drucken.ShowModal();
     }
 
     QSqlQuery q(DMVarnoIB->IBDBVarno());
-    if (!q.exec(QStringLiteral("update wertungsbogen set geprueft='0';")))
+    if (!q.exec(QStringLiteral("update wertungsbogen set geprueft='0' where geprueft is distinct from '0';")))
         qWarning("geprueft: %s", qPrintable(q.lastError().text()));
     LiesWeboListe(this, key);
 }
@@ -592,7 +598,16 @@ void TFormVarno50::FernwartungClick()
 void TFormVarno50::SBMusikClick()
 {
     SBMusik->repaint();
-    const QByteArray musik = WeboWert(QStringLiteral("MUSIK")).toByteArray();
+    // The list holds only a flag; the music of this one sheet is read now.
+    QByteArray musik;
+    if (WeboWert(QStringLiteral("HATMUSIK")).toInt() == 1) {
+        QSqlQuery q(DMVarnoIB->IBDBVarno());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?;"));
+        q.addBindValue(WeboWert(QStringLiteral("WEBO_ID")));
+        if (q.exec() && q.next())
+            musik = q.value(0).toByteArray();
+    }
     if (musik.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), QStringLiteral("Zu diesem Starter ist keine Musik vorhanden!!!"));
         return;

@@ -47,21 +47,28 @@ bool VarnoListe::Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList
 
 bool VarnoListe::Neu()
 {
+    // The rows are read in a transaction of their own that ends once they are
+    // all in the model: a statement left to the driver would keep its
+    // transaction until the model is cleared, and every open list would hold
+    // back the oldest active transaction of the database. Inside a caller's
+    // transaction (a job) the list reads in that one.
+    const bool eigene = m_db.isOpen() && m_db.transaction();
     // A model needs a scrollable query.
     QSqlQuery q(m_db);
-    if (!q.prepare(m_sql)) {
-        setQuery(std::move(q));
-        return false;
+    bool ok = q.prepare(m_sql);
+    if (ok) {
+        for (const QVariant &p : m_params)
+            q.addBindValue(p);
+        q.exec();
     }
-    for (const QVariant &p : m_params)
-        q.addBindValue(p);
-    q.exec();
     setQuery(std::move(q));
-    if (lastError().isValid())
-        return false;
-    while (canFetchMore())
-        fetchMore();
-    return true;
+    ok = ok && !lastError().isValid();
+    if (ok)
+        while (canFetchMore())
+            fetchMore();
+    if (eigene && !m_db.commit())
+        m_db.rollback();
+    return ok;
 }
 
 int VarnoListe::spalte(const QString &column) const
@@ -150,7 +157,12 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     const QString target = IBDBVarnoBeforeConnect();
     if (g_DBModus.trimmed() != QLatin1String("0") && !erlaubt(target, error))
         return false;
-    return DbConnect::open(IBDBVarno(), target, error);
+    // A connection that is open to this target is kept: attaching again costs
+    // more than everything else of the start.
+    QSqlDatabase db = IBDBVarno();
+    if (db.isOpen() && db.databaseName() == target)
+        return true;
+    return DbConnect::open(db, target, error);
 }
 
 bool TDMVarnoIB::VerbindeVarnoMel(const QString &Datei, QString *error)

@@ -56,10 +56,15 @@ const QString BogenCaption = QStringLiteral("Datei Erstellen - Meldung");
 const char *const SqlUebungOK =
     "select uebung.uebung_id,uebung.gueltigvon,uebung.gueltigbis,nr from webo_uebung,uebung "
     "where webo_uebung.webo_id=:Webo and webo_uebung.uebung_id=uebung.uebung_id;";
+}
+
 const char *const SqlAnzahlSportler =
-    "select person.vollname,nation.namekurz,splizenz from webo_person,person "
+    "select person.vollname,nation.namekurz,splizenz from webo_person "
+    "join person on webo_person.person_id=person.person_id "
     "left join nation on person.nation=nation.nation_id "
-    "where webo_person.stamm='ja' and webo_person.webo_id=:Webo and webo_person.person_id=person.person_id;";
+    "where webo_person.stamm='ja' and webo_person.webo_id=:Webo;";
+
+namespace {
 
 QDate alsTag(const QVariant &v)
 {

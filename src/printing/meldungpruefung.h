@@ -30,6 +30,9 @@ private:
 // be entered, without the form.
 namespace MeldungPruefung {
 
+// The regular athletes of one sheet with their nation (parameter: the sheet).
+extern const char *const SqlAnzahlSportler;
+
 enum class Feld { Keins, Wettbewerb, Ort, Veranstalter };
 
 struct Fehler

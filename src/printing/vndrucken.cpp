@@ -12,6 +12,7 @@
 #include "platform/dbbind.h"
 #include "platform/endpoints.h"
 #include "platform/seams.h"
+#include "platform/transaction.h"
 #include "report/reportengine.h"
 #include "platform/limitedit.h"
 
@@ -43,8 +44,9 @@
 
 const char *const TFormDrucken::SqlWeboDruck =
     "select webo_id,weboname,bestl,datum,ort,text,aufgestellt, geprueft,meldename,jahr,mannschaft,"
-    "disziplin.sportlerzahl, wertungsbogen.musiktitel,wertungsbogen.musik, wertungsbogen.musikzeichen_id,"
-    "wertungsbogen.geschlecht, wertungsbogen.bild,wertungsbogen.sportgemeinschaft, email,pruefsumme,"
+    "disziplin.sportlerzahl, wertungsbogen.musiktitel,iif(wertungsbogen.musik is null,0,1) as hatmusik, "
+    "wertungsbogen.musikzeichen_id,wertungsbogen.geschlecht, iif(wertungsbogen.bild is null,0,1) as hatbild,"
+    "wertungsbogen.sportgemeinschaft, email,pruefsumme,"
     "wertungsbogen.diszi_id, geschlecht.auspraegung,wertungsbogen.anmeldung, wertungsbogen.bezirk,"
     "wertungsbogen.istsportgemeinschaft, wertungsbogen.vereinsportgemeinschaft "
     "from wertungsbogen,disziplin,geschlecht "
@@ -83,9 +85,10 @@ const char *const TFormDrucken::SqlWebo_Person =
     "select webo_id,person.name,person.vorname,gebdat,strasse,lkz,plz,ort,telefon,fax, "
     "mobil,email,splizenz,istsportler,istwettbewerb,person.vereinsname, "
     "nation,auspraegung,vollname,nation.namekurz,person.person_id, webo_person.stamm "
-    "from webo_person,person left join geschlecht on person.geschlecht=geschlecht.geschlecht_id "
+    "from webo_person join person on webo_person.person_id=person.person_id "
+    "left join geschlecht on person.geschlecht=geschlecht.geschlecht_id "
     "left join nation on person.nation=nation.nation_id "
-    "where webo_person.webo_id=:webo and webo_person.person_id=person.person_id;";
+    "where webo_person.webo_id=:webo;";
 
 namespace {
 const QColor InfoFarbe(0xFF, 0xFF, 0xE1);
@@ -678,6 +681,9 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
         return false;
     }
 
+    // The check reads in one transaction, which ends before a message shows
+    // and before the marks are written in a transaction of their own.
+    TransactionGuard lesen(db);
     IBQMeldeversion->Oeffnen(db, QString::fromLatin1(SqlMeldeversion), {g_Uebungsversion});
     p.Periode = HoleZeitraum(*IBQMeldeversion);
 
@@ -698,16 +704,26 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
     }
 
     QList<QPair<QString, QString>> werte;
-    if (!PruefeListe(db, p, liste, &werte, &fehler)) {
+    const bool bestanden = PruefeListe(db, p, liste, &werte, &fehler);
+    lesen.commit();
+    if (!bestanden) {
         GeheZuWebo(aktuell);
         DBGridWeboDruck->setUpdatesEnabled(true);
         TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
         return false;
     }
 
+    // Only the marks that change are written; the list is read again only then.
+    QList<QPair<QString, QString>> neu;
+    for (int r = 0; r < werte.size() && r < IBQWeboDruck->rowCount(); ++r) {
+        const QVariant alt = IBQWeboDruck->wert(r, QStringLiteral("GEPRUEFT"));
+        if (alt.isNull() || alt.toString() != werte.at(r).second)
+            neu.append(werte.at(r));
+    }
     QString dbFehler;
-    const bool geschrieben = SchreibeGeprueft(db, werte, &dbFehler);
-    LiesListeNeu(aktuell);
+    const bool geschrieben = neu.isEmpty() || SchreibeGeprueft(db, neu, &dbFehler);
+    if (!neu.isEmpty())
+        LiesListeNeu(aktuell);
     DBGridWeboDruck->setUpdatesEnabled(true);
     if (!geschrieben) {
         // Nothing of the selection was stored; the entry must not go on.
@@ -888,6 +904,8 @@ void TFormDrucken::BitBtnWeboClick()
     DBGridWeboDruck->setUpdatesEnabled(false);
     SetzeAktuelleZeile(0);
     bool erste = true;
+    // The sheets are read in one transaction, ended before the output asks anything.
+    TransactionGuard lesen(DMVarnoIB->IBDBVarno());
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
         OeffneCrpeWebo(WeboIdDerZeile(row));
@@ -914,6 +932,7 @@ void TFormDrucken::BitBtnWeboClick()
         }
         erste = false;
     }
+    lesen.commit();
     Ausgabe(QStringLiteral("Wertungsbogen"), vorschlag);
     GeheZuWebo(gemerkt);
     DBGridWeboDruck->setUpdatesEnabled(true);
@@ -956,6 +975,7 @@ void TFormDrucken::BitBtnWertungsuebersichtClick()
     SetzeAktuelleZeile(0);
     bool erste = true;
     bool fehler = false;
+    TransactionGuard lesen(DMVarnoIB->IBDBVarno());
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
         OeffneCrpeWebo(WeboIdDerZeile(row));
@@ -971,6 +991,7 @@ void TFormDrucken::BitBtnWertungsuebersichtClick()
         }
         erste = false;
     }
+    lesen.commit();
     if (!fehler) {
         // The PDF keeps the template's own name.
         if (RGMedium->itemIndex() != 2)
@@ -1008,7 +1029,10 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
     const QString gemerkt = WeboIdDerZeile(AktuelleZeile());
     DBGridWeboDruck->setUpdatesEnabled(false);
     SetzeAktuelleZeile(0);
-    const auto zurueck = [this, &gemerkt] {
+    // Every sheet of the file is read in one transaction, ended before a message shows.
+    TransactionGuard lesen(db);
+    const auto zurueck = [this, &gemerkt, &lesen] {
+        lesen.commit();
         GeheZuWebo(gemerkt);
         DBGridWeboDruck->setUpdatesEnabled(true);
     };

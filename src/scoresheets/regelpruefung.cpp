@@ -30,6 +30,8 @@ RegelnAusDatenbank::RegelnAusDatenbank(QSqlDatabase db)
 {
 }
 
+RegelnAusDatenbank::~RegelnAusDatenbank() = default;
+
 namespace {
 // Runs a look-up; on an error the first message is kept and the result is empty.
 bool oeffne(QSqlQuery &q, const QString &sql, const QVariantList &params, QString &fehler)
@@ -49,93 +51,112 @@ bool oeffne(QSqlQuery &q, const QString &sql, const QVariantList &params, QStrin
     }
     return ok;
 }
+
+const char *const kRegelSql[] = {
+    "select anzstarter,altererlaubt,anzpersonen,anzjahre from alterunten where anzstarter=:AnzahlStarter and "
+    "altererlaubt=:AlterStarter",
+    "select alterreal,altererlaubt from alteroben where alterreal=:Alter",
+    "select * from regelzweier where anzahlgesamt=:Gesamtzahl",
+    "select anzahl from standdrehungen where uebung_nr=:Uebung and gueltigvon<=:GueltigVon and gueltigbis>=:Gueltigbis",
+    "select steiger_nr from uebergaenge where uebergang_nr=:Uebergang and gueltigbis is null",
+    // The rules up to 2007 are every row but those that start the 2008 rules.
+    "select steiger_nr from uebergaenge where uebergang_nr=:Uebergang and gueltigvon<>:GueltigVon",
+    "select nr from schlussuebungen where nr=:nr and disziplin=:typ",
+    "select anzahl from einzeln where uebung_nr=:Uebung and gueltigvon<=:GueltigVon and gueltigbis>=:GueltigBis",
+};
+}
+
+QSqlQuery *RegelnAusDatenbank::frage(Abfrage a, const QVariantList &params)
+{
+    std::unique_ptr<QSqlQuery> &q = m_abfragen[a];
+    const QString sql = QString::fromLatin1(kRegelSql[a]);
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            if (m_fehler.isEmpty()) {
+                m_fehler = q->lastError().text().trimmed();
+                if (m_fehler.isEmpty())
+                    m_fehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
+            }
+            q.reset();
+            return nullptr;
+        }
+    }
+    for (int i = 0; i < params.size(); ++i)
+        q->bindValue(i, params.at(i));
+    if (!q->exec()) {
+        if (m_fehler.isEmpty()) {
+            m_fehler = q->lastError().text().trimmed();
+            if (m_fehler.isEmpty())
+                m_fehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
+        }
+        // Prepared anew on the next call.
+        q.reset();
+        return nullptr;
+    }
+    return q.get();
 }
 
 std::optional<AlterUntenZeile> RegelnAusDatenbank::alterUnten(int anzStarter, int alterErlaubt)
 {
-    QSqlQuery q(m_db);
-    if (!oeffne(q,
-                QStringLiteral("select anzstarter,altererlaubt,anzpersonen,anzjahre from alterunten where "
-                               "anzstarter=:AnzahlStarter and altererlaubt=:AlterStarter"),
-                {anzStarter, alterErlaubt}, m_fehler)
-        || !q.next())
+    QSqlQuery *q = frage(AlterUnten, {anzStarter, alterErlaubt});
+    if (!q || !q->next())
         return std::nullopt;
-    return AlterUntenZeile{zahl(q.value(2)), zahl(q.value(3))};
+    return AlterUntenZeile{zahl(q->value(2)), zahl(q->value(3))};
 }
 
 std::optional<int> RegelnAusDatenbank::alterOben(int alter)
 {
-    QSqlQuery q(m_db);
-    if (!oeffne(q, QStringLiteral("select alterreal,altererlaubt from alteroben where alterreal=:Alter"), {alter},
-                m_fehler)
-        || !q.next())
+    QSqlQuery *q = frage(AlterOben, {alter});
+    if (!q || !q->next())
         return std::nullopt;
-    return zahl(q.value(1));
+    return zahl(q->value(1));
 }
 
 std::optional<RegelZweierZeile> RegelnAusDatenbank::regelZweier(int gesamtzahl)
 {
-    QSqlQuery q(m_db);
-    if (!oeffne(q, QStringLiteral("select * from regelzweier where anzahlgesamt=:Gesamtzahl"), {gesamtzahl}, m_fehler)
-        || !q.next())
+    QSqlQuery *q = frage(RegelZweier, {gesamtzahl});
+    if (!q || !q->next())
         return std::nullopt;
     RegelZweierZeile z;
-    z.anzahlEinrad = zahl(q.value(QStringLiteral("ANZAHLEINRAD")));
-    const QVariant min = q.value(QStringLiteral("ANZAHLEINRADMIN"));
+    z.anzahlEinrad = zahl(q->value(QStringLiteral("ANZAHLEINRAD")));
+    const QVariant min = q->value(QStringLiteral("ANZAHLEINRADMIN"));
     z.anzahlEinradMin = min.isNull() || min.toString().trimmed().isEmpty() ? 99 : zahl(min);
     return z;
 }
 
 std::optional<int> RegelnAusDatenbank::standdrehung(const QString &nr, const QDate &von, const QDate &bis)
 {
-    QSqlQuery q(m_db);
-    if (!oeffne(q,
-                QStringLiteral("select anzahl from standdrehungen where uebung_nr=:Uebung and gueltigvon<=:GueltigVon "
-                               "and gueltigbis>=:Gueltigbis"),
-                {nr, DbBind::date(von), DbBind::date(bis)}, m_fehler)
-        || !q.next())
+    QSqlQuery *q = frage(Standdrehung, {nr, DbBind::date(von), DbBind::date(bis)});
+    if (!q || !q->next())
         return std::nullopt;
-    return zahl(q.value(0));
+    return zahl(q->value(0));
 }
 
 QStringList RegelnAusDatenbank::uebergang(const QString &nr, bool ab2008)
 {
-    QSqlQuery q(m_db);
-    // The rules up to 2007 are every row but those that start the 2008 rules.
-    const bool ok = ab2008
-                        ? oeffne(q,
-                                 QStringLiteral("select steiger_nr from uebergaenge where uebergang_nr=:Uebergang and "
-                                                "gueltigbis is null"),
-                                 {nr}, m_fehler)
-                        : oeffne(q,
-                                 QStringLiteral("select steiger_nr from uebergaenge where uebergang_nr=:Uebergang and "
-                                                "gueltigvon<>:GueltigVon"),
-                                 {nr, DbBind::date(QDate(2008, 1, 1))}, m_fehler);
+    QSqlQuery *q = ab2008 ? frage(UebergangAb2008, {nr})
+                          : frage(UebergangBis2007, {nr, DbBind::date(QDate(2008, 1, 1))});
     QStringList folge;
-    if (ok)
-        while (q.next())
-            folge << q.value(0).toString();
+    if (q)
+        while (q->next())
+            folge << q->value(0).toString();
     return folge;
 }
 
 bool RegelnAusDatenbank::schlussuebung(const QString &nr, const QString &typ)
 {
-    QSqlQuery q(m_db);
-    return oeffne(q, QStringLiteral("select nr from schlussuebungen where nr=:nr and disziplin=:typ"), {nr, typ},
-                  m_fehler)
-           && q.next();
+    QSqlQuery *q = frage(Schlussuebung, {nr, typ});
+    return q && q->next();
 }
 
 std::optional<int> RegelnAusDatenbank::einzeluebung(const QString &nr, const QDate &von, const QDate &bis)
 {
-    QSqlQuery q(m_db);
-    if (!oeffne(q,
-                QStringLiteral("select anzahl from einzeln where uebung_nr=:Uebung and gueltigvon<=:GueltigVon and "
-                               "gueltigbis>=:GueltigBis"),
-                {nr, DbBind::date(von), DbBind::date(bis)}, m_fehler)
-        || !q.next())
+    QSqlQuery *q = frage(Einzeluebung, {nr, DbBind::date(von), DbBind::date(bis)});
+    if (!q || !q->next())
         return std::nullopt;
-    return zahl(q.value(0));
+    return zahl(q->value(0));
 }
 
 // --- the sheet ---

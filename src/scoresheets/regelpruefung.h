@@ -5,9 +5,13 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
+
+class QSqlQuery;
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace Regelpruefung {
@@ -101,11 +105,13 @@ public:
     virtual std::optional<int> einzeluebung(const QString &nr, const QDate &von, const QDate &bis) = 0;
 };
 
-// The rule tables of the main database; every look-up is one query, dates bound as dates.
+// The rule tables of the main database; dates bound as dates. Each look-up is
+// prepared once and bound per call, so one object belongs to one transaction.
 class RegelnAusDatenbank : public Regeln
 {
 public:
     explicit RegelnAusDatenbank(QSqlDatabase db);
+    ~RegelnAusDatenbank() override;
     std::optional<AlterUntenZeile> alterUnten(int anzStarter, int alterErlaubt) override;
     std::optional<int> alterOben(int alter) override;
     std::optional<RegelZweierZeile> regelZweier(int gesamtzahl) override;
@@ -118,8 +124,14 @@ public:
     QString fehler() const { return m_fehler; }
 
 private:
+    enum Abfrage { AlterUnten, AlterOben, RegelZweier, Standdrehung, UebergangAb2008, UebergangBis2007,
+                   Schlussuebung, Einzeluebung, AbfrageAnzahl };
+    // The look-up run with these values, or nullptr after an error.
+    QSqlQuery *frage(Abfrage a, const QVariantList &params);
+
     QSqlDatabase m_db;
     QString m_fehler;
+    std::array<std::unique_ptr<QSqlQuery>, AbfrageAnzahl> m_abfragen;
 };
 
 struct Ergebnis

@@ -143,15 +143,15 @@ QString sortierSpalte(const QString &spalte)
 
 QString katalogSql(int sprache, const QString &sortierung)
 {
+    // Only the text of the language shown: the other five are long and unused.
     return QStringLiteral(
-               "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,Uebung.Franzoesisch,Uebung.Ungarisch,"
-               "Uebung.Tschechisch,Uebung.Slovakisch,Uebung.Punkte,Uebung.Uebung_Id\n"
-               "from Disziplin,Uebung\n"
+               "select Uebung.Nr,Uebung.%3,Uebung.Punkte,Uebung.Uebung_Id\n"
+               "from Disziplin join Uebung on Disziplin.UebZiffer=Uebung.UebZiffer\n"
                "where uebung.gueltigvon<=? and (uebung.gueltigbis>=? or uebung.gueltigbis is NULL)\n"
-               "and Disziplin.Diszi_Id=? and Disziplin.UebZiffer=Uebung.UebZiffer\n"
+               "and Disziplin.Diszi_Id=?\n"
                "and uebung.%1 like ?\n"
                "order by Uebung.%2")
-        .arg(textSpalte(sprache).toLower(), sortierSpalte(sortierung));
+        .arg(textSpalte(sprache).toLower(), sortierSpalte(sortierung), textSpalte(sprache));
 }
 
 QString punkteText(double punkte) { return DbBind::formatPoints(punkte + 0.0); }

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "platform/dbbind.h"
+#include "platform/transaction.h"
 #include "platform/seams.h"
 
 #include <QGridLayout>
@@ -169,6 +170,7 @@ void TFormUeberpruefen::Zeige(QLabel *label, const Urteil &urteil)
 
 bool TFormUeberpruefen::Alter()
 {
+    TransactionGuard tr(datenbank());
     RegelnAusDatenbank regeln(datenbank());
     const Urteil u = pruefeAlter(bogen(), regeln);
     m_ergebnis.urteile[Altersklasse] = u;
@@ -181,6 +183,8 @@ bool TFormUeberpruefen::Alter()
 bool TFormUeberpruefen::WeboChecken(const QString &Disziplin)
 {
     Fehler.clear();
+    // The whole check reads in one transaction (or in the caller's).
+    TransactionGuard tr(datenbank());
     OeffneSportlerInWebo(Wertungsbogen_Id);
     OeffneDisziInWebo(Disziplin);
     QString fehler;

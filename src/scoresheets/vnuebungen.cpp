@@ -331,7 +331,8 @@ void TFormUebungen::FormActivate()
                        + (bis == QLatin1String("31.12.2099") ? QString() : bis));
     }
     m_sprache = Uebungsliste::spracheIndex(SpracheUebung);
-    ZeigeKatalog(QStringLiteral("Nr"), GueltigDatum);
+    // Sorted by number; the catalogue itself is read once, by SetzeSprache below.
+    AktuelleSortierung = Uebungsliste::sortierSpalte(QStringLiteral("Nr"));
 
     Check = false;
     OeffneVorhanden(); // also sums the points

@@ -1,5 +1,6 @@
 // Start-up to the shown main window with 10,000 score sheets of 3 athletes
-// each, against a bare Qt window plus isql-fb selecting the same rows.
+// each, against a bare Qt window plus isql-fb selecting the same rows, in
+// rounds; and the peak memory of a start on 100 sheets with and without music.
 #include "varnotest.h"
 
 #include "core/varno.h"
@@ -10,6 +11,8 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -41,12 +44,73 @@ QString writeScript(const QString &path, const QString &text)
     f.write(text.toUtf8());
     return path;
 }
+
+// Peak resident memory of this process in kB.
+long peakRss()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+double startup(int erwartet)
+{
+    QElapsedTimer t;
+    t.start();
+    TDMVarnoIB dm;
+    TFormVarno50 w;
+    w.show();
+    while (!w.AktivierungFertig())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (erwartet >= 0 && w.IBQWeboAuswahl->rowCount() != erwartet)
+        std::fprintf(stderr, "listed %d sheets, expected %d\n", int(w.IBQWeboAuswahl->rowCount()), erwartet);
+    return ms;
+}
+
+void zeige(const char *was, QList<double> r, const char *ziel)
+{
+    std::sort(r.begin(), r.end());
+    std::printf("%s: ratio min %.2f, median %.2f over %d rounds (target %s)\n", was, r.first(), r.at(r.size() / 2),
+                int(r.size()), ziel);
+    std::fflush(stdout);
+}
 }
 
 int main(int argc, char *argv[])
 {
     VarnoTest::initEnvironment();
     QApplication app(argc, argv);
+    const QString art = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // Child runs for the memory figure: start up on 100 sheets with or without
+    // 1 MB of music each and print the peak resident size.
+    if (art == QLatin1String("rss")) {
+        const bool musik = argc > 2 && QByteArray(argv[2]) == "musik";
+        const QString dir = VarnoTest::makeProgramFolder(true, true);
+        {
+            QSqlDatabase db = VarnoTest::openEmbedded(dir + QStringLiteral("varno.gdb"), QStringLiteral("fill"));
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr, aufgestellt, diszi_id, musik) "
+                                     "values (?, '1', ?, '0,00', -1, ?)"));
+            const QByteArray mb(1 << 20, 'm');
+            for (int i = 0; i < 100; ++i) {
+                q.addBindValue(QStringLiteral("Starter %1").arg(i));
+                q.addBindValue(QDate(2026, 1, 1));
+                q.addBindValue(musik ? QVariant(mb) : QVariant(QMetaType(QMetaType::QByteArray)));
+                if (!q.exec())
+                    return 1;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+        startup(100);
+        std::printf("%ld\n", peakRss());
+        return 0;
+    }
+    const int runden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
         std::fprintf(stderr, "isql-fb not found\n");
         return 1;
@@ -74,38 +138,47 @@ int main(int argc, char *argv[])
         "WHERE w.webo_id=(SELECT MIN(webo_id) FROM wertungsbogen) AND w.person_id=p.person_id ORDER BY p.name;\n"));
 
     // The embedded engine of this process keeps its database to itself: isql-fb
-    // reads a copy of the same rows, and runs first.
+    // reads a copy of the same rows.
     const QString copy = dir + QStringLiteral("isql.gdb");
     QFile::copy(db, copy);
     isql(copy, select); // warm the file cache and the engine's start
-    double bareMs = 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        QMainWindow bare;
-        bare.setWindowTitle(QStringLiteral("Varno 5"));
-        bare.show();
-        QCoreApplication::processEvents();
-        if (!isql(copy, select))
-            return 1;
-        bareMs = t.nsecsElapsed() / 1e6;
+    startup(kBoegen);
+    QList<double> r;
+    for (int i = 0; i < runden; ++i) {
+        double bareMs = 0;
+        {
+            QElapsedTimer t;
+            t.start();
+            QMainWindow bare;
+            bare.setWindowTitle(QStringLiteral("Varno 5"));
+            bare.show();
+            QCoreApplication::processEvents();
+            if (!isql(copy, select))
+                return 1;
+            bareMs = t.nsecsElapsed() / 1e6;
+        }
+        const double varnoMs = startup(kBoegen);
+        std::printf("  varno5 start-up with %d sheets %.1f ms, bare window + isql-fb %.1f ms\n", kBoegen, varnoMs, bareMs);
+        r << varnoMs / bareMs;
     }
+    zeige("start-up, 10,000 sheets, vs bare window + isql-fb", r, "<= 1.15");
 
-    double varnoMs = 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        TDMVarnoIB dm;
-        TFormVarno50 w;
-        w.show();
-        while (!w.AktivierungFertig())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        varnoMs = t.nsecsElapsed() / 1e6;
-        if (w.IBQWeboAuswahl->rowCount() != kBoegen)
-            std::fprintf(stderr, "listed %d sheets, expected %d\n", int(w.IBQWeboAuswahl->rowCount()), kBoegen);
+    // Memory, each start in a process of its own.
+    QList<double> rss;
+    for (int i = 0; i < std::min(runden, 3); ++i) {
+        long kb[2] = {0, 0};
+        for (int m = 0; m < 2; ++m) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("rss"), m ? QStringLiteral("musik") : QStringLiteral("ohne")});
+            p.waitForFinished(600000);
+            kb[m] = QString::fromLatin1(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).toLong();
+        }
+        std::printf("  peak RSS with music %ld kB, without %ld kB\n", kb[1], kb[0]);
+        if (kb[0] > 0)
+            rss << double(kb[1]) / double(kb[0]);
     }
-    std::printf("varno5 start-up with %d sheets: %.1f ms\n", kBoegen, varnoMs);
-    std::printf("bare window + isql-fb:            %.1f ms\n", bareMs);
-    std::printf("ratio: %.2f (target <= 1.3)\n", varnoMs / bareMs);
+    if (!rss.isEmpty())
+        zeige("start-up RSS, 100 sheets with 1 MB music vs without", rss, "<= 1.1");
     return 0;
 }
