@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 
 #include <csignal>
+#include <memory>
 #include <ibase.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,8 +61,8 @@ int VarnoApp::run(int argc, char *argv[])
     QtTranslations::installGerman();
 
     int rc = 0;
+    auto dmHalter = std::make_unique<TDMVarnoIB>();
     {
-        TDMVarnoIB dm;
         FangeSignale();
         // Score sheets, entry forms and entry files carry the club's name.
         // Without a screen nobody can answer the prompt.
@@ -80,8 +81,9 @@ int VarnoApp::run(int argc, char *argv[])
         if (Seams::get().endRequested())
             rc = Seams::get().endCode();
     }
-    // The database engine is shut down while the program is still whole; left
-    // to the exit handlers it does not come to an end.
+    // The engine shuts down (and ends every attachment) while the program is
+    // still whole; a plain detach or the exit handlers can keep it spinning.
     fb_shutdown(5000, fb_shutrsn_app_stopped);
+    dmHalter.reset();
     return rc;
 }
