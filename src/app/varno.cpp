@@ -6,14 +6,14 @@
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "varnoapp.h"
-#include "varnodatmodib.h"
-#include "vndatenbank.h"
-#include "vnupdate.h"
-#include "vnfehler.h"
-#include "vnloeschabfrage.h"
-#include "vnlookup.h"
-#include "vnradiogroup.h"
-#include "vnscrolldbgrid2.h"
+#include "core/varnodatmodib.h"
+#include "core/vndatenbank.h"
+#include "core/vnupdate.h"
+#include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnlookup.h"
+#include "core/vnradiogroup.h"
+#include "core/vnscrolldbgrid2.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,8 +4,8 @@
 #include "platform/seams.h"
 #include "varno.h"
 #include "platform/settingsstore.h"
-#include "varnodatmodib.h"
-#include "vnwindowssystil.h"
+#include "core/varnodatmodib.h"
+#include "core/vnwindowssystil.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // The main window's score-sheet actions on a real embedded database: new,
 // change, copy and delete a sheet, its athletes, the rule check, the print
 // walk, the current/all filter, and the refusals on an empty list.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnradiogroup.h"

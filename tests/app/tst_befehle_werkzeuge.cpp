@@ -1,6 +1,6 @@
 // The main window's launchers: each opens its dialog and handles its result;
 // help files, log viewer, remote maintenance, music and the catalogue export.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformlog.h"

@@ -1,6 +1,6 @@
 // Start-up of the main window: installation settings, database opening,
 // version gate, activation, lists and command states.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnlookup.h"

@@ -2,7 +2,7 @@
 // each, against a bare Qt window plus isql-fb selecting the same rows.
 #include "varnotest.h"
 
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "platform/settingsstore.h"
 
