@@ -6,6 +6,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       qt6-multimedia-dev libgl-dev firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
       libcurl4-openssl-dev libxml2-dev libzip-dev libsodium-dev fonts-dejavu-core fonts-liberation
       ca-certificates)
+pkgs+=(qt6-translations-l10n)   # Qt's own dialogs in German
 if [ "${1:-}" = test ]; then
   pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
 fi

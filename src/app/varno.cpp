@@ -3,6 +3,7 @@
 #include "platform/dbbind.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
+#include "platform/icons.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "varnoapp.h"
@@ -14,6 +15,7 @@
 #include "core/vnlookup.h"
 #include "core/vnradiogroup.h"
 #include "core/vnscrolldbgrid2.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -415,6 +418,7 @@ void TFormVarno50::baueWerkzeugleiste()
     SBUebungen = Knopf(t, QStringLiteral("SBUebungen"), QStringLiteral("Wertungsbogen Bearbeiten"), QStyle::SP_FileDialogContentsView);
     SpeedButton9 = Abstand(t, QStringLiteral("SpeedButton9"), 50);
     SBDrucken = Knopf(t, QStringLiteral("SBDrucken"), QStringLiteral("Drucken"), QStyle::SP_DialogSaveButton);
+    SBDrucken->setIcon(Icons::printer());
     SpeedButton2 = Abstand(t, QStringLiteral("SpeedButton2"), 50);
     SBmeldedatei = Knopf(t, QStringLiteral("SBmeldedatei"), QStringLiteral("Meldung Einlesen"), QStyle::SP_DialogOpenButton);
     SpeedButton6 = Abstand(t, QStringLiteral("SpeedButton6"), 50);
@@ -444,7 +448,13 @@ void TFormVarno50::baueSeite()
     TabSheetWertungsbogen = new QWidget(PCVarno);
     TabSheetWertungsbogen->setObjectName(QStringLiteral("TabSheetWertungsbogen"));
     PCVarno->addTab(TabSheetWertungsbogen, QStringLiteral("Starter"));
-    setCentralWidget(PCVarno);
+    // On a screen smaller than the page the page scrolls instead of losing controls.
+    auto *rahmen = new QScrollArea(this);
+    rahmen->setObjectName(QStringLiteral("ScrollVarno"));
+    rahmen->setWidgetResizable(true);
+    rahmen->setFrameShape(QFrame::NoFrame);
+    rahmen->setWidget(PCVarno);
+    setCentralWidget(rahmen);
     QWidget *p = TabSheetWertungsbogen;
 
     RGStarter = new TRadioGroup(QString(), {QStringLiteral("aktuelle Starter"), QStringLiteral("alle Starter")}, 2, p);
@@ -473,9 +483,9 @@ void TFormVarno50::baueSeite()
     DBGridWebo->installEventFilter(this);
 
     auto edit = [p](const QString &name, int laenge) {
-        auto *e = new QLineEdit(p);
+        auto *e = new LimitEdit(p);
         e->setObjectName(name);
-        e->setMaxLength(laenge);
+        e->setLimit(laenge);
         e->setEnabled(false);
         QPalette pal = e->palette();
         pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));
@@ -582,7 +592,6 @@ void TFormVarno50::ordneAn()
     const QRect work = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     setGeometry(0, 0, scr.width(), work.height());
     SpeedButton1->setFixedWidth(SpeedButton1Breite(scr.width()));
-    PCVarno->setMinimumHeight(qMax(200, work.height() - 110));
 
     const int w = scr.width(), h = scr.height();
     auto setze = [w, h](QWidget *c, int x, int y, int breite, int hoehe) {
@@ -609,6 +618,12 @@ void TFormVarno50::ordneAn()
     setze(DBTAufgestellt, 660, 386, 80, 18);
     setze(LSportler, 56, 408, 60, 20);
     setze(DBGridSportler, 120, 408, 780, 200);
+
+    // The page is as large as its controls reach; the scroll area shows the rest.
+    QRect belegt;
+    for (QWidget *c : TabSheetWertungsbogen->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        belegt |= c->geometry();
+    TabSheetWertungsbogen->setMinimumSize(belegt.right() + 12, belegt.bottom() + 12);
 }
 
 void TFormVarno50::FormCreate()
@@ -729,19 +744,25 @@ void TFormVarno50::LeseUebungsversion()
 bool TFormVarno50::DatenbankOeffnen()
 {
     QString meldung;
+    QString grund;
     if (g_DBModus == QLatin1String("0")) {
         if (QFile::exists(g_Datenbank)) {
-            if (!DMVarnoIB->VerbindeVarno())
+            if (!DMVarnoIB->VerbindeVarno(&grund))
                 meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
         } else {
             meldung = QStringLiteral("Datenbank-Datei NICHT gefunden!!!");
         }
-    } else if (!DMVarnoIB->VerbindeVarno()) {
+    } else if (!DMVarnoIB->VerbindeVarno(&grund)) {
         meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
     }
     if (!meldung.isEmpty()) {
+        // The engine's reason goes with the message and into the log: a
+        // damaged file, missing rights or a server that does not answer.
+        grund = grund.trimmed();
+        SchreibeLog(grund.isEmpty() ? meldung : meldung + QStringLiteral(" ") + grund.simplified());
         TFormDatenbank dlg(this);
         dlg.setWindowTitle(meldung);
+        dlg.ZeigeGrund(grund);
         dlg.ShowModal();
         Seams::get().endProgram(0);
         return false;

@@ -1,9 +1,11 @@
 #include "varnoapp.h"
 
 #include "platform/dbconnect.h"
+#include "platform/qttranslations.h"
 #include "platform/seams.h"
 #include "varno.h"
 #include "platform/settingsstore.h"
+#include "scoresheets/vnvereinsdaten.h"
 #include "core/varnodatmodib.h"
 #include "core/vnwindowssystil.h"
 
@@ -55,11 +57,17 @@ int VarnoApp::run(int argc, char *argv[])
     if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(s);
     app.setApplicationName(QStringLiteral("Varno 5"));
+    QtTranslations::installGerman();
 
     int rc = 0;
     {
         TDMVarnoIB dm;
         FangeSignale();
+        // Score sheets, entry forms and entry files carry the club's name.
+        // Without a screen nobody can answer the prompt.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            TFormVereinsname::BeimStart();
         TFormVarno50 w;
         // The window may refuse to start (a second instance).
         if (!Seams::get().endRequested()) {

@@ -142,7 +142,7 @@ void TFormVarno50::WeboEinfuegClick()
     dlg.setWindowTitle(QStringLiteral("Starter Einfügen"));
     dlg.Webo.clear();
     dlg.CBWeboAktiv->setChecked(true);
-    if (dlg.ShowModal() == mrOk) {
+    if (dlg.ShowModal() == mrOk || dlg.DatenGeaendert) {
         LiesWeboListeName(this, dlg.EWeboName->text());
         DBGridWebo->viewport()->update();
         SetzeMenues();
@@ -159,7 +159,10 @@ void TFormVarno50::WeboAendernClick()
         dlg.setWindowTitle(QStringLiteral("Starter Ändern"));
         dlg.Webo = key;
         dlg.Speichern = QStringLiteral("Ändern");
-        if (dlg.ShowModal() == mrOk)
+        // A transfer or another user's change is in the database even when
+        // the dialog ends without OK.
+        const int ergebnis = dlg.ShowModal();
+        if (ergebnis == mrOk || dlg.DatenGeaendert)
             LiesWeboListe(this, key);
     }
     DBGridWebo->viewport()->update();
@@ -177,7 +180,7 @@ void TFormVarno50::WeboKopierenClick()
         dlg.setWindowTitle(QStringLiteral("Starter Kopieren"));
         dlg.Webo = Text(WeboWert(QStringLiteral("WEBO_ID")));
         dlg.Aufgestellt = Text(WeboWert(QStringLiteral("AUFGESTELLT")));
-        if (dlg.ShowModal() == mrOk) {
+        if (dlg.ShowModal() == mrOk || dlg.DatenGeaendert) {
             LiesWeboListeName(this, dlg.EWeboName->text());
             DBGridWebo->viewport()->update();
         }

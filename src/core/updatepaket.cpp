@@ -8,11 +8,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace UpdatePaket {
@@ -122,10 +128,28 @@ bool Fehler(QString *fehler, const QString &text)
         *fehler = text;
     return false;
 }
+
+qint64 g_groesstesPaket = qint64(1) << 30;
+qint64 g_groessteEntpackteMenge = qint64(2) << 30;
+
+QString MB(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 19)) >> 20) + QStringLiteral(" MB");
+}
+}
+
+qint64 GroesstesPaket() { return g_groesstesPaket; }
+qint64 GroessteEntpackteMenge() { return g_groessteEntpackteMenge; }
+qint64 GroessteAlteSignatur() { return qint64(64) << 20; }
+
+void SetzeGrenzen(qint64 paket, qint64 entpackt)
+{
+    g_groesstesPaket = paket;
+    g_groessteEntpackteMenge = entpackt;
 }
 
 bool PruefeSignatur(const QString &datei, const QString &signaturDatei, const QString &schluessel,
-                    QString *fehler)
+                    QString *fehler, const Fortschritt &fortschritt)
 {
     if (sodium_init() < 0)
         return Fehler(fehler, QStringLiteral("Die Signaturprüfung steht nicht zur Verfügung."));
@@ -157,23 +181,39 @@ bool PruefeSignatur(const QString &datei, const QString &signaturDatei, const QS
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return Fehler(fehler, QStringLiteral("Die Update-Datei ist nicht lesbar."));
+    const qint64 groesse = f.size();
+    if (groesse > GroesstesPaket())
+        return Fehler(fehler, QStringLiteral("Die Update-Datei ist zu groß (%1, erlaubt sind höchstens %2).")
+                                  .arg(MB(groesse), MB(GroesstesPaket())));
     QByteArray nachricht;
     if (art == "ED") {
-        // Prehashed: BLAKE2b-512 of the file.
+        // Prehashed: BLAKE2b-512 of the file, read piece by piece.
         crypto_generichash_state zustand;
         crypto_generichash_init(&zustand, nullptr, 0, crypto_generichash_BYTES_MAX);
-        while (!f.atEnd()) {
-            const QByteArray stueck = f.read(1 << 16);
-            if (stueck.isEmpty())
+        qint64 gelesen = 0;
+        QByteArray stueck(1 << 16, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = f.read(stueck.data(), stueck.size());
+            if (n < 0)
+                return Fehler(fehler, QStringLiteral("Die Update-Datei ist nicht lesbar: ") + f.errorString());
+            if (n == 0)
                 break;
             crypto_generichash_update(&zustand, reinterpret_cast<const unsigned char *>(stueck.constData()),
-                                      stueck.size());
+                                      size_t(n));
+            gelesen += n;
+            if (fortschritt)
+                fortschritt(gelesen, groesse);
         }
         nachricht.resize(crypto_generichash_BYTES_MAX);
         crypto_generichash_final(&zustand, reinterpret_cast<unsigned char *>(nachricht.data()),
                                  crypto_generichash_BYTES_MAX);
     } else {
-        nachricht = f.readAll();
+        // The old form signs the file itself: it must be read whole.
+        if (groesse > GroessteAlteSignatur())
+            return Fehler(fehler, QStringLiteral("Die Update-Datei ist für ihre Signatur zu groß (%1, erlaubt sind "
+                                                 "höchstens %2).")
+                                      .arg(MB(groesse), MB(GroessteAlteSignatur())));
+        nachricht = f.read(GroessteAlteSignatur() + 1);
     }
     const auto *signatur = reinterpret_cast<const unsigned char *>(sig.constData() + 10);
     if (crypto_sign_verify_detached(signatur, reinterpret_cast<const unsigned char *>(nachricht.constData()),
@@ -228,7 +268,63 @@ bool ImOrdner(const QString &basis, const QString &ordner)
 }
 }
 
-Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler)
+namespace {
+// A fresh folder only this process knows (mode 0700), inside the target.
+QString PrivaterOrdner(const QString &ziel)
+{
+    QByteArray muster = QFile::encodeName(ziel + QStringLiteral("/.entpacken-XXXXXX"));
+    if (!::mkdtemp(muster.data()))
+        return {};
+    return QFile::decodeName(muster);
+}
+
+// Moves everything of von into nach. A link or file found where a member
+// goes is replaced, never followed; a real folder takes the members in.
+bool Verschiebe(const QString &von, const QString &nach, QString *fehler)
+{
+    const QFileInfoList eintraege =
+        QDir(von).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : eintraege) {
+        const QString quelle = e.absoluteFilePath();
+        const QString ziel = nach + QLatin1Char('/') + e.fileName();
+        const QByteArray zielRoh = QFile::encodeName(ziel);
+        struct stat st;
+        const bool da = ::lstat(zielRoh.constData(), &st) == 0;
+        if (e.isDir() && !e.isSymLink()) {
+            if (da && S_ISDIR(st.st_mode)) {
+                if (!Verschiebe(quelle, ziel, fehler))
+                    return false;
+                continue;
+            }
+            if (da && ::unlink(zielRoh.constData()) != 0)
+                return Fehler(fehler, ziel + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+        } else if (da && S_ISDIR(st.st_mode)) {
+            return Fehler(fehler, ziel + QStringLiteral(": ein Ordner steht an der Stelle der Datei"));
+        }
+        if (::rename(QFile::encodeName(quelle).constData(), zielRoh.constData()) != 0)
+            return Fehler(fehler, ziel + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+    }
+    return true;
+}
+
+struct OrdnerWeg
+{
+    QString pfad;
+    ~OrdnerWeg()
+    {
+        if (!pfad.isEmpty())
+            QDir(pfad).removeRecursively();
+    }
+};
+
+QString VollText(const QString &pfad)
+{
+    return QStringLiteral("Nicht genug Platz auf dem Datenträger für ") + pfad
+           + QStringLiteral(" (der Datenträger ist voll).");
+}
+}
+
+Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler, const Fortschritt &fortschritt)
 {
     int code = 0;
     ZipZu zip{zip_open(QFile::encodeName(datei).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code)};
@@ -241,6 +337,7 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
     // Every name first: nothing is written from an archive with one bad member.
     QStringList namen;
     QList<quint32> modi;
+    qint64 angegeben = 0;
     for (zip_int64_t i = 0; i < anzahl; ++i) {
         const char *roh = zip_get_name(zip.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = roh ? QString::fromUtf8(roh) : QString();
@@ -252,12 +349,37 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
             Fehler(fehler, QStringLiteral("Unzulässiger Pfad in der Update-Datei: ") + name);
             return Entpacken::UnsichererName;
         }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            angegeben += qint64(qMin<zip_uint64_t>(st.size, zip_uint64_t(1) << 62));
         namen << QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
         modi << modus;
     }
-
+    // Sizes as the archive states them; what is really written is counted too.
+    const qint64 grenze = GroessteEntpackteMenge();
+    if (angegeben > grenze) {
+        Fehler(fehler, QStringLiteral("Die Update-Datei entpackt %1, erlaubt sind höchstens %2.")
+                           .arg(MB(angegeben), MB(grenze)));
+        return Entpacken::ZuGross;
+    }
     QDir().mkpath(ziel);
-    const QString basis = QFileInfo(ziel).canonicalFilePath();
+    const QStorageInfo platte(ziel);
+    if (platte.isValid() && platte.bytesAvailable() >= 0 && platte.bytesAvailable() < angegeben) {
+        Fehler(fehler, QStringLiteral("Nicht genug Platz auf dem Datenträger: die Update-Datei braucht %1, frei "
+                                      "sind %2.")
+                           .arg(MB(angegeben), MB(platte.bytesAvailable())));
+        return Entpacken::Schreibfehler;
+    }
+
+    const QString zielKanonisch = QFileInfo(ziel).canonicalFilePath();
+    OrdnerWeg privat{PrivaterOrdner(zielKanonisch)};
+    if (privat.pfad.isEmpty()) {
+        Fehler(fehler, zielKanonisch + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+        return Entpacken::Schreibfehler;
+    }
+    const QString basis = QFileInfo(privat.pfad).canonicalFilePath();
+    qint64 geschrieben = 0;
     for (zip_int64_t i = 0; i < anzahl; ++i) {
         const QString &name = namen.at(i);
         const QString pfad = basis + QLatin1Char('/') + name;
@@ -271,7 +393,6 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
         }
         const QString ordner = QFileInfo(pfad).absolutePath();
         QDir().mkpath(ordner);
-        // A linked folder must not lead the member out of the target.
         if (!ImOrdner(basis, ordner)) {
             Fehler(fehler, QStringLiteral("Unzulässiger Pfad in der Update-Datei: ") + name);
             return Entpacken::UnsichererName;
@@ -281,10 +402,11 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
             Fehler(fehler, QStringLiteral("Die Update-Datei ist defekt: ") + name);
             return Entpacken::Defekt;
         }
-        // Written beside and renamed: an existing link is replaced, never followed.
         QSaveFile aus(pfad);
         bool gut = aus.open(QIODevice::WriteOnly);
         bool defekt = false;
+        bool zuGross = false;
+        int schreibFehler = 0;
         char puffer[1 << 16];
         while (gut) {
             const zip_int64_t n = zip_fread(zf, puffer, sizeof puffer);
@@ -294,16 +416,42 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
             }
             if (n == 0)
                 break;
-            gut = aus.write(puffer, n) == n;
+            geschrieben += n;
+            if (geschrieben > grenze) {
+                zuGross = true;
+                break;
+            }
+            errno = 0;
+            gut = aus.write(puffer, n) == n && aus.flush();
+            if (!gut)
+                schreibFehler = errno;
+            if (fortschritt)
+                fortschritt(geschrieben, angegeben);
         }
         zip_fclose(zf);
-        if (defekt) {
+        if (defekt || zuGross) {
             aus.cancelWriting();
+            if (zuGross) {
+                Fehler(fehler, QStringLiteral("Die Update-Datei entpackt mehr als erlaubt (höchstens %1).").arg(MB(grenze)));
+                return Entpacken::ZuGross;
+            }
             Fehler(fehler, QStringLiteral("Die Update-Datei ist defekt: ") + name);
             return Entpacken::Defekt;
         }
-        if (!gut || !aus.commit()) {
-            Fehler(fehler, pfad + QStringLiteral(": ") + aus.errorString());
+        if (gut) {
+            errno = 0;
+            gut = aus.commit();
+            if (!gut)
+                schreibFehler = errno;
+        } else {
+            aus.cancelWriting();
+        }
+        if (!gut) {
+            const bool voll = schreibFehler == ENOSPC || schreibFehler == EDQUOT
+                              || QStorageInfo(basis).bytesAvailable() == 0;
+            Fehler(fehler, voll ? VollText(zielKanonisch)
+                                : pfad + QStringLiteral(": ")
+                                      + (schreibFehler ? QString::fromLocal8Bit(strerror(schreibFehler)) : aus.errorString()));
             return Entpacken::Schreibfehler;
         }
         if (modi.at(i) & 0111) {
@@ -311,6 +459,8 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
                                             | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         }
     }
+    if (!Verschiebe(basis, zielKanonisch, fehler))
+        return Entpacken::Schreibfehler;
     return Entpacken::Ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The rules of an update without any dialog: version texts, the version
 // file, the signature of the package and its unpacking.
@@ -35,10 +36,22 @@ bool LeseVersionsXml(const QString &datei, Versionsangaben &angaben);
 // The public key that update packages must be signed with (minisign, base64).
 QString UpdateSchluessel();
 
+// Work done so far of a total (bytes); lets the window repaint.
+using Fortschritt = std::function<void(qint64 erledigt, qint64 gesamt)>;
+
+// Size limits of an update: the package file, and all its members unpacked.
+// A signature over the file itself (instead of its hash) needs the whole file
+// in memory and is taken only for small files.
+qint64 GroesstesPaket();
+qint64 GroessteEntpackteMenge();
+qint64 GroessteAlteSignatur();
+void SetzeGrenzen(qint64 paket, qint64 entpackt);
+
 // Checks a detached minisign signature (Ed25519, plain or prehashed) of a file
-// against a base64 public key. Fehler gets a German reason when false.
+// against a base64 public key, reading the file piece by piece. Fehler gets a
+// German reason when false.
 bool PruefeSignatur(const QString &datei, const QString &signaturDatei, const QString &schluessel,
-                    QString *fehler = nullptr);
+                    QString *fehler = nullptr, const Fortschritt &fortschritt = {});
 
 // A member name that may be unpacked: relative, no ".." part, no drive.
 bool SichererName(const QString &name);
@@ -48,9 +61,14 @@ bool IstZip(const QString &datei);
 
 // Extracts every member into ziel (existing files are overwritten, member
 // paths kept). Every name is checked before anything is written; a single
-// unsafe name refuses the whole archive. Fehler gets the reason.
-enum class Entpacken { Ok, Defekt, UnsichererName, Schreibfehler };
-Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler = nullptr);
+// unsafe name refuses the whole archive. The members go into a fresh private
+// folder first and are then moved into ziel, replacing links found there
+// instead of following them. Archives that unpack beyond the size limit or
+// beyond the free space stop with ZuGross / Schreibfehler. Fehler gets the
+// reason.
+enum class Entpacken { Ok, Defekt, UnsichererName, Schreibfehler, ZuGross };
+Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler = nullptr,
+                      const Fortschritt &fortschritt = {});
 
 // Deletes every file directly in the folder except the names kept (compared
 // case-insensitively); sub-folders stay. Returns the files that could not be

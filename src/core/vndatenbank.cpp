@@ -5,6 +5,7 @@
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnradiogroup.h"
+#include "platform/limitedit.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -35,9 +36,9 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 
     LIPAdresse = new QLabel(QStringLiteral("IP-Adresse:"), this);
     LIPAdresse->setObjectName(QStringLiteral("LIPAdresse"));
-    EditIPAdresse = new QLineEdit(this);
+    EditIPAdresse = new LimitEdit(this);
     EditIPAdresse->setObjectName(QStringLiteral("EditIPAdresse"));
-    EditIPAdresse->setMaxLength(100);
+    static_cast<LimitEdit *>(EditIPAdresse)->setLimit(100);
     SBIPAdresse = new QToolButton(this);
     SBIPAdresse->setObjectName(QStringLiteral("SBIPAdresse"));
     SBIPAdresse->setToolTip(QStringLiteral("IP-Adresse/Computernamen setzen"));
@@ -46,14 +47,20 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 
     LLV = new QLabel(QStringLiteral("Datei:"), this);
     LLV->setObjectName(QStringLiteral("LLV"));
-    EditDatenbank = new QLineEdit(this);
+    EditDatenbank = new LimitEdit(this);
     EditDatenbank->setObjectName(QStringLiteral("EditDatenbank"));
-    EditDatenbank->setMaxLength(100);
+    static_cast<LimitEdit *>(EditDatenbank)->setLimit(100);
     SBDatei = new QToolButton(this);
     SBDatei->setObjectName(QStringLiteral("SBDatei"));
     SBDatei->setToolTip(QStringLiteral("Datenbank-Datei Auswählen"));
     SBDatei->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     SBDatei->setAutoRaise(true);
+
+    LGrund = new QLabel(this);
+    LGrund->setObjectName(QStringLiteral("LGrund"));
+    LGrund->setWordWrap(true);
+    LGrund->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LGrund->hide();
 
     SBTeamViewer = new QToolButton(this);
     SBTeamViewer->setObjectName(QStringLiteral("SBTeamViewer"));
@@ -82,6 +89,7 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     knoepfe->addWidget(BitBtnAbbrechen);
     knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(LGrund);
     haupt->addWidget(RGDB);
     haupt->addLayout(felder);
     haupt->addStretch();
@@ -106,6 +114,12 @@ int TFormDatenbank::ShowModal()
     const int r = Seams::get().showModal(this);
     FormDatenbank = nullptr;
     return r;
+}
+
+void TFormDatenbank::ZeigeGrund(const QString &grund)
+{
+    LGrund->setText(grund);
+    LGrund->setVisible(!grund.isEmpty());
 }
 
 void TFormDatenbank::showEvent(QShowEvent *event)

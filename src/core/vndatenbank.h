@@ -26,6 +26,10 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
     QToolButton *SBTeamViewer;
+    // Why the database did not open, as the engine said it; hidden when empty.
+    QLabel *LGrund;
+
+    void ZeigeGrund(const QString &grund);
 
     int ShowModal();
 

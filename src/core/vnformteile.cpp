@@ -1,5 +1,6 @@
 #include "vnformteile.h"
 
+#include "platform/limitedit.h"
 #include "platform/modalresult.h"
 #include "varnodatmodib.h"
 
@@ -42,10 +43,9 @@ QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text)
 
 QLineEdit *Feld(QWidget *parent, const char *name, int maxLaenge)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    if (maxLaenge > 0)
-        e->setMaxLength(maxLaenge);
+    e->setLimit(maxLaenge);
     return e;
 }
 

@@ -24,7 +24,7 @@ QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, 
 // A label with its object name.
 QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text);
 
-// A line edit with its object name; maxLaenge 0 leaves it unlimited.
+// A line edit with its object name and a typing limit (see LimitEdit); 0: none.
 QLineEdit *Feld(QWidget *parent, const char *name, int maxLaenge);
 
 // Label and field pairs in two columns, a pair a row; each label gets its field as buddy.

@@ -1,5 +1,6 @@
 #include "vnoptionen.h"
 
+#include "platform/icons.h"
 #include "platform/endpoints.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -165,7 +166,7 @@ TFormOptionen::TFormOptionen(QWidget *owner)
     EKennwort->setEchoMode(QLineEdit::Password);
     SBAuge = new QToolButton(TSVarno);
     SBAuge->setObjectName(QStringLiteral("SBAuge"));
-    SBAuge->setText(QStringLiteral("👁"));
+    SBAuge->setIcon(Icons::eye());
     SBAuge->setToolTip(QStringLiteral("Sichtbarkeit Ein-/Ausschalten"));
     BitBtnTestmail = new QPushButton(QStringLiteral("Test Mail"), TSVarno);
     BitBtnTestmail->setObjectName(QStringLiteral("BitBtnTestmail"));
@@ -409,8 +410,14 @@ void TFormOptionen::FormActivate()
     setzeText(ESMTPServer, text(q, "MAILSERVER"));
     setzeText(EPort, text(q, "MAILPORT"));
     setzeText(EBenutzer, text(q, "MAILUSER"));
-    // A password that does not open (another installation's key) shows empty.
-    setzeText(EKennwort, SecretBox::open(text(q, "MAILPASSWORD")));
+    // A password sealed by another installation does not open here: it shows
+    // as "gespeichert" and is kept as stored unless a new one is typed.
+    const QString gespeichert = text(q, "MAILPASSWORD");
+    bool offen = true;
+    const QString kennwort = SecretBox::open(gespeichert, &offen);
+    m_fremdesKennwort = offen ? QString() : gespeichert;
+    EKennwort->setPlaceholderText(offen ? QString() : QStringLiteral("gespeichert"));
+    setzeText(EKennwort, kennwort);
     SetzeTestmailSchalter();
 }
 
@@ -466,7 +473,8 @@ void TFormOptionen::BitBtnTestmailClick()
 
 bool TFormOptionen::Speichern(QString *fehler)
 {
-    const QString kennwort = SecretBox::seal(EKennwort->text());
+    const bool behalten = !m_fremdesKennwort.isEmpty() && EKennwort->text().isEmpty();
+    const QString kennwort = behalten ? m_fremdesKennwort : SecretBox::seal(EKennwort->text());
     if (!EKennwort->text().isEmpty() && kennwort.isEmpty()) {
         *fehler = QStringLiteral("Das Kennwort kann nicht verschlüsselt werden.");
         return false;

@@ -98,4 +98,6 @@ private:
 
     bool m_aktiviert = false;
     QVariant m_optionenId;
+    // The stored password when this installation cannot open it; kept as it is.
+    QString m_fremdesKennwort;
 };

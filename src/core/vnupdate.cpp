@@ -8,6 +8,8 @@
 #include "vnloeschabfrage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 const char *const kPaket = "varno.zip";
@@ -26,6 +30,45 @@ struct Sanduhr
 {
     Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+
+// Checking and unpacking a large package takes a while: a progress dialog
+// shows it, and the windows keep being painted in between.
+class Arbeitsanzeige
+{
+public:
+    Arbeitsanzeige()
+    {
+        m_dialog.setObjectName(QStringLiteral("PDUpdate"));
+        m_dialog.setWindowTitle(QStringLiteral("Varno-Update"));
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setRange(0, 1000);
+        m_uhr.start();
+    }
+    void text(const QString &t)
+    {
+        m_dialog.setLabelText(t);
+        m_dialog.setValue(0);
+        m_dialog.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    UpdatePaket::Fortschritt fortschritt()
+    {
+        return [this](qint64 erledigt, qint64 gesamt) {
+            if (m_uhr.elapsed() < 50)
+                return;
+            m_uhr.restart();
+            if (gesamt > 0)
+                m_dialog.setValue(int(qMin<qint64>(1000, erledigt * 1000 / gesamt)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_uhr;
 };
 }
 
@@ -51,12 +94,16 @@ bool VarnoUpdateOK()
     // The package is code that will run: only a package signed with the
     // maker's key is unpacked.
     QString grund;
+    auto anzeige = std::make_unique<Arbeitsanzeige>();
     const QString signatur = UpdatePaket::FindeDatei(ordner, QString::fromLatin1(kSignatur));
     if (signatur.isEmpty()) {
         grund = QStringLiteral("Die Update-Datei ist nicht signiert.");
     } else {
-        UpdatePaket::PruefeSignatur(paket, signatur, UpdatePaket::UpdateSchluessel(), &grund);
+        anzeige->text(QStringLiteral("Die Update-Datei wird geprüft …"));
+        UpdatePaket::PruefeSignatur(paket, signatur, UpdatePaket::UpdateSchluessel(), &grund, anzeige->fortschritt());
     }
+    if (!grund.isEmpty())
+        anzeige.reset();
     if (!grund.isEmpty()) {
         TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"),
                            grund + QStringLiteral("\nDas Update wird NICHT ausgeführt !!!"));
@@ -65,6 +112,7 @@ bool VarnoUpdateOK()
     }
 
     if (!UpdatePaket::IstZip(paket)) {
+        anzeige.reset();
         TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"), QStringLiteral("Update-Datei ist defekt !!!"));
         return false;
     }
@@ -72,8 +120,10 @@ bool VarnoUpdateOK()
     UpdatePaket::Entpacken ergebnis;
     {
         Sanduhr sanduhr;
-        ergebnis = UpdatePaket::EntpackeZip(paket, ordner, &grund);
+        anzeige->text(QStringLiteral("Die Update-Datei wird entpackt …"));
+        ergebnis = UpdatePaket::EntpackeZip(paket, ordner, &grund, anzeige->fortschritt());
     }
+    anzeige.reset();
     switch (ergebnis) {
     case UpdatePaket::Entpacken::Ok:
         break;
@@ -87,6 +137,12 @@ bool VarnoUpdateOK()
         return false;
     case UpdatePaket::Entpacken::Schreibfehler:
         TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"), grund);
+        SchreibeLog(QStringLiteral("Update NICHT entpackt: ") + grund);
+        return false;
+    case UpdatePaket::Entpacken::ZuGross:
+        TFormFehler::Zeige(nullptr, QStringLiteral("Update - Meldung"),
+                           grund + QStringLiteral("\nDas Update wird NICHT ausgeführt !!!"));
+        SchreibeLog(QStringLiteral("Update abgewiesen: ") + grund);
         return false;
     }
 

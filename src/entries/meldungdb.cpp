@@ -1,14 +1,19 @@
 #include "meldungdb.h"
 
+#include "meldungsdatei.h"
+
 #include "core/varnodatmodib.h"
 #include "platform/dbbind.h"
+#include "platform/settingsstore.h"
 #include "platform/transaction.h"
 
 #include <QFile>
-#include <QSet>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <ibase.h>
 
 namespace {
 
@@ -35,57 +40,149 @@ QVariant datumAus(const QVariant &v)
     return DbBind::date(v.toString());
 }
 
-// Flags of the entry's athlete row (small integers) as the address book keeps them.
-QVariant flagText(const QVariant &v)
+QVariant wertOderNull(const QVariant &v)
 {
     return v.isNull() ? QVariant() : QVariant(v.toString());
 }
 
-QString fehlerVon(const QSqlQuery &q)
+QString statusText(const ISC_STATUS *status)
 {
-    return q.lastError().text();
+    QStringList teile;
+    const ISC_STATUS *p = status;
+    char buf[512];
+    while (fb_interpret(buf, sizeof buf, &p) > 0)
+        teile << QString::fromLocal8Bit(buf);
+    return teile.join(QLatin1Char(' '));
 }
 
-// person.GESCHLECHT is the key of a gender row; entries carry a text or a letter.
-QVariant personGeschlecht(QSqlDatabase haupt, const QString &wert)
+// The statements of a DDL script: comments dropped, the dialect and COMMIT
+// lines left to the caller.
+QStringList Anweisungen(QString skript)
 {
-    bool ok = false;
-    const int n = wert.toInt(&ok);
-    if (ok)
-        return n;
-    if (wert.trimmed().isEmpty())
-        return DbBind::nullOf(QMetaType::Int);
-    QSqlQuery q(haupt);
-    q.prepare(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=?"));
-    q.addBindValue(wert);
-    if (q.exec() && q.next())
-        return q.value(0).toInt();
-    QString name;
-    if (wert.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
-        name = QStringLiteral("weiblich");
-    else if (wert.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        name = QStringLiteral("männlich");
-    else
-        return DbBind::nullOf(QMetaType::Int);
-    q.prepare(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=?"));
-    q.addBindValue(name);
-    if (q.exec() && q.next())
-        return q.value(0).toInt();
-    return DbBind::nullOf(QMetaType::Int);
+    skript.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    skript.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));
+    QStringList out;
+    for (QString a : skript.split(QLatin1Char(';'))) {
+        a = a.trimmed();
+        if (a.isEmpty() || a.startsWith(QLatin1String("SET SQL DIALECT"), Qt::CaseInsensitive)
+            || a.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
+            continue;
+        out << a;
+    }
+    return out;
 }
 
-// First person (name order) with exactly these names; empty when none.
-QString findePerson(QSqlDatabase haupt, const QString &name, const QString &vorname)
+QString quote(QString s)
 {
-    QSqlQuery q(haupt);
-    q.prepare(QStringLiteral("select person_id from person where coalesce(name,'')=? and coalesce(vorname,'')=? "
-                             "order by name,vorname,person_id"));
-    q.addBindValue(text(name));
-    q.addBindValue(text(vorname));
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return {};
+    return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
+
+bool ausfuehren(QSqlQuery &q, QString *fehler)
+{
+    if (q.exec())
+        return true;
+    *fehler = q.lastError().text();
+    return false;
+}
+
+// The entry database filled from an entry file, in one transaction with each
+// statement prepared once.
+class EntryZiel : public MeldungsZiel
+{
+public:
+    EntryZiel(QSqlDatabase mel, const QDate &meldedatum, const QHash<QString, int> &breite)
+        : m_meldedatum(meldedatum), m_passe(breite), bogen(mel), person(mel), uebung(mel)
+    {
+    }
+    bool vorbereiten(QString *fehler)
+    {
+        const std::pair<QSqlQuery *, const char *> s[] = {
+            {&bogen, "insert into wertungsbogen(webo_id,weboname,diszi,bestl,ort,aufgestellt,meldename,"
+                     "sportgemeinschaft,email,Datum,Geschlecht,Jahr) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,"
+                     ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Datum,:Geschlecht,:Jahr)"},
+            {&person, "insert into webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,"
+                      "strasse,ort,telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,"
+                      ":SPLizenz,:Gebdat,:Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,"
+                      ":PLZ,:nation,:geschlecht,:Stamm);"},
+            {&uebung, "insert into webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,"
+                      ":deutsch,:pkt);"}};
+        for (const auto &[q, sql] : s)
+            if (!q->prepare(QString::fromLatin1(sql))) {
+                *fehler = q->lastError().text();
+                return false;
+            }
+        return true;
+    }
+    bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
+    {
+        m_passe.Startername(n, k.Startername);
+        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
+            return text(m_passe(n, spalte, feld, wert));
+        };
+        bogen.bindValue(QStringLiteral(":WeboNr"), n);
+        bogen.bindValue(QStringLiteral(":Weboname"), p("WERTUNGSBOGEN.WEBONAME", QStringLiteral("Startername"), k.Startername));
+        bogen.bindValue(QStringLiteral(":Diszi"), p("WERTUNGSBOGEN.DISZI", QStringLiteral("Disziplin"), k.Disziplin));
+        bogen.bindValue(QStringLiteral(":Bestl"), p("WERTUNGSBOGEN.BESTL", QStringLiteral("Bestleistung"),
+                                                    QString(k.Punkte).replace(QLatin1Char('.'), QLatin1Char(','))));
+        bogen.bindValue(QStringLiteral(":Ort"), p("WERTUNGSBOGEN.ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
+        bogen.bindValue(QStringLiteral(":Aufgestellt"),
+                        p("WERTUNGSBOGEN.AUFGESTELLT", QStringLiteral("Aufgestellt"),
+                          QString(k.Aufgestellt).replace(QLatin1Char('.'), QLatin1Char(','))));
+        bogen.bindValue(QStringLiteral(":Meldename"), DbBind::nullOf(QMetaType::QString));
+        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
+                        p("WERTUNGSBOGEN.SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft));
+        bogen.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
+        bogen.bindValue(QStringLiteral(":Datum"), DbBind::date(k.Datum));
+        bogen.bindValue(QStringLiteral(":Geschlecht"), p("WERTUNGSBOGEN.GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
+        bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_meldedatum));
+        return ausfuehren(bogen, fehler);
+    }
+    bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
+    {
+        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
+            return text(m_passe(n, spalte, feld, wert));
+        };
+        const QString name = m_passe(n, "WEBO_PERSON.NAME", QStringLiteral("Nachname"), a.Nachname);
+        const QString vorname = m_passe(n, "WEBO_PERSON.VORNAME", QStringLiteral("Vorname"), a.Vorname);
+        person.bindValue(QStringLiteral(":WeboNr"), QString::number(n));
+        person.bindValue(QStringLiteral(":name"), text(name));
+        person.bindValue(QStringLiteral(":Vorname"), text(vorname));
+        person.bindValue(QStringLiteral(":SPLizenz"), p("WEBO_PERSON.SPLIZENZ", QStringLiteral("UCI-Id"), a.UCIId));
+        person.bindValue(QStringLiteral(":Gebdat"), DbBind::date(a.Gebdat));
+        person.bindValue(QStringLiteral(":Vollname"), p("WEBO_PERSON.VOLLNAME", QString(), name + QStringLiteral(", ") + vorname));
+        person.bindValue(QStringLiteral(":Vollname2"), p("WEBO_PERSON.VOLLNAME2", QString(), vorname + QLatin1Char(' ') + name));
+        person.bindValue(QStringLiteral(":Sportler_Id"), DbBind::nullOf(QMetaType::Int));
+        person.bindValue(QStringLiteral(":Strasse"), p("WEBO_PERSON.STRASSE", QStringLiteral("Strasse"), a.Strasse));
+        person.bindValue(QStringLiteral(":Ort"), p("WEBO_PERSON.ORT", QStringLiteral("Ort"), a.Ort));
+        person.bindValue(QStringLiteral(":Telefon"), p("WEBO_PERSON.TELEFON", QStringLiteral("Telefon"), a.Telefon));
+        person.bindValue(QStringLiteral(":fax"), p("WEBO_PERSON.FAX", QStringLiteral("Fax"), a.Fax));
+        person.bindValue(QStringLiteral(":EMail"), p("WEBO_PERSON.EMAIL", QStringLiteral("Email"), a.Email));
+        person.bindValue(QStringLiteral(":LKZ"), p("WEBO_PERSON.LKZ", QStringLiteral("LKZ"), a.LKZ));
+        person.bindValue(QStringLiteral(":PLZ"), p("WEBO_PERSON.PLZ", QStringLiteral("PLZ"), a.PLZ));
+        person.bindValue(QStringLiteral(":nation"), p("WEBO_PERSON.NATION", QStringLiteral("Nation"), a.Nation));
+        person.bindValue(QStringLiteral(":geschlecht"), p("WEBO_PERSON.GESCHLECHT", QStringLiteral("Geschlecht"), a.Geschlecht));
+        person.bindValue(QStringLiteral(":Stamm"), QStringLiteral("ja"));
+        return ausfuehren(person, fehler);
+    }
+    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
+    {
+        uebung.bindValue(QStringLiteral(":WeboNr"), n);
+        uebung.bindValue(QStringLiteral(":nr"), text(m_passe(n, "WEBO_UEBUNG.NR", QStringLiteral("Übungsnummer"), u.Nr)));
+        uebung.bindValue(QStringLiteral(":reihenfolge"), u.Reihenfolge);
+        uebung.bindValue(QStringLiteral(":deutsch"),
+                         text(m_passe(n, "WEBO_UEBUNG.DEUTSCH", QStringLiteral("Übungstext"), u.Deutsch)));
+        uebung.bindValue(QStringLiteral(":pkt"),
+                         text(m_passe(n, "WEBO_UEBUNG.PKT", QStringLiteral("Punkte"),
+                                      QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
+        return ausfuehren(uebung, fehler);
+    }
+    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
+
+private:
+    QDate m_meldedatum;
+    SpaltenPasser m_passe;
+    QSqlQuery bogen, person, uebung;
+};
 
 } // namespace
 
@@ -167,262 +264,236 @@ bool Meldungsdatenbank::LogoUebernehmen(QSqlDatabase haupt, QSqlDatabase mel)
     return u.exec();
 }
 
+bool Meldungsdatenbank::Anlegen(const QString &datei, QString *fehler)
+{
+    const auto scheitern = [fehler](const QString &grund) {
+        if (fehler)
+            *fehler = grund;
+        return false;
+    };
+    QFile::remove(datei);
+    QFile ddl(g_Ordner + QStringLiteral("db/varnome.sql"));
+    if (!ddl.open(QIODevice::ReadOnly))
+        return scheitern(ddl.fileName() + QStringLiteral(": ") + ddl.errorString());
+    const QStringList anweisungen = Anweisungen(QString::fromUtf8(ddl.readAll()));
+
+    // Dialect 1, as the entry databases restored from legacy files are.
+    const QByteArray anlegen = (QStringLiteral("CREATE DATABASE ") + quote(datei) + QStringLiteral(" USER ")
+                                + quote(SettingsStore::dbUser()) + QStringLiteral(" PASSWORD ")
+                                + quote(SettingsStore::dbPassword())
+                                + QStringLiteral(" PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8"))
+                                   .toUtf8();
+    ISC_STATUS_ARRAY st{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(st, &db, &tr, 0, anlegen.constData(), 1, nullptr)) {
+        QFile::remove(datei);
+        return scheitern(statusText(st));
+    }
+    bool ok = !isc_start_transaction(st, &tr, 1, &db, 0, nullptr);
+    for (int i = 0; ok && i < anweisungen.size(); ++i) {
+        const QByteArray a = anweisungen[i].toUtf8();
+        ok = !isc_dsql_execute_immediate(st, &db, &tr, 0, a.constData(), 1, nullptr);
+    }
+    if (ok)
+        ok = !isc_commit_transaction(st, &tr);
+    const QString grund = ok ? QString() : statusText(st);
+    ISC_STATUS_ARRAY st2{};
+    if (tr)
+        isc_rollback_transaction(st2, &tr);
+    if (ok) {
+        isc_detach_database(st2, &db);
+        return true;
+    }
+    isc_drop_database(st2, &db);
+    if (db)
+        isc_detach_database(st2, &db);
+    QFile::remove(datei);
+    return scheitern(grund);
+}
+
+bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QMap<QString, QString> *ueberlang,
+                                      QString *fehler)
+{
+    ueberlang->clear();
+    XmlKnoten root;
+    if (!LeseXmlBaum(datei, &root, fehler))
+        return false;
+    const QString meldedatumDatei = root.wert(QStringLiteral("Meldedatum"));
+    const QDate meldedatum = QDate::fromString(meldedatumDatei, QStringLiteral("yyyy-MM-dd"));
+    if (!meldedatum.isValid()) {
+        *fehler = QStringLiteral("'%1' ist kein gültiges Datum").arg(meldedatumDatei);
+        return false;
+    }
+    const QHash<QString, int> breite =
+        Spaltenbreiten(mel, {QStringLiteral("ALLGEMEIN"), QStringLiteral("DATENAUSTAUSCH"), QStringLiteral("WERTUNGSBOGEN"),
+                             QStringLiteral("WEBO_PERSON"), QStringLiteral("WEBO_UEBUNG")});
+    // The head is only shown: what does not fit is cut and logged.
+    const auto kopf = [&breite, &datei](const char *spalte, const QString &wert) -> QVariant {
+        const int b = breite.value(QString::fromLatin1(spalte), -1);
+        if (b >= 0 && wert.size() > b) {
+            SchreibeLog(datei + QStringLiteral(": ") + QString::fromLatin1(spalte) + QStringLiteral(" gekürzt: ") + wert);
+            return wert.left(b);
+        }
+        return text(wert);
+    };
+
+    TransactionGuard tr(mel);
+    if (!tr.active()) {
+        *fehler = mel.lastError().text();
+        return false;
+    }
+    {
+        QSqlQuery q(mel);
+        if (!q.prepare(QStringLiteral("insert into webo_person (webo_id,Name,Vorname,plz,ort,email) values('-1',:Nachname,"
+                                      ":Vorname,:plz,:ort,:email); ")))
+            return ausfuehren(q, fehler);
+        q.bindValue(QStringLiteral(":Nachname"), kopf("WEBO_PERSON.NAME", root.wert(QStringLiteral("Verantwortlich/NachnameVerantwortlich"))));
+        q.bindValue(QStringLiteral(":Vorname"), kopf("WEBO_PERSON.VORNAME", root.wert(QStringLiteral("Verantwortlich/VornameVerantwortlich"))));
+        q.bindValue(QStringLiteral(":plz"), kopf("WEBO_PERSON.PLZ", root.wert(QStringLiteral("Verantwortlich/PLZVerantwortlich"))));
+        q.bindValue(QStringLiteral(":ort"), kopf("WEBO_PERSON.ORT", root.wert(QStringLiteral("Verantwortlich/OrtVerantwortlich"))));
+        q.bindValue(QStringLiteral(":email"), kopf("WEBO_PERSON.EMAIL", root.wert(QStringLiteral("Verantwortlich/EmailVerantwortlich"))));
+        if (!ausfuehren(q, fehler))
+            return false;
+    }
+    {
+        QSqlQuery q(mel);
+        if (!q.prepare(QStringLiteral("insert into allgemein(verein,uebungsversion,wettbewerb,veranstalter,tagort) "
+                                      "values(:Verein,:Uebungsversion,:Wettbewerb,:Veranstalter,:TagOrt); ")))
+            return ausfuehren(q, fehler);
+        q.bindValue(QStringLiteral(":Verein"), kopf("ALLGEMEIN.VEREIN", root.wert(QStringLiteral("VereinMeldung"))));
+        q.bindValue(QStringLiteral(":Uebungsversion"), kopf("ALLGEMEIN.UEBUNGSVERSION", root.wert(QStringLiteral("Hauptversion"))));
+        q.bindValue(QStringLiteral(":Wettbewerb"), kopf("ALLGEMEIN.WETTBEWERB", root.wert(QStringLiteral("Wettbewerb/Wettbewerbsname"))));
+        q.bindValue(QStringLiteral(":Veranstalter"), kopf("ALLGEMEIN.VERANSTALTER", root.wert(QStringLiteral("Wettbewerb/Veranstalter"))));
+        q.bindValue(QStringLiteral(":TagOrt"), kopf("ALLGEMEIN.TAGORT", root.wert(QStringLiteral("Wettbewerb/Wettbewerbsdatum"))
+                                                                           + QStringLiteral(" in ")
+                                                                           + root.wert(QStringLiteral("Wettbewerb/Wettbewerbsort"))));
+        if (!ausfuehren(q, fehler))
+            return false;
+    }
+    {
+        QSqlQuery q(mel);
+        if (!q.prepare(QStringLiteral("insert into datenaustausch(datum,version) values(:Datum,:Version); ")))
+            return ausfuehren(q, fehler);
+        q.bindValue(QStringLiteral(":Datum"), DbBind::date(meldedatum));
+        q.bindValue(QStringLiteral(":Version"), QStringLiteral("XML"));
+        if (!ausfuehren(q, fehler))
+            return false;
+    }
+    EntryZiel ziel(mel, meldedatum, breite);
+    if (!ziel.vorbereiten(fehler) || !GeheMeldungDurch(root, ziel, fehler))
+        return false;
+    if (!tr.commit()) {
+        *fehler = mel.lastError().text();
+        return false;
+    }
+    const QMap<int, QString> lang = ziel.Ueberlang();
+    for (auto it = lang.cbegin(); it != lang.cend(); ++it)
+        ueberlang->insert(QString::number(it.key()), it.value());
+    return true;
+}
+
 QString Uebernahme::DisziplinId(QSqlDatabase haupt, const QString &textDiszi)
 {
-    QSqlQuery q(haupt);
-    q.prepare(QStringLiteral("select diszi_id from disziplin where text=:DisziplinText;"));
-    q.bindValue(QStringLiteral(":DisziplinText"), text(textDiszi));
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return {};
+    return StarterUebernahme::DisziplinId(haupt, textDiszi);
 }
 
 QString Uebernahme::VorhandenerStarter(QSqlDatabase haupt, const QString &name)
 {
-    QSqlQuery q(haupt);
-    q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
-    q.addBindValue(text(name));
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return {};
+    return StarterUebernahme::VorhandenerStarter(haupt, name);
 }
 
 QString Uebernahme::GeschlechtId(QSqlDatabase haupt, const QString &auspraegung)
 {
-    QSqlQuery q(haupt);
-    q.prepare(QStringLiteral("select * from geschlecht where auspraegung=:auspraegung;"));
-    q.bindValue(QStringLiteral(":auspraegung"), text(auspraegung));
-    if (q.exec() && q.next())
-        return q.value(QStringLiteral("GESCHLECHT_ID")).toString();
-    return QStringLiteral("1");
+    return StarterUebernahme::GeschlechtId(haupt, auspraegung);
 }
 
 QString Uebernahme::MusikzeichenId(QSqlDatabase haupt, const QString &start)
 {
-    QSqlQuery q(haupt);
-    q.prepare(QStringLiteral("select * from musikzeichen where musikstart=:start;"));
-    q.bindValue(QStringLiteral(":start"), text(start));
-    if (q.exec() && q.next())
-        return q.value(QStringLiteral("MUSIKZEICHEN_ID")).toString();
-    return {};
+    return StarterUebernahme::MusikzeichenId(haupt, start);
+}
+
+bool Uebernahme::LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, Quelle *quelle, QString *fehler)
+{
+    *quelle = Quelle();
+    UebernahmeStarter &n = quelle->starter;
+    {
+        TransactionGuard lesen(mel);
+        QSqlQuery m(mel), u(mel), p(mel);
+        for (QSqlQuery *q : {&m, &u, &p})
+            q->setForwardOnly(true);
+        if (!m.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
+            || !u.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
+            || !p.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
+            *fehler = mel.lastError().text();
+            return false;
+        }
+        m.addBindValue(DbBind::key(s.weboId));
+        if (!ausfuehren(m, fehler))
+            return false;
+        if (m.next())
+            n.musik = m.value(0).toByteArray();
+        m.finish();
+        u.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.weboId));
+        if (!ausfuehren(u, fehler))
+            return false;
+        while (u.next())
+            quelle->uebungen.append({u.value(0).toString(), u.value(1)});
+        u.finish();
+        p.bindValue(QStringLiteral(":webo"), s.weboId);
+        if (!ausfuehren(p, fehler))
+            return false;
+        while (p.next()) {
+            const auto feld = [&p](const char *f) { return p.value(QString::fromLatin1(f)).toString(); };
+            UebernahmeSportler a;
+            a.name = feld("NAME");
+            a.vorname = feld("VORNAME");
+            a.gebdat = datumAus(p.value(QStringLiteral("GEBDAT")));
+            a.strasse = feld("STRASSE");
+            a.lkz = feld("LKZ");
+            a.plz = feld("PLZ");
+            a.ort = feld("ORT");
+            a.telefon = feld("TELEFON");
+            a.fax = feld("FAX");
+            a.email = feld("EMAIL");
+            a.splizenz = feld("SPLIZENZ");
+            a.mobil = wertOderNull(p.value(QStringLiteral("MOBIL")));
+            a.istwettbewerb = wertOderNull(p.value(QStringLiteral("ISTWETTBEWERB")));
+            a.istsportler = wertOderNull(p.value(QStringLiteral("ISTSPORTLER")));
+            a.art = wertOderNull(p.value(QStringLiteral("ART")));
+            a.geschlecht = feld("GESCHLECHT");
+            a.stamm = feld("STAMM");
+            quelle->sportler.append(a);
+        }
+        p.finish();
+        lesen.commit();
+    }
+    n.weboname = s.weboname;
+    n.bestl = s.bestl;
+    n.datum = datumAus(s.datum);
+    n.ort = s.ort;
+    n.aufgestellt = s.aufgestellt;
+    n.meldename = s.meldename;
+    n.jahr = datumAus(s.jahr);
+    n.mannschaft = s.mannschaft;
+    n.musiktitel = s.musiktitel;
+    n.pruefsumme = intOderNull(s.pruefsumme);
+    n.sportgemeinschaft = s.sportgemeinschaft;
+    n.email = s.email;
+    n.geschlechtId = StarterUebernahme::GeschlechtId(haupt, s.geschlecht);
+    n.musikzeichenId = StarterUebernahme::MusikzeichenId(haupt, s.musikstart);
+    return true;
 }
 
 Uebernahme::Ergebnis Uebernahme::StarterUebernehmen(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s,
                                                     const QString &disziId, const QString &ueberschreibenId,
                                                     const QDate &gueltigDatum)
 {
+    Quelle q;
     Ergebnis e;
-    auto scheitern = [&e](const QSqlQuery &q) {
-        e.fehler = fehlerVon(q);
+    if (!LeseStarter(haupt, mel, s, &q, &e.fehler))
         return e;
-    };
-
-    // What is read from the entry database comes first, outside the transaction.
-    QByteArray musik;
-    {
-        QSqlQuery m(mel);
-        m.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"));
-        m.addBindValue(DbBind::key(s.weboId));
-        if (!m.exec())
-            return scheitern(m);
-        if (m.next())
-            musik = m.value(0).toByteArray();
-    }
-    struct Uebung
-    {
-        QString nr;
-        QVariant reihenfolge;
-    };
-    QList<Uebung> uebungen;
-    {
-        QSqlQuery m(mel);
-        m.prepare(QStringLiteral("select webo_id,nr,reihenfolge,deutsch,pkt from webo_uebung where webo_id=:Wertungsbogen;"));
-        m.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.weboId));
-        if (!m.exec())
-            return scheitern(m);
-        while (m.next())
-            uebungen.append({m.value(1).toString(), m.value(2)});
-    }
-    QList<QSqlRecord> sportler;
-    {
-        QSqlQuery m(mel);
-        m.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"));
-        m.bindValue(QStringLiteral(":webo"), s.weboId);
-        if (!m.exec())
-            return scheitern(m);
-        while (m.next())
-            sportler.append(m.record());
-    }
-
-    TransactionGuard tr(haupt);
-    if (!tr.active()) {
-        e.fehler = haupt.lastError().text();
-        return e;
-    }
-
-    if (!ueberschreibenId.isEmpty()) {
-        for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
-                                "delete from wertungsbogen where webo_id=?;"}) {
-            QSqlQuery q(haupt);
-            q.prepare(QString::fromLatin1(sql));
-            q.addBindValue(DbBind::key(ueberschreibenId));
-            if (!q.exec())
-                return scheitern(q);
-        }
-    }
-
-    const QString geschlecht = GeschlechtId(haupt, s.geschlecht);
-    const QString musikzeichen = MusikzeichenId(haupt, s.musikstart);
-
-    QSqlQuery ins(haupt);
-    ins.prepare(QStringLiteral(
-        "insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,meldename,jahr,mannschaft,"
-        "musiktitel,geschlecht,musikzeichen_id,pruefsumme,sportgemeinschaft,email) values "
-        "(:Webo,:Disziplin,:Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,:geschlecht,"
-        ":musikzeichen,:pruefsumme,:sportgemeinschaft,:email);"));
-    ins.bindValue(QStringLiteral(":Webo"), s.weboname);
-    ins.bindValue(QStringLiteral(":Disziplin"), DbBind::key(disziId));
-    ins.bindValue(QStringLiteral(":Bestl"), s.bestl);
-    ins.bindValue(QStringLiteral(":Datum"), datumAus(s.datum));
-    ins.bindValue(QStringLiteral(":Ort"), s.ort);
-    ins.bindValue(QStringLiteral(":Aufgestellt"), s.aufgestellt);
-    ins.bindValue(QStringLiteral(":meldename"), s.meldename);
-    ins.bindValue(QStringLiteral(":jahr"), datumAus(s.jahr));
-    ins.bindValue(QStringLiteral(":mannschaft"), s.mannschaft);
-    ins.bindValue(QStringLiteral(":musiktitel"), s.musiktitel);
-    ins.bindValue(QStringLiteral(":geschlecht"), DbBind::key(geschlecht));
-    ins.bindValue(QStringLiteral(":musikzeichen"), DbBind::key(musikzeichen));
-    ins.bindValue(QStringLiteral(":pruefsumme"), intOderNull(s.pruefsumme));
-    ins.bindValue(QStringLiteral(":sportgemeinschaft"), s.sportgemeinschaft);
-    ins.bindValue(QStringLiteral(":email"), s.email);
-    if (!ins.exec())
-        return scheitern(ins);
-
-    // The new sheet has the highest key of its name (an older namesake may remain).
-    {
-        QSqlQuery q(haupt);
-        q.prepare(QStringLiteral("select max(webo_id) from wertungsbogen where weboname=?"));
-        q.addBindValue(s.weboname);
-        if (!q.exec() || !q.next() || q.value(0).isNull())
-            return scheitern(q);
-        e.weboId = q.value(0).toString();
-    }
-
-    if (!musik.isEmpty()) {
-        QSqlQuery q(haupt);
-        q.prepare(QStringLiteral("update wertungsbogen set   MUSIK = :MUSIK where   WEBO_ID = :OLD_WEBO_ID"));
-        q.bindValue(QStringLiteral(":MUSIK"), musik);
-        q.bindValue(QStringLiteral(":OLD_WEBO_ID"), DbBind::key(e.weboId));
-        if (!q.exec())
-            return scheitern(q);
-    }
-
-    for (const Uebung &u : uebungen) {
-        QSqlQuery q(haupt);
-        q.prepare(QStringLiteral("select uebung_id  from uebung where nr=:Nr  and gueltigvon<=:GueltigVon and "
-                                 "gueltigbis>=:GueltigBis; "));
-        q.bindValue(QStringLiteral(":Nr"), u.nr);
-        q.bindValue(QStringLiteral(":GueltigVon"), DbBind::date(gueltigDatum));
-        q.bindValue(QStringLiteral(":GueltigBis"), DbBind::date(gueltigDatum));
-        if (!q.exec())
-            return scheitern(q);
-        // An exercise the catalogue does not know would be a row without exercise.
-        if (!q.next()) {
-            ++e.uebungenOhneKatalog;
-            continue;
-        }
-        const QVariant uebungId = q.value(0);
-        QSqlQuery w(haupt);
-        w.prepare(QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,:reihenfolge);"));
-        w.bindValue(QStringLiteral(":webo"), DbBind::key(e.weboId));
-        w.bindValue(QStringLiteral(":uebung"), uebungId);
-        w.bindValue(QStringLiteral(":reihenfolge"), intOderNull(u.reihenfolge));
-        if (!w.exec())
-            return scheitern(w);
-    }
-
-    // Athletes, first pass: update or add the person in the address book.
-    for (const QSqlRecord &a : sportler) {
-        const QString name = a.value(QStringLiteral("NAME")).toString();
-        const QString vorname = a.value(QStringLiteral("VORNAME")).toString();
-        const QString personId = findePerson(haupt, name, vorname);
-        const QVariant gebdat = datumAus(a.value(QStringLiteral("GEBDAT")));
-        const QVariant geschlechtP = personGeschlecht(haupt, a.value(QStringLiteral("GESCHLECHT")).toString());
-        auto feld = [&a](const char *f) { return text(a.value(QString::fromLatin1(f)).toString()); };
-        QSqlQuery q(haupt);
-        if (!personId.isEmpty()) {
-            // Values an entry filled from XML does not carry keep what is stored.
-            q.prepare(QStringLiteral(
-                "update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, ort=?, telefon=?, fax=?, "
-                "email=?, splizenz=?, geschlecht=?, mobil=coalesce(?,mobil), istwettbewerb=coalesce(?,istwettbewerb), "
-                "istsportler=coalesce(?,istsportler), art=coalesce(?,art) where person_id=?"));
-            q.addBindValue(name.isEmpty() ? QStringLiteral(" ") : name);
-            q.addBindValue(vorname.isEmpty() ? QStringLiteral(" ") : vorname);
-            q.addBindValue(gebdat);
-            q.addBindValue(feld("STRASSE"));
-            q.addBindValue(feld("LKZ"));
-            q.addBindValue(feld("PLZ"));
-            q.addBindValue(feld("ORT"));
-            q.addBindValue(feld("TELEFON"));
-            q.addBindValue(feld("FAX"));
-            q.addBindValue(feld("EMAIL"));
-            q.addBindValue(feld("SPLIZENZ"));
-            q.addBindValue(geschlechtP);
-            const QVariant mobil = a.value(QStringLiteral("MOBIL"));
-            q.addBindValue(mobil.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(mobil.toString()));
-            const QVariant iw = flagText(a.value(QStringLiteral("ISTWETTBEWERB")));
-            const QVariant is = flagText(a.value(QStringLiteral("ISTSPORTLER")));
-            const QVariant art = a.value(QStringLiteral("ART"));
-            q.addBindValue(iw.isValid() ? iw : QVariant(QMetaType(QMetaType::QString)));
-            q.addBindValue(is.isValid() ? is : QVariant(QMetaType(QMetaType::QString)));
-            q.addBindValue(art.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(art.toString()));
-            q.addBindValue(DbBind::key(personId));
-        } else {
-            q.prepare(QStringLiteral(
-                "insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, telefon, fax, mobil, email, "
-                "splizenz, istwettbewerb, istsportler, art, geschlecht) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-            q.addBindValue(text(name));
-            q.addBindValue(text(vorname));
-            q.addBindValue(gebdat);
-            q.addBindValue(feld("STRASSE"));
-            q.addBindValue(feld("LKZ"));
-            q.addBindValue(feld("PLZ"));
-            q.addBindValue(feld("ORT"));
-            q.addBindValue(feld("TELEFON"));
-            q.addBindValue(feld("FAX"));
-            q.addBindValue(feld("MOBIL"));
-            q.addBindValue(feld("EMAIL"));
-            q.addBindValue(feld("SPLIZENZ"));
-            q.addBindValue(text(a.value(QStringLiteral("ISTWETTBEWERB")).toString()));
-            q.addBindValue(text(a.value(QStringLiteral("ISTSPORTLER")).toString()));
-            q.addBindValue(feld("ART"));
-            q.addBindValue(geschlechtP);
-        }
-        if (!q.exec())
-            return scheitern(q);
-    }
-
-    // Second pass: link the persons found by exactly these names; one link per person.
-    QSet<QString> verknuepft;
-    for (const QSqlRecord &a : sportler) {
-        const QString personId =
-            findePerson(haupt, a.value(QStringLiteral("NAME")).toString(), a.value(QStringLiteral("VORNAME")).toString());
-        if (personId.isEmpty() || verknuepft.contains(personId))
-            continue;
-        verknuepft.insert(personId);
-        QSqlQuery q(haupt);
-        q.prepare(QStringLiteral("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);"));
-        q.bindValue(QStringLiteral(":webo"), DbBind::key(e.weboId));
-        q.bindValue(QStringLiteral(":person"), DbBind::key(personId));
-        q.bindValue(QStringLiteral(":stamm"), a.value(QStringLiteral("STAMM")).toString().left(4));
-        if (!q.exec())
-            return scheitern(q);
-    }
-
-    if (!tr.commit()) {
-        e.fehler = haupt.lastError().text();
-        return e;
-    }
-    e.ok = true;
-    return e;
+    q.starter.disziId = disziId;
+    StarterUebernahme lauf(haupt, gueltigDatum);
+    return lauf.Uebernehmen(q.starter, ueberschreibenId, q.uebungen, q.sportler);
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/fbservice.h"
 
+#include "starteruebernahme.h"
+
 #include <QDate>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -12,6 +15,18 @@ namespace Meldungsdatenbank {
 
 // g_Ordner + "varno.me".
 QString Datei();
+
+// Creates an empty entry database under that name from the entry schema
+// g_Ordner + "db/varnome.sql" on the local engine; an existing file is
+// replaced. Nothing remains when it fails.
+bool Anlegen(const QString &datei, QString *fehler = nullptr);
+
+// Fills an empty entry database from a club entry file in one transaction:
+// the sender, the club row, the data-exchange row and every starter with its
+// athletes and exercises. A value longer than its column is cut there; the
+// starters concerned are listed in ueberlang (WEBO_ID -> message), and values
+// of the head that had to be cut are logged. Nothing is written when it fails.
+bool AusXmlFuellen(QSqlDatabase mel, const QString &datei, QMap<QString, QString> *ueberlang, QString *fehler);
 
 // Restores a legacy entry file (a Firebird backup) into the entry database
 // file through the local service manager. The main database is not touched;
@@ -67,17 +82,24 @@ QString GeschlechtId(QSqlDatabase haupt, const QString &auspraegung);
 // MUSIKZEICHEN_ID of the first music-start row of this text, empty when none.
 QString MusikzeichenId(QSqlDatabase haupt, const QString &start);
 
-struct Ergebnis
+using Ergebnis = StarterUebernahme::Ergebnis;
+
+// What the takeover writes for one starter of the entry database: the new
+// sheet's values (its music included), its exercises and athletes.
+struct Quelle
 {
-    bool ok = false;
-    QString weboId;          // the new score sheet
-    int uebungenOhneKatalog = 0; // exercise numbers the catalogue does not know at the period's start
-    QString fehler;
+    UebernahmeStarter starter;
+    QList<UebernahmeUebung> uebungen;
+    QList<UebernahmeSportler> sportler;
 };
+// Reads them in one short read transaction of the entry database; the
+// gender and music-start keys come from the main database.
+bool LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, Quelle *quelle, QString *fehler);
 
 // Takes one starter over: the sheet (with music), its exercises and athletes,
 // and the deletion of the sheet it replaces (ueberschreibenId, may be empty),
-// all in one transaction of the main database.
+// all in one transaction of the main database. A value longer than its
+// column refuses the starter (fehler names the field).
 Ergebnis StarterUebernehmen(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, const QString &disziId,
                             const QString &ueberschreibenId, const QDate &gueltigDatum);
 }

@@ -1,18 +1,20 @@
 #include "meldungeinlesen.h"
 
+#include "starteruebernahme.h"
 #include "vnmeldung2.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
 #include "core/xmlcheck.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -31,38 +33,10 @@ const QString SqlMUebungEinfuegen = QStringLiteral(
     "insert into m_webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,:deutsch,:pkt);");
 const QString SqlMeldejahr = QStringLiteral("select gueltigvon from meldeversion where version=:Version;");
 
-const QString SqlWeboVorhanden =
-    QStringLiteral("select webo_id from wertungsbogen where weboname=:Webo order by weboname, webo_id;");
-const QString SqlWeboDiszi = QStringLiteral("select diszi_id  from disziplin where text=:Disziplin;");
-const QString SqlWeboMeldungEinfueg = QStringLiteral(
-    "insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,meldename,jahr,mannschaft,"
-    "musiktitel,geschlecht,musikzeichen_id,pruefsumme,sportgemeinschaft,email,istsportgemeinschaft) values (:Webo,"
-    ":Disziplin,:Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,:geschlecht,"
-    ":musikzeichen,:pruefsumme,:sportgemeinschaft,:email,:IstSportgemeinschaft);");
-const QString SqlNeuerWebo = QStringLiteral("select max(webo_id) from wertungsbogen where weboname=:Webo;");
 const QString SqlGeschlecht = QStringLiteral("select * from geschlecht where auspraegung=:auspraegung;");
 const QString SqlMWebo_Uebung =
     QStringLiteral("select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;");
 const QString SqlMWebo_Person = QStringLiteral("select * from m_webo_person where webo_id=:Webo_Id;");
-const QString SqlUebungID = QStringLiteral(
-    "select uebung_id  from uebung where nr=:Nr  and gueltigvon<=:GueltigVon and gueltigbis>=:GueltigBis "
-    "order by uebung_id;");
-const QString SqlUebungEinfueg =
-    QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,:reihenfolge);");
-const QString SqlPersonSuchen =
-    QStringLiteral("select person_id from person where name=:Name and vorname=:Vorname order by person_id;");
-const QString SqlPersonAendern = QStringLiteral(
-    "update PERSON set NAME = :NAME, VORNAME = :VORNAME, GEBDAT = :GEBDAT, STRASSE = :STRASSE, LKZ = :LKZ, "
-    "PLZ = :PLZ, ORT = :ORT, TELEFON = :TELEFON, FAX = :FAX, EMAIL = :EMAIL, SPLIZENZ = :SPLIZENZ, "
-    "GESCHLECHT = :GESCHLECHT where PERSON_ID = :OLD_PERSON_ID");
-const QString SqlPersonEinfuegen = QStringLiteral(
-    "insert into PERSON (NAME, VORNAME, GEBDAT, STRASSE, LKZ, PLZ, ORT, TELEFON, FAX, MOBIL, EMAIL, SPLIZENZ, "
-    "ISTWETTBEWERB, ISTSPORTLER, ART, GESCHLECHT) values (:NAME, :VORNAME, :GEBDAT, :STRASSE, :LKZ, :PLZ, :ORT, "
-    ":TELEFON, :FAX, :MOBIL, :EMAIL, :SPLIZENZ, :ISTWETTBEWERB, :ISTSPORTLER, :ART, :GESCHLECHT)");
-const QString SqlNeuePerson =
-    QStringLiteral("select max(person_id) from person where name=:Name and vorname=:Vorname;");
-const QString SqlSportlerEinfueg =
-    QStringLiteral("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);");
 
 QVariant keinWert()
 {
@@ -73,12 +47,6 @@ QVariant keinWert()
 QVariant text(const QString &s)
 {
     return QVariant(s.isNull() ? QString(QLatin1String("")) : s);
-}
-
-// A text of the takeover: empty is NULL, as an unset field was.
-QVariant textOderNull(const QString &s)
-{
-    return s.isEmpty() ? keinWert() : QVariant(s);
 }
 
 // "yyyy-mm-dd" of the file -> "dd.mm.yyyy"; ok = false when it is no date.
@@ -110,89 +78,115 @@ bool leere(QSqlDatabase db, const QString &sql, QString *fehler)
     return ausfuehren(q, fehler);
 }
 
-bool lesen(QXmlStreamReader &r, XmlKnoten *k)
-{
-    k->name = r.name().toString();
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            k->kinder.append(XmlKnoten());
-            if (!lesen(r, &k->kinder.last()))
-                return false;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            return true;
-        case QXmlStreamReader::Characters:
-            k->text += r.text();
-            break;
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-            r.raiseError(QStringLiteral("Dokumenttyp-Deklarationen sind nicht erlaubt"));
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
-const XmlKnoten *XmlKnoten::kind(const QString &n) const
-{
-    for (const XmlKnoten &k : kinder)
-        if (k.name == n)
-            return &k;
-    return nullptr;
-}
+namespace {
 
-QString XmlKnoten::wert(const QString &pfad) const
+// The staging tables of the main database, filled in one transaction with
+// each statement prepared once.
+class Staging : public MeldungsZiel
 {
-    const XmlKnoten *k = this;
-    for (const QString &teil : pfad.split(QLatin1Char('/'))) {
-        k = k->kind(teil);
-        if (!k)
-            return {};
+public:
+    Staging(QSqlDatabase db, const QString &jahr, const QHash<QString, int> &breite)
+        : m_db(db), m_jahr(jahr), m_passe(breite), bogen(db), person(db), uebung(db)
+    {
     }
-    return k->text;
-}
+    bool vorbereiten(QString *fehler)
+    {
+        for (const auto &[q, sql] : {std::pair{&bogen, SqlMWertungsbogenEinfuegen}, std::pair{&person, SqlMPersonEinfuegen},
+                                     std::pair{&uebung, SqlMUebungEinfuegen}})
+            if (!q->prepare(sql)) {
+                *fehler = q->lastError().text();
+                return false;
+            }
+        return true;
+    }
+    bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
+    {
+        m_passe.Startername(n, k.Startername);
+        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
+            return text(m_passe(n, spalte, feld, wert));
+        };
+        bogen.bindValue(QStringLiteral(":WeboNr"), n);
+        bogen.bindValue(QStringLiteral(":Weboname"), p("M_WERTUNGSBOGEN.WEBONAME", QStringLiteral("Startername"), k.Startername));
+        bogen.bindValue(QStringLiteral(":Diszi"), p("M_WERTUNGSBOGEN.DISZI", QStringLiteral("Disziplin"), k.Disziplin));
+        bogen.bindValue(QStringLiteral(":Bestl"), p("M_WERTUNGSBOGEN.BESTL", QStringLiteral("Bestleistung"),
+                                                    QString(k.Punkte).replace(QLatin1Char('.'), QLatin1Char(','))));
+        bogen.bindValue(QStringLiteral(":Datum"),
+                        text(k.Datum.isValid() ? k.Datum.toString(QStringLiteral("dd.MM.yyyy")) : QString()));
+        bogen.bindValue(QStringLiteral(":Ort"), p("M_WERTUNGSBOGEN.ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
+        bogen.bindValue(QStringLiteral(":Aufgestellt"),
+                        p("M_WERTUNGSBOGEN.AUFGESTELLT", QStringLiteral("Aufgestellt"),
+                          QString(k.Aufgestellt).replace(QLatin1Char('.'), QLatin1Char(','))));
+        bogen.bindValue(QStringLiteral(":Meldename"), keinWert());
+        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
+                        p("M_WERTUNGSBOGEN.SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"),
+                          k.Istsportgemeinschaft));
+        bogen.bindValue(QStringLiteral(":Mail"), keinWert());
+        bogen.bindValue(QStringLiteral(":Jahr"), text(m_jahr));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), keinWert());
+        bogen.bindValue(QStringLiteral(":Geschlecht"),
+                        p("M_WERTUNGSBOGEN.GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
+        return ausfuehren(bogen, fehler);
+    }
+    bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
+    {
+        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
+            return text(m_passe(n, spalte, feld, wert));
+        };
+        const QString name = m_passe(n, "M_WEBO_PERSON.NAME", QStringLiteral("Nachname"), a.Nachname);
+        const QString vorname = m_passe(n, "M_WEBO_PERSON.VORNAME", QStringLiteral("Vorname"), a.Vorname);
+        person.bindValue(QStringLiteral(":WeboNr"), n);
+        person.bindValue(QStringLiteral(":name"), text(name));
+        person.bindValue(QStringLiteral(":Vorname"), text(vorname));
+        person.bindValue(QStringLiteral(":SPLizenz"), p("M_WEBO_PERSON.SPLIZENZ", QStringLiteral("UCI-Id"), a.UCIId));
+        person.bindValue(QStringLiteral(":Gebdat"), text(a.Gebdat.toString(QStringLiteral("dd.MM.yyyy"))));
+        person.bindValue(QStringLiteral(":Vollname"), text(name + QStringLiteral(", ") + vorname));
+        person.bindValue(QStringLiteral(":Vollname2"), text(vorname + QLatin1Char(' ') + name));
+        person.bindValue(QStringLiteral(":Sportler_Id"), keinWert());
+        person.bindValue(QStringLiteral(":Strasse"), p("M_WEBO_PERSON.STRASSE", QStringLiteral("Strasse"), a.Strasse));
+        person.bindValue(QStringLiteral(":Ort"), p("M_WEBO_PERSON.ORT", QStringLiteral("Ort"), a.Ort));
+        person.bindValue(QStringLiteral(":Telefon"), p("M_WEBO_PERSON.TELEFON", QStringLiteral("Telefon"), a.Telefon));
+        person.bindValue(QStringLiteral(":fax"), p("M_WEBO_PERSON.FAX", QStringLiteral("Fax"), a.Fax));
+        person.bindValue(QStringLiteral(":EMail"), p("M_WEBO_PERSON.EMAIL", QStringLiteral("Email"), a.Email));
+        person.bindValue(QStringLiteral(":LKZ"), p("M_WEBO_PERSON.LKZ", QStringLiteral("LKZ"), a.LKZ));
+        person.bindValue(QStringLiteral(":PLZ"), p("M_WEBO_PERSON.PLZ", QStringLiteral("PLZ"), a.PLZ));
+        person.bindValue(QStringLiteral(":nation"), p("M_WEBO_PERSON.NATION", QStringLiteral("Nation"), a.Nation));
+        person.bindValue(QStringLiteral(":geschlecht"),
+                         p("M_WEBO_PERSON.GESCHLECHT", QStringLiteral("Geschlecht"), a.Geschlecht));
+        return ausfuehren(person, fehler);
+    }
+    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
+    {
+        uebung.bindValue(QStringLiteral(":WeboNr"), n);
+        uebung.bindValue(QStringLiteral(":nr"), text(m_passe(n, "M_WEBO_UEBUNG.NR", QStringLiteral("Übungsnummer"), u.Nr)));
+        uebung.bindValue(QStringLiteral(":reihenfolge"), u.Reihenfolge);
+        uebung.bindValue(QStringLiteral(":deutsch"),
+                         text(m_passe(n, "M_WEBO_UEBUNG.DEUTSCH", QStringLiteral("Übungstext"), u.Deutsch)));
+        uebung.bindValue(QStringLiteral(":pkt"),
+                         text(m_passe(n, "M_WEBO_UEBUNG.PKT", QStringLiteral("Punkte"),
+                                      QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
+        return ausfuehren(uebung, fehler);
+    }
+    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
 
-bool LeseXmlBaum(const QString &datei, XmlKnoten *wurzel, QString *fehler)
-{
-    *wurzel = XmlKnoten();
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = f.errorString();
-        return false;
-    }
-    QXmlStreamReader r(&f);
-    bool wurzelGelesen = false;
-    while (!r.atEnd() && !r.hasError()) {
-        const auto t = r.readNext();
-        if (t == QXmlStreamReader::DTD) {
-            r.raiseError(QStringLiteral("Dokumenttyp-Deklarationen sind nicht erlaubt"));
-        } else if (t == QXmlStreamReader::StartElement) {
-            if (!lesen(r, wurzel) && !r.hasError())
-                r.raiseError(QStringLiteral("Unerwartetes Dateiende"));
-            wurzelGelesen = true;
-        }
-    }
-    if (!r.hasError() && !wurzelGelesen)
-        r.raiseError(QStringLiteral("Kein Wurzelelement"));
-    if (r.hasError()) {
-        if (fehler)
-            *fehler = QStringLiteral("Zeile %1: %2").arg(r.lineNumber()).arg(r.errorString());
-        *wurzel = XmlKnoten();
-        return false;
-    }
-    return true;
-}
+private:
+    QSqlDatabase m_db;
+    QString m_jahr;
+    SpaltenPasser m_passe;
+    QSqlQuery bogen, person, uebung;
+};
+
+} // namespace
 
 bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QString *fehler)
 {
     *kopf = MeldungKopf();
+    const QString zuGross = MeldedateiZuGross(datei);
+    if (!zuGross.isEmpty()) {
+        *fehler = zuGross;
+        return false;
+    }
     XmlKnoten root;
     if (!LeseXmlBaum(datei, &root, fehler))
         return false;
@@ -204,11 +198,15 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     kopf->Version = root.wert(QStringLiteral("Hauptversion"));
 
     {
+        TransactionGuard lesen(db);
         QSqlQuery q(db);
+        q.setForwardOnly(true);
         q.prepare(SqlMeldejahr);
         q.bindValue(QStringLiteral(":Version"), text(kopf->Version));
         if (q.exec() && q.next())
             kopf->GueltigDatum = DbBind::dateText(q.value(0));
+        q.finish();
+        lesen.commit();
     }
 
     bool ok = false;
@@ -228,109 +226,37 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     kopf->Wettbewerb = root.wert(QStringLiteral("Wettbewerb/Wettbewerbsname"));
     kopf->Veranstalter = root.wert(QStringLiteral("Wettbewerb/Veranstalter"));
 
+    const QHash<QString, int> breite =
+        Spaltenbreiten(db, {QStringLiteral("M_WERTUNGSBOGEN"), QStringLiteral("M_WEBO_PERSON"), QStringLiteral("M_WEBO_UEBUNG")});
+
+    // One transaction for the whole file. What was staged before a value
+    // that cannot be converted stays staged, as the reading always did.
+    TransactionGuard tr(db);
+    if (!tr.active()) {
+        *fehler = db.lastError().text();
+        return false;
+    }
     if (!leere(db, SqlMWertungsbogenLoeschen, fehler) || !leere(db, SqlMWebo_PersonLoeschen, fehler)
         || !leere(db, SqlMWebo_UebungLoeschen, fehler))
         return false;
 
-    if (root.name != QLatin1String("Kunstradmeldung"))
-        return true;
-
-    int n = 1;
-    for (const XmlKnoten &starter : root.kinder) {
-        if (starter.name != QLatin1String("Starter"))
-            continue;
-        for (const XmlKnoten &teil : starter.kinder) {
-            if (teil.name == QLatin1String("Kopf")) {
-                QString datum;
-                const QString datumDatei = teil.wert(QStringLiteral("Bestleistung/DatumBestleistung"));
-                if (!datumDatei.isEmpty()) {
-                    datum = dateiDatum(datumDatei, &ok);
-                    if (!ok) {
-                        *fehler = keinDatum(datumDatei);
-                        return false;
-                    }
-                }
-                QSqlQuery q(db);
-                q.prepare(SqlMWertungsbogenEinfuegen);
-                q.bindValue(QStringLiteral(":WeboNr"), n);
-                q.bindValue(QStringLiteral(":Weboname"), text(teil.wert(QStringLiteral("Startername"))));
-                q.bindValue(QStringLiteral(":Diszi"), text(teil.wert(QStringLiteral("Disziplin"))));
-                q.bindValue(QStringLiteral(":Bestl"),
-                            text(teil.wert(QStringLiteral("Bestleistung/PunkteBestleistung"))
-                                     .replace(QLatin1Char('.'), QLatin1Char(','))));
-                q.bindValue(QStringLiteral(":Datum"), text(datum));
-                q.bindValue(QStringLiteral(":Ort"), text(teil.wert(QStringLiteral("Bestleistung/OrtBestleistung"))));
-                q.bindValue(QStringLiteral(":Aufgestellt"),
-                            text(teil.wert(QStringLiteral("Aufgestellt")).replace(QLatin1Char('.'), QLatin1Char(','))));
-                q.bindValue(QStringLiteral(":Meldename"), keinWert());
-                q.bindValue(QStringLiteral(":Sportgemeinschaft"), text(teil.wert(QStringLiteral("Istsportgemeinschaft"))));
-                q.bindValue(QStringLiteral(":Mail"), keinWert());
-                q.bindValue(QStringLiteral(":Jahr"), text(jahr));
-                q.bindValue(QStringLiteral(":VereinSportgemeinschaft"), keinWert());
-                q.bindValue(QStringLiteral(":Geschlecht"), text(teil.wert(QStringLiteral("GeschlechtStarter"))));
-                if (!ausfuehren(q, fehler))
-                    return false;
-            } else if (teil.name == QLatin1String("Sportler")) {
-                const QString gebdatDatei = teil.wert(QStringLiteral("Gebdat"));
-                const QString gebdat = dateiDatum(gebdatDatei, &ok);
-                if (!ok) {
-                    *fehler = keinDatum(gebdatDatei);
-                    return false;
-                }
-                const QString name = teil.wert(QStringLiteral("Nachname"));
-                const QString vorname = teil.wert(QStringLiteral("Vorname"));
-                QSqlQuery q(db);
-                q.prepare(SqlMPersonEinfuegen);
-                q.bindValue(QStringLiteral(":WeboNr"), n);
-                q.bindValue(QStringLiteral(":name"), text(name));
-                q.bindValue(QStringLiteral(":Vorname"), text(vorname));
-                q.bindValue(QStringLiteral(":SPLizenz"), text(teil.wert(QStringLiteral("UCIId"))));
-                q.bindValue(QStringLiteral(":Gebdat"), text(gebdat));
-                q.bindValue(QStringLiteral(":Vollname"), text(name + QStringLiteral(", ") + vorname));
-                q.bindValue(QStringLiteral(":Vollname2"), text(vorname + QLatin1Char(' ') + name));
-                q.bindValue(QStringLiteral(":Sportler_Id"), keinWert());
-                q.bindValue(QStringLiteral(":Strasse"), text(teil.wert(QStringLiteral("Strasse"))));
-                q.bindValue(QStringLiteral(":Ort"), text(teil.wert(QStringLiteral("Ort"))));
-                q.bindValue(QStringLiteral(":Telefon"), text(teil.wert(QStringLiteral("Telefon"))));
-                q.bindValue(QStringLiteral(":fax"), text(teil.wert(QStringLiteral("Fax"))));
-                q.bindValue(QStringLiteral(":EMail"), text(teil.wert(QStringLiteral("Email"))));
-                q.bindValue(QStringLiteral(":LKZ"), text(teil.wert(QStringLiteral("LKZ"))));
-                q.bindValue(QStringLiteral(":PLZ"), text(teil.wert(QStringLiteral("PLZ"))));
-                q.bindValue(QStringLiteral(":nation"), text(teil.wert(QStringLiteral("Nation"))));
-                q.bindValue(QStringLiteral(":geschlecht"), text(teil.wert(QStringLiteral("Geschlecht"))));
-                if (!ausfuehren(q, fehler))
-                    return false;
-            } else if (teil.name == QLatin1String("Uebungen")) {
-                for (const XmlKnoten &uebung : teil.kinder) {
-                    if (uebung.name != QLatin1String("Uebung"))
-                        continue;
-                    const QString rf = uebung.wert(QStringLiteral("Reihenfolge"));
-                    const int reihenfolge = rf.trimmed().toInt(&ok);
-                    if (!ok) {
-                        *fehler = QStringLiteral("'%1' ist kein gültiger Integerwert").arg(rf);
-                        return false;
-                    }
-                    QSqlQuery q(db);
-                    q.prepare(SqlMUebungEinfuegen);
-                    q.bindValue(QStringLiteral(":WeboNr"), n);
-                    q.bindValue(QStringLiteral(":nr"), text(uebung.wert(QStringLiteral("Nr"))));
-                    q.bindValue(QStringLiteral(":reihenfolge"), reihenfolge);
-                    q.bindValue(QStringLiteral(":deutsch"), text(uebung.wert(QStringLiteral("Deutsch"))));
-                    q.bindValue(QStringLiteral(":pkt"),
-                                text(uebung.wert(QStringLiteral("Punkte")).replace(QLatin1Char('.'), QLatin1Char(','))));
-                    if (!ausfuehren(q, fehler))
-                        return false;
-                }
-            }
-        }
-        ++n;
+    Staging ziel(db, jahr, breite);
+    if (!ziel.vorbereiten(fehler))
+        return false;
+    const bool gelesen = GeheMeldungDurch(root, ziel, fehler);
+    kopf->Ueberlang = ziel.Ueberlang();
+    if (!tr.commit()) {
+        if (gelesen)
+            *fehler = db.lastError().text();
+        return false;
     }
-    return true;
+    return gelesen;
 }
 
 QString GeschlechtId(QSqlDatabase db, const QString &buchstabe)
 {
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     q.prepare(SqlGeschlecht);
     q.bindValue(QStringLiteral(":auspraegung"), buchstabe.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
                                                                                          : QStringLiteral("männlich"));
@@ -342,225 +268,127 @@ QString GeschlechtId(QSqlDatabase db, const QString &buchstabe)
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &gueltigDatum,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler)
 {
+    StarterUebernahme lauf(dm->IBDBVarno(), DbBind::parseDate(gueltigDatum));
+    return StarterUebernehmen(dm, lauf, s, ueberschreiben, neueWeboId, fehler);
+}
+
+Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
+                             const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler)
+{
     const QSqlDatabase db = dm->IBDBVarno();
-
-    // The discipline first: a starter that cannot be created must not cost
-    // the sheet it would have replaced.
-    QString disziId;
-    {
-        QSqlQuery q(db);
-        q.prepare(SqlWeboDiszi);
-        q.bindValue(QStringLiteral(":Disziplin"), text(s.Diszi));
-        if (!ausfuehren(q, fehler))
-            return Uebernahme::Fehler;
-        if (!q.next())
-            return Uebernahme::DisziplinFehlt;
-        disziId = DbBind::keyText(q.value(0));
-    }
-
-    QString alterWebo;
-    {
-        QSqlQuery q(db);
-        q.prepare(SqlWeboVorhanden);
-        q.bindValue(QStringLiteral(":Webo"), text(s.Weboname));
-        if (!ausfuehren(q, fehler))
-            return Uebernahme::Fehler;
-        if (q.next())
-            alterWebo = DbBind::keyText(q.value(0));
-    }
-    if (!alterWebo.isEmpty() && !(ueberschreiben && ueberschreiben()))
-        return Uebernahme::Abgelehnt;
-
-    const QString geschlecht = GeschlechtId(db, s.Geschlecht);
-
-    TransactionGuard tr(db);
-    if (!tr.active()) {
-        if (fehler)
-            *fehler = db.lastError().text();
-        return Uebernahme::Fehler;
-    }
-
-    if (!alterWebo.isEmpty()) {
-        // Inside this transaction the deletion cannot commit on its own; its
-        // result only tells that, so the sheet's absence is checked instead.
-        dm->StarterLoeschen(alterWebo);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select count(*) from wertungsbogen where webo_id=:Webo;"));
-        q.bindValue(QStringLiteral(":Webo"), DbBind::key(alterWebo));
-        if (!ausfuehren(q, fehler) || !q.next() || q.value(0).toInt() != 0) {
-            if (fehler && fehler->isEmpty())
-                *fehler = QStringLiteral("Starter konnte NICHT gelöscht werden");
-            return Uebernahme::Fehler;
-        }
-    }
+    QString f;
+    if (!fehler)
+        fehler = &f;
 
     bool ok = true;
-    const QVariant datum = DbBind::date(s.Datum, &ok);
-    const QVariant jahr = ok ? DbBind::date(s.Jahr, &ok) : QVariant();
+    UebernahmeStarter neu;
+    neu.weboname = s.Weboname;
+    neu.bestl = s.Bestl;
+    neu.ort = s.Ort;
+    neu.aufgestellt = s.Aufgestellt;
+    neu.meldename = s.Meldename;
+    neu.mannschaft = s.Mannschaft;
+    neu.musiktitel = s.Musiktitel;
+    neu.email = s.Email;
+    neu.sportgemeinschaft = s.VereinSportgemeinschaft;
+    neu.istSportgemeinschaft = s.Sportgemeinschaft;
+    neu.pruefsumme = DbBind::key(s.Pruefsumme.trimmed());
+    neu.datum = DbBind::date(s.Datum, &ok);
+    if (ok)
+        neu.jahr = DbBind::date(s.Jahr, &ok);
     if (!ok) {
-        if (fehler)
-            *fehler = keinDatum(s.Datum.isEmpty() || DbBind::parseDate(s.Datum).isValid() ? s.Jahr : s.Datum);
+        *fehler = keinDatum(s.Datum.isEmpty() || DbBind::parseDate(s.Datum).isValid() ? s.Jahr : s.Datum);
         return Uebernahme::Fehler;
     }
-    {
-        QSqlQuery q(db);
-        q.prepare(SqlWeboMeldungEinfueg);
-        q.bindValue(QStringLiteral(":Webo"), text(s.Weboname));
-        q.bindValue(QStringLiteral(":Disziplin"), DbBind::key(disziId));
-        q.bindValue(QStringLiteral(":Bestl"), textOderNull(s.Bestl));
-        q.bindValue(QStringLiteral(":Datum"), datum);
-        q.bindValue(QStringLiteral(":Ort"), textOderNull(s.Ort));
-        q.bindValue(QStringLiteral(":Aufgestellt"), textOderNull(s.Aufgestellt));
-        q.bindValue(QStringLiteral(":meldename"), textOderNull(s.Meldename));
-        q.bindValue(QStringLiteral(":jahr"), jahr);
-        q.bindValue(QStringLiteral(":mannschaft"), textOderNull(s.Mannschaft));
-        q.bindValue(QStringLiteral(":musiktitel"), textOderNull(s.Musiktitel));
-        q.bindValue(QStringLiteral(":geschlecht"), DbBind::key(geschlecht));
-        q.bindValue(QStringLiteral(":musikzeichen"), DbBind::nullOf(QMetaType::Int));
-        q.bindValue(QStringLiteral(":pruefsumme"), DbBind::key(s.Pruefsumme.trimmed()));
-        q.bindValue(QStringLiteral(":sportgemeinschaft"), textOderNull(s.VereinSportgemeinschaft));
-        q.bindValue(QStringLiteral(":email"), textOderNull(s.Email));
-        q.bindValue(QStringLiteral(":IstSportgemeinschaft"), textOderNull(s.Sportgemeinschaft));
-        if (!ausfuehren(q, fehler))
-            return Uebernahme::Fehler;
-    }
-    QString webo;
-    {
-        QSqlQuery q(db);
-        q.prepare(SqlNeuerWebo);
-        q.bindValue(QStringLiteral(":Webo"), text(s.Weboname));
-        if (!ausfuehren(q, fehler) || !q.next())
-            return Uebernahme::Fehler;
-        webo = DbBind::keyText(q.value(0));
-    }
 
-    // Exercises, looked up in the catalogue of the entry's rule period. A
-    // number the catalogue does not know keeps its place without a key.
+    // The staged exercises and athletes, read in one short transaction.
+    QList<UebernahmeUebung> uebungen;
+    QList<UebernahmeSportler> sportler;
     {
-        QSqlQuery mu(db);
-        mu.prepare(SqlMWebo_Uebung);
+        TransactionGuard lesen(db);
+        QSqlQuery mu(db), mp(db);
+        mu.setForwardOnly(true);
+        mp.setForwardOnly(true);
+        if (!mu.prepare(SqlMWebo_Uebung) || !mp.prepare(SqlMWebo_Person)) {
+            *fehler = (mu.lastError().isValid() ? mu : mp).lastError().text();
+            return Uebernahme::Fehler;
+        }
         mu.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.WeboId));
         if (!ausfuehren(mu, fehler))
             return Uebernahme::Fehler;
-        const QVariant gueltig = DbBind::date(gueltigDatum);
-        while (mu.next()) {
-            QVariant uebungId = DbBind::nullOf(QMetaType::Int);
-            QSqlQuery u(db);
-            u.prepare(SqlUebungID);
-            u.bindValue(QStringLiteral(":Nr"), text(mu.value(QStringLiteral("NR")).toString()));
-            u.bindValue(QStringLiteral(":GueltigVon"), gueltig);
-            u.bindValue(QStringLiteral(":GueltigBis"), gueltig);
-            if (!ausfuehren(u, fehler))
-                return Uebernahme::Fehler;
-            if (u.next())
-                uebungId = u.value(0);
-            QSqlQuery e(db);
-            e.prepare(SqlUebungEinfueg);
-            e.bindValue(QStringLiteral(":webo"), DbBind::key(webo));
-            e.bindValue(QStringLiteral(":uebung"), uebungId);
-            e.bindValue(QStringLiteral(":reihenfolge"), mu.value(QStringLiteral("REIHENFOLGE")).toInt());
-            if (!ausfuehren(e, fehler))
-                return Uebernahme::Fehler;
-        }
-    }
-
-    // Athletes: the address book's person of exactly that name is brought up
-    // to date, or created; the sheet is linked with the person just found or
-    // made, so a name stored as a blank cannot lose the link.
-    {
-        QSqlQuery mp(db);
-        mp.prepare(SqlMWebo_Person);
+        while (mu.next())
+            uebungen.append({mu.value(QStringLiteral("NR")).toString(), mu.value(QStringLiteral("REIHENFOLGE"))});
         mp.bindValue(QStringLiteral(":Webo_Id"), DbBind::key(s.WeboId));
         if (!ausfuehren(mp, fehler))
             return Uebernahme::Fehler;
-        QStringList verknuepft;
         while (mp.next()) {
             const auto feld = [&mp](const char *n) { return mp.value(QString::fromLatin1(n)).toString(); };
-            const QString name = feld("NAME");
-            const QString vorname = feld("VORNAME");
-            QVariant gebdat = DbBind::date(feld("GEBDAT"), &ok);
+            UebernahmeSportler a;
+            a.name = feld("NAME");
+            a.vorname = feld("VORNAME");
+            a.gebdat = DbBind::date(feld("GEBDAT"), &ok);
             if (!ok) {
-                if (fehler)
-                    *fehler = keinDatum(feld("GEBDAT"));
+                *fehler = keinDatum(feld("GEBDAT"));
                 return Uebernahme::Fehler;
             }
-            const QString personGeschlecht = GeschlechtId(db, feld("GESCHLECHT"));
-
-            QString person;
-            {
-                QSqlQuery q(db);
-                q.prepare(SqlPersonSuchen);
-                q.bindValue(QStringLiteral(":Name"), text(name));
-                q.bindValue(QStringLiteral(":Vorname"), text(vorname));
-                if (!ausfuehren(q, fehler))
-                    return Uebernahme::Fehler;
-                if (q.next())
-                    person = DbBind::keyText(q.value(0));
+            a.strasse = feld("STRASSE");
+            a.lkz = feld("LKZ");
+            a.plz = feld("PLZ");
+            a.ort = feld("ORT");
+            a.telefon = feld("TELEFON");
+            a.fax = feld("FAX");
+            a.email = feld("EMAIL");
+            a.splizenz = feld("SPLIZENZ");
+            // Mobile number, flags and kind are not in the file: the address
+            // book keeps what it has, a new person gets them empty.
+            for (auto &[ziel, spalte] : {std::pair{&a.mobil, "MOBIL"}, std::pair{&a.istwettbewerb, "ISTWETTBEWERB"},
+                                         std::pair{&a.istsportler, "ISTSPORTLER"}, std::pair{&a.art, "ART"}}) {
+                const QString w = feld(spalte);
+                *ziel = w.isEmpty() ? QVariant() : QVariant(w);
             }
-            QSqlQuery w(db);
-            if (!person.isEmpty()) {
-                // Mobile number, flags and kind are not in the file: the
-                // address book keeps what it has.
-                w.prepare(SqlPersonAendern);
-                w.bindValue(QStringLiteral(":NAME"), name.isEmpty() ? QStringLiteral(" ") : name);
-                w.bindValue(QStringLiteral(":VORNAME"), vorname.isEmpty() ? QStringLiteral(" ") : vorname);
-                w.bindValue(QStringLiteral(":OLD_PERSON_ID"), DbBind::key(person));
-            } else {
-                w.prepare(SqlPersonEinfuegen);
-                w.bindValue(QStringLiteral(":NAME"), text(name));
-                w.bindValue(QStringLiteral(":VORNAME"), text(vorname));
-                w.bindValue(QStringLiteral(":MOBIL"), textOderNull(feld("MOBIL")));
-                w.bindValue(QStringLiteral(":ISTWETTBEWERB"), textOderNull(feld("ISTWETTBEWERB")));
-                w.bindValue(QStringLiteral(":ISTSPORTLER"), textOderNull(feld("ISTSPORTLER")));
-                w.bindValue(QStringLiteral(":ART"), textOderNull(feld("ART")));
-            }
-            w.bindValue(QStringLiteral(":GEBDAT"), gebdat);
-            w.bindValue(QStringLiteral(":STRASSE"), textOderNull(feld("STRASSE")));
-            w.bindValue(QStringLiteral(":LKZ"), textOderNull(feld("LKZ")));
-            w.bindValue(QStringLiteral(":PLZ"), textOderNull(feld("PLZ")));
-            w.bindValue(QStringLiteral(":ORT"), textOderNull(feld("ORT")));
-            w.bindValue(QStringLiteral(":TELEFON"), textOderNull(feld("TELEFON")));
-            w.bindValue(QStringLiteral(":FAX"), textOderNull(feld("FAX")));
-            w.bindValue(QStringLiteral(":EMAIL"), textOderNull(feld("EMAIL")));
-            w.bindValue(QStringLiteral(":SPLIZENZ"), textOderNull(feld("SPLIZENZ")));
-            w.bindValue(QStringLiteral(":GESCHLECHT"), DbBind::key(personGeschlecht));
-            if (!ausfuehren(w, fehler))
-                return Uebernahme::Fehler;
-            if (person.isEmpty()) {
-                QSqlQuery q(db);
-                q.prepare(SqlNeuePerson);
-                q.bindValue(QStringLiteral(":Name"), text(name));
-                q.bindValue(QStringLiteral(":Vorname"), text(vorname));
-                if (!ausfuehren(q, fehler) || !q.next())
-                    return Uebernahme::Fehler;
-                person = DbBind::keyText(q.value(0));
-            }
-            // The same athlete twice on one sheet is linked once.
-            if (verknuepft.contains(person))
-                continue;
-            verknuepft << person;
-            QSqlQuery l(db);
-            l.prepare(SqlSportlerEinfueg);
-            l.bindValue(QStringLiteral(":webo"), DbBind::key(webo));
-            l.bindValue(QStringLiteral(":person"), DbBind::key(person));
-            l.bindValue(QStringLiteral(":stamm"), text(feld("STAMM")));
-            if (!ausfuehren(l, fehler))
-                return Uebernahme::Fehler;
+            a.geschlecht = feld("GESCHLECHT");
+            a.stamm = feld("STAMM");
+            sportler.append(a);
         }
+        mu.finish();
+        mp.finish();
+        lesen.commit();
     }
 
-    if (!tr.commit()) {
-        if (fehler)
-            *fehler = db.lastError().text();
-        return Uebernahme::Fehler;
+    // Nothing is asked or deleted for a starter that cannot be written.
+    *fehler = lauf.ZuLang(neu, sportler);
+    if (!fehler->isEmpty())
+        return Uebernahme::ZuLang;
+
+    // The discipline first: a starter that cannot be created must not cost
+    // the sheet it would have replaced.
+    neu.disziId = StarterUebernahme::DisziplinId(db, s.Diszi);
+    if (neu.disziId.isEmpty())
+        return Uebernahme::DisziplinFehlt;
+
+    const QString alterWebo = StarterUebernahme::VorhandenerStarter(db, s.Weboname);
+    if (!alterWebo.isEmpty() && !(ueberschreiben && ueberschreiben()))
+        return Uebernahme::Abgelehnt;
+
+    neu.geschlechtId = GeschlechtId(db, s.Geschlecht);
+
+    const StarterUebernahme::Ergebnis e = lauf.Uebernehmen(neu, alterWebo, uebungen, sportler);
+    if (!e.ok) {
+        *fehler = e.fehler;
+        return e.zuLang ? Uebernahme::ZuLang : Uebernahme::Fehler;
     }
     if (neueWeboId)
-        *neueWeboId = webo;
+        *neueWeboId = e.weboId;
     return Uebernahme::Eingelesen;
 }
 
 bool XMLEinlesen2(QWidget *owner, const QString &Dateiname)
 {
+    const QString zuGross = MeldedateiZuGross(Dateiname);
+    if (!zuGross.isEmpty()) {
+        TFormFehler::Zeige(owner, QStringLiteral("Meldung Einlesen"), zuGross);
+        return false;
+    }
     if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true))
         return false;
     TFormMeldungueberpruefen2 f(owner);

@@ -1,32 +1,17 @@
 #pragma once
+#include "meldungsdatei.h"
+
+#include <QDate>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
 class QWidget;
+class StarterUebernahme;
 class TDMVarnoIB;
-
-// One element of a read entry file: its name, its own text (white space
-// kept) and its child elements in document order.
-struct XmlKnoten
-{
-    QString name;
-    QString text;
-    QList<XmlKnoten> kinder;
-
-    // First child element of that name; nullptr when there is none.
-    const XmlKnoten *kind(const QString &n) const;
-    // Text along a path of first children ("Wettbewerb/Wettbewerbsort"); a
-    // missing element reads as empty text.
-    QString wert(const QString &pfad) const;
-};
-
-// Reads an XML file into a tree. Network access is never needed: a document
-// type declaration (and with it every entity declaration) is refused, so no
-// entity is ever expanded. False with a reason for a file that is not
-// well-formed.
-bool LeseXmlBaum(const QString &datei, XmlKnoten *wurzel, QString *fehler);
 
 // The head of an entry as the review dialog shows it.
 struct MeldungKopf
@@ -39,13 +24,16 @@ struct MeldungKopf
     QString TagOrt;       // competition date "dd.mm.yyyy" + " in " + place
     QString Wettbewerb;
     QString Veranstalter;
+    // Starters with a value longer than its staging column: running number -> message.
+    QMap<int, QString> Ueberlang;
 };
 
 // Reads a club entry file into the staging tables m_wertungsbogen,
-// m_webo_person and m_webo_uebung of the main database, after emptying them.
-// False with a message when the file is not well-formed (nothing is changed
-// then) or when a date or position cannot be converted (what was staged up to
-// then stays).
+// m_webo_person and m_webo_uebung of the main database, after emptying them,
+// in one transaction. False with a message when the file is too large or not
+// well-formed (nothing is changed then) or when a date or position cannot be
+// converted (what was staged up to then stays). A value longer than its
+// staging column is cut there and its starter listed in kopf->Ueberlang.
 bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QString *fehler);
 
 // A staged starter as the review list holds it, with the user's corrections.
@@ -74,6 +62,7 @@ enum class Uebernahme {
     Abgelehnt,      // a sheet of that name exists and was not to be overwritten
     DisziplinFehlt, // no discipline with that text
     Fehler,         // the database refused; nothing of this starter was written
+    ZuLang,         // a value is longer than its column; fehler names the field
 };
 
 // Takes one staged starter over into the score-sheet tables: the new sheet,
@@ -82,7 +71,12 @@ enum class Uebernahme {
 // created). An existing sheet of the same name is replaced only when
 // ueberschreiben() says so. Everything of one starter, the deletion of the
 // old sheet included, commits together. neueWeboId receives the new key.
+// A value longer than its column refuses the starter before anything is
+// asked or written (ZuLang, fehler names the field).
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &gueltigDatum,
+                             const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler);
+// The same within a takeover run that reads the column widths once.
+Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler);
 
 // The key of the geschlecht row for a one-letter gender of an entry file:

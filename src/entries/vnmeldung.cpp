@@ -1,13 +1,21 @@
 #include "vnmeldung.h"
 
+#include "meldungsdatei.h"
+#include "vnsportleranzeig.h"
+#include "vnstartermeldungaendern.h"
+#include "vnwebodisziplin.h"
+
+#include "core/weboliste.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "core/xmlcheck.h"
 #include "platform/dbbind.h"
+#include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -430,30 +438,50 @@ void TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick()
 {
     if (DBGridWertungsbogen->zeile() < 0)
         return;
-    StarterEinlesen();
+    StarterUebernahme lauf(haupt(), DbBind::parseDate(GueltigDatum));
+    StarterEinlesen(lauf);
     SetzeSchalter();
 }
 
-bool TFormMeldungUeberpruefen::StarterEinlesen()
+bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
 {
     const int row = DBGridWertungsbogen->zeile();
     if (row < 0)
         return false;
     const MeldeStarter s = Starter(row);
-    const QString vorhanden = Uebernahme::VorhandenerStarter(haupt(), s.weboname);
+    Uebernahme::Quelle quelle;
+    QString fehler;
+    if (!Uebernahme::LeseStarter(haupt(), mel(), s, &quelle, &fehler)) {
+        SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
+                           s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
+        return false;
+    }
+    // A starter whose values do not fit is refused before anything is asked.
+    fehler = Ueberlang.value(s.weboId);
+    if (fehler.isEmpty())
+        fehler = lauf.ZuLang(quelle.starter, quelle.sportler);
+    if (!fehler.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), fehler);
+        return false;
+    }
+    const QString vorhanden = StarterUebernahme::VorhandenerStarter(haupt(), s.weboname);
     if (!vorhanden.isEmpty()
         && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
                                       QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?")))
         return false;
     // The discipline is checked before anything is deleted.
-    const QString diszi = Uebernahme::DisziplinId(haupt(), s.diszi);
-    if (diszi.isEmpty()) {
+    quelle.starter.disziId = StarterUebernahme::DisziplinId(haupt(), s.diszi);
+    if (quelle.starter.disziId.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
         return false;
     }
-    const Uebernahme::Ergebnis e = Uebernahme::StarterUebernehmen(haupt(), mel(), s, diszi, vorhanden,
-                                                                  DbBind::parseDate(GueltigDatum));
+    const StarterUebernahme::Ergebnis e = lauf.Uebernehmen(quelle.starter, vorhanden, quelle.uebungen, quelle.sportler);
     if (!e.ok) {
+        if (e.zuLang) {
+            TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), e.fehler);
+            return false;
+        }
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + e.fehler);
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
@@ -482,21 +510,19 @@ void TFormMeldungUeberpruefen::BitBtnEinlesenClick()
         DBGridWertungsbogen->setFocus();
         return;
     }
-    QStringList ids;
+    // Rows taken over leave the list while the walk goes on; persistent
+    // indexes follow the rows that stay.
+    QList<QPersistentModelIndex> zeilen;
     for (int r : markiert)
-        ids << Starter(r).weboId;
+        zeilen << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
     Anzahlwebo = 0;
-    for (const QString &id : ids) {
-        int row = -1;
-        for (int r = 0; r < IBQMWertungsbogen->rowCount(); ++r)
-            if (Starter(r).weboId == id)
-                row = r;
-        if (row < 0)
+    StarterUebernahme lauf(haupt(), DbBind::parseDate(GueltigDatum));
+    for (const QPersistentModelIndex &z : zeilen) {
+        if (!z.isValid())
             continue;
-        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(row, spalte(QStringLiteral("WEBONAME"))),
-                                                               QItemSelectionModel::NoUpdate);
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
         ZeigeSportler();
-        StarterEinlesen();
+        StarterEinlesen(lauf);
     }
     if (Anzahlwebo > 0)
         TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
@@ -553,30 +579,13 @@ void TFormMeldungUeberpruefen::DisziplinAendernClick()
     if (row < 0)
         return;
     const MeldeStarter s = Starter(row);
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("FormWeboDisziplin"));
-    d.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + s.weboname);
-    auto *combo = new QComboBox(&d);
-    combo->setObjectName(QStringLiteral("DBLookupComboBoxDisziplin"));
-    QSqlQuery q(haupt());
-    if (q.exec(QStringLiteral("select text,disziplin.diszi_id  from disziplin order by text;")))
-        while (q.next())
-            combo->addItem(q.value(0).toString());
-    const int i = combo->findText(s.diszi, Qt::MatchExactly);
-    combo->setCurrentIndex(i >= 0 ? i : 0);
-    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setObjectName(QStringLiteral("BitBtnOK"));
-    auto *ab = new QPushButton(QStringLiteral("Abbrechen"), &d);
-    ab->setObjectName(QStringLiteral("Abbrechen"));
-    connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
-    connect(ab, &QPushButton::clicked, &d, [&d] { d.done(mrCancel); });
-    auto *l = new QVBoxLayout(&d);
-    l->addWidget(new QLabel(QStringLiteral("Wertungsbogen-Disziplin:"), &d));
-    l->addWidget(combo);
-    l->addWidget(ok);
-    l->addWidget(ab);
-    if (Seams::get().showModal(&d) == mrOk && !combo->currentText().isEmpty())
-        SetzeDisziplin(row, combo->currentText());
+    TFormWeboDisziplin f(this);
+    f.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + s.weboname);
+    f.OeffneDisziplin();
+    if (!f.DBLookupComboBoxDisziplin->setKeyValue(s.diszi) && f.IBQDisziplin->rowCount() > 0)
+        f.DBLookupComboBoxDisziplin->setKeyValue(f.IBQDisziplin->wert(0, QStringLiteral("TEXT")).toString());
+    if (f.ShowModal() == mrOk && !f.DBLookupComboBoxDisziplin->keyValue().isEmpty())
+        SetzeDisziplin(row, f.DBLookupComboBoxDisziplin->keyValue());
 }
 
 void TFormMeldungUeberpruefen::StarternameClick()
@@ -584,32 +593,10 @@ void TFormMeldungUeberpruefen::StarternameClick()
     const int row = DBGridWertungsbogen->zeile();
     if (row < 0)
         return;
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("FormStarterMeldungAendern"));
-    d.setWindowTitle(QStringLiteral("Starter in der Meldung Ändern"));
-    auto *alt = new QLineEdit(Starter(row).weboname, &d);
-    alt->setObjectName(QStringLiteral("EWeboAlt"));
-    alt->setReadOnly(true);
-    alt->setEnabled(false);
-    auto *neu = new QLineEdit(&d);
-    neu->setObjectName(QStringLiteral("EWeboName"));
-    neu->setMaxLength(30);
-    alt->setMaxLength(30);
-    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setObjectName(QStringLiteral("BitBtnOK"));
-    auto *ab = new QPushButton(QStringLiteral("&Abbrechen"), &d);
-    ab->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
-    connect(ab, &QPushButton::clicked, &d, [&d] { d.done(mrCancel); });
-    auto *l = new QVBoxLayout(&d);
-    l->addWidget(new QLabel(QStringLiteral("Alter Name des Starters:"), &d));
-    l->addWidget(alt);
-    l->addWidget(new QLabel(QStringLiteral("Neuer Name des Starters:"), &d));
-    l->addWidget(neu);
-    l->addWidget(ok);
-    l->addWidget(ab);
-    if (Seams::get().showModal(&d) == mrOk)
-        SetzeStartername(row, neu->text());
+    TFormStarterMeldungAendern f(this);
+    f.EWeboAlt->setText(Starter(row).weboname);
+    if (f.ShowModal() == mrOk)
+        SetzeStartername(row, f.EWeboName->text());
 }
 
 void TFormMeldungUeberpruefen::MSportlerClick()
@@ -618,39 +605,72 @@ void TFormMeldungUeberpruefen::MSportlerClick()
     const int a = DBGridSportler->zeile();
     if (row < 0 || a < 0)
         return;
-    auto w = [this, a](const char *f) { return IBQSportlerinMeldung->wert(a, QString::fromLatin1(f)); };
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("FormSportlerAnzeig"));
-    d.setWindowTitle(QStringLiteral("Sportler   ---   ") + Starter(row).weboname);
-    auto *l = new QVBoxLayout(&d);
-    const QList<QPair<const char *, QString>> zeilen = {
-        {"LName", QStringLiteral("Name: ") + w("VOLLNAME").toString()},
-        {"LGebdat", QStringLiteral("Gebdat: ") + datumText(w("GEBDAT"))},
-        {"LStrasse", QStringLiteral("Strasse: ") + w("STRASSE").toString()},
-        {"LLKZ", QStringLiteral("LKZ: ") + w("LKZ").toString()},
-        {"LPLZ", QStringLiteral("PLZ: ") + w("PLZ").toString()},
-        {"LOrt", QStringLiteral("Ort: ") + w("ORT").toString()},
-        {"LTelefon", QStringLiteral("Tel.: ") + w("TELEFON").toString()},
-        {"LFax", QStringLiteral("Fax: ") + w("FAX").toString()},
-        {"LMobil", QStringLiteral("Mobil: ") + w("MOBIL").toString()},
-        {"LEMail", QStringLiteral("e-mail: ") + w("EMAIL").toString()},
-        {"LLizenz", QStringLiteral("UCI_Id: ") + w("SPLIZENZ").toString()}};
-    for (const auto &z : zeilen) {
-        auto *lab = new QLabel(z.second, &d);
-        lab->setObjectName(QString::fromLatin1(z.first));
-        l->addWidget(lab);
-    }
-    auto *ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setObjectName(QStringLiteral("BitBtnOK"));
-    connect(ok, &QPushButton::clicked, &d, [&d] { d.done(mrOk); });
-    l->addWidget(ok);
-    Seams::get().showModal(&d);
+    auto w = [this, a](const char *f) { return IBQSportlerinMeldung->wert(a, QString::fromLatin1(f)).toString(); };
+    TFormSportlerAnzeig f(this);
+    f.setWindowTitle(QStringLiteral("Sportler   ---   ") + Starter(row).weboname);
+    f.LName->setText(QStringLiteral("Name: ") + w("VOLLNAME"));
+    f.LGebdat->setText(QStringLiteral("Gebdat: ") + datumText(IBQSportlerinMeldung->wert(a, QStringLiteral("GEBDAT"))));
+    f.LStrasse->setText(QStringLiteral("Strasse: ") + w("STRASSE"));
+    f.LLKZ->setText(QStringLiteral("LKZ: ") + w("LKZ"));
+    f.LPLZ->setText(QStringLiteral("PLZ: ") + w("PLZ"));
+    f.LOrt->setText(QStringLiteral("Ort: ") + w("ORT"));
+    f.LTelefon->setText(QStringLiteral("Tel.: ") + w("TELEFON"));
+    f.LFax->setText(QStringLiteral("Fax: ") + w("FAX"));
+    f.LMobil->setText(QStringLiteral("Mobil: ") + w("MOBIL"));
+    f.LEMail->setText(QStringLiteral("e-mail: ") + w("EMAIL"));
+    f.LLizenz->setText(QStringLiteral("UCI_Id: ") + w("SPLIZENZ"));
+    f.ShowModal();
 }
 
 void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &AktuellerWebo)
 {
-    Q_UNUSED(owner);
-    Q_UNUSED(AktuellerWebo);
-    // Only the schema check so far: the entry database is not yet filled from XML.
-    XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true);
+    const QString zuGross = MeldedateiZuGross(Dateiname);
+    if (!zuGross.isEmpty()) {
+        TFormFehler::Zeige(owner, QStringLiteral("Einlesen Meldung"), zuGross);
+        return;
+    }
+    if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true))
+        return;
+
+    // Nothing but a restore ever made an entry database: this path makes a
+    // fresh, empty one and fills it from the file in one transaction.
+    const QString ziel = Meldungsdatenbank::Datei();
+    const auto weg = [&ziel] {
+        DMVarnoIB->IBDBVarnoMel().close();
+        QFile::remove(ziel);
+    };
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    DMVarnoIB->IBDBVarnoMel().close();
+    QString fehler;
+    if (!Meldungsdatenbank::Anlegen(ziel, &fehler)) {
+        QGuiApplication::restoreOverrideCursor();
+        SchreibeLog(QStringLiteral("Meldedatei ") + Dateiname + QStringLiteral(": ") + fehler);
+        TFormFehler::Zeige(owner, QStringLiteral("Einlesen Meldung"), QStringLiteral("Datei konnte NICHT gelesen werden!!!"));
+        return;
+    }
+    {
+        TFormMeldungUeberpruefen f(owner);
+        f.setWindowTitle(QStringLiteral("Meldung Einlesen   ---   ") + Dateiname);
+        if (!DMVarnoIB->IBDBVarnoMel().isOpen()
+            || !Meldungsdatenbank::AusXmlFuellen(DMVarnoIB->IBDBVarnoMel(), Dateiname, &f.Ueberlang, &fehler)) {
+            if (fehler.isEmpty())
+                fehler = DMVarnoIB->IBDBVarnoMel().lastError().text();
+            QGuiApplication::restoreOverrideCursor();
+            weg();
+            SchreibeLog(QStringLiteral("Meldedatei ") + Dateiname + QStringLiteral(": ") + fehler);
+            TFormFehler::Zeige(owner, QStringLiteral("Einlesen Meldung"), QStringLiteral("Datei konnte NICHT gelesen werden!!!"));
+            return;
+        }
+        QGuiApplication::restoreOverrideCursor();
+        f.ShowModal();
+    }
+    weg();
+
+    // The main window's list shows the new sheets and returns to its sheet.
+    for (QWidget *w = owner; w; w = w->parentWidget())
+        if (auto *haupt = dynamic_cast<WeboListe *>(w)) {
+            haupt->OeffneWeboAuswahl(DMVarnoIB->Aktuell);
+            haupt->GeheZuWebo(AktuellerWebo);
+            break;
+        }
 }

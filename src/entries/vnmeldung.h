@@ -64,6 +64,10 @@ public:
     void MSportlerClick();
 
     QString GueltigDatumText() const { return GueltigDatum; }
+
+    // Starters whose values were cut to fit the entry database (WEBO_ID ->
+    // message): they are refused at takeover.
+    QMap<QString, QString> Ueberlang;
     QString Absender() const { return MailAbsender; }
 
     // Closing ends the review: the entry database is closed with it.
@@ -79,7 +83,7 @@ private:
     void ZeigeSportler();
     void SetzeSchalter();
     // Takes the current starter over; true when it left the list.
-    bool StarterEinlesen();
+    bool StarterEinlesen(StarterUebernahme &lauf);
 
     QString GueltigDatum;
     QString MailAbsender;
@@ -87,6 +91,7 @@ private:
     bool m_deaktiviert = false;
 };
 
-// Fills the entry database from a club entry XML and reviews it; the main
-// window's list returns to AktuellerWebo afterwards.
+// Fills a fresh entry database from a club entry XML and reviews it; the
+// entry database is removed when the review closes, and the main window's
+// list returns to AktuellerWebo afterwards.
 void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &AktuellerWebo);

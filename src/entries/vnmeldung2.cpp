@@ -1,6 +1,7 @@
 #include "vnmeldung2.h"
 
 #include "meldungeinlesen.h"
+#include "starteruebernahme.h"
 #include "vnsportleranzeig.h"
 #include "vnstartermeldungaendern.h"
 #include "vnweboanzeig.h"
@@ -268,6 +269,7 @@ void TFormMeldungueberpruefen2::FormActivate()
     LVereinstext->setText(kopf.Verein);
     LVersiontext->setText(kopf.Version);
     GueltigDatum = kopf.GueltigDatum;
+    Ueberlang = kopf.Ueberlang;
     LDatumZeittext->setText(kopf.Meldedatum);
     LTagOrttext->setText(kopf.TagOrt);
     LWettbewerbtext->setText(kopf.Wettbewerb);
@@ -384,15 +386,21 @@ void TFormMeldungueberpruefen2::MSportlerClick()
     f.ShowModal();
 }
 
-bool TFormMeldungueberpruefen2::StarterEinlesen()
+bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
 {
     const int r = Zeile();
     if (r < 0)
         return false;
     const MStarter s = Gestaged(r);
+    // A value cut to fit the staging table refuses its starter.
+    const QString gekuerzt = Ueberlang.value(s.WeboId.toInt());
+    if (!gekuerzt.isEmpty()) {
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), gekuerzt);
+        return false;
+    }
     QString fehler;
     const Uebernahme u = StarterUebernehmen(
-        DMVarnoIB, s, GueltigDatum,
+        DMVarnoIB, lauf, s,
         [this] {
             return TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
                                              QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?"));
@@ -410,6 +418,9 @@ bool TFormMeldungueberpruefen2::StarterEinlesen()
     case Uebernahme::Fehler:
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
                            s.Weboname + QStringLiteral(": Starter konnte NICHT eingelesen werden !!! ") + fehler);
+        break;
+    case Uebernahme::ZuLang:
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), fehler);
         break;
     case Uebernahme::Abgelehnt:
         break;
@@ -429,20 +440,17 @@ void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
     Anzahlwebo = 0;
     // The marked starters by their staged key, in list order: rows taken
     // over leave the list while the walk goes on.
-    QStringList markiert;
+    QList<QPersistentModelIndex> markiert;
     for (int r = 0; r < IBQMWertungsbogen->rowCount(); ++r)
         if (sel->isRowSelected(r, QModelIndex()))
-            markiert << Feld(r, QStringLiteral("WEBO_ID"));
-    for (const QString &key : markiert) {
-        int r = -1;
-        for (int i = 0; i < IBQMWertungsbogen->rowCount() && r < 0; ++i)
-            if (Feld(i, QStringLiteral("WEBO_ID")) == key)
-                r = i;
-        if (r < 0)
+            markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
+    StarterUebernahme lauf(DMVarnoIB->IBDBVarno(), DbBind::parseDate(GueltigDatum));
+    for (const QPersistentModelIndex &z : markiert) {
+        if (!z.isValid())
             continue;
-        sel->setCurrentIndex(IBQMWertungsbogen->index(r, 0), QItemSelectionModel::NoUpdate);
+        sel->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
         ZeigeSportler();
-        StarterEinlesen();
+        StarterEinlesen(lauf);
     }
     if (Anzahlwebo > 0)
         TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QMap>
 #include <QString>
 
 class QAction;
@@ -9,6 +10,7 @@ class QPushButton;
 class QShowEvent;
 class QStandardItemModel;
 class QToolButton;
+class StarterUebernahme;
 class TScrollDBGrid;
 class VarnoListe;
 struct MStarter;
@@ -65,7 +67,7 @@ private:
     void FormActivate();
     void ZeigeSportler();
     void SetzeSchalter();
-    bool StarterEinlesen();
+    bool StarterEinlesen(StarterUebernahme &lauf);
     void BitBtnEinlesenClick();
     void SBMarkierenClick();
     void SBDemarkierenClick();
@@ -82,5 +84,6 @@ private:
 
     int Anzahlwebo = 0;
     QString GueltigDatum;
+    QMap<int, QString> Ueberlang; // staged number -> why its starter is refused
     bool m_aktiviert = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/smtpclient.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ QLabel *neuesLabel(QWidget *parent, const char *name, const QString &text)
 
 QLineEdit *neuesFeld(QWidget *parent, const char *name)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     return e;
 }
@@ -110,10 +111,10 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
     EAbsender = neuesFeld(this, "EAbsender");
     EAbsender->setReadOnly(true);
     EAbsender->setFocusPolicy(Qt::NoFocus);
-    EAbsender->setMaxLength(200);
+    static_cast<LimitEdit *>(EAbsender)->setLimit(200);
     LBetreff = neuesLabel(this, "LBetreff", QStringLiteral("Betreff:"));
     EBetreff = neuesFeld(this, "EBetreff");
-    EBetreff->setMaxLength(200);
+    static_cast<LimitEdit *>(EBetreff)->setLimit(200);
     LBetreff->setBuddy(EBetreff);
     LText = neuesLabel(this, "LText", QStringLiteral("Text:"));
     MemoText = new QPlainTextEdit(this);

@@ -3,6 +3,7 @@
 #include "core/varnodatmodib.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,15 +18,15 @@ TFormStarterMeldungAendern::TFormStarterMeldungAendern(QWidget *owner)
     setWindowTitle(QStringLiteral("Starter in der Meldung Ändern"));
 
     auto *lAlt = new QLabel(QStringLiteral("Alter Name des Starters:"), this);
-    EWeboAlt = new QLineEdit(this);
+    EWeboAlt = new LimitEdit(this);
     EWeboAlt->setObjectName(QStringLiteral("EWeboAlt"));
-    EWeboAlt->setMaxLength(30);
+    static_cast<LimitEdit *>(EWeboAlt)->setLimit(30);
     EWeboAlt->setReadOnly(true);
     EWeboAlt->setEnabled(false);
     auto *lNeu = new QLabel(QStringLiteral("Neuer Name des Starters:"), this);
-    EWeboName = new QLineEdit(this);
+    EWeboName = new LimitEdit(this);
     EWeboName->setObjectName(QStringLiteral("EWeboName"));
-    EWeboName->setMaxLength(30);
+    static_cast<LimitEdit *>(EWeboName)->setLimit(30);
     lNeu->setBuddy(EWeboName);
 
     BitBtnOK = new QPushButton(QStringLiteral("OK"), this);

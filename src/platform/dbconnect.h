@@ -12,5 +12,16 @@ QString target(const QString &modus, const QString &server, const QString &path)
 // A named connection of the driver (created once), closed.
 QSqlDatabase connection(const QString &name);
 // Opens it with the administrator login; error gets the driver's text.
+// A server is asked first, with time-outs, whether it answers at all (the
+// driver would wait for ever); its connection then gets TCP keep-alive so a
+// vanished server ends it instead of hanging.
 bool open(QSqlDatabase db, const QString &target, QString *error = nullptr);
+
+// The server part "host[/port]" of a target split up; false for a local file.
+bool serverOf(const QString &target, QString *host, quint16 *port);
+// Does a Firebird server answer at host:port within the time-outs? error
+// gets a German reason when not.
+bool probe(const QString &host, quint16 port, const QString &path, QString *error = nullptr);
+// Time-outs of the probe (milliseconds): connect and first answer; tests shorten them.
+void setTimeouts(int connectMs, int answerMs);
 }

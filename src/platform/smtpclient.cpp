@@ -338,7 +338,11 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
         return finish(Result::ConnectFailed, QStringLiteral("Die Mail-Bibliothek lässt sich nicht starten"));
 
     const bool implicit = m_account.tls == SmtpAccount::Implicit;
-    const bool startTls = m_account.tls == SmtpAccount::StartTls || m_account.tls == SmtpAccount::Required;
+    // Credentials never cross the net in clear: without encryption chosen, a
+    // login still needs STARTTLS first. Only a mail without login goes plain.
+    const bool loginInClear = m_account.tls == SmtpAccount::Plain && !m_account.user.isEmpty();
+    const bool startTls = m_account.tls == SmtpAccount::StartTls || m_account.tls == SmtpAccount::Required
+                          || loginInClear;
     const QByteArray url = (implicit ? QByteArray("smtps://") : QByteArray("smtp://")) + urlHost.toUtf8() + ':'
                            + QByteArray::number(m_account.port) + "/varno";
     const QByteArray user = m_account.user.toUtf8();
@@ -405,6 +409,11 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     case CURLE_OK:
         break;
     case CURLE_USE_SSL_FAILED:
+        if (loginInClear)
+            return finish(Result::TlsFailed,
+                          QStringLiteral("%1 bietet kein STARTTLS an: Benutzer und Kennwort werden nicht "
+                                         "unverschlüsselt gesendet. Wählen Sie \"SSL\" oder einen Server mit "
+                                         "STARTTLS.").arg(where));
         return finish(Result::TlsFailed, QStringLiteral("%1 bietet kein STARTTLS an").arg(where));
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:

@@ -43,7 +43,8 @@ struct SmtpMessage
 
 // SMTP over libcurl. Every connection is checked against the loopback guard,
 // TLS peers are verified (host name and certificate chain), and "STARTTLS"
-// modes refuse a server that does not offer it. One call is one connection:
+// modes refuse a server that does not offer it. A login is never sent in
+// clear: with encryption "keine" it needs STARTTLS as well. One call is one connection:
 // connect, greet, (STARTTLS), log in, work, QUIT.
 class SmtpClient
 {

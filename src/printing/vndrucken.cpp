@@ -13,6 +13,7 @@
 #include "platform/endpoints.h"
 #include "platform/seams.h"
 #include "report/reportengine.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -106,9 +107,9 @@ QLabel *neuesLabel(QWidget *parent, const char *name, const QString &text)
 
 QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLaenge);
+    e->setLimit(maxLaenge);
     setzeHintergrund(e, InfoFarbe);
     return e;
 }
@@ -809,6 +810,7 @@ void TFormDrucken::Ausgabe(const QString &pdfTitel, const QString &vorschlag, co
     switch (RGMedium->itemIndex()) {
     case 0: {
         frxReport->pdfShowDialog = true;
+        frxReport->pdfFolder = DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckOrdner"), false);
         Zeiger normal(Qt::ArrowCursor);
         frxReport->showPreview(this);
         break;
@@ -880,6 +882,7 @@ void TFormDrucken::BitBtnWeboClick()
         const auto wert = [this, row](const char *spalte) {
             return IBQWeboDruck->wert(row, QString::fromLatin1(spalte));
         };
+        frxReport->setVariable(QStringLiteral("Starter"), wert("WEBONAME").toString());
         frxReport->setVariable(QStringLiteral("Disziplin"), wert("TEXT").toString());
         frxReport->setVariable(QStringLiteral("Bestl"), wert("BESTL").toString());
         frxReport->setVariable(QStringLiteral("Am"), DbBind::dateText(wert("DATUM")));
@@ -1015,7 +1018,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
         }
         if (Stopp(nurDieser, &fehler)) {
             zurueck();
-            TFormFehler::Zeige(this, fehler.Caption, fehler.Text, Qt::black);
+            TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
             return false;
         }
         IBQWebo_Uebung->Oeffnen(db, QString::fromLatin1(SqlWebo_Uebung), {DbBind::key(webo)});
@@ -1053,7 +1056,8 @@ void TFormDrucken::BitBtnDisketteClick()
                                               QStringLiteral("Kunstradmeldung(*.xml)"));
     if (datei.isEmpty())
         return;
-    if (QFileInfo(datei).suffix().isEmpty())
+    // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
+    if (!datei.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
         datei += QStringLiteral(".xml");
     ErstelleMeldedatei(datei, true);
 }
@@ -1122,7 +1126,8 @@ void TFormDrucken::BitBtnTeamMeldungClick()
                                               QStringLiteral("Team-Meldung(*.xml)"));
     if (datei.isEmpty())
         return;
-    if (QFileInfo(datei).suffix().isEmpty())
+    // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
+    if (!datei.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
         datei += QStringLiteral(".xml");
     if (ErstelleTeammeldung(datei))
         TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Team-Meldung erfolgreich erstellt !!!"),

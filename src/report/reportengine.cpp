@@ -41,6 +41,24 @@ QFont fontOf(const Object &o)
     return f;
 }
 
+// The font of a text in its frame: a shrinking text steps down until it fits
+// (down to a third of its size); the others keep theirs and are clipped.
+QFont fittingFont(const Object &o, const QRectF &inner, int flags, const QString &text)
+{
+    QFont f = fontOf(o);
+    if (!o.shrink || text.isEmpty())
+        return f;
+    const int kleinste = std::max(1, f.pixelSize() / 3);
+    for (int px = f.pixelSize(); px > kleinste; px = std::max(kleinste, int(px * 0.93))) {
+        f.setPixelSize(px);
+        const QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, inner.width(), 1e7), flags, text);
+        if (r.width() <= inner.width() + 0.5 && r.height() <= inner.height() + 0.5)
+            return f;
+    }
+    f.setPixelSize(kleinste);
+    return f;
+}
+
 QString cellText(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -547,13 +565,13 @@ void ReportEngine::renderPage(QPainter &p, int index, const QRectF &target) cons
                 p.fillRect(r, o.fill);
             if (o.kind == ObjectKind::Text) {
                 const QString text = resolve(it, index);
-                p.setFont(fontOf(o));
                 p.setPen(o.color);
                 const double pad = o.padding * kUnit;
                 const QRectF inner = r.adjusted(pad, pad, -pad, -pad);
                 int flags = int(o.align);
                 if (o.wordWrap)
                     flags |= Qt::TextWordWrap;
+                p.setFont(fittingFont(o, inner, flags, text));
                 p.save();
                 p.setClipRect(r.adjusted(-1, -1, 1, 1));
                 p.drawText(inner, flags, text);
@@ -636,6 +654,8 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
                                            QStringLiteral("PDF-Dateien (*.pdf)"));
         if (target.isEmpty())
             return false;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += QStringLiteral(".pdf");
     }
     QPdfWriter w(target);
     w.setTitle(m_name);

@@ -92,6 +92,7 @@ public:
     bool pdfShowDialog = false;   // the PDF export asks for its file
     bool printShowDialog = false; // printing shows the printer dialog first
     int copies = 1;
+    QString pdfFolder;            // where the preview's PDF export proposes its file
 
     // The preview, modal through the seams.
     int showPreview(QWidget *parent = nullptr);

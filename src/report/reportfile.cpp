@@ -139,6 +139,7 @@ bool readObject(QXmlStreamReader &xml, Object &o, QString &fault, const QString 
     o.italic = at.flag("Italic", false);
     o.underline = at.flag("Underline", false);
     o.wordWrap = at.flag("Wrap", true);
+    o.shrink = at.flag("Shrink", false);
     o.color = at.color("Color", Qt::black);
     o.fill = at.color("Fill", QColor());
     o.frameColor = at.color("FrameColor", Qt::black);

@@ -25,6 +25,7 @@ struct Object
     bool bold = false, italic = false, underline = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    bool shrink = false;         // the font gets smaller until the text fits the object
     QColor color = Qt::black;
     QColor fill;                 // invalid: no fill
     int frame = FrameNone;

@@ -5,6 +5,7 @@
 #include "platform/seams.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -141,7 +142,10 @@ void ReportPreview::aktualisieren()
     SBLetzteSeite->setEnabled(m_page < n - 1);
     const QSizeF mm = m_page < n ? m_report->pages()[m_page].size : QSizeF(210, 297);
     const double z = CBZoom->currentData().toDouble();
-    const QSize room = ScrollSeite->viewport()->size() - QSize(24, 24);
+    // The room follows the scroll area's own size, which is right also before
+    // the viewport is laid out (a hidden dialog); the vertical bar is kept free.
+    const QSize room = ScrollSeite->maximumViewportSize()
+                       - QSize(ScrollSeite->verticalScrollBar()->sizeHint().width() + 24, 24);
     double scale;
     if (z > 0)
         scale = z * logicalDpiX() / 25.4;
@@ -157,6 +161,12 @@ void ReportPreview::aktualisieren()
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    aktualisieren();
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
     aktualisieren();
 }
 
@@ -183,10 +193,24 @@ void ReportPreview::ExportPdf()
     const bool was = m_report->pdfShowDialog;
     m_report->pdfShowDialog = true;
     m_report->clearError();
-    const bool ok = m_report->exportPdf(m_report->name() + QStringLiteral(".pdf"), this);
+    const bool ok = m_report->exportPdf(PdfVorschlag(), this);
     m_report->pdfShowDialog = was;
     if (!ok && !m_report->errorString().isEmpty())
         melde(m_report->errorString());
+}
+
+QString ReportPreview::PdfVorschlag() const
+{
+    QString name = m_report->name().trimmed();
+    for (QChar &c : name)
+        if (QStringLiteral("\"*/:<>?\\|").contains(c))
+            c = QLatin1Char('_');
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    QString ordner = m_report->pdfFolder;
+    if (ordner.isEmpty())
+        ordner = QDir::homePath();
+    return QDir(ordner).filePath(name + QStringLiteral(".pdf"));
 }
 
 void ReportPreview::ExportCsv()

@@ -39,8 +39,13 @@ public:
     void ExportCsv();
     void ExportRtf();
 
+    // The file the PDF export proposes: the report name without the nine
+    // characters that file names cannot hold, in the report's PDF folder.
+    QString PdfVorschlag() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ReportEngine *m_report;

@@ -168,3 +168,160 @@ double punkteWert(const QString &text)
     return DbBind::parsePoints(text, &v) ? v : 0.0;
 }
 }
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Uebungsliste {
+
+namespace {
+bool konflikt(const QString &text)
+{
+    return text.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
+}
+}
+
+Status gesperrt(QSqlDatabase db, const QString &webo,
+                const std::function<Status(const QList<Zeile> &, QString *)> &arbeit, QString *fehler)
+{
+    for (int versuch = 0; versuch < 10; ++versuch) {
+        if (!db.transaction()) {
+            *fehler = db.lastError().text();
+            return Status::Fehler;
+        }
+        QSqlQuery sperre(db);
+        sperre.prepare(QStringLiteral("update wertungsbogen set webo_id=webo_id where webo_id=?"));
+        sperre.addBindValue(DbBind::key(webo));
+        if (!sperre.exec()) {
+            const QString text = sperre.lastError().text();
+            db.rollback();
+            if (konflikt(text))
+                continue; // the other client has committed: read its state anew
+            *fehler = text;
+            return Status::Fehler;
+        }
+        if (sperre.numRowsAffected() < 1) {
+            db.rollback();
+            return Status::Fehlt;
+        }
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("select webo_uebung.webo_uebung_id, webo_uebung.reihenfolge, uebung.nr, uebung.punkte "
+                                 "from webo_uebung left join uebung on webo_uebung.uebung_id=uebung.uebung_id "
+                                 "where webo_uebung.webo_id=? order by webo_uebung.reihenfolge, webo_uebung.webo_uebung_id"));
+        q.addBindValue(DbBind::key(webo));
+        if (!q.exec()) {
+            *fehler = q.lastError().text();
+            db.rollback();
+            return Status::Fehler;
+        }
+        QList<Zeile> zeilen;
+        while (q.next())
+            zeilen.append({DbBind::keyText(q.value(0)), q.value(1).toInt(), q.value(2).toString(),
+                           q.value(3).isNull() ? QString() : q.value(3).toString()});
+        q.finish();
+        const Status s = arbeit(zeilen, fehler);
+        if (s != Status::Ok) {
+            db.rollback();
+            return s;
+        }
+        if (!db.commit()) {
+            *fehler = db.lastError().text();
+            db.rollback();
+            return Status::Fehler;
+        }
+        return Status::Ok;
+    }
+    *fehler = QStringLiteral("Der Wertungsbogen wird gerade von einem anderen Benutzer bearbeitet.");
+    return Status::Fehler;
+}
+
+bool positionenSchreiben(QSqlDatabase db, const QList<Zeile> &zeilen, const QList<Aenderung> &aenderungen,
+                         QString *fehler)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("update WEBO_UEBUNG set REIHENFOLGE = ? where WEBO_UEBUNG_ID = ?"));
+    for (const auto &a : aenderungen) {
+        q.addBindValue(a.position);
+        q.addBindValue(DbBind::key(zeilen.at(a.zeile).id));
+        if (!q.exec()) {
+            *fehler = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+double summe(const QList<Zeile> &zeilen)
+{
+    double s = 0;
+    for (const Zeile &z : zeilen)
+        if (!z.punkte.trimmed().isEmpty())
+            s = punkteSumme(s, punkteWert(z.punkte));
+    return s;
+}
+
+bool aufgestelltSchreiben(QSqlDatabase db, const QString &webo, const QList<Zeile> &zeilen, bool mitPruefsumme,
+                          QString *fehler)
+{
+    QSqlQuery q(db);
+    if (mitPruefsumme) {
+        QList<QPair<int, QString>> liste;
+        for (const Zeile &z : zeilen)
+            liste.append({z.position, z.nr});
+        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ?, PRUEFSUMME = ? where WEBO_ID = ?"));
+        q.addBindValue(punkteText(summe(zeilen)));
+        q.addBindValue(pruefsumme(liste));
+    } else {
+        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?"));
+        q.addBindValue(punkteText(summe(zeilen)));
+    }
+    q.addBindValue(DbBind::key(webo));
+    if (!q.exec()) {
+        *fehler = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int index(const QList<Zeile> &zeilen, const QString &id)
+{
+    for (int i = 0; i < zeilen.size(); ++i)
+        if (!id.isEmpty() && zeilen.at(i).id == id)
+            return i;
+    return -1;
+}
+
+QList<int> positionen(const QList<Zeile> &zeilen)
+{
+    QList<int> out;
+    for (const Zeile &z : zeilen)
+        out << z.position;
+    return out;
+}
+
+Status einfuegen(QSqlDatabase db, const QString &webo, const QString &uebungId, const QString &hinter, int uebzahl,
+                 int *neuePosition, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &zeilen, QString *f) {
+        if (hoechstzahlErreicht(int(zeilen.size()), uebzahl))
+            return Status::Voll;
+        const Plan plan = einfuegen(positionen(zeilen), index(zeilen, hinter));
+        if (!positionenSchreiben(db, zeilen, plan.aenderungen, f))
+            return Status::Fehler;
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(?,?,?);"));
+        ins.addBindValue(DbBind::key(webo));
+        ins.addBindValue(DbBind::key(uebungId));
+        ins.addBindValue(plan.neuePosition);
+        if (!ins.exec()) {
+            *f = ins.lastError().text();
+            return Status::Fehler;
+        }
+        *neuePosition = plan.neuePosition;
+        return Status::Ok;
+    }, fehler);
+}
+}

@@ -60,3 +60,43 @@ double punkteSumme(double summe, double punkte);
 // Points text of the catalogue ("4,5"); empty or unreadable counts as 0.
 double punkteWert(const QString &text);
 }
+
+#include <QSqlDatabase>
+#include <functional>
+
+namespace Uebungsliste {
+
+// An exercise row of a sheet as stored.
+struct Zeile
+{
+    QString id;      // WEBO_UEBUNG_ID
+    int position = 0;
+    QString nr;
+    QString punkte;  // empty: no catalogue row
+};
+
+enum class Status { Ok, Voll, Fehlt, Fehler };
+
+// Runs work in one transaction in which the sheet row is locked first and its
+// exercise rows are then read from the database, so two clients never work
+// on the same list at once. A lock that meets a concurrent change is retried
+// in a fresh transaction. Fehlt: the sheet is gone.
+Status gesperrt(QSqlDatabase db, const QString &webo,
+                const std::function<Status(const QList<Zeile> &, QString *)> &arbeit, QString *fehler);
+
+// Within gesperrt: new positions of rows given by index in the read list.
+bool positionenSchreiben(QSqlDatabase db, const QList<Zeile> &zeilen, const QList<Aenderung> &aenderungen,
+                         QString *fehler);
+// Within gesperrt: the planned points and (optionally) the check sum from the rows.
+bool aufgestelltSchreiben(QSqlDatabase db, const QString &webo, const QList<Zeile> &zeilen, bool mitPruefsumme,
+                          QString *fehler);
+double summe(const QList<Zeile> &zeilen);
+int index(const QList<Zeile> &zeilen, const QString &id);
+QList<int> positionen(const QList<Zeile> &zeilen);
+
+// Adds a catalogue exercise directly behind the row `hinter` (not found or
+// empty: behind the last), refusing it when uebzahl rows are there.
+// neuePosition gets its position.
+Status einfuegen(QSqlDatabase db, const QString &webo, const QString &uebungId, const QString &hinter, int uebzahl,
+                 int *neuePosition, QString *fehler);
+}

@@ -8,6 +8,7 @@
 #include "platform/seams.h"
 #include "vnadressenliste.h"
 #include "vnperson.h"
+#include "platform/limitedit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -54,9 +56,9 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     setWindowTitle(QStringLiteral("Adressen"));
     resize(860, 520);
 
-    EAdresse = new QLineEdit(this);
+    EAdresse = new LimitEdit(this);
     EAdresse->setObjectName(QStringLiteral("EAdresse"));
-    EAdresse->setMaxLength(30);
+    static_cast<LimitEdit *>(EAdresse)->setLimit(30);
     EAdresse->setToolTip(QStringLiteral("Suchfeld: Bitte Name eingeben"));
 
     DBGridAdressen = new TScrollDBGrid(this);
@@ -67,6 +69,8 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     DBGridAdressen->horizontalHeader()->setStretchLastSection(true);
     DBGridAdressen->setColumnWidth(0, 170);
     DBGridAdressen->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab moves on to the details instead of from cell to cell.
+    DBGridAdressen->setTabKeyNavigation(false);
 
     PMAdressen = new QMenu(this);
     PMAdressen->setObjectName(QStringLiteral("PMAdressen"));
@@ -83,9 +87,9 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     addActions(PMAdressen->actions());
 
     auto edit = [this](const char *name, const QString &feld, int maxLength) {
-        auto *e = new QLineEdit(this);
+        auto *e = new LimitEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->setMaxLength(maxLength);
+        e->setLimit(maxLength);
         if (!feld.isEmpty())
             m_felder.insert(e, feld);
         return e;
@@ -167,14 +171,19 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     for (auto it = m_felder.cbegin(); it != m_felder.cend(); ++it) {
         QLineEdit *e = it.key();
         const QString feld = it.value();
-        connect(e, &QLineEdit::textEdited, this, [this, feld](const QString &text) {
+        connect(e, &QLineEdit::textEdited, this, [this, e, feld](const QString &text) {
+            if (!Abgleichen())
+                return;
+            // An over-long stored text the user edits is not taken; the save says why.
+            if (auto *le = qobject_cast<LimitEdit *>(e); le && le->zuLang())
+                return;
             if (m_zeile >= 0)
                 IBQPerson->setzeWert(m_zeile, feld, text.isEmpty() ? QVariant() : QVariant(text));
         });
     }
     auto flag = [this](QCheckBox *box, const QString &feld) {
         connect(box, &QCheckBox::clicked, this, [this, feld](bool checked) {
-            if (m_zeile >= 0)
+            if (Abgleichen() && m_zeile >= 0)
                 IBQPerson->setzeWert(m_zeile, feld, checked ? QStringLiteral("1") : QStringLiteral("0"));
         });
     };
@@ -183,7 +192,7 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     flag(DBCheckBoxVeranstalter, QStringLiteral("ISTVERANSTALTER"));
     auto lookup = [this](QComboBox *box, const QString &feld) {
         connect(box, &QComboBox::activated, this, [this, box, feld](int index) {
-            if (m_zeile >= 0)
+            if (Abgleichen() && m_zeile >= 0)
                 IBQPerson->setzeWert(m_zeile, feld, box->itemData(index));
         });
     };
@@ -195,6 +204,7 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     connect(EAdresse, &QLineEdit::textChanged, this, &TFormAdressen::EAdresseChange);
     connect(DBGridAdressen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &) { ZeileGewechselt(cur.isValid() ? cur.row() : -1, m_zeile); });
+    connect(DBGridAdressen->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Abgleichen(); });
     connect(DBGridAdressen, &QAbstractItemView::doubleClicked, this, [this] { AdresseAendernClick(); });
     connect(DBGridAdressen, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PMAdressen->popup(DBGridAdressen->viewport()->mapToGlobal(pos)); });
@@ -343,12 +353,52 @@ void TFormAdressen::ZeileGewechselt(int neu, int alt)
         QSignalBlocker b(DBEditGebdat);
         DBEditGebdat->setText(getippt);
         m_gemeldetesDatum = gemeldet;
+        // A mouse click goes on selecting its row after this returns: the list
+        // is brought back to this row once the click is done.
+        QTimer::singleShot(0, this, [this] { Abgleichen(); });
         return;
     }
     if (alt >= 0)
         IBQPerson->Post();
     m_zeile = neu;
     ZeigeZeile();
+}
+
+// The details belong to the list's current row; when they do not (the list
+// moved without telling), they are shown anew and the edit is not taken.
+bool TFormAdressen::Abgleichen()
+{
+    if (m_ignoriere)
+        return true;
+    const QModelIndex cur = DBGridAdressen->currentIndex();
+    int row = cur.isValid() ? cur.row() : -1;
+    const QModelIndexList gewaehlt = DBGridAdressen->selectionModel()->selectedRows();
+    if (gewaehlt.size() == 1)
+        row = gewaehlt.first().row();
+    const bool einig = row == m_zeile && (cur.isValid() ? cur.row() : -1) == m_zeile;
+    if (einig)
+        return true;
+    if (row == m_zeile) {
+        // Selected row right, current row not: align the list with the details.
+        GeheZuOhneAnzeige(m_zeile);
+        return false;
+    }
+    ZeileGewechselt(row, m_zeile);
+    if ((DBGridAdressen->currentIndex().isValid() ? DBGridAdressen->currentIndex().row() : -1) != m_zeile)
+        GeheZuOhneAnzeige(m_zeile);
+    return false;
+}
+
+// Moves the list's current and selected row without showing the row again,
+// so what the user typed into the details stays.
+void TFormAdressen::GeheZuOhneAnzeige(int row)
+{
+    m_ignoriere = true;
+    if (row >= 0 && row < IBQPerson->rowCount()) {
+        DBGridAdressen->setCurrentIndex(IBQPerson->index(row, 0));
+        DBGridAdressen->selectRow(row);
+    }
+    m_ignoriere = false;
 }
 
 // The birth date edit into the current row: empty stores NULL.
@@ -388,6 +438,16 @@ void TFormAdressen::DBEditGebdatExit()
     DBEditGebdat->setFocus();
 }
 
+bool TFormAdressen::LaengenOK()
+{
+    if (LimitEdit *e = LimitEdit::ersteZuLange(this)) {
+        Melde(kMeldung, e->meldung(), true);
+        e->setFocus();
+        return false;
+    }
+    return true;
+}
+
 QString TFormAdressen::AktuellerSchluessel() const
 {
     return m_zeile >= 0 ? IBQPerson->text(m_zeile, QStringLiteral("PERSON_ID")) : QString();
@@ -405,7 +465,7 @@ bool TFormAdressen::Anwenden()
 // Post the row, write the cache, re-read and return to the person.
 bool TFormAdressen::Zurueckschreiben()
 {
-    if (!GebdatPosten())
+    if (!LaengenOK() || !GebdatPosten())
         return false;
     IBQPerson->Post();
     const QString key = AktuellerSchluessel();
@@ -532,7 +592,7 @@ void TFormAdressen::reject()
 void TFormAdressen::done(int r)
 {
     if (m_aktiviert) {
-        if (!GebdatPosten())
+        if (!LaengenOK() || !GebdatPosten())
             return;
         IBQPerson->Post();
         Anwenden();

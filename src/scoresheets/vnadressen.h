@@ -77,6 +77,9 @@ private:
     void ZeileGewechselt(int neu, int alt);
     void DBEditGebdatExit();
     bool GebdatPosten();
+    bool Abgleichen();
+    void GeheZuOhneAnzeige(int row);
+    bool LaengenOK();
     bool Zurueckschreiben();
     bool Anwenden();
     void Melde(const QString &caption, const QString &text, bool rot);

@@ -5,6 +5,7 @@
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,10 +46,10 @@ bool NameVergeben(const QStringList &vorhandeneNamen, const QString &name, bool 
 namespace {
 QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge, const QString &muster = {})
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     if (maxLaenge > 0)
-        e->setMaxLength(maxLaenge);
+        e->setLimit(maxLaenge);
     if (!muster.isEmpty())
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
     return e;
@@ -64,7 +65,7 @@ TFormDisziplin::TFormDisziplin(QWidget *owner)
     setWindowTitle(QStringLiteral("Disziplin Einfügen"));
 
     EDisziplin = neuesFeld(this, "EDisziplin", 35);
-    ENenngeld = neuesFeld(this, "ENenngeld", 0);
+    ENenngeld = neuesFeld(this, "ENenngeld", 20); // the column's width
     EHoechstUebzahl = neuesFeld(this, "EHoechstUebzahl", 2, QStringLiteral("\\d{0,2}"));
     EUebzif = neuesFeld(this, "EUebzif", 1, QStringLiteral("\\d?"));
     EAlter = neuesFeld(this, "EAlter", 2, QStringLiteral("\\d{0,2}"));
@@ -151,6 +152,12 @@ void TFormDisziplin::BitBtnOKClick()
                                                           EAnzahl->text());
     if (!fehlt.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Disziplin-Daten - Fehler"), fehlt, Qt::black);
+        return;
+    }
+    // A stored text longer than its field is kept unless the user edited it.
+    if (LimitEdit *e = LimitEdit::ersteZuLange(this)) {
+        TFormFehler::Zeige(this, QStringLiteral("Disziplin-Daten - Fehler"), e->meldung());
+        e->setFocus();
         return;
     }
     if (Schreiben())

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -131,7 +133,18 @@ void TFormDisziplinen::OeffneListe(const QString &disziId)
             DBGridDisziplin->setItemDelegateForColumn(c, m_zentriert);
         kopf->moveSection(kopf->visualIndex(c), position++);
     }
-    DBGridDisziplin->setColumnWidth(IBQDisziplin->spalte(QStringLiteral("TEXT")), 300);
+    // Every column wide enough for its values, and the grid wide enough for every column.
+    DBGridDisziplin->resizeColumnsToContents();
+    const int text = IBQDisziplin->spalte(QStringLiteral("TEXT"));
+    DBGridDisziplin->setColumnWidth(text, qMax(300, DBGridDisziplin->columnWidth(text)));
+    int breite = 2 * DBGridDisziplin->frameWidth() + DBGridDisziplin->verticalHeader()->sizeHint().width()
+                 + DBGridDisziplin->verticalScrollBar()->sizeHint().width() + 4;
+    for (int c = 0; c < IBQDisziplin->columnCount(); ++c)
+        if (!DBGridDisziplin->isColumnHidden(c))
+            breite += DBGridDisziplin->columnWidth(c);
+    if (const QScreen *s = screen())
+        breite = qMin(breite, s->availableGeometry().width() - 60);
+    DBGridDisziplin->setMinimumWidth(breite);
 
     int zeile = disziId.isEmpty() ? -1 : IBQDisziplin->finde(QStringLiteral("DISZI_ID"), disziId);
     if (zeile < 0 && IBQDisziplin->rowCount() > 0)

@@ -3,6 +3,7 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,12 +45,14 @@ TFormPerson::TFormPerson(QWidget *owner)
     LName->setObjectName(QStringLiteral("LName"));
     LVorname = new QLabel(QStringLiteral("Vorname:"), this);
     LVorname->setObjectName(QStringLiteral("LVorname"));
-    EditName = new QLineEdit(this);
+    EditName = new LimitEdit(this);
     EditName->setObjectName(QStringLiteral("EditName"));
-    EditName->setMaxLength(30);
-    EditVorname = new QLineEdit(this);
+    static_cast<LimitEdit *>(EditName)->setLimit(30);
+    EditVorname = new LimitEdit(this);
     EditVorname->setObjectName(QStringLiteral("EditVorname"));
-    EditVorname->setMaxLength(30);
+    LName->setBuddy(EditName);
+    LVorname->setBuddy(EditVorname);
+    static_cast<LimitEdit *>(EditVorname)->setLimit(30);
 
     BitBtnHinzu = new QPushButton(QStringLiteral("OK"), this);
     BitBtnHinzu->setObjectName(QStringLiteral("BitBtnHinzu"));
@@ -96,6 +99,9 @@ int TFormPerson::ShowModal()
 void TFormPerson::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Of the two OK buttons in one place only the shown one answers Enter.
+    BitBtnHinzu->setDefault(!BitBtnHinzu->isHidden());
+    BitBtnAendern->setDefault(!BitBtnAendern->isHidden());
     if (m_aktiviert)
         return;
     m_aktiviert = true;
@@ -104,6 +110,12 @@ void TFormPerson::showEvent(QShowEvent *event)
 
 bool TFormPerson::Pruefen(const QString &caption)
 {
+    // A stored name longer than the field is kept unless the user edits it.
+    if (LimitEdit *e = LimitEdit::ersteZuLange(this)) {
+        TFormFehler::Zeige(this, caption, e->meldung(), QColor(Qt::red));
+        e->setFocus();
+        return false;
+    }
     const PersonPruefung p = PruefePerson(DMVarnoIB->IBDBVarno(), EditName->text(), EditVorname->text(), Person_Id);
     if (p == PersonPruefung::OK)
         return true;

@@ -6,6 +6,7 @@
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -92,9 +93,9 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
     DBGridSportler->horizontalHeader()->setStretchLastSection(true);
 
     auto *lName = new QLabel(QStringLiteral("Name:"), this);
-    EName = new QLineEdit(this);
+    EName = new LimitEdit(this);
     EName->setObjectName(QStringLiteral("EName"));
-    EName->setMaxLength(30);
+    static_cast<LimitEdit *>(EName)->setLimit(30);
     lName->setBuddy(EName);
     EName->installEventFilter(this);
 

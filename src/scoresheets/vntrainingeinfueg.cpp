@@ -6,6 +6,7 @@
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "trainingsliste.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -64,6 +65,12 @@ void TFormTrainingEinfueg::FormActivate()
 
 void TFormTrainingEinfueg::BitBtnKopierenClick()
 {
+    // A stored text longer than its field is kept unless the user edited it.
+    if (LimitEdit *zl = LimitEdit::ersteZuLange(this)) {
+        TFormFehler::Zeige(this, windowTitle() + QStringLiteral(" - Meldung"), zl->meldung());
+        zl->setFocus();
+        return;
+    }
     const int zeile = DBGridUebung->zeile();
     if (zeile < 0)
         return; // nothing listed, nothing to copy

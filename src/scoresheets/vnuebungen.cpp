@@ -10,6 +10,7 @@
 #include "platform/transaction.h"
 #include "uebungsliste.h"
 #include "vnueberpruefen.h"
+#include "platform/limitedit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -77,16 +78,16 @@ TFormUebungen::TFormUebungen(QWidget *owner)
 
     LUebungsText = new QLabel(QStringLiteral("Text:"), this);
     LUebungsText->setObjectName(QStringLiteral("LUebungsText"));
-    EUebungsText = new QLineEdit(this);
+    EUebungsText = new LimitEdit(this);
     EUebungsText->setObjectName(QStringLiteral("EUebungsText"));
-    EUebungsText->setMaxLength(100);
+    static_cast<LimitEdit *>(EUebungsText)->setLimit(100);
     LUebungsText->setBuddy(EUebungsText);
 
     LUebungsNr = new QLabel(QStringLiteral("Nr.:"), this);
     LUebungsNr->setObjectName(QStringLiteral("LUebungsNr"));
-    EUebungsNr = new QLineEdit(this);
+    EUebungsNr = new LimitEdit(this);
     EUebungsNr->setObjectName(QStringLiteral("EUebungsNr"));
-    EUebungsNr->setMaxLength(6);
+    static_cast<LimitEdit *>(EUebungsNr)->setLimit(6);
     EUebungsNr->setMaximumWidth(90);
     LUebungsNr->setBuddy(EUebungsNr);
 
@@ -333,14 +334,7 @@ void TFormUebungen::FormActivate()
     ZeigeKatalog(QStringLiteral("Nr"), GueltigDatum);
 
     Check = false;
-    Aufgestellt = 0;
-    OeffneVorhanden();
-    for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r) {
-        const QString punkte = IBQUebungVorhanden->wert(r, QStringLiteral("PUNKTE")).toString();
-        if (!punkte.trimmed().isEmpty())
-            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, Uebungsliste::punkteWert(punkte));
-    }
-    ZeigeAufgestellt();
+    OeffneVorhanden(); // also sums the points
 
     SetzeSprache(m_sprache);
 
@@ -402,6 +396,16 @@ void TFormUebungen::SpaltenSetzen()
             liste->setHeaderData(c, Qt::Horizontal, s.second);
             h->moveSection(h->visualIndex(c), visual++);
         }
+        // The text column takes the free width, the short columns their content's.
+        for (int c = 0; c < rec.count(); ++c)
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+        for (const auto &s : spalten) {
+            const int c = liste->spalte(s.first);
+            if (c >= 0 && s.second == QLatin1String("Text"))
+                h->setSectionResizeMode(c, QHeaderView::Stretch);
+            else if (c >= 0)
+                h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
     };
     setze(DBGridUebungNichtVorhanden, IBQUebungNichtVorhanden,
           {{QStringLiteral("NR"), QStringLiteral("Nr")}, {text, QStringLiteral("Text")}, {QStringLiteral("PUNKTE"), QStringLiteral("Pkte")}});
@@ -430,6 +434,14 @@ void TFormUebungen::OeffneVorhanden()
 {
     if (!IBQUebungVorhanden->Oeffnen(db(), kVorhandenSql, {DbBind::key(Wertungsbogen)}))
         DatenbankFehler(IBQUebungVorhanden->lastError().text());
+    // The total shown is that of the list as read, also after another client's changes.
+    Aufgestellt = 0;
+    for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r) {
+        const QString punkte = IBQUebungVorhanden->wert(r, QStringLiteral("PUNKTE")).toString();
+        if (!punkte.trimmed().isEmpty())
+            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, Uebungsliste::punkteWert(punkte));
+    }
+    ZeigeAufgestellt();
     SpaltenSetzen();
     WaehleZeile(DBGridUebungVorhanden, 0);
 }
@@ -516,35 +528,25 @@ void TFormUebungen::KatalogUebungEinfuegen()
     const int k = AktuelleZeile(DBGridUebungNichtVorhanden);
     if (k < 0)
         return;
-    if (Uebungsliste::hoechstzahlErreicht(IBQUebungVorhanden->rowCount(), m_uebzahl)) {
+    const int s = AktuelleZeile(DBGridUebungVorhanden);
+    // Positions and the maximum come from the database with the sheet locked:
+    // another client may have changed the list since it was shown.
+    int neu = 0;
+    QString fehler;
+    const Uebungsliste::Status st = Uebungsliste::einfuegen(
+        db(), Wertungsbogen, DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID"))),
+        s >= 0 ? ZeilenId(s) : QString(), m_uebzahl, &neu, &fehler);
+    if (st == Uebungsliste::Status::Voll) {
         TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"),
                            QStringLiteral("Höchstanzahl der Übungen ist bereits erreicht!!!"));
+        OeffneVorhanden();
         return;
     }
+    if (!Ergebnis(st, fehler))
+        return;
     Check = true;
-
-    const Uebungsliste::Plan plan = Uebungsliste::einfuegen(Positionen(), AktuelleZeile(DBGridUebungVorhanden));
-    // The moved rows and the new one commit together.
-    TransactionGuard tr(db());
-    if (!SchreibePositionen(plan.aenderungen))
-        return;
-    QSqlQuery ins(db());
-    ins.prepare(QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(?,?,?);"));
-    ins.addBindValue(DbBind::key(Wertungsbogen));
-    ins.addBindValue(DbBind::key(DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")))));
-    ins.addBindValue(plan.neuePosition);
-    if (!ins.exec()) {
-        DatenbankFehler(ins.lastError().text());
-        return;
-    }
-    if (!tr.commit()) {
-        DatenbankFehler(db().lastError().text());
-        return;
-    }
-    Aufgestellt = Uebungsliste::punkteSumme(
-        Aufgestellt, Uebungsliste::punkteWert(IBQUebungNichtVorhanden->wert(k, QStringLiteral("PUNKTE")).toString()));
     OeffneVorhanden();
-    WaehleVorhanden(plan.auswahl);
+    WaehleVorhanden(neu);
 
     ZeigeAufgestellt();
     EUebungsNr->clear();
@@ -555,24 +557,27 @@ void TFormUebungen::WeboUebungLoeschen()
 {
     const int s = AktuelleZeile(DBGridUebungVorhanden);
     if (s >= 0) {
-        const QString punkte = IBQUebungVorhanden->wert(s, QStringLiteral("PUNKTE")).toString();
-        const Uebungsliste::Plan plan = Uebungsliste::loeschen(Positionen(), s);
-        TransactionGuard tr(db());
-        QSqlQuery del(db());
-        del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
-        del.addBindValue(DbBind::key(ZeilenId(s)));
-        if (!del.exec()) {
-            DatenbankFehler(del.lastError().text());
+        const QString id = ZeilenId(s);
+        Uebungsliste::Plan plan;
+        QString fehler;
+        const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
+            [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
+                const int i = Uebungsliste::index(zeilen, id);
+                if (i < 0)
+                    return Uebungsliste::Status::Ok; // already gone
+                plan = Uebungsliste::loeschen(Uebungsliste::positionen(zeilen), i);
+                QSqlQuery del(db());
+                del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
+                del.addBindValue(DbBind::key(id));
+                if (!del.exec()) {
+                    *f = del.lastError().text();
+                    return Uebungsliste::Status::Fehler;
+                }
+                return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
+                                                                                            : Uebungsliste::Status::Fehler;
+            }, &fehler);
+        if (!Ergebnis(st, fehler))
             return;
-        }
-        if (!SchreibePositionen(plan.aenderungen))
-            return;
-        if (!tr.commit()) {
-            DatenbankFehler(db().lastError().text());
-            return;
-        }
-        if (!punkte.trimmed().isEmpty())
-            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, -Uebungsliste::punkteWert(punkte));
         OeffneVorhanden();
         WaehleVorhanden(plan.auswahl, plan.hatErsatz, plan.ersatzAuswahl);
     }
@@ -596,15 +601,11 @@ void TFormUebungen::UebungAendernClick()
             DatenbankFehler(q.lastError().text());
             return;
         }
-        if (!alt.trimmed().isEmpty())
-            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, -Uebungsliste::punkteWert(alt));
+        Q_UNUSED(alt);
+        if (q.numRowsAffected() < 1)
+            Ergebnis(Uebungsliste::Status::Fehlt, QString());
         OeffneVorhanden();
         WaehleVorhanden(position);
-        const int neu = AktuelleZeile(DBGridUebungVorhanden);
-        const QString punkte = IBQUebungVorhanden->wert(neu, QStringLiteral("PUNKTE")).toString();
-        if (!punkte.trimmed().isEmpty())
-            Aufgestellt = Uebungsliste::punkteSumme(Aufgestellt, Uebungsliste::punkteWert(punkte));
-        ZeigeAufgestellt();
     }
     Check = true;
     EUebungsNr->clear();
@@ -614,16 +615,31 @@ void TFormUebungen::Verschieben(const Uebungsliste::Plan &plan)
 {
     if (!plan.ausfuehren)
         return;
-    TransactionGuard tr(db());
-    if (!SchreibePositionen(plan.aenderungen))
+    // The move is planned again on the rows as stored now.
+    const int s = AktuelleZeile(DBGridUebungVorhanden);
+    const QString id = s >= 0 ? ZeilenId(s) : QString();
+    const bool hoch = plan.auswahl < IBQUebungVorhanden->wert(s, QStringLiteral("REIHENFOLGE")).toInt();
+    Uebungsliste::Plan jetzt;
+    QString fehler;
+    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
+        [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
+            const int i = Uebungsliste::index(zeilen, id);
+            const QList<int> pos = Uebungsliste::positionen(zeilen);
+            jetzt = hoch ? Uebungsliste::hoch(pos, i) : Uebungsliste::runter(pos, i);
+            return Uebungsliste::positionenSchreiben(db(), zeilen, jetzt.aenderungen, f) ? Uebungsliste::Status::Ok
+                                                                                        : Uebungsliste::Status::Fehler;
+        }, &fehler);
+    if (!Ergebnis(st, fehler))
         return;
-    if (!tr.commit()) {
-        DatenbankFehler(db().lastError().text());
-        return;
-    }
     OeffneVorhanden();
-    WaehleVorhanden(plan.auswahl);
-    Check = true;
+    if (jetzt.ausfuehren) {
+        WaehleVorhanden(jetzt.auswahl);
+        Check = true;
+    } else {
+        const int row = IBQUebungVorhanden->finde(QStringLiteral("WEBO_UEBUNG_ID"), id);
+        if (row >= 0)
+            WaehleZeile(DBGridUebungVorhanden, row);
+    }
 }
 
 void TFormUebungen::SBHochClick()
@@ -640,13 +656,15 @@ void TFormUebungen::ReihenfolgeNeuSetzenClick()
 {
     const int s = AktuelleZeile(DBGridUebungVorhanden);
     const QString gemerkt = s >= 0 ? ZeilenId(s) : QString();
-    TransactionGuard tr(db());
-    if (!SchreibePositionen(Uebungsliste::neuNummerieren(Positionen()).aenderungen))
+    QString fehler;
+    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
+        [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
+            const auto plan = Uebungsliste::neuNummerieren(Uebungsliste::positionen(zeilen));
+            return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
+                                                                                        : Uebungsliste::Status::Fehler;
+        }, &fehler);
+    if (!Ergebnis(st, fehler))
         return;
-    if (!tr.commit()) {
-        DatenbankFehler(db().lastError().text());
-        return;
-    }
     OeffneVorhanden();
     const int row = IBQUebungVorhanden->finde(QStringLiteral("WEBO_UEBUNG_ID"), gemerkt);
     if (row >= 0)
@@ -700,22 +718,37 @@ void TFormUebungen::PMUeberpruefenClick()
 
 bool TFormUebungen::SpeichereAufgestellt(bool mitPruefsumme)
 {
-    QSqlQuery q(db());
-    if (mitPruefsumme) {
-        QList<QPair<int, QString>> liste;
-        for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r)
-            liste.append({IBQUebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt(),
-                          IBQUebungVorhanden->wert(r, QStringLiteral("NR")).toString()});
-        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ?, PRUEFSUMME = ? where WEBO_ID = ?"));
-        q.addBindValue(EAufgestellt->text());
-        q.addBindValue(Uebungsliste::pruefsumme(liste));
-    } else {
-        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?"));
-        q.addBindValue(EAufgestellt->text());
+    // The total and the check sum are those of the rows as stored, not of this
+    // dialog's memory: another client may have added or removed exercises.
+    QString fehler;
+    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
+        [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
+            return Uebungsliste::aufgestelltSchreiben(db(), Wertungsbogen, zeilen, mitPruefsumme, f)
+                       ? Uebungsliste::Status::Ok
+                       : Uebungsliste::Status::Fehler;
+        }, &fehler);
+    if (st == Uebungsliste::Status::Fehler) {
+        DatenbankFehler(fehler);
+        return false;
     }
-    q.addBindValue(DbBind::key(Wertungsbogen));
-    if (!q.exec()) {
-        DatenbankFehler(q.lastError().text());
+    if (st == Uebungsliste::Status::Fehlt)
+        Ergebnis(st, fehler); // nothing left to store: the dialog may close
+    return true;
+}
+
+bool TFormUebungen::Ergebnis(Uebungsliste::Status st, const QString &fehler)
+{
+    if (st == Uebungsliste::Status::Fehlt) {
+        TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"),
+                           QStringLiteral("Der Wertungsbogen oder die Übung wurde inzwischen von einem anderen "
+                                          "Benutzer gelöscht. Die Übungen werden neu geladen."),
+                           QColor(Qt::red));
+        OeffneVorhanden();
+        return false;
+    }
+    if (st == Uebungsliste::Status::Fehler) {
+        DatenbankFehler(fehler);
+        OeffneVorhanden();
         return false;
     }
     return true;
@@ -725,7 +758,8 @@ void TFormUebungen::BitBtnOKClick()
 {
     if (Check && !RegelPruefung())
         return; // stays open with the faulty exercise selected
-    // A failed write was reported; the dialog still closes, as OK always does.
-    SpeichereAufgestellt(Check);
+    // A failed write was reported; the dialog stays open so nothing is lost unseen.
+    if (!SpeichereAufgestellt(Check))
+        return;
     done(mrOk);
 }

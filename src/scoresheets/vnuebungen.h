@@ -103,6 +103,8 @@ private:
     // Runs the rule check dialog; on a failure selects the foreign exercise.
     bool RegelPruefung();
     bool SpeichereAufgestellt(bool mitPruefsumme);
+    // Reports a locked save that did not succeed and shows the list as stored.
+    bool Ergebnis(Uebungsliste::Status st, const QString &fehler);
 
     // Sheet list helpers.
     void OeffneVorhanden();

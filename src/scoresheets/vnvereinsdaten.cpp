@@ -6,6 +6,7 @@
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
+#include "platform/settingsstore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QPixmap>
 #include <QPushButton>
@@ -107,6 +109,8 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
     LVerein = label("LVerein", QStringLiteral("Verein:"));
     StVerein = label("StVerein", QString());
     StVerein->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SBVereinAendern = knopf("SBVereinAendern", QStringLiteral("Ändern..."));
+    SBVereinAendern->setToolTip(QStringLiteral("Vereinsnamen ändern"));
     LVerband = label("LVerband", QStringLiteral("Verband:"));
     DBLookupComboBoxLV = new LookupCombo(this);
     DBLookupComboBoxLV->setObjectName(QStringLiteral("DBLookupComboBoxLV"));
@@ -134,7 +138,10 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
 
     auto *felder = new QGridLayout;
     felder->addWidget(LVerein, 0, 0);
-    felder->addWidget(StVerein, 0, 1);
+    auto *vereinZeile = new QHBoxLayout;
+    vereinZeile->addWidget(StVerein, 1);
+    vereinZeile->addWidget(SBVereinAendern);
+    felder->addLayout(vereinZeile, 0, 1);
     felder->addWidget(LVerband, 1, 0);
     felder->addWidget(DBLookupComboBoxLV, 1, 1);
     felder->addWidget(LVerantwortlich, 2, 0);
@@ -166,6 +173,7 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormVereinsdaten::BitBtnOKClick);
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormVereinsdaten::BitBtnHilfeClick);
+    connect(SBVereinAendern, &QPushButton::clicked, this, &TFormVereinsdaten::SBVereinAendernClick);
     connect(DBLookupComboBoxLV, &LookupCombo::dropDown, this, &TFormVereinsdaten::DBLookupComboBoxLVDropDown);
     connect(DBLookupComboBoxLV, &LookupCombo::closeUp, this, &TFormVereinsdaten::DBLookupComboBoxLVCloseUp);
     connect(DBLookupComboBoxVerantwortlich, &LookupCombo::dropDown, this,
@@ -366,4 +374,73 @@ void TFormVereinsdaten::reject()
         return;
     m_abbrechenIstCancel = true;
     done(mrCancel);
+}
+
+void TFormVereinsdaten::SBVereinAendernClick()
+{
+    if (TFormVereinsname::Frage(this))
+        StVerein->setText(g_Company);
+}
+
+TFormVereinsname::TFormVereinsname(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormVereinsname"));
+    setWindowTitle(QStringLiteral("Varno 5   -   Verein"));
+    LVereinsname = new QLabel(QStringLiteral("Name Ihres Vereins (erscheint auf Wertungsbögen, Meldebögen und Meldedateien):"), this);
+    LVereinsname->setObjectName(QStringLiteral("LVereinsname"));
+    LVereinsname->setWordWrap(true);
+    EVereinsname = new QLineEdit(this);
+    EVereinsname->setObjectName(QStringLiteral("EVereinsname"));
+    EVereinsname->setMinimumWidth(360);
+    LVereinsname->setBuddy(EVereinsname);
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK->setDefault(true);
+    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    BitBtnAbbrechen->setAutoDefault(false);
+
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BitBtnOK);
+    knoepfe->addWidget(BitBtnAbbrechen);
+    auto *haupt = new QVBoxLayout(this);
+    haupt->addWidget(LVereinsname);
+    haupt->addWidget(EVereinsname);
+    haupt->addLayout(knoepfe);
+
+    const auto setzeOK = [this] { BitBtnOK->setEnabled(!EVereinsname->text().trimmed().isEmpty()); };
+    connect(EVereinsname, &QLineEdit::textChanged, this, setzeOK);
+    connect(BitBtnOK, &QPushButton::clicked, this, &TFormVereinsname::BitBtnOKClick);
+    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    setzeOK();
+}
+
+void TFormVereinsname::BitBtnOKClick()
+{
+    const QString name = EVereinsname->text().trimmed();
+    if (name.isEmpty())
+        return;
+    if (!SettingsStore::setValue(QStringLiteral("Verein"), name)) {
+        TFormFehler::Zeige(this, QStringLiteral("Verein   ---   Meldung"),
+                           QStringLiteral("Der Vereinsname kann NICHT gespeichert werden!!!"));
+        return;
+    }
+    g_Company = name;
+    done(mrOk);
+}
+
+bool TFormVereinsname::Frage(QWidget *owner)
+{
+    TFormVereinsname f(owner);
+    f.EVereinsname->setText(g_Company);
+    return Seams::get().showModal(&f) == mrOk;
+}
+
+void TFormVereinsname::BeimStart()
+{
+    g_Company = SettingsStore::value(QStringLiteral("Verein")).trimmed();
+    if (g_Company.isEmpty())
+        Frage(nullptr);
 }

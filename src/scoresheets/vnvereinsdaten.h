@@ -7,6 +7,7 @@
 
 class LookupCombo;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class VarnoListe;
 
@@ -39,6 +40,7 @@ public:
 
     QLabel *LVerein;
     QLabel *StVerein;
+    QPushButton *SBVereinAendern;
     QLabel *LVerband;
     LookupCombo *DBLookupComboBoxLV;
     QLabel *LVerantwortlich;
@@ -67,6 +69,7 @@ public:
     void DBLookupComboBoxLVCloseUp();
     void DBLookupComboBoxVerantwortlichDropDown();
     void DBLookupComboBoxVerantwortlichCloseUp();
+    void SBVereinAendernClick();
 
     // False while a combo's list is dropped down: Escape then closes the list only.
     bool AbbrechenIstCancel() const { return m_abbrechenIstCancel; }
@@ -88,4 +91,26 @@ private:
     bool m_aktiviert = false;
     bool m_abbrechenIstCancel = true;
     bool m_geaendert = false;
+};
+
+// Asks for the club name of the installation. OK is possible only with a
+// name; it is stored in the settings (key "Verein") and in g_Company.
+class TFormVereinsname : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormVereinsname(QWidget *owner = nullptr);
+
+    QLabel *LVereinsname;
+    QLineEdit *EVereinsname;
+    QPushButton *BitBtnOK;
+    QPushButton *BitBtnAbbrechen;
+
+    // Shows the dialog with the current name; true when a name was stored.
+    static bool Frage(QWidget *owner);
+    // At start-up, before the main window exists: asks only when no name is set.
+    static void BeimStart();
+
+private:
+    void BitBtnOKClick();
 };

@@ -9,6 +9,7 @@
 #include "platform/transaction.h"
 #include "vnueberleiten.h"
 #include "vnueberpruefen.h"
+#include "platform/limitedit.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -16,7 +17,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,9 +41,9 @@
 namespace {
 QLineEdit *edit(QWidget *parent, const char *name, int maxLength)
 {
-    auto *e = new QLineEdit(parent);
+    auto *e = new LimitEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    e->setLimit(maxLength);
     return e;
 }
 
@@ -131,7 +135,8 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     addRow(QStringLiteral("Ort:"), EOrt);
     EMannschaft = edit(this, "EMannschaft", 30);
     addRow(QStringLiteral("Mannschaft:"), EMannschaft);
-    EMusiktitel = edit(this, "EMusiktitel", 50);
+    // The title holds the full path of the music file: the column's width.
+    EMusiktitel = edit(this, "EMusiktitel", 1000);
     addRow(QStringLiteral("Musik:"), EMusiktitel);
     DBLookupComboBoxMusikzeichen = new LookupCombo(this);
     DBLookupComboBoxMusikzeichen->setObjectName(QStringLiteral("DBLookupComboBoxMusikzeichen"));
@@ -158,6 +163,10 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     CBWeboAktiv->setObjectName(QStringLiteral("CBWeboAktiv"));
     grid->addWidget(CBWeboAktiv, row, 1);
     ++row;
+    // The fields show their longest values (names of 30, disciplines of some 40 characters).
+    grid->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+    for (LookupCombo *c : {DBLookupComboBoxDiszi, DBLookupComboBoxGeschlecht, DBLookupComboBoxMusikzeichen})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     // Picture and music.
     auto *media = new QVBoxLayout;
@@ -218,6 +227,13 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     });
     connect(DBLookupComboBoxGeschlecht, &LookupCombo::closeUp, this, [this] { GeaendertGeschlecht = true; });
     connect(DBLookupComboBoxMusikzeichen, &LookupCombo::closeUp, this, [this] { GeaendertMusik = true; });
+    // A choice by arrow keys or the mouse wheel on the closed box counts the same.
+    connect(DBLookupComboBoxDiszi, &QComboBox::activated, this, [this] {
+        GeaendertDisziplin = true;
+        SetzeSchalter();
+    });
+    connect(DBLookupComboBoxGeschlecht, &QComboBox::activated, this, [this] { GeaendertGeschlecht = true; });
+    connect(DBLookupComboBoxMusikzeichen, &QComboBox::activated, this, [this] { GeaendertMusik = true; });
 
     // Creation.
     DTPJahr->setDate(QDate(Seams::get().now().date().year(), 1, 1));
@@ -285,10 +301,77 @@ void TFormWeboEinfueg::FormActivate()
     // Nothing chosen in the discipline box.
     DBLookupComboBoxDiszi->setKeyValue(QStringLiteral("-1"));
 
-    QSqlQuery q(db);
+    LadeStarter();
+    m_uebungVorhanden->Oeffnen(
+        db,
+        QStringLiteral("select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,"
+                       "           Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id "
+                       "from Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= ? and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id "
+                       "order by Webo_Uebung.Reihenfolge;"),
+        {DbBind::key(Webo)});
+    m_jahralt = DTPJahr->date();
+    SetzeSchalter();
+    if (Speichern == QStringLiteral("Ändern"))
+        m_geladen = Werte();
+    EWeboName->setFocus();
+}
+
+namespace {
+// Columns a change writes, in the order of the statement.
+const char *const kSpalten[] = {"WEBONAME", "AKTUELL", "JAHR", "MELDENAME", "DISZI_ID", "BESTL", "DATUM", "ORT",
+                                "GESCHLECHT", "MANNSCHAFT", "MUSIKTITEL", "MUSIKZEICHEN_ID", "SPORTGEMEINSCHAFT",
+                                "VEREINSPORTGEMEINSCHAFT", "EMAIL", "ISTSPORTGEMEINSCHAFT", "ANMELDUNG", "BEZIRK"};
+
+bool istDatum(const QString &c) { return c == QLatin1String("JAHR") || c == QLatin1String("DATUM"); }
+bool istSchluessel(const QString &c)
+{
+    return c == QLatin1String("DISZI_ID") || c == QLatin1String("GESCHLECHT") || c == QLatin1String("MUSIKZEICHEN_ID");
+}
+
+// Comparable form of a parameter value.
+QString kanon(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01null");
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+}
+
+QHash<QString, QVariant> TFormWeboEinfueg::Werte() const
+{
+    QHash<QString, QVariant> w;
+    w.insert(QStringLiteral("WEBONAME"), EWeboName->text());
+    w.insert(QStringLiteral("AKTUELL"), CBWeboAktiv->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    w.insert(QStringLiteral("JAHR"), DbBind::date(DTPJahr->date()));
+    w.insert(QStringLiteral("MELDENAME"), text(EMeldename));
+    w.insert(QStringLiteral("DISZI_ID"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
+    w.insert(QStringLiteral("BESTL"), text(EBestl));
+    w.insert(QStringLiteral("DATUM"), DbBind::date(EDatum->text()));
+    w.insert(QStringLiteral("ORT"), text(EOrt));
+    w.insert(QStringLiteral("GESCHLECHT"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
+    w.insert(QStringLiteral("MANNSCHAFT"), text(EMannschaft));
+    w.insert(QStringLiteral("MUSIKTITEL"), text(EMusiktitel));
+    w.insert(QStringLiteral("MUSIKZEICHEN_ID"), DbBind::key(DBLookupComboBoxMusikzeichen->keyValue()));
+    w.insert(QStringLiteral("SPORTGEMEINSCHAFT"), text(ESportgemeinschaft));
+    w.insert(QStringLiteral("VEREINSPORTGEMEINSCHAFT"), text(EVereinSportgemeinschaft));
+    w.insert(QStringLiteral("EMAIL"), text(EMail));
+    w.insert(QStringLiteral("ISTSPORTGEMEINSCHAFT"), Sportgemeinschaft() == 0 ? QStringLiteral("ja") : QStringLiteral("nein"));
+    w.insert(QStringLiteral("ANMELDUNG"), Anmeldung() == 1 ? QStringLiteral("Abmeldung") : QStringLiteral("Anmeldung"));
+    w.insert(QStringLiteral("BEZIRK"), text(EBezirk));
+    return w;
+}
+
+// Reads the one sheet by its key, with picture and music, into the controls.
+void TFormWeboEinfueg::LadeStarter()
+{
+    const bool kopie = Speichern == QLatin1String("Kopieren");
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
     q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?"));
     q.addBindValue(DbBind::key(Webo));
     const bool found = !Webo.isEmpty() && q.exec() && q.next();
+    m_gespeichert.clear();
     if (found && (Speichern == QStringLiteral("Ändern") || kopie)) {
         const QSqlRecord r = q.record();
         auto s = [&r](const char *c) { return r.value(QString::fromLatin1(c)).toString(); };
@@ -299,11 +382,8 @@ void TFormWeboEinfueg::FormActivate()
         if (jahr.isValid())
             DTPJahr->setDate(jahr);
         EMeldename->setText(s("MELDENAME"));
-        // A key without a row in its list leaves the list on its first entry.
-        auto position = [](LookupCombo *c, VarnoListe *l, const QString &key) {
-            if (!c->setKeyValue(key) && l->rowCount() > 0)
-                c->setCurrentIndex(0);
-        };
+        // A key that is NULL or has no row in its list shows an empty box.
+        auto position = [](LookupCombo *c, VarnoListe *, const QString &key) { c->setKeyValue(key); };
         position(DBLookupComboBoxDiszi, IBQDisziplin, s("DISZI_ID"));
         if (!kopie)
             m_uebzifferAlt = IBQDisziplin->wert(DBLookupComboBoxDiszi->row(), QStringLiteral("UEBZIFFER")).toInt();
@@ -323,17 +403,17 @@ void TFormWeboEinfueg::FormActivate()
             SetzeAnmeldung(s("ANMELDUNG") == QLatin1String("Abmeldung") ? 1 : 0);
         }
         LadeBildUndMusik(r.value(QStringLiteral("BILD")), r.value(QStringLiteral("MUSIK")));
+        for (const char *spalte : kSpalten) {
+            const QString c = QString::fromLatin1(spalte);
+            const QVariant v = r.value(c);
+            if (istDatum(c))
+                m_gespeichert.insert(c, DbBind::date(DbBind::dateText(v)));
+            else if (istSchluessel(c))
+                m_gespeichert.insert(c, DbBind::key(DbBind::keyText(v)));
+            else
+                m_gespeichert.insert(c, v.isNull() ? keinText() : QVariant(v.toString()));
+        }
     }
-    m_uebungVorhanden->Oeffnen(
-        db,
-        QStringLiteral("select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,"
-                       "           Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id "
-                       "from Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= ? and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id "
-                       "order by Webo_Uebung.Reihenfolge;"),
-        {DbBind::key(Webo)});
-    m_jahralt = DTPJahr->date();
-    SetzeSchalter();
-    EWeboName->setFocus();
 }
 
 void TFormWeboEinfueg::SetzeSchalter()
@@ -395,6 +475,12 @@ QString TFormWeboEinfueg::NeuerSchluessel(const QString &name)
 
 void TFormWeboEinfueg::BitBtnOKClick()
 {
+    // A stored text longer than its field is kept as it is, unless the user edited it.
+    if (LimitEdit *e = LimitEdit::ersteZuLange(this)) {
+        Meldung(QStringLiteral("Starter - Meldung"), e->meldung(), true);
+        e->setFocus();
+        return;
+    }
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     const QDate jahr = DTPJahr->date();
     const bool kopie = Speichern == QLatin1String("Kopieren");
@@ -422,8 +508,11 @@ void TFormWeboEinfueg::BitBtnOKClick()
             return;
         ueberleiten = true;
         // A copy's exercises are transferred on the copy, once it exists.
-        if (!kopie && !Ueberleiten(Webo))
-            return;
+        if (!kopie) {
+            if (!Ueberleiten(Webo))
+                return;
+            DatenGeaendert = true;
+        }
     }
 
     bool gespeichert = false;
@@ -434,8 +523,16 @@ void TFormWeboEinfueg::BitBtnOKClick()
     else if (kopie)
         gespeichert = Kopieren(ueberleiten);
     // A refusal after a transfer keeps the dialog open as well.
-    if (gespeichert)
+    if (gespeichert) {
+        DatenGeaendert = true;
         done(mrOk);
+    }
+}
+
+void TFormWeboEinfueg::SpeicherFehler(const QString &text)
+{
+    Meldung(QStringLiteral("Starter - Meldung"),
+            QStringLiteral("Der Starter konnte NICHT gespeichert werden!!!\n") + text, true);
 }
 
 bool TFormWeboEinfueg::Ueberleiten(const QString &starter)
@@ -518,39 +615,50 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
     ins.bindValue(QStringLiteral(":Bezirk"), kopie ? keinText() : text(EBezirk));
     ins.bindValue(QStringLiteral(":Vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
     if (!ins.exec()) {
-        Meldung(QStringLiteral("Starter - Meldung"), ins.lastError().text(), true);
+        SpeicherFehler(ins.lastError().text());
         return false;
     }
     const QString neu = NeuerSchluessel(EWeboName->text());
-    if (neu.isEmpty())
+    if (neu.isEmpty()) {
+        SpeicherFehler(QStringLiteral("Der neue Starter wurde nicht gefunden."));
         return false;
+    }
     if (kopie) {
         GeaendertBild = true;
         GeaendertMusik = true;
     }
-    if (!BildUndMusikSpeichern(neu))
+    QString fehler;
+    if (!BildUndMusikSpeichern(neu, &fehler)) {
+        SpeicherFehler(fehler);
         return false;
+    }
     if (kopie) {
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("insert into webo_uebung (webo_id,uebung_id,reihenfolge) values (?,?,?);"));
         for (int r = 0; r < m_uebungVorhanden->rowCount(); ++r) {
-            QSqlQuery u(db);
-            u.prepare(QStringLiteral("insert into webo_uebung (webo_id,uebung_id,reihenfolge) values (?,?,?);"));
             u.addBindValue(DbBind::key(neu));
             u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("UEBUNG_ID")));
             u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt());
-            if (!u.exec())
+            if (!u.exec()) {
+                SpeicherFehler(u.lastError().text());
                 return false;
+            }
         }
         QSqlQuery p(db);
         p.prepare(QStringLiteral("insert into webo_person (webo_id,person_id,stamm) "
                                  "select ?, person_id, stamm from webo_person where webo_id=?"));
         p.addBindValue(DbBind::key(neu));
         p.addBindValue(DbBind::key(Webo));
-        if (!p.exec())
+        if (!p.exec()) {
+            SpeicherFehler(p.lastError().text());
             return false;
+        }
     }
     // The copy appears whole or not at all.
-    if (!tr.commit())
+    if (!tr.commit()) {
+        SpeicherFehler(db.lastError().text());
         return false;
+    }
     GespeicherterWebo = neu;
     return true;
 }
@@ -582,8 +690,10 @@ bool TFormWeboEinfueg::Aendern()
         return false;
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    const QHash<QString, QVariant> jetzt = Werte();
     bool uebungenLoeschen = false;
-    if (GeaendertDisziplin) {
+    const bool disziGewechselt = kanon(jetzt.value(QStringLiteral("DISZI_ID"))) != kanon(m_geladen.value(QStringLiteral("DISZI_ID")));
+    if (GeaendertDisziplin || disziGewechselt) {
         const int row = DBLookupComboBoxDiszi->row();
         const QString diszi = DBLookupComboBoxDiszi->keyValue();
         const int sportlerzahl = IBQDisziplin->wert(row, QStringLiteral("SPORTLERZAHL")).toInt();
@@ -627,10 +737,66 @@ bool TFormWeboEinfueg::Aendern()
         return false;
     }
 
+    // Only what the user changed is written, and only while another user has
+    // not changed it since it was loaded.
+    QStringList setzen, bedingung;
+    QVariantList werte, alt;
+    for (const char *spalte : kSpalten) {
+        const QString c = QString::fromLatin1(spalte);
+        if (kanon(jetzt.value(c)) == kanon(m_geladen.value(c)))
+            continue;
+        setzen << c.toLower() + QStringLiteral("=?");
+        bedingung << c.toLower() + QStringLiteral(" is not distinct from ?");
+        werte << jetzt.value(c);
+        alt << m_gespeichert.value(c);
+    }
+
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TransactionGuard tr(db);
-    bool ok = true;
-    if (uebungenLoeschen) {
+    QSqlQuery upd(db);
+    // With nothing to write the row is still locked, so a deleted sheet is noticed.
+    upd.prepare(QStringLiteral("update wertungsbogen set ")
+                + (setzen.isEmpty() ? QStringLiteral("webo_id=webo_id") : setzen.join(QLatin1Char(',')))
+                + QStringLiteral(" where webo_id=?")
+                + (bedingung.isEmpty() ? QString() : QStringLiteral(" and ") + bedingung.join(QStringLiteral(" and "))));
+    for (const QVariant &v : std::as_const(werte))
+        upd.addBindValue(v);
+    upd.addBindValue(DbBind::key(Webo));
+    for (const QVariant &v : std::as_const(alt))
+        upd.addBindValue(v);
+    const bool ausgefuehrt = upd.exec();
+    const QString updFehler = upd.lastError().text();
+    const bool konflikt = ausgefuehrt ? upd.numRowsAffected() < 1
+                                      : (updFehler.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
+                                         || updFehler.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
+                                         || updFehler.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive));
+    if (konflikt) {
+        tr.rollback();
+        QApplication::restoreOverrideCursor();
+        DatenGeaendert = true;
+        const bool vorhanden = zaehle(db, QStringLiteral("select count(*) from wertungsbogen where webo_id=?"), Webo) > 0;
+        if (!vorhanden) {
+            Meldung(QStringLiteral("Starter - Meldung"),
+                    QStringLiteral("Der Starter wurde inzwischen von einem anderen Benutzer gelöscht. "
+                                   "Ihre Änderungen wurden NICHT gespeichert."),
+                    true);
+            done(mrCancel);
+            return false;
+        }
+        Meldung(QStringLiteral("Starter - Meldung"),
+                QStringLiteral("Der Starter wurde inzwischen von einem anderen Benutzer geändert. Ihre Änderungen wurden "
+                               "NICHT gespeichert; die Daten werden neu geladen."),
+                true);
+        LadeStarter();
+        GeaendertDisziplin = GeaendertGeschlecht = GeaendertMusik = GeaendertBild = false;
+        m_jahralt = DTPJahr->date();
+        SetzeSchalter();
+        m_geladen = Werte();
+        return false;
+    }
+    bool ok = ausgefuehrt;
+    QString fehler = updFehler;
+    if (ok && uebungenLoeschen) {
         QSqlQuery del(db);
         del.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
         del.addBindValue(DbBind::key(Webo));
@@ -638,38 +804,18 @@ bool TFormWeboEinfueg::Aendern()
         reset.prepare(QStringLiteral("update wertungsbogen set aufgestellt='0,00', pruefsumme=null where webo_id=?"));
         reset.addBindValue(DbBind::key(Webo));
         ok = del.exec() && reset.exec();
+        if (!ok)
+            fehler = del.lastError().isValid() ? del.lastError().text() : reset.lastError().text();
     }
-    QSqlQuery upd(db);
-    upd.prepare(QStringLiteral(
-        "update wertungsbogen set weboname=:Name,       aktuell=:Aktuell,       jahr=:Jahr,       meldename=:Meldename,"
-        "       diszi_id=:Disziplin,       bestl=:Bestl,       datum=:Datum,       ort=:Ort,       geschlecht=:Geschlecht,"
-        "       mannschaft=:Mannschaft,       musiktitel=:Musiktitel,       musikzeichen_id=:Musikzeichen,"
-        "       sportgemeinschaft=:Sportgemeinschaft,       vereinsportgemeinschaft=:vereinsportgemeinschaft,"
-        "       email=:email,       istsportgemeinschaft=:istsportgemeinschaft,       anmeldung=:anmeldung,"
-        "       bezirk=:bezirk where webo_id=:Webo;"));
-    upd.bindValue(QStringLiteral(":Webo"), DbBind::key(Webo));
-    upd.bindValue(QStringLiteral(":Name"), EWeboName->text());
-    upd.bindValue(QStringLiteral(":Aktuell"), CBWeboAktiv->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    upd.bindValue(QStringLiteral(":Jahr"), DbBind::date(DTPJahr->date()));
-    upd.bindValue(QStringLiteral(":Meldename"), text(EMeldename));
-    upd.bindValue(QStringLiteral(":Disziplin"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
-    upd.bindValue(QStringLiteral(":Bestl"), text(EBestl));
-    upd.bindValue(QStringLiteral(":Datum"), DbBind::date(EDatum->text()));
-    upd.bindValue(QStringLiteral(":Ort"), text(EOrt));
-    upd.bindValue(QStringLiteral(":Geschlecht"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
-    upd.bindValue(QStringLiteral(":Mannschaft"), text(EMannschaft));
-    upd.bindValue(QStringLiteral(":Musiktitel"), text(EMusiktitel));
-    upd.bindValue(QStringLiteral(":Musikzeichen"), DbBind::key(DBLookupComboBoxMusikzeichen->keyValue()));
-    upd.bindValue(QStringLiteral(":Sportgemeinschaft"), text(ESportgemeinschaft));
-    upd.bindValue(QStringLiteral(":vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
-    upd.bindValue(QStringLiteral(":email"), text(EMail));
-    upd.bindValue(QStringLiteral(":istsportgemeinschaft"), Sportgemeinschaft() == 0 ? QStringLiteral("ja") : QStringLiteral("nein"));
-    upd.bindValue(QStringLiteral(":anmeldung"), Anmeldung() == 1 ? QStringLiteral("Abmeldung") : QStringLiteral("Anmeldung"));
-    upd.bindValue(QStringLiteral(":bezirk"), text(EBezirk));
-    ok = ok && upd.exec() && BildUndMusikSpeichern(Webo) && tr.commit();
+    if (ok && !BildUndMusikSpeichern(Webo, &fehler))
+        ok = false;
+    if (ok && !tr.commit()) {
+        ok = false;
+        fehler = db.lastError().text();
+    }
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        Meldung(QStringLiteral("Starter - Meldung"), upd.lastError().text(), true);
+        SpeicherFehler(fehler);
         return false;
     }
     GespeicherterWebo = Webo;
@@ -703,7 +849,7 @@ void TFormWeboEinfueg::LadeBildUndMusik(const QVariant &bild, const QVariant &mu
     }
 }
 
-bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo)
+bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo, QString *fehler)
 {
     // Runs inside the caller's transaction: NULL and the new bytes are never committed apart.
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
@@ -712,21 +858,30 @@ bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo)
         q.prepare(QStringLiteral("update wertungsbogen set bild = ? where webo_id=?;"));
         q.addBindValue(BildDaten.isEmpty() ? DbBind::nullOf(QMetaType::QByteArray) : QVariant(BildDaten));
         q.addBindValue(DbBind::key(webo));
-        if (!q.exec())
+        if (!q.exec()) {
+            *fehler = q.lastError().text();
             return false;
+        }
     }
     if (GeaendertMusik) {
         QByteArray musik;
         QFile f(Musikdatei());
-        const bool vorhanden = f.open(QIODevice::ReadOnly);
-        if (vorhanden)
+        const bool vorhanden = f.exists();
+        if (vorhanden) {
+            if (!f.open(QIODevice::ReadOnly)) {
+                *fehler = Musikdatei() + QStringLiteral(": ") + f.errorString();
+                return false;
+            }
             musik = f.readAll();
+        }
         QSqlQuery q(db);
         q.prepare(QStringLiteral("update wertungsbogen set   MUSIK = ? where   WEBO_ID = ?"));
         q.addBindValue(vorhanden ? QVariant(musik) : DbBind::nullOf(QMetaType::QByteArray));
         q.addBindValue(DbBind::key(webo));
-        if (!q.exec())
+        if (!q.exec()) {
+            *fehler = q.lastError().text();
             return false;
+        }
     }
     return true;
 }
@@ -768,11 +923,22 @@ void TFormWeboEinfueg::SpeedButtonExportClick()
     QString file = Seams::get().saveFileName(this, QString(), QString(), QStringLiteral("Jpg - Datei (*.jpg)"));
     if (file.isEmpty())
         return;
-    if (!file.contains(QLatin1Char('.')))
+    // The name is final before anyone is asked about overwriting it: the file
+    // dialog only asked about the name as typed.
+    if (QFileInfo(file).suffix().isEmpty()) {
         file += QStringLiteral(".jpg");
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(BildDaten);
+        if (QFileInfo::exists(file)
+            && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Bild Exportieren"),
+                                          QStringLiteral("Die Datei %1 ist bereits vorhanden. Wollen Sie sie ersetzen ?")
+                                              .arg(QDir::toNativeSeparators(file))))
+            return;
+    }
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(BildDaten) != BildDaten.size() || !f.commit())
+        Meldung(QStringLiteral("Bild Exportieren - Meldung"),
+                QStringLiteral("Das Bild konnte NICHT gespeichert werden!!!\n") + QDir::toNativeSeparators(file)
+                    + QStringLiteral(": ") + f.errorString(),
+                true);
 }
 
 void TFormWeboEinfueg::SBMusikClick()

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
 #include <QDialog>
+#include <QHash>
+#include <QVariant>
 
 class QCheckBox;
 class QDateEdit;
@@ -31,6 +33,9 @@ public:
 
     // Key of the saved sheet (the new one after an insert or copy).
     QString GespeicherterWebo;
+    // Something was written (a transfer, a save) or found changed by another
+    // user: the caller's list must be read again whatever the result.
+    bool DatenGeaendert = false;
 
     QLabel *LWeboAlt;
     QLineEdit *EWeboAlt;
@@ -100,12 +105,15 @@ protected:
 
 private:
     void FormActivate();
+    void LadeStarter();
+    QHash<QString, QVariant> Werte() const;
+    void SpeicherFehler(const QString &text);
     void ZeigeBild(const QByteArray &bytes);
     void LadeBildUndMusik(const QVariant &bild, const QVariant &musik);
     bool DatumOK();
     bool NameVorhanden(const QString &name);
     QString NeuerSchluessel(const QString &name);
-    bool BildUndMusikSpeichern(const QString &webo);
+    bool BildUndMusikSpeichern(const QString &webo, QString *fehler);
     bool Einfuegen(bool kopie);
     bool Aendern();
     bool Kopieren(bool ueberleiten);
@@ -113,6 +121,11 @@ private:
     void Meldung(const QString &caption, const QString &text, bool red = false);
 
     bool m_aktiviert = false;
+    // Change mode: the columns as the dialog showed them after loading, and
+    // as they were stored; a save writes the changed ones only while they
+    // are still stored as loaded.
+    QHash<QString, QVariant> m_geladen;
+    QHash<QString, QVariant> m_gespeichert;
     int m_uebzifferAlt = 0;
     QDate m_jahralt;
     VarnoListe *m_uebungVorhanden;

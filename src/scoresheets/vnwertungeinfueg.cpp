@@ -5,6 +5,7 @@
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -22,9 +23,9 @@ TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
     setObjectName(QStringLiteral("FormWertungEinfueg"));
 
     const auto feld = [this](const char *name) {
-        auto *e = new QLineEdit(this);
+        auto *e = new LimitEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(40);
+        e->setLimit(40);
         return e;
     };
     EWettbewerb = feld("EWettbewerb");
@@ -60,6 +61,12 @@ int TFormWertungEinfueg::ShowModal()
 
 void TFormWertungEinfueg::BitBtnOKClick()
 {
+    // A stored text longer than its field is kept unless the user edited it.
+    if (LimitEdit *zl = LimitEdit::ersteZuLange(this)) {
+        TFormFehler::Zeige(this, windowTitle() + QStringLiteral(" - Meldung"), zl->meldung());
+        zl->setFocus();
+        return;
+    }
     QSqlQuery q(DMVarnoIB->IBDBVarno());
     if (Art == QStringLiteral("Einfügen")) {
         q.prepare(QStringLiteral("insert into \"START\"(webo_id,wettbewerbsname,datum,ort,veranstalter) "

@@ -4,6 +4,8 @@
 #include "core/vnformteile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "core/vnfehler.h"
+#include "platform/limitedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,9 +21,9 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
     const auto feld = [this](QLabel *&l, QLineEdit *&e, const char *lname, const char *ename, const QString &text, int laenge) {
         l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(lname));
-        e = new QLineEdit(this);
+        e = new LimitEdit(this);
         e->setObjectName(QString::fromLatin1(ename));
-        e->setMaxLength(laenge);
+        static_cast<LimitEdit *>(e)->setLimit(laenge);
         l->setBuddy(e);
     };
     feld(LNr, ENr, "LNr", "ENr", QStringLiteral("Nr.:"), 5);
@@ -45,7 +47,15 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
     haupt->addLayout(felder);
     haupt->addLayout(knoepfe);
 
-    connect(BitBtnKopieren, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BitBtnKopieren, &QPushButton::clicked, this, [this] {
+        // A stored text longer than its field is kept unless the user edited it.
+        if (LimitEdit *zl = LimitEdit::ersteZuLange(this)) {
+            TFormFehler::Zeige(this, windowTitle() + QStringLiteral(" - Meldung"), zl->meldung());
+            zl->setFocus();
+            return;
+        }
+        done(mrOk);
+    });
 }
 
 int TFormZusatzUebungEinfueg::ShowModal()

@@ -4,6 +4,7 @@
 #include "vnupdate.h"
 
 #include "platform/dbconnect.h"
+#include "platform/qttranslations.h"
 #include "platform/seams.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int UpdateApp::run(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Varno-Update"));
     app.setApplicationDisplayName(QStringLiteral("Varno-Update"));
+    QtTranslations::installGerman();
     if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(s);
     // The window reads the settings before the data module exists.

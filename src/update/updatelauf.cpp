@@ -17,9 +17,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -232,6 +236,107 @@ bool KopiereClientBibliothek(const QString &zielOrdner)
     return KopiereDatei(g_FirebirdOrdner + ClientBibliothek(), zielOrdner + ClientBibliothek());
 }
 
+QString JournalDatei()
+{
+    return UpdateOrdner() + QStringLiteral("varnoupdate.journal");
+}
+
+namespace {
+// Can a new file be made in the folder? Tried for real: rights, a read-only
+// or immutable folder, or a file in its place all show here.
+bool beschreibbar(const QString &ordner, QString *warum)
+{
+    if (!QFileInfo(ordner).isDir()) {
+        *warum = QStringLiteral("ist kein Ordner");
+        return false;
+    }
+    QTemporaryFile probe(ordner + QStringLiteral(".varno-probe-XXXXXX"));
+    if (!probe.open()) {
+        *warum = probe.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString megabyte(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20) + QStringLiteral(" MB");
+}
+
+// The first three parts of a version text.
+QString kurz(const QString &version)
+{
+    return version.section(QLatin1Char('.'), 0, 2);
+}
+}
+
+bool PruefeVoraussetzungen(const QStringList &zeilen, QString *grund)
+{
+    QString warum;
+    {
+        QDir().mkpath(UpdateOrdner());
+        QFile log(UpdateLogDatei());
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            *grund = QStringLiteral("Das Update-Protokoll ") + UpdateLogDatei()
+                     + QStringLiteral(" kann NICHT geschrieben werden (") + log.errorString() + QStringLiteral(").");
+            return false;
+        }
+    }
+    if (!beschreibbar(g_Ordner, &warum)) {
+        *grund = QStringLiteral("Der Programmordner ") + g_Ordner + QStringLiteral(" ist NICHT beschreibbar (") + warum
+                 + QStringLiteral(").");
+        return false;
+    }
+    const QString sicherung = g_Ordner + QStringLiteral("backup/");
+    QDir().mkpath(sicherung);
+    if (!beschreibbar(sicherung, &warum)) {
+        *grund = QStringLiteral("Der Sicherungsordner ") + sicherung + QStringLiteral(" ist NICHT beschreibbar (")
+                 + warum + QStringLiteral(").");
+        return false;
+    }
+
+    // Room for every file to copy and the backup of the file it replaces.
+    qint64 bedarf = 0;
+    bool reports = false;
+    for (int i = 1; i < zeilen.size(); ++i) {
+        QString schluessel = Lesefeld(1, zeilen.at(i));
+        schluessel.remove(QLatin1Char(' '));
+        if (schluessel != QLatin1String("datei"))
+            continue;
+        const QString datei = Lesefeld(2, zeilen.at(i));
+        const QString ziel = Lesefeld(3, zeilen.at(i));
+        if (!DateinameZulaessig(datei))
+            continue;
+        const QFileInfo quelle(FindeDatei(UpdateOrdner(), datei));
+        if (quelle.isFile())
+            bedarf += quelle.size();
+        QString ordner;
+        if (ziel == QLatin1String("varnoordner"))
+            ordner = g_Ordner;
+        else if (ziel == QLatin1String("reportordner"))
+            ordner = g_Reportordner, reports = true;
+        const QFileInfo alt(FindeDatei(ordner, datei));
+        if (!ordner.isEmpty() && alt.isFile())
+            bedarf += alt.size();
+    }
+    if (reports && QFileInfo(g_Reportordner).isDir() && !beschreibbar(g_Reportordner, &warum)) {
+        *grund = QStringLiteral("Der Reportordner ") + g_Reportordner + QStringLiteral(" ist NICHT beschreibbar (")
+                 + warum + QStringLiteral(").");
+        return false;
+    }
+    const QFileInfo programm(g_Ordner + QStringLiteral("varno5"));
+    if (programm.isFile())
+        bedarf += programm.size(); // the copy varno5bak
+    const qint64 reserve = qint64(16) << 20;
+    const QStorageInfo platte(g_Ordner);
+    if (platte.isValid() && platte.bytesAvailable() >= 0 && platte.bytesAvailable() < bedarf + reserve) {
+        *grund = QStringLiteral("Nicht genug Platz auf dem Datenträger: benötigt ") + megabyte(bedarf + reserve)
+                 + QStringLiteral(", frei ") + megabyte(platte.bytesAvailable()) + QStringLiteral(".");
+        return false;
+    }
+    return true;
+}
+
 // --- the run ---
 
 UpdateLauf::UpdateLauf(TDMVarnoUpdate *dm)
@@ -266,6 +371,9 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
 {
     Fehlerfrei = true;
     Komplett = true;
+    Angehalten = false;
+    m_wiederhergestellt = false;
+    m_anhalteGrund.clear();
     Gesamt = 0;
     Schritte = 0;
 
@@ -304,6 +412,25 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         return Abgebrochen;
     }
 
+    QStringList zeilen;
+    if (!LeseZeilen(anweisungen, &zeilen)) {
+        const QString t = g_Ordner + QStringLiteral("update/Varno.txt NICHT gefunden !!!");
+        melde(kMeldung, t);
+        SchreibeUpdateLog(t);
+        return Abgebrochen;
+    }
+    // Nothing is touched when the run could not finish its work.
+    {
+        QString grund;
+        if (!PruefeVoraussetzungen(zeilen, &grund)) {
+            SchreibeUpdateLog(QStringLiteral("Update NICHT gestartet: ") + grund);
+            melde(kMeldung, QStringLiteral("Update NICHT gestartet !!!\n") + grund
+                                + QStringLiteral("\nVarno bleibt unverändert. Bitte beheben Sie die Ursache und "
+                                                 "starten Sie das Update erneut."));
+            return Abgebrochen;
+        }
+    }
+
     BeendeProzess(programmDatei());
 
     if (QFileInfo::exists(programmDatei()) && QFileInfo::exists(neuesProgramm)
@@ -318,13 +445,6 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     if (Status)
         Status(true);
 
-    QStringList zeilen;
-    if (!LeseZeilen(anweisungen, &zeilen)) {
-        const QString t = g_Ordner + QStringLiteral("update/Varno.txt NICHT gefunden !!!");
-        melde(kMeldung, t);
-        SchreibeUpdateLog(t);
-        return Abgebrochen;
-    }
     g_BenoetigteVersion = zeilen.isEmpty() ? QString() : Lesefeld(1, zeilen.first());
     if (g_BenoetigteVersion.isEmpty())
         g_BenoetigteVersion = QStringLiteral("99.99.99");
@@ -362,8 +482,80 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     if (FortschrittStart)
         FortschrittStart(Gesamt + 1);
 
-    for (int i = 1; i < zeilen.size(); ++i)
+    // A run that died part-way left its journal: the lines it completed are
+    // not run again. File lines are: copying is repeatable, and the program
+    // in place must be the new one once the database has been migrated.
+    {
+        QFile f(anweisungen);
+        f.open(QIODevice::ReadOnly);
+        m_journalKennung = QStringLiteral("varno.txt ")
+                           + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+    QSet<int> erledigt;
+    {
+        QFile j(JournalDatei());
+        if (j.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> eintraege = j.readAll().split('\n');
+            if (QString::fromLatin1(eintraege.value(0).trimmed()) == m_journalKennung) {
+                for (qsizetype k = 1; k < eintraege.size(); ++k) {
+                    bool zahl = false;
+                    const int n = eintraege.at(k).trimmed().toInt(&zahl);
+                    if (zahl)
+                        erledigt.insert(n);
+                }
+            }
+            j.close();
+        }
+        if (erledigt.isEmpty()) {
+            QFile neu(JournalDatei());
+            if (!neu.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || neu.write((m_journalKennung + QLatin1Char('\n')).toLatin1()) < 0 || !neu.flush()) {
+                const QString t = QStringLiteral("Update NICHT gestartet: ") + JournalDatei()
+                                  + QStringLiteral(" kann NICHT geschrieben werden (") + neu.errorString()
+                                  + QStringLiteral(").");
+                SchreibeUpdateLog(t);
+                melde(kMeldung, t);
+                return Abgebrochen;
+            }
+            ::fsync(neu.handle());
+        } else {
+            SchreibeUpdateLog(QStringLiteral("Update wird fortgesetzt: ") + QString::number(erledigt.size())
+                              + QStringLiteral(" Zeilen sind bereits ausgeführt"));
+        }
+    }
+
+    for (int i = 1; i < zeilen.size(); ++i) {
+        QString schluessel = Lesefeld(1, zeilen.at(i));
+        schluessel.remove(QLatin1Char(' '));
+        if (erledigt.contains(i + 1) && schluessel != QLatin1String("datei"))
+            continue;
         fuehreAus(zeilen.at(i));
+        if (Angehalten) {
+            // Nothing after a failed program copy may migrate the database.
+            stelleProgrammWiederHer();
+            if (Status)
+                Status(false);
+            if (FortschrittEnde)
+                FortschrittEnde();
+            SchreibeUpdateLog(QStringLiteral("Update ANGEHALTEN: ") + m_anhalteGrund);
+            melde(kMeldung,
+                  QStringLiteral("Update ANGEHALTEN !!!\n") + m_anhalteGrund
+                      + QStringLiteral("\nDie folgenden Zeilen wurden NICHT ausgeführt, die Datenbank wurde dabei "
+                                       "nicht verändert.")
+                      + (m_wiederhergestellt ? QStringLiteral("\nDas bisherige Programm wurde wiederhergestellt.")
+                                             : QString())
+                      + QStringLiteral("\nBitte beheben Sie die Ursache (z. B. Schreibrechte im Programmordner) und "
+                                       "starten Sie das Update erneut; es wird an dieser Stelle fortgesetzt."),
+                  false, true);
+            return Fehlerhaft;
+        }
+        QFile j(JournalDatei());
+        if (j.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            j.write(QByteArray::number(i + 1) + '\n');
+            j.flush();
+            ::fsync(j.handle());
+        }
+    }
 
     dialekt();
 
@@ -377,9 +569,19 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         Status(false);
     if (FortschrittEnde)
         FortschrittEnde();
+    // The run is over: a next run interprets the file again from its start.
+    QFile::remove(JournalDatei());
 
     if (!Fehlerfrei) {
-        melde(kMeldung, QStringLiteral("Update FEHLERHAFT durchgeführt !"), false, true);
+        stelleProgrammWiederHer();
+        melde(kMeldung,
+              QStringLiteral("Update FEHLERHAFT durchgeführt !")
+                  + (m_wiederhergestellt
+                         ? QStringLiteral("\nDie Datenbank passt NICHT zum neuen Programm, das bisherige Programm "
+                                          "wurde wiederhergestellt. Bitte starten Sie das Update erneut oder wenden "
+                                          "Sie sich an Jörn-Wilm Brakel !!!")
+                         : QString()),
+              false, true);
         SchreibeUpdateLog(QStringLiteral("Update FEHLERHAFT durchgeführt !"));
         return Fehlerhaft;
     }
@@ -391,6 +593,25 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     melde(kMeldung, QStringLiteral("Update ERFOLGREICH durchgeführt !!!"), true, true);
     SchreibeUpdateLog(QStringLiteral("Update ERFOLGREICH durchgeführt !!!"));
     return Erfolgreich;
+}
+
+bool UpdateLauf::stelleProgrammWiederHer()
+{
+    // The old program comes back only where it fits the database and the
+    // new one does not: then the installation keeps working.
+    const QString bak = g_Ordner + QStringLiteral("varno5bak");
+    if (!QFileInfo(bak).isFile() || !QFileInfo(programmDatei()).isFile())
+        return false;
+    const QString db = datenbankversion();
+    if (db.isEmpty() || kurz(HoleVersionstext(programmDatei())) == db || kurz(HoleVersionstext(bak)) != db)
+        return false;
+    if (!KopiereDatei(bak, programmDatei())) {
+        SchreibeUpdateLog(QStringLiteral("Bisheriges Programm konnte NICHT wiederhergestellt werden"));
+        return false;
+    }
+    SchreibeUpdateLog(QStringLiteral("Bisheriges Programm wiederhergestellt"));
+    m_wiederhergestellt = true;
+    return true;
 }
 
 void UpdateLauf::fuehreAus(const QString &zeile)
@@ -471,6 +692,11 @@ void UpdateLauf::datei(const QString &zeile)
     if (!KopiereDatei(quelle, zielPfad)) {
         SchreibeUpdateLog(datei + QStringLiteral(" konnte NICHT kopiert werden"));
         Fehlerfrei = false;
+        if (ordner == g_Ordner) {
+            Angehalten = true;
+            m_anhalteGrund = datei + QStringLiteral(" konnte NICHT in den Programmordner ") + g_Ordner
+                             + QStringLiteral(" kopiert werden.");
+        }
         return;
     }
     SchreibeUpdateLog(datei + QStringLiteral(" kopiert"));

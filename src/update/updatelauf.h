@@ -46,6 +46,16 @@ bool BeendeProzess(const QString &Name, int wartezeitMs = 3000);
 QString ClientBibliothek();
 bool KopiereClientBibliothek(const QString &zielOrdner);
 
+// The journal of a run (update folder): the instruction file it belongs to
+// and every line that completed, so that a run that died resumes after its
+// last completed line instead of repeating it. Gone after a finished run.
+QString JournalDatei();
+
+// Can the run work at all? Program folder, backup folder and the target
+// folders of the file lines writable, the log writable, room for the files
+// to copy and their backups. False with a German reason.
+bool PruefeVoraussetzungen(const QStringList &zeilen, QString *grund);
+
 class UpdateLauf
 {
 public:
@@ -65,6 +75,7 @@ public:
 
     bool Fehlerfrei = true;
     bool Komplett = true;
+    bool Angehalten = false; // a failed program copy stopped the run
     int Gesamt = 0;      // progress steps counted in advance
     int Schritte = 0;    // progress steps made
 
@@ -80,5 +91,9 @@ private:
     void exe(const QString &zeile);
     void registriereReport(const QString &datei, const QString &pfad);
     void dialekt();
+    bool stelleProgrammWiederHer();
+    QString m_journalKennung;
+    QString m_anhalteGrund;
+    bool m_wiederhergestellt = false;
 };
 }

@@ -2,10 +2,12 @@
 // version gate, activation, lists and command states.
 #include "app/varno.h"
 #include "core/varnodatmodib.h"
+#include "core/vndatenbank.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnlookup.h"
 #include "core/vnradiogroup.h"
 #include "core/vnscrolldbgrid2.h"
+#include "platform/codepage.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "hauptfenstertest.h"
@@ -151,13 +153,28 @@ private slots:
                                                                       : QStringLiteral("192.0.2.7"));
         }
         QStringList gesehen;
+        QString grund;
         seams.onModal = [&](QDialog *d) {
             gesehen << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char('|') + d->windowTitle();
+            if (auto *db = qobject_cast<TFormDatenbank *>(d))
+                grund = db->LGrund->isVisibleTo(db) ? db->LGrund->text() : QString();
             return int(mrCancel);
         };
+        QFile::remove(g_Ordner + QStringLiteral("varno.log"));
         starteFenster();
         w->FormActivate();
         QCOMPARE(gesehen, QStringList{QStringLiteral("TFormDatenbank|") + titel});
+        // The engine's reason shows under the message and goes to the log.
+        QFile log(g_Ordner + QStringLiteral("varno.log"));
+        if (fall == QLatin1String("fehlt")) {
+            QVERIFY(grund.isEmpty());
+        } else {
+            QVERIFY2(grund.size() > 5, qPrintable(grund));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            const QByteArray b = log.readAll();
+            const QString zeilen = b.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(b.mid(3)) : CodePage::decode(b);
+            QVERIFY2(zeilen.contains(titel + QStringLiteral(" ") + grund.simplified()), qPrintable(zeilen));
+        }
         QVERIFY(seams.endRequested());
         QCOMPARE(anzahl(QStringLiteral("echo")), 0);
         QVERIFY(!QDir(ordner + QStringLiteral("vnmel")).exists());

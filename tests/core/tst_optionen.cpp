@@ -155,8 +155,9 @@ private slots:
         // Seed data.
         QVERIFY(d.CBInternetUpdate->isChecked());
         QCOMPARE(d.RGSprache->itemIndex(), 0);
-        QCOMPARE(d.RGTLS->itemIndex(), 0);
-        QCOMPARE(d.EPort->text(), QStringLiteral("25"));
+        // A new installation negotiates TLS: STARTTLS on the submission port.
+        QCOMPARE(d.RGTLS->itemIndex(), 1);
+        QCOMPARE(d.EPort->text(), QStringLiteral("587"));
         QCOMPARE(TFormOptionen::MemoZeilen(d.MemoText->toPlainText()).size(), 6);
         QCOMPARE(d.EKennwort->echoMode(), QLineEdit::Password);
     }
@@ -245,6 +246,51 @@ private slots:
         QVERIFY(!d.CBWertungsbogen->isChecked());
         QVERIFY(!d.CBAdressenSchreiben->isChecked());
         QVERIFY(!d.CBMailBrakel->isChecked());
+    }
+
+    // A password sealed by another installation (its own key) cannot be
+    // opened here: it shows as "gespeichert", and OK keeps it byte for byte
+    // unless a new one is typed.
+    void foreignPassword_data()
+    {
+        QTest::addColumn<QString>("neu");
+        QTest::newRow("not typed: kept as stored") << QString();
+        QTest::newRow("typed: the new one") << QStringLiteral("Neu-Wört 7");
+    }
+    void foreignPassword()
+    {
+        QFETCH(QString, neu);
+        const QString g = QStringLiteral("Geheim"), k = QStringLiteral("Schluessel");
+        SecretBox::seal(QStringLiteral("x")); // this installation has its key
+        const QString eigener = SettingsStore::groupValue(g, k);
+        SettingsStore::setGroupValue(g, k, QString::fromLatin1(QByteArray(32, 'a').toBase64()));
+        const QString fremd = SecretBox::seal(QStringLiteral("Kennwort von A"));
+        SettingsStore::setGroupValue(g, k, eigener);
+        VarnoTest::exec(db(), QStringLiteral("update optionen set mailserver='smtp.example.test', mailport='587', "
+                                             "mailuser='verein@example.test', mailpassword=?"), {fremd});
+        {
+            TFormOptionen d;
+            d.show();
+            QCOMPARE(d.EKennwort->text(), QString());
+            QCOMPARE(d.EKennwort->placeholderText(), QStringLiteral("gespeichert"));
+            tippe(d.ESMTPServer, QStringLiteral("smtp2.example.test"));
+            if (!neu.isEmpty())
+                tippe(d.EKennwort, neu);
+            QTest::mouseClick(d.BitBtnOK, Qt::LeftButton);
+            QCOMPARE(d.result(), int(mrOk));
+        }
+        QCOMPARE(spalte("MAILSERVER").toString(), QStringLiteral("smtp2.example.test"));
+        const QString raw = spalte("MAILPASSWORD").toString();
+        if (neu.isEmpty()) {
+            QCOMPARE(raw, fremd);
+        } else {
+            QVERIFY(!raw.contains(QStringLiteral("Neu-W")));
+            QCOMPARE(SecretBox::open(raw), neu);
+        }
+        // A password this installation can open shows as it is, without the hint.
+        TFormOptionen d;
+        d.show();
+        QCOMPARE(d.EKennwort->placeholderText().isEmpty(), !neu.isEmpty());
     }
 
     void loadRules()
@@ -463,7 +509,9 @@ private slots:
         const QString pw = QString::fromUtf8(SmtpPeer::kPassword);
         QTest::newRow("STARTTLS, right password") << "starttls" << true << "server" << 1 << pw << true;
         QTest::newRow("implicit, right password") << "implicit" << true << "server" << 2 << pw << true;
-        QTest::newRow("plain, right password") << "plain" << true << "server" << 0 << pw << true;
+        // "keine" with a login: STARTTLS is still required, so a plain server gets no password.
+        QTest::newRow("keine, plain server: refused") << "plain" << true << "server" << 0 << pw << false;
+        QTest::newRow("keine, STARTTLS server") << "starttls" << true << "server" << 0 << pw << true;
         QTest::newRow("Automatisch on STARTTLS") << "starttls" << true << "server" << 3 << pw << true;
         QTest::newRow("wrong password") << "starttls" << true << "server" << 1 << "falsch" << false;
         QTest::newRow("server offers no AUTH") << "starttls" << false << "server" << 1 << pw << false;
@@ -503,7 +551,7 @@ private slots:
         // The dialog stays as it was: no new activation, edits kept, nothing saved.
         QCOMPARE(d.EPort->text(), QString::number(port));
         QCOMPARE(d.EKennwort->text(), kennwort);
-        QCOMPARE(spalte("MAILPORT").toString(), QStringLiteral("25"));
+        QCOMPARE(spalte("MAILPORT").toString(), QStringLiteral("587"));
     }
 
     // The relay account: its host, user, password, port and encryption come

@@ -21,7 +21,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
+
+#include <sys/resource.h>
 
 #include <zip.h>
 
@@ -91,6 +94,21 @@ void signiere(const QString &datei, const QString &schluessel, bool legacy = fal
     QVERIFY(p.waitForFinished(20000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
+
+// Calls back for every event of the application (a dialog shown, ...).
+class EreignisFilter : public QObject
+{
+public:
+    explicit EreignisFilter(std::function<void(QObject *, QEvent *)> f) : m_f(std::move(f)) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        m_f(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_f;
+};
 
 struct Meldung
 {
@@ -734,6 +752,105 @@ private slots:
     }
 
     // The local update dialog.
+    // A folder link placed in the update folder beforehand: the member that
+    // would go through it takes its place instead, and nothing appears at the
+    // link's target.
+    void verweisImUpdateOrdner()
+    {
+        const QString draussen = VarnoTest::scratchDir() + QStringLiteral("/draussen");
+        QDir(draussen).removeRecursively();
+        QVERIFY(QDir().mkpath(draussen));
+        QDir(update() + QStringLiteral("reports")).removeRecursively();
+        QVERIFY(QFile::link(draussen, update() + QStringLiteral("reports")));
+        machZip(update() + QStringLiteral("varno.zip"), gutesPaket());
+        signiere(update() + QStringLiteral("varno.zip"), fixtures() + QStringLiteral("minisign.key"));
+        QVERIFY(VarnoUpdateOK());
+        QVERIFY(QDir(draussen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        const QFileInfo reports(update() + QStringLiteral("reports"));
+        QVERIFY(reports.isDir() && !reports.isSymLink());
+        QCOMPARE(lies(update() + QStringLiteral("reports/meldebogen.fr3")), QByteArray("<report/>"));
+        // No private unpacking folder is left behind.
+        QVERIFY(QDir(update()).entryList({QStringLiteral(".entpacken-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+
+    // Hostile sizes: a package far beyond the limit is refused before it is
+    // read, a large one is hashed piece by piece, an archive that unpacks
+    // beyond the limit is refused naming the reason. Memory stays flat
+    // (peak resident size, loosely).
+    void groessen_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<qint64>("mb");
+        QTest::addColumn<QString>("meldung");
+        const QString nein = QStringLiteral("\nDas Update wird NICHT ausgeführt !!!");
+        QTest::newRow("3 GB, alte Signatur") << "alt" << qint64(3072)
+                                             << "Die Update-Datei ist zu groß (3072 MB, erlaubt sind höchstens 1024 MB)." + nein;
+        QTest::newRow("3 GB, Prüfsummen-Signatur") << "hash" << qint64(3072)
+                                                   << "Die Update-Datei ist zu groß (3072 MB, erlaubt sind höchstens 1024 MB)." + nein;
+        QTest::newRow("600 MB gestreamt geprüft") << "hash" << qint64(600) << "Die Signatur der Update-Datei ist ungültig." + nein;
+        QTest::newRow("600 MB, alte Signatur") << "alt" << qint64(600)
+                                               << "Die Update-Datei ist für ihre Signatur zu groß (600 MB, erlaubt sind höchstens 64 MB)." + nein;
+        QTest::newRow("Zip-Bombe") << "bombe" << qint64(96)
+                                   << "Die Update-Datei entpackt 96 MB, erlaubt sind höchstens 64 MB." + nein;
+    }
+    void groessen()
+    {
+        QFETCH(QString, fall);
+        QFETCH(qint64, mb);
+        QFETCH(QString, meldung);
+        const QString paket = update() + QStringLiteral("varno.zip");
+        const qint64 paketGrenze = UpdatePaket::GroesstesPaket(), entpacktGrenze = UpdatePaket::GroessteEntpackteMenge();
+        const auto zurueck = qScopeGuard([&] {
+            UpdatePaket::SetzeGrenzen(paketGrenze, entpacktGrenze);
+            QFile::remove(paket);
+        });
+        if (fall == QLatin1String("bombe")) {
+            UpdatePaket::SetzeGrenzen(paketGrenze, qint64(64) << 20);
+            // Zeros compress to almost nothing: a few hundred kB that unpack to mb MB.
+            QProcess py;
+            py.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import zipfile,sys\n"
+                                     "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+                                     "z.writestr('varnoupdate','#!/bin/sh\\n')\n"
+                                     "with z.open('null.bin','w',force_zip64=True) as f:\n"
+                                     "    b=bytes(1<<20)\n"
+                                     "    for i in range(int(sys.argv[2])): f.write(b)\n"
+                                     "z.close()\n"),
+                      paket, QString::number(mb)});
+            QVERIFY(py.waitForFinished(120000) && py.exitCode() == 0);
+            QVERIFY(QFileInfo(paket).size() < 2 << 20);
+            signiere(paket, fixtures() + QStringLiteral("minisign.key"));
+        } else {
+            // The signature of a small file, the package a sparse file of mb MB.
+            machZip(paket, gutesPaket());
+            signiere(paket, fixtures() + QStringLiteral("minisign.key"), fall == QLatin1String("alt"));
+            QFile f(paket);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(mb << 20));
+        }
+        struct rusage vorher;
+        getrusage(RUSAGE_SELF, &vorher);
+        bool anzeige = false;
+        EreignisFilter filter([&](QObject *o, QEvent *e) {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PDUpdate"))
+                anzeige = true;
+        });
+        qApp->installEventFilter(&filter);
+        QVERIFY(!VarnoUpdateOK());
+        qApp->removeEventFilter(&filter);
+        struct rusage nachher;
+        getrusage(RUSAGE_SELF, &nachher);
+        QCOMPARE(texte(), QStringList{QStringLiteral("Update - Meldung | ") + meldung});
+        QVERIFY2(nachher.ru_maxrss - vorher.ru_maxrss < 64 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 kB").arg(nachher.ru_maxrss - vorher.ru_maxrss)));
+        QVERIFY(!QFile::exists(update() + QStringLiteral("varnoupdate")));
+        QVERIFY(!QFile::exists(update() + QStringLiteral("null.bin")));
+        // The checking of a large package shows its progress.
+        if (fall == QLatin1String("bombe") || mb == 600)
+            QVERIFY(anzeige);
+    }
+
     void lokalesUpdate()
     {
         bool gesehen = false;

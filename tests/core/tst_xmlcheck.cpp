@@ -156,7 +156,37 @@ private slots:
             << false << QStringLiteral("<Starter>") << QStringLiteral("<Starter nr=\"1\">") << int(V::Invalid);
         QTest::newRow("club other root")
             << false << QStringLiteral("REGEX:Kunstradmeldung(?=[ >])") << QStringLiteral("Teammeldung") << int(V::Invalid);
+        QTest::newRow("club planned points with blanks around")
+            << false << QStringLiteral("<Aufgestellt>162.40<") << QStringLiteral("<Aufgestellt>  162.40 <") << int(V::Valid);
+        QTest::newRow("club English discipline filled")
+            << false << QStringLiteral("<DisziplinEnglisch></DisziplinEnglisch>")
+            << QStringLiteral("<DisziplinEnglisch>Single artistic cycling</DisziplinEnglisch>") << int(V::Invalid);
+        QTest::newRow("club federation filled")
+            << false << QStringLiteral("<Verband></Verband>") << QStringLiteral("<Verband>BDR</Verband>") << int(V::Invalid);
+        QTest::newRow("club athlete's club filled")
+            << false << QStringLiteral("<Verein></Verein>") << QStringLiteral("<Verein>RV Brakel</Verein>") << int(V::Invalid);
+        QTest::newRow("club responsible UCI id empty")
+            << false << QStringLiteral("<UCIIdVerantwortlich> <") << QStringLiteral("<UCIIdVerantwortlich><") << int(V::Invalid);
+        QTest::newRow("club position zero")
+            << false << QStringLiteral("<Reihenfolge>1<") << QStringLiteral("<Reihenfolge>0<") << int(V::Invalid);
+        QTest::newRow("club position negative")
+            << false << QStringLiteral("<Reihenfolge>1<") << QStringLiteral("<Reihenfolge>-1<") << int(V::Invalid);
+        QTest::newRow("club position not whole")
+            << false << QStringLiteral("<Reihenfolge>1<") << QStringLiteral("<Reihenfolge>1.5<") << int(V::Invalid);
         QTest::newRow("team valid") << true << no << no << int(V::Valid);
+        QTest::newRow("team main version other than 1")
+            << true << QStringLiteral("<Hauptversion>1<") << QStringLiteral("<Hauptversion>2<") << int(V::Invalid);
+        QTest::newRow("team minor version other than 1")
+            << true << QStringLiteral("<Nebenversion>1<") << QStringLiteral("<Nebenversion>0<") << int(V::Invalid);
+        QTest::newRow("team withdrawal")
+            << true << QStringLiteral("<Art>Anmeldung<") << QStringLiteral("<Art>Abmeldung<") << int(V::Valid);
+        QTest::newRow("team kind empty") << true << QStringLiteral("<Art>Anmeldung<") << QStringLiteral("<Art><") << int(V::Valid);
+        QTest::newRow("team kind unknown")
+            << true << QStringLiteral("<Art>Anmeldung<") << QStringLiteral("<Art>Ummeldung<") << int(V::Invalid);
+        QTest::newRow("team district empty")
+            << true << QStringLiteral("<Bezirk>OWL<") << QStringLiteral("<Bezirk><") << int(V::Invalid);
+        QTest::newRow("team district of blanks")
+            << true << QStringLiteral("<Bezirk>OWL<") << QStringLiteral("<Bezirk>  <") << int(V::Valid);
         QTest::newRow("team without team")
             << true << QStringLiteral("REGEX:<Team>[\\s\\S]*</Team>") << no << int(V::Valid);
         QTest::newRow("team UCI id of ten")

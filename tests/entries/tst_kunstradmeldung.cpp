@@ -6,7 +6,10 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
+#include "core/vnloeschabfrage.h"
 #include "entries/kunstradmeldung.h"
+#include "entries/vnmeldung.h"
+#include "entries/vnmeldungen.h"
 #include "entries/vnsenden.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QXmlStreamReader>
 
@@ -30,6 +34,7 @@ struct Meldung
 {
     QString caption;
     QString text;
+    QColor farbe;
 };
 
 // Every element with text, as "path" -> values in file order.
@@ -107,6 +112,7 @@ class TestKunstradmeldung : public QObject
     QList<TFormSenden *> gesendet;
     QStringList sendenFelder;
     QString einer, paar, vierer, uebung;
+    std::function<void(TFormMeldungUeberpruefen *)> pruefen;
 
     QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
     QVariant scalar(const QString &sql, const QVariantList &p = {}) { return VarnoTest::scalar(db(), sql, p); }
@@ -222,15 +228,26 @@ private slots:
         meldungen.clear();
         gesendet.clear();
         sendenFelder.clear();
+        pruefen = nullptr;
         seams.onModal = [this](QDialog *d) -> int {
             const QString cls = QString::fromLatin1(d->metaObject()->className());
             if (cls == QLatin1String("TFormFehler"))
-                meldungen.append({d->windowTitle(), static_cast<TFormFehler *>(d)->LFehler->text()});
+            {
+                auto *fe = static_cast<TFormFehler *>(d);
+                meldungen.append({d->windowTitle(), fe->LFehler->text(), fe->LFehler->palette().color(QPalette::WindowText)});
+            }
+            if (cls == QLatin1String("TFormMeldungUeberpruefen") && pruefen) {
+                d->show();
+                pruefen(static_cast<TFormMeldungUeberpruefen *>(d));
+                d->reject();
+            }
             if (cls == QLatin1String("TFormSenden")) {
                 auto *s = static_cast<TFormSenden *>(d);
                 sendenFelder = {s->EBetreff->text(), s->Wettbewerb, s->DatumOrt, s->Veranstalter,
                                 s->EMeldedateipdf->text(), s->EMeldedateime5->text()};
             }
+            if (cls == QLatin1String("TFormLoeschAbfrage"))
+                return int(mrYes);
             return int(mrCancel);
         };
 
@@ -520,6 +537,7 @@ private slots:
         } else {
             QCOMPARE(meldungen[0].caption, caption);
             QCOMPARE(meldungen[0].text, text);
+            QCOMPARE(meldungen[0].farbe, QColor(Qt::red));
             QCOMPARE(file.readAll(), QByteArray("alt"));
         }
     }
@@ -607,6 +625,160 @@ private slots:
         QCOMPARE(meldungen[0].text, QStringLiteral("meldebogen.fr3 - NICHT registriert !!!"));
         QVERIFY(sendenFelder.isEmpty());
         QVERIFY(QDir(g_Ordner + QStringLiteral("vnmel")).entryList(QDir::Files).isEmpty());
+    }
+
+    // The name chosen in the save dialogs gets ".xml" unless it ends so already,
+    // also when a dot of the club name looks like an extension.
+    void dateiendung_data()
+    {
+        QTest::addColumn<bool>("team");
+        QTest::addColumn<QString>("gewaehlt");
+        QTest::addColumn<QString>("gespeichert");
+        for (bool team : {false, true}) {
+            const char *art = team ? "team" : "club";
+            QTest::addRow("%s e.V.", art) << team << "RSV Kunstrad e.V._13122026101500" << "RSV Kunstrad e.V._13122026101500.xml";
+            QTest::addRow("%s .xml", art) << team << "meldung.xml" << "meldung.xml";
+            QTest::addRow("%s .XML", art) << team << "meldung.XML" << "meldung.XML";
+            QTest::addRow("%s other extension", art) << team << "meldung.txt" << "meldung.txt.xml";
+        }
+    }
+    void dateiendung()
+    {
+        QFETCH(bool, team);
+        QFETCH(QString, gewaehlt);
+        QFETCH(QString, gespeichert);
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/teammeldung.xsd"), g_Ordner + QStringLiteral("teammeldung.xsd")));
+        std::unique_ptr<TFormDrucken> f(oeffne({}));
+        seams.fileAnswers << datei(gewaehlt);
+        (team ? f->BitBtnTeamMeldung : f->BitBtnDiskette)->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("Datei - Meldung"));
+        QVERIFY2(QFile::exists(datei(gespeichert)), qPrintable(QDir(g_Ordner).entryList(QDir::Files).join(QLatin1Char(','))));
+        if (gespeichert != gewaehlt)
+            QVERIFY(!QFile::exists(datei(gewaehlt)));
+    }
+
+    // Written by the program, re-read from the list of sent entries: the
+    // review shows, and the entry database holds, what was written; a starter
+    // taken over from there is the sheet it came from.
+    void rundreise()
+    {
+        QDir().mkpath(g_Ordner + QStringLiteral("db"));
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SQL_DIR "/varnome.sql"), g_Ordner + QStringLiteral("db/varnome.sql")));
+        Bogen p;
+        p.name = QStringLiteral("Zoë & Jörg");
+        p.disziplin = paar;
+        p.bestl = QStringLiteral("12,30");
+        p.datum = QStringLiteral("14.05.2030");
+        p.ort = QStringLiteral("Öhringen & Gärtringen");
+        const QString wp = bogen(p);
+        // A gap in the positions: 1 and 3.
+        VarnoTest::exec(db(), QStringLiteral("update webo_uebung set reihenfolge=3 where webo_id=? and reihenfolge=2"),
+                        {DbBind::key(wp)});
+        athlet(wp, QStringLiteral("Zoë|Weiß & Söhne|10012345678|01.02.2012|GER|weiblich"));
+        athlet(wp, QStringLiteral("Jörg|Öztürk|10087654321|03.04.2011|GER|männlich"));
+        Bogen e;
+        e.name = QStringLiteral("Anna Solo");
+        e.disziplin = einer;
+        e.bestl = QString();
+        e.datum = QString();
+        e.ort = QString();
+        athlet(bogen(e), QStringLiteral("Anna|Solo|10011111111|05.06.2013|GER|weiblich"));
+
+        std::unique_ptr<TFormDrucken> f(oeffne({p.name, e.name}));
+        const QString xml = datei(QStringLiteral("rund.xml"));
+        seams.fileAnswers << xml;
+        f->BitBtnDiskette->click();
+        f.reset();
+        QVERIFY(XmlValidator::validate(xml, kSchema).valid());
+        meldungen.clear();
+
+        VarnoTest::exec(db(), QStringLiteral("insert into meldungen (absender, empfaenger, betreff, dateinamepdf, "
+                                             "dateinameme5, gesendet) values ('RV', 'a@example.org', 'Meldung', '', ?, ?)"),
+                        {xml, QDateTime(QDate(2030, 6, 15), QTime(10, 0))});
+        QStringList kopf, starter, sportler, uebungen;
+        pruefen = [&](TFormMeldungUeberpruefen *d) {
+            kopf = QStringList{d->DBWettbewerb->text(), d->DBVeranstalter->text(), d->DBTagOrt->text(), d->DBVerein->text(),
+                               d->DBVersion->text(), d->DBDatum->text(), d->DBTVersion->text(), d->LAbsender->text()};
+            for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r) {
+                const MeldeStarter s = d->Starter(r);
+                starter << QStringList{s.weboname, s.diszi, s.bestl, DbBind::dateText(s.datum), s.ort, s.aufgestellt,
+                                       s.geschlecht, s.sportgemeinschaft, DbBind::dateText(s.jahr)}
+                               .join(QLatin1Char(';'));
+                d->DBGridWertungsbogen->selectionModel()->setCurrentIndex(d->IBQMWertungsbogen->index(r, 1),
+                                                                          QItemSelectionModel::NoUpdate);
+                for (int a = 0; a < d->IBQSportlerinMeldung->rowCount(); ++a) {
+                    const auto w = [&](const char *c) { return d->IBQSportlerinMeldung->wert(a, QString::fromLatin1(c)); };
+                    sportler << QStringList{s.weboname, w("VOLLNAME2").toString(), DbBind::dateText(w("GEBDAT")),
+                                            w("SPLIZENZ").toString(), w("NATION").toString(), w("GESCHLECHT").toString(),
+                                            w("STAMM").toString()}
+                                    .join(QLatin1Char(';'));
+                }
+            }
+            QSqlQuery u(DMVarnoIB->IBDBVarnoMel());
+            QVERIFY(u.exec(QStringLiteral("select w.weboname, u.reihenfolge, u.nr, u.deutsch, u.pkt from webo_uebung u "
+                                          "join wertungsbogen w on w.webo_id=u.webo_id order by w.weboname, u.reihenfolge")));
+            while (u.next())
+                uebungen << QStringList{u.value(0).toString(), u.value(1).toString(), u.value(2).toString(),
+                                        u.value(3).toString(), u.value(4).toString()}
+                                .join(QLatin1Char(';'));
+            // Taken over again: the old sheet is replaced by what came back.
+            d->SBDemarkieren->click();
+            d->Markiere(1);
+            d->BitBtnEinlesen->click();
+        };
+        TFormMeldungen liste;
+        liste.AktuellWebo = wp;
+        liste.show();
+        liste.Meldedateime5->trigger();
+
+        QCOMPARE(kopf, (QStringList{"DM 2030/Halle: Süd", "RV O'Hara", "2030-09-12 in Öhringen", "RV A/B:C Ä", "2008",
+                                    "15.06.2030", "XML", "Absender: meldung@example.org"}));
+        QCOMPARE(starter, (QStringList{"Anna Solo;1er Kunstradsport Frauen;;;;10,50;w;Nein;15.06.2030",
+                                       "Zoë & Jörg;2er Kunstradsport Offen;12,30;14.05.2030;Öhringen & Gärtringen;10,50;w;Nein;"
+                                       "15.06.2030"}));
+        QCOMPARE(sportler, (QStringList{"Anna Solo;Anna Solo;05.06.2013;10011111111;GER;w;ja",
+                                        "Zoë & Jörg;Jörg Öztürk;03.04.2011;10087654321;GER;m;ja",
+                                        "Zoë & Jörg;Zoë Weiß & Söhne;01.02.2012;10012345678;GER;w;ja"}));
+        const QString nr1001 = scalar(QStringLiteral("select nr from uebung where uebung_id=?"), {DbBind::key(uebung)}).toString();
+        const QString text1001 = scalar(QStringLiteral("select deutsch from uebung where uebung_id=?"), {DbBind::key(uebung)}).toString();
+        const QString pkt1001 = scalar(QStringLiteral("select pkt from uebung where uebung_id=?"), {DbBind::key(uebung)})
+                                    .toString().replace(QLatin1Char('.'), QLatin1Char(','));
+        QCOMPARE(uebungen.size(), 4);
+        QCOMPARE(uebungen[2].section(QLatin1Char(';'), 0, 2), QStringLiteral("Zoë & Jörg;1;") + nr1001);
+        QCOMPARE(uebungen[2].section(QLatin1Char(';'), 3, 3), text1001);
+        QVERIFY2(pkt1001.startsWith(uebungen[2].section(QLatin1Char(';'), 4, 4)), qPrintable(uebungen[2]));
+        QCOMPARE(uebungen[3], QStringLiteral("Zoë & Jörg;3;9912x;Übung „Steiger“;12,3"));
+
+        // The pair came back under its name: one sheet, the same exercises and athletes.
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].text, QStringLiteral("1 Wertungsbogen wurde eingelesen!!!"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from wertungsbogen where weboname=?"), {p.name}).toInt(), 1);
+        const QString neu = scalar(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {p.name}).toString();
+        QVERIFY(neu != wp);
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select w.bestl, w.datum, w.ort, d.text from wertungsbogen w join disziplin d on "
+                                      "d.diszi_id=w.diszi_id where w.webo_id=") + neu));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("12,30"));
+        QCOMPARE(q.value(1).toDate(), QDate(2030, 5, 14));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("Öhringen & Gärtringen"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("2er Kunstradsport Offen"));
+        QVERIFY(q.exec(QStringLiteral("select u.nr, wu.reihenfolge from webo_uebung wu join uebung u on "
+                                      "u.uebung_id=wu.uebung_id where wu.webo_id=") + neu + QStringLiteral(" order by 2")));
+        QStringList positionen;
+        while (q.next())
+            positionen << q.value(0).toString() + QLatin1Char('@') + q.value(1).toString();
+        QCOMPARE(positionen, (QStringList{nr1001 + QStringLiteral("@1"), QStringLiteral("9912x@3")}));
+        QVERIFY(q.exec(QStringLiteral("select p.vorname, p.name, wp.stamm from webo_person wp join person p on "
+                                      "p.person_id=wp.person_id where wp.webo_id=") + neu + QStringLiteral(" order by 2")));
+        QStringList athleten;
+        while (q.next())
+            athleten << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(':') + q.value(2).toString();
+        QCOMPARE(athleten, (QStringList{"Zoë Weiß & Söhne:ja", "Jörg Öztürk:ja"}));
+        // The address book was brought up to date, not doubled.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from person where name='Öztürk'")).toInt(), 1);
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("varno.me")));
     }
 
     // The values of single elements, without the form.

@@ -570,8 +570,11 @@ private slots:
         const int personen = anzahl(QStringLiteral("select count(*) from person"));
         Starter s = anna();
         s.athleten.prepend({QStringLiteral("Zoe"), QStringLiteral("Mustermann"), QStringLiteral("2008-01-01"), QStringLiteral("w")});
-        // Longer than the address book takes: the person's insert fails.
-        s.athleten.append({QStringLiteral("Lea"), QString(40, QLatin1Char('X')), QStringLiteral("2008-01-01"), QStringLiteral("w")});
+        // The address book refuses the last athlete: the person's insert fails.
+        VarnoTest::exec(db(), QStringLiteral("create exception kein_sportler 'kein Sportler'"));
+        VarnoTest::exec(db(), QStringLiteral("create trigger person_sperre for person before insert as begin "
+                                             "if (new.name = 'Gesperrt') then exception kein_sportler; end"));
+        s.athleten.append({QStringLiteral("Lea"), QStringLiteral("Gesperrt"), QStringLiteral("2008-01-01"), QStringLiteral("w")});
         int uebrig = -1;
         QVERIFY(einlesen(datei(entryXml({s})), [&uebrig](TFormMeldungueberpruefen2 *d) {
             d->BitBtnEinlesen->click();
@@ -588,6 +591,29 @@ private slots:
         QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person where webo_id=?"), {a}), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung")), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), personen);
+    }
+
+    // A 60-character name passes the schema and the staging table, but not the
+    // address book: that starter is refused naming the field, the next one is
+    // taken over.
+    void ueberlangerName()
+    {
+        const QString lang = QString(60, QLatin1Char('N'));
+        Starter s = anna();
+        s.athleten[0].nachname = lang;
+        QStringList rest;
+        QVERIFY(einlesen(datei(entryXml({s, paar()})), [&rest](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+            rest = liste(d, QStringLiteral("WEBONAME"));
+        }));
+        QCOMPARE(meldungen, (QStringList{QStringLiteral("Einlesen   ---   Meldung|Anna Schäfer: Nachname ist länger als 30 "
+                                                        "Zeichen (\"") + lang + QStringLiteral("\") !!!"),
+                                         QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")}));
+        QCOMPARE(rest, QStringList{QStringLiteral("Anna Schäfer")});
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where weboname='Anna Schäfer'")), 0);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where weboname='Öztürk/Weiß'")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name starting with 'NNNN'")), 0);
     }
 
     // A date the file cannot hold as "yyyy-mm-dd" stops the reading with the

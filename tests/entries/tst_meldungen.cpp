@@ -13,6 +13,7 @@
 #include "platform/seams.h"
 #include "varnotest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QAudioDevice>
@@ -178,6 +179,29 @@ class TestMeldungen : public QObject
 
     int sheets(const QString &name) { return wert(QStringLiteral("select count(*) from wertungsbogen where weboname=?"), {name}).toInt(); }
 
+    // A club entry XML from the valid sample: two starters, the first one's
+    // athlete with this last name.
+    QString xmlMeldung(const QString &nachname, const QString &name = QStringLiteral("xml.xml"))
+    {
+        QFile f(QStringLiteral(VARNO_SOURCE_DIR "/tests/core/fixtures/kunstradmeldung_gueltig.xml"));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("fixture missing");
+        QString x = QString::fromUtf8(f.readAll());
+        x.replace(QStringLiteral("1er Kunstradsport Frauen"), QStringLiteral("1er Kunstradfahren Frauen"));
+        const int a = x.indexOf(QStringLiteral("    <Starter>"));
+        const int b = x.lastIndexOf(QStringLiteral("</Starter>")) + 11;
+        QString zweiter = x.mid(a, b - a);
+        zweiter.replace(QStringLiteral("Anna Schäfer"), QStringLiteral("Berta Bauer"))
+            .replace(QStringLiteral("<Nachname>Schäfer<"), QStringLiteral("<Nachname>Bauer<"));
+        x.insert(b, zweiter);
+        x.replace(QStringLiteral("<Nachname>Schäfer<"), QStringLiteral("<Nachname>") + nachname.toHtmlEscaped() + QLatin1Char('<'));
+        const QString datei = m_scratch + QLatin1Char('/') + name;
+        QFile o(datei);
+        o.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        o.write(x.toUtf8());
+        return datei;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -187,6 +211,11 @@ private slots:
         g_Datenbank = m_dir + QStringLiteral("varno.gdb");
         g_DBModus = QStringLiteral("0");
         g_Uebungsversion = QStringLiteral("2008");
+        // What a re-read XML entry needs in the program folder.
+        QDir().mkpath(m_dir + QStringLiteral("db"));
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SQL_DIR "/varnome.sql"), m_dir + QStringLiteral("db/varnome.sql")));
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd"),
+                            m_dir + QStringLiteral("kunstradmeldung.xsd")));
         m_dm = new TDMVarnoIB;
         QString err;
         QVERIFY2(m_dm->VerbindeVarno(&err), qPrintable(err));
@@ -599,6 +628,91 @@ private slots:
         QCOMPARE(wert(QStringLiteral("select count(*) from person where name=?"), {name + QStringLiteral("-Fahrerin")}).toInt(), 0);
         QCOMPARE(wert(QStringLiteral("select count(*) from webo_uebung wu where not exists (select 1 from wertungsbogen w "
                                      "where w.webo_id=wu.webo_id)")).toInt(), 0);
+    }
+
+    // A sent XML entry is read into a fresh entry database, reviewed, and the
+    // database is gone when the review closes. A value longer than its column
+    // refuses only its starter, naming the field; the next one is still offered.
+    void xmlEntryWithOverlongName()
+    {
+        const QString lang = QString(60, QLatin1Char('L'));
+        QFile alt(Meldungsdatenbank::Datei());
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("vorige Meldung");
+        alt.close();
+        QStringList liste;
+        bool datenbankDa = false;
+        m_pruefen = [&](TFormMeldungUeberpruefen *d) {
+            datenbankDa = QFile::exists(Meldungsdatenbank::Datei()) && DMVarnoIB->IBDBVarnoMel().isOpen();
+            QCOMPARE(d->DBTVersion->text(), QStringLiteral("XML"));
+            QCOMPARE(d->DBDatum->text(), QStringLiteral("14.03.2025"));
+            QCOMPARE(d->DBTagOrt->text(), QStringLiteral("2025-04-05 in Brakel"));
+            QCOMPARE(d->LAbsender->text(), QStringLiteral("Absender: info@example.test"));
+            for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r)
+                liste << d->Starter(r).weboname;
+            d->findChild<QToolButton *>(QStringLiteral("SBMarkieren"))->click();
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnEinlesen"))->click();
+            liste << QStringLiteral("|");
+            for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r)
+                liste << d->Starter(r).weboname;
+        };
+        wiederEinlesen(xmlMeldung(lang));
+        QVERIFY2(m_pruefenGezeigt, qPrintable(m_meldungen.join(QLatin1Char('\n'))));
+        QVERIFY(datenbankDa);
+        QCOMPARE(liste, (QStringList{"Anna Schäfer", "Berta Bauer", "|", "Anna Schäfer"}));
+        QCOMPARE(meldungenMit(QStringLiteral("Einlesen   ---   Meldung")),
+                 QStringList{QStringLiteral("Anna Schäfer: Nachname ist länger als 30 Zeichen (\"") + lang
+                             + QStringLiteral("\") !!!")});
+        QCOMPARE(meldungenMit(QStringLiteral("Einlesen - Meldung")), QStringList{"1 Wertungsbogen wurde eingelesen!!!"});
+        QCOMPARE(sheets(QStringLiteral("Anna Schäfer")), 0);
+        QCOMPARE(sheets(QStringLiteral("Berta Bauer")), 1);
+        QCOMPARE(wert(QStringLiteral("select count(*) from person where name starting with 'LLLL'")).toInt(), 0);
+        // The starter's letter "w" is a gender of the installation.
+        QCOMPARE(wert(QStringLiteral("select g.auspraegung from wertungsbogen w join geschlecht g on "
+                                     "g.geschlecht_id=w.geschlecht where w.weboname='Berta Bauer'")).toString(),
+                 QStringLiteral("weiblich"));
+        QVERIFY(!QFile::exists(Meldungsdatenbank::Datei()));
+        QVERIFY(!DMVarnoIB->IBDBVarnoMel().isOpen());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Files refused before any review: nothing is created or changed.
+    void xmlEntryRefused_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fails the schema") << "schema" << "XML Validierung - Meldung"
+                                          << "Keine Korrekte Kunstradmeldung laut GC-Definition, Bitte wenden Sie sich "
+                                             "an Jörn-Wilm Brakel !";
+        QTest::newRow("above the size limit") << "gross" << "Einlesen Meldung"
+                                              << "Die Meldedatei ist mit 50 MB zu groß (höchstens 50 MB) und wird NICHT "
+                                                 "eingelesen !!!";
+    }
+    void xmlEntryRefused()
+    {
+        QFETCH(QString, art);
+        QString datei = xmlMeldung(QStringLiteral("Schäfer"), QStringLiteral("abgelehnt.xml"));
+        QFile f(datei);
+        if (art == QLatin1String("schema")) {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QString x = QString::fromUtf8(f.readAll());
+            x.replace(QStringLiteral("<Nation>GER<"), QStringLiteral("<Nation>DE<"));
+            f.resize(0);
+            f.write(x.toUtf8());
+        } else {
+            QVERIFY(f.resize(50 * 1000 * 1000 + 1));
+        }
+        f.close();
+        const int vorher = wert(QStringLiteral("select count(*) from wertungsbogen")).toInt();
+        wiederEinlesen(datei);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QCOMPARE(m_meldungen, QStringList{caption + QLatin1Char('|') + text});
+        QVERIFY(!m_pruefenGezeigt);
+        QVERIFY(!QFile::exists(Meldungsdatenbank::Datei()));
+        QCOMPARE(wert(QStringLiteral("select count(*) from wertungsbogen")).toInt(), vorher);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void music()

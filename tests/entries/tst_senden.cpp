@@ -344,7 +344,8 @@ private slots:
     void sizeLimit()
     {
         SmtpPeer peer;
-        QVERIFY(peer.start(QStringLiteral("plain"), true, QStringLiteral("server"), maildir));
+        // Encryption "keine" still logs in only after STARTTLS.
+        QVERIFY(peer.start(QStringLiteral("starttls"), true, QStringLiteral("server"), maildir));
         konto(peer.port, QString::fromUtf8(SmtpPeer::kPassword), QStringLiteral("0"));
         const QByteArray daten = inhalt(TFormSenden::GroesstesMeldedatei);
         const QString datei = schreibe(g_Ordner + QStringLiteral("vnmel/gross.xml"), daten);

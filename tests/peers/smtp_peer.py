@@ -4,11 +4,14 @@
 Modes: plain, starttls (STARTTLS offered, login only after it) and implicit
 (TLS from the first byte). With --auth the account --user/--password may log
 in; without it the server offers no AUTH at all. Received mails are written
-as files into --maildir. Prints "READY <port>" once it listens and runs until
+as files into --maildir. With --log every login attempt is appended to that
+file as it arrived ("AUTH <arguments>", "CREDENTIALS <login> <password>"),
+so a test can prove that no credentials came. Prints "READY <port>" once it listens and runs until
 SIGTERM or until its standard input closes.
 """
 import argparse
 import asyncio
+import functools
 import logging
 import os
 import signal
@@ -55,6 +58,7 @@ def main():
     p.add_argument("--key", default="")
     p.add_argument("--maildir", default="")
     p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--log", default="")
     args = p.parse_args()
     # The plain peer asks for a login without TLS on purpose.
     warnings.simplefilter("ignore")
@@ -67,7 +71,15 @@ def main():
         ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         ctx.load_cert_chain(args.cert, args.key)
 
+    def log(line):
+        if args.log:
+            with open(args.log, "a", encoding="utf-8", errors="replace") as f:
+                f.write(line + "\n")
+
     def authenticator(server, session, envelope, mechanism, auth_data):
+        if isinstance(auth_data, LoginPassword):
+            log("CREDENTIALS %s %s" % (auth_data.login.decode(errors="replace"),
+                                       auth_data.password.decode(errors="replace")))
         ok = (args.auth and isinstance(auth_data, LoginPassword)
               and auth_data.login == args.user.encode()
               and auth_data.password == args.password.encode())
@@ -75,8 +87,15 @@ def main():
 
     handler = Handler(args.maildir, args.auth)
 
+    class LoggingSMTP(SMTP):
+        # wraps keeps the command's markers (syntax, allowed before login).
+        @functools.wraps(SMTP.smtp_AUTH)
+        async def smtp_AUTH(self, arg):
+            log("AUTH %s" % arg)
+            return await super().smtp_AUTH(arg)
+
     def factory():
-        return SMTP(handler,
+        return LoggingSMTP(handler,
                     hostname="localhost",
                     tls_context=ctx if args.mode == "starttls" else None,
                     authenticator=authenticator,

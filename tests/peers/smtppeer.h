@@ -24,8 +24,9 @@ public:
     ~SmtpPeer() { stop(); }
 
     // mode "plain", "starttls" or "implicit"; cert "server", "untrusted" or "wrongname".
+    // logFile, when given, receives every login attempt the peer sees.
     bool start(const QString &mode, bool auth, const QString &cert = QStringLiteral("server"),
-               const QString &maildir = QString())
+               const QString &maildir = QString(), const QString &logFile = QString())
     {
         const QString ca = caDir();
         QStringList args{QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/smtp_peer.py"),
@@ -38,6 +39,8 @@ public:
             args << QStringLiteral("--auth");
         if (!maildir.isEmpty())
             args << QStringLiteral("--maildir") << maildir;
+        if (!logFile.isEmpty())
+            args << QStringLiteral("--log") << logFile;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (!m_process.waitForStarted(10000))

@@ -37,8 +37,9 @@ private slots:
         const QString lo = QStringLiteral("127.0.0.1");
         const QString srv = QStringLiteral("server");
         // Each encryption against each kind of server.
-        QTest::newRow("keine / plain") << 0 << "plain" << true << srv << lo << ok << R::Ok;
-        QTest::newRow("keine / starttls: no login offered in clear") << 0 << "starttls" << true << srv << lo << ok << R::NoLogin;
+        // "keine" with a login still needs STARTTLS: the password never goes in clear.
+        QTest::newRow("keine / plain: no login in clear") << 0 << "plain" << true << srv << lo << ok << R::TlsFailed;
+        QTest::newRow("keine / starttls: login after STARTTLS") << 0 << "starttls" << true << srv << lo << ok << R::Ok;
         QTest::newRow("keine / implicit: no greeting") << 0 << "implicit" << true << srv << lo << ok << R::ConnectFailed;
         QTest::newRow("TLS / plain: STARTTLS required") << 1 << "plain" << true << srv << lo << ok << R::TlsFailed;
         QTest::newRow("TLS / starttls") << 1 << "starttls" << true << srv << lo << ok << R::Ok;
@@ -53,9 +54,10 @@ private slots:
         QTest::newRow("SSL / implicit by name") << 2 << "implicit" << true << srv << "localhost" << ok << R::Ok;
         // Logins.
         QTest::newRow("wrong password, STARTTLS") << 1 << "starttls" << true << srv << lo << "falsch" << R::LoginFailed;
-        QTest::newRow("wrong password, plain") << 0 << "plain" << true << srv << lo << "falsch" << R::LoginFailed;
+        QTest::newRow("wrong password, plain: never sent") << 0 << "plain" << true << srv << lo << "falsch" << R::TlsFailed;
+        QTest::newRow("wrong password, keine on STARTTLS") << 0 << "starttls" << true << srv << lo << "falsch" << R::LoginFailed;
         QTest::newRow("server offers no AUTH, STARTTLS") << 1 << "starttls" << false << srv << lo << ok << R::NoLogin;
-        QTest::newRow("server offers no AUTH, plain") << 0 << "plain" << false << srv << lo << ok << R::NoLogin;
+        QTest::newRow("server offers no AUTH, plain") << 0 << "plain" << false << srv << lo << ok << R::TlsFailed;
         QTest::newRow("server offers no AUTH, implicit") << 2 << "implicit" << false << srv << lo << ok << R::NoLogin;
         // Certificates.
         QTest::newRow("untrusted CA, STARTTLS") << 1 << "starttls" << true << "untrusted" << lo << ok << R::TlsFailed;
@@ -85,6 +87,49 @@ private slots:
         QVERIFY2(r == expected, qPrintable(QStringLiteral("result %1: %2").arg(int(r)).arg(c.errorText())));
         QCOMPARE(c.errorText().isEmpty(), expected == R::Ok);
         QVERIFY(!c.errorText().contains(password) || password.isEmpty());
+    }
+
+    // A plain-text server that offers AUTH: with encryption "keine" neither
+    // the login test nor a send hands it any credentials (the peer logs every
+    // login attempt it sees). A mail without login still goes in clear.
+    void noCredentialsInClear()
+    {
+        const QString dir = VarnoTest::scratchDir() + QStringLiteral("/klartext");
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        const QString log = dir + QStringLiteral("/auth.log");
+        SmtpPeer peer;
+        QVERIFY(peer.start(QStringLiteral("plain"), true, QStringLiteral("server"), dir, log));
+        SmtpAccount a;
+        a.host = QStringLiteral("127.0.0.1");
+        a.port = peer.port;
+        a.tls = SmtpAccount::Plain;
+        a.user = QString::fromUtf8(SmtpPeer::kUser);
+        a.password = QString::fromUtf8(SmtpPeer::kPassword);
+        SmtpMessage m;
+        m.from = QStringLiteral("verein@example.test");
+        m.to = {QStringLiteral("veranstalter@example.test")};
+        m.subject = QStringLiteral("x");
+
+        SmtpClient test(a);
+        QCOMPARE(test.testLogin(), R::TlsFailed);
+        QVERIFY2(test.errorText().contains(QStringLiteral("nicht unverschlüsselt")), qPrintable(test.errorText()));
+        SmtpClient senden(a);
+        QCOMPARE(senden.send(m), R::TlsFailed);
+        peer.stop();
+        QFile f(log);
+        QVERIFY2(!f.exists() || (f.open(QIODevice::ReadOnly) && f.readAll().isEmpty()), "the peer saw a login");
+        QVERIFY(QDir(dir).entryList({QStringLiteral("*.eml")}).isEmpty());
+
+        // Without a login nothing secret travels: the mail goes in clear.
+        SmtpPeer offen;
+        QVERIFY(offen.start(QStringLiteral("plain"), false, QStringLiteral("server"), dir, log));
+        a.port = offen.port;
+        a.user.clear();
+        a.password.clear();
+        SmtpClient anonym(a);
+        QVERIFY2(anonym.send(m) == R::Ok, qPrintable(anonym.errorText()));
+        QCOMPARE(QDir(dir).entryList({QStringLiteral("*.eml")}).size(), 1);
     }
 
     void refusedAndGuarded_data()
@@ -212,10 +257,10 @@ private slots:
         // No login: the server refuses the sender.
         SmtpClient anonymous(a);
         QVERIFY2(anonymous.send(m) == R::SendFailed, qPrintable(anonymous.errorText()));
-        // Wrong password.
+        // A login over this plain server is refused before any password goes.
         a.user = QString::fromUtf8(SmtpPeer::kUser);
         a.password = QStringLiteral("falsch");
-        QCOMPARE(SmtpClient(a).send(m), R::LoginFailed);
+        QCOMPARE(SmtpClient(a).send(m), R::TlsFailed);
         // A missing attachment stops before any connection.
         a.password = QString::fromUtf8(SmtpPeer::kPassword);
         m.attachments = {maildir + QStringLiteral("/fehlt.pdf")};

@@ -446,6 +446,61 @@ private slots:
         QCOMPARE(spalte(id, QStringLiteral("GEBDAT")).toDate(), QDate(2010, 1, 30));
     }
 
+    // With the mouse: a refused birth date keeps the list on its row, and
+    // the details never show one person while the list selects another.
+    void falschesGeburtsdatumMitDerMaus()
+    {
+        const QString idM = personId(QStringLiteral("Müller"), QStringLiteral("Anna"));
+        const QString idS = personId(QStringLiteral("Schmidt"), QStringLiteral("Carla"));
+        VarnoTest::exec(db(), QStringLiteral("update person set ort='Schmidtort' where person_id=?"), {idS.toInt()});
+        TFormAdressen f;
+        f.resize(900, 500);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        geheZu(f, QStringLiteral("Müller"));
+        tippe(f.DBEditGebdat, QStringLiteral("31.02.2010"));
+        const int zeileS = f.IBQPerson->finde(QStringLiteral("NAME"), QStringLiteral("Schmidt"));
+        const QRect rect = f.DBGridAdressen->visualRect(f.IBQPerson->index(zeileS, 0));
+        QTest::mouseClick(f.DBGridAdressen->viewport(), Qt::LeftButton, {}, rect.center());
+        auto gezeigt = [&f] {
+            const QModelIndexList sel = f.DBGridAdressen->selectionModel()->selectedRows();
+            return sel.size() == 1 ? f.IBQPerson->text(sel.first().row(), QStringLiteral("NAME")) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(gezeigt(), QStringLiteral("Müller"), 10000);
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(aktuellerName(f), QStringLiteral("Müller"));
+        QCOMPARE(f.DBGridAdressen->currentIndex().row(), f.IBQPerson->finde(QStringLiteral("NAME"), QStringLiteral("Müller")));
+        QCOMPARE(f.DBEditGebdat->text(), QStringLiteral("31.02.2010"));
+        QVERIFY(f.DBEditOrtperson->text() != QStringLiteral("Schmidtort"));
+        // What is typed now belongs to Anna, never to Carla.
+        tippe(f.DBEditOrtperson, QStringLiteral("Annaort"));
+        tippe(f.DBEditGebdat, QStringLiteral("05.03.2010"));
+        QTest::mouseClick(f.DBGridAdressen->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_COMPARE_WITH_TIMEOUT(gezeigt(), QStringLiteral("Schmidt"), 10000);
+        QCOMPARE(f.DBEditOrtperson->text(), QStringLiteral("Schmidtort"));
+        f.BitBtnOK->click();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(spalte(idM, QStringLiteral("ORT")).toString(), QStringLiteral("Annaort"));
+        QCOMPARE(spalte(idS, QStringLiteral("ORT")).toString(), QStringLiteral("Schmidtort"));
+    }
+
+    void tabVerlaesstDieListeUndOkIstStandard()
+    {
+        TFormAdressen f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.DBGridAdressen->setFocus();
+        QTest::keyClick(f.DBGridAdressen, Qt::Key_Tab);
+        QVERIFY(!f.DBGridAdressen->hasFocus());
+        // The name dialog: Enter answers with the OK that is shown.
+        TFormPerson p;
+        p.BitBtnHinzu->setVisible(true);
+        p.BitBtnAendern->setVisible(false);
+        p.show();
+        QVERIFY(p.BitBtnHinzu->isDefault());
+        QVERIFY(!p.BitBtnAendern->isDefault());
+    }
+
     void zeilenwechselUndSchliessen()
     {
         const QString idM = personId(QStringLiteral("Müller"), QStringLiteral("Anna"));

@@ -384,6 +384,138 @@ private slots:
                  QStringLiteral("2er Kunstradfahren Offene Klasse"));
     }
 
+    // Stored values longer than their edit's typing limit (entry imports, older data).
+    void overLongStoredValues_data()
+    {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("length");
+        QTest::newRow("WEBONAME") << "weboname" << "EWeboName" << 45;
+        QTest::newRow("MELDENAME") << "meldename" << "EMeldename" << 60;
+        QTest::newRow("ORT") << "ort" << "EOrt" << 60;
+        QTest::newRow("MANNSCHAFT") << "mannschaft" << "EMannschaft" << 60;
+        QTest::newRow("SPORTGEMEINSCHAFT") << "sportgemeinschaft" << "ESportgemeinschaft" << 100;
+        QTest::newRow("VEREINSPORTGEMEINSCHAFT") << "vereinsportgemeinschaft" << "EVereinSportgemeinschaft" << 100;
+    }
+    void overLongStoredValues()
+    {
+        QFETCH(QString, spalte);
+        QFETCH(QString, edit);
+        QFETCH(int, length);
+        const QString id = sheet(QStringLiteral("Lang"), QStringLiteral("01.01.2025"), QStringLiteral("2er Kunstradfahren Offene Klasse"), {});
+        QString value;
+        for (int i = 0; value.size() < length; ++i)
+            value += QString::number(i % 10);
+        if (spalte == QLatin1String("weboname"))
+            value = QStringLiteral("Lang") + value.mid(4);
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set %1=? where webo_id=?").arg(spalte), {value, DbBind::key(id)});
+
+        // Opened and confirmed: shown whole, stored unchanged.
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            QCOMPARE(f.findChild<QLineEdit *>(edit)->text(), value);
+        }), int(mrOk));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(column(id, spalte).toString(), value);
+
+        // The user deletes one character: refused with a message naming the limit, nothing cut.
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            auto *e = f.findChild<QLineEdit *>(edit);
+            e->setFocus();
+            e->end(false);
+            QTest::keyClick(e, Qt::Key_Backspace);
+            // Typing cannot make it longer.
+            QTest::keyClicks(e, QStringLiteral("xyz"));
+            QCOMPARE(e->text(), value.chopped(1));
+        }), int(mrNone));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("höchstens")), qPrintable(messages.first()));
+        QCOMPARE(column(id, spalte).toString(), value);
+    }
+
+    void copyWithoutMusicStartStoresNull()
+    {
+        const QString src = sheet(QStringLiteral("OhneStart"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set musikzeichen_id=NULL, geschlecht=9999 where webo_id=?"), {DbBind::key(src)});
+        QString copy;
+        QCOMPARE(run(QStringLiteral("Kopieren"), src, [&](TFormWeboEinfueg &f) {
+            // NULL and a key without a row both show an empty box.
+            QCOMPARE(f.DBLookupComboBoxMusikzeichen->currentText(), QString());
+            QCOMPARE(f.DBLookupComboBoxGeschlecht->currentText(), QString());
+            f.EWeboName->setText(QStringLiteral("Kopie ohne Start"));
+        }, &copy), int(mrOk));
+        QVERIFY(column(copy, QStringLiteral("musikzeichen_id")).isNull());
+        QVERIFY(column(copy, QStringLiteral("geschlecht")).isNull());
+        // A change that does not touch the boxes leaves the stored keys alone.
+        QCOMPARE(run(QStringLiteral("Ändern"), src, [](TFormWeboEinfueg &f) { f.EOrt->setText(QStringLiteral("Neuort")); }), int(mrOk));
+        QCOMPARE(column(src, QStringLiteral("geschlecht")).toInt(), 9999);
+        QVERIFY(column(src, QStringLiteral("musikzeichen_id")).isNull());
+    }
+
+    void exportAddsExtensionBeforeAsking()
+    {
+        const QString id = sheet(QStringLiteral("Export"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const QByteArray bild = jpeg();
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set bild=? where webo_id=?"), {bild, DbBind::key(id)});
+        const QString ziel = g_Ordner + QStringLiteral("x.jpg");
+        auto schreibe = [&](const QByteArray &b) {
+            QFile f(ziel);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(b);
+        };
+        auto lies = [&] {
+            QFile f(ziel);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        schreibe("alt");
+        // "x" typed, "x.jpg" exists: asked; no keeps it.
+        questionAnswer = mrNo;
+        seams.fileAnswers = {g_Ordner + QStringLiteral("x")};
+        run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) { QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith(QStringLiteral("Bild Exportieren|")));
+        QVERIFY(messages.first().contains(QStringLiteral("x.jpg")));
+        QCOMPARE(lies(), QByteArray("alt"));
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("x")));
+        // Yes replaces it.
+        questionAnswer = mrYes;
+        seams.fileAnswers = {g_Ordner + QStringLiteral("x")};
+        run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) { QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton); });
+        QCOMPARE(lies(), bild);
+        // A write that fails is reported.
+        seams.fileAnswers = {g_Ordner + QStringLiteral("fehlt/y.jpg")};
+        run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) { QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton); });
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("Bild Exportieren - Meldung|Das Bild konnte NICHT gespeichert werden")),
+                 qPrintable(messages.first()));
+    }
+
+    void disciplineByKeyboardRunsItsChecks()
+    {
+        // Two athletes on a single's sheet: a discipline for one is refused,
+        // however the box was changed.
+        const QString id = sheet(QStringLiteral("Tasten"), QStringLiteral("01.01.2025"), QStringLiteral("2er Kunstradfahren Offene Klasse"), {});
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('Eins', 'A')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('Zwei', 'B')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select ?, person_id, 'ja' from person where name in ('Eins','Zwei')"),
+                        {DbBind::key(id)});
+        const QString vorher = column(id, QStringLiteral("diszi_id")).toString();
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [this](TFormWeboEinfueg &f) {
+            // Arrow keys on the closed box until a single's discipline is chosen.
+            auto *c = f.DBLookupComboBoxDiszi;
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Home);
+            for (int i = 0; i < c->count(); ++i) {
+                if (f.IBQDisziplin->wert(c->currentIndex(), QStringLiteral("SPORTLERZAHL")).toInt() == 1)
+                    break;
+                QTest::keyClick(c, Qt::Key_Down);
+            }
+            QCOMPARE(f.IBQDisziplin->wert(c->currentIndex(), QStringLiteral("SPORTLERZAHL")).toInt(), 1);
+            QVERIFY(f.GeaendertDisziplin);
+        }), int(mrNone));
+        QCOMPARE(messages, QStringList{QStringLiteral("Disziplin Ändern   -   Meldung|Zu viele Sportler für diese Disziplin vorhanden")});
+        QCOMPARE(column(id, QStringLiteral("diszi_id")).toString(), vorher);
+    }
+
     void pictureAndMusic()
     {
         const QString id = sheet(QStringLiteral("Medien"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
@@ -393,7 +525,9 @@ private slots:
         QVERIFY(bf.open(QIODevice::WriteOnly));
         bf.write(bild);
         bf.close();
-        const QString musikFile = g_Ordner + QStringLiteral("lied.mp3");
+        // A path far longer than the edit is wide: the title keeps it whole.
+        QVERIFY(QDir().mkpath(g_Ordner + QString(70, QLatin1Char('m'))));
+        const QString musikFile = g_Ordner + QString(70, QLatin1Char('m')) + QStringLiteral("/lied.mp3");
         QFile mf(musikFile);
         QVERIFY(mf.open(QIODevice::WriteOnly));
         mf.write(QByteArray("ID3 some mp3 bytes \x00\x01\x02", 22));

@@ -19,7 +19,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
+
+#include <unistd.h>
 
 using namespace VarnoUpdate;
 
@@ -433,6 +436,133 @@ private slots:
         QVERIFY(!BeendeProzess(g_Ordner + QStringLiteral("varno5"), 100));
         anderes.kill();
         anderes.waitForFinished();
+    }
+
+    // The process dies at a progress step (thrown from the window's hook, so
+    // nothing after it runs): before the SQL line, after it, inside the
+    // catalogue import. The re-run resumes: no line that completed runs twice,
+    // and the program in place fits the database, so the main program's
+    // version gate lets it start.
+    void getoetetUndFortgesetzt_data()
+    {
+        QTest::addColumn<int>("schritt"); // 1 copy, 2 insert, 3 version, 4-5 import lines
+        QTest::addColumn<QString>("datenbankDanach");
+        QTest::addColumn<int>("fertig"); // lines the first run completed
+        QTest::newRow("vor der SQL-Zeile") << 2 << "%V" << 1;
+        QTest::newRow("nach der SQL-Zeile") << 3 << "%V" << 2;
+        QTest::newRow("im Katalog-Import") << 5 << "5.99.0" << 3;
+    }
+    void getoetetUndFortgesetzt()
+    {
+        QFETCH(int, schritt);
+        QFETCH(QString, datenbankDanach);
+        QFETCH(int, fertig);
+        datenbankDanach.replace(QStringLiteral("%V"), dbVersion);
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        schreibe(UpdateOrdner() + QStringLiteral("neu.txt"),
+                 CodePage::encode(QStringLiteral("901;A;1;01.01.2030;31.12.2099\n902;B;2;01.01.2030;31.12.2099\n")));
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\n"
+                                   "sql;%V;insert into varnoeinstellungen (name, einstellung) values ('einmal', 'x');\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                   "daten;5.99.0;neu.txt;2;\n"));
+        struct Getoetet {};
+        {
+            UpdateLauf l(dm.get());
+            int n = 0;
+            l.Schritt = [&](int) {
+                if (++n == schritt)
+                    throw Getoetet{};
+            };
+            bool tot = false;
+            try {
+                l.Starte();
+            } catch (const Getoetet &) {
+                tot = true;
+            }
+            QVERIFY(tot);
+        }
+        const QString einmal = QStringLiteral("select count(*) from varnoeinstellungen where name = 'einmal'");
+        QCOMPARE(VarnoTest::scalar(pruef, einmal).toInt(), schritt > 2 ? 1 : 0);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 datenbankDanach);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from uebung where nr in ('901','902')")).toInt(), 0);
+        QVERIFY(QFile::exists(JournalDatei()));
+
+        QStringList gemeldet;
+        UpdateLauf l(dm.get());
+        l.Melde = [&](const QString &, const QString &text, bool, bool) { gemeldet << text; };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(gemeldet, QStringList{QStringLiteral("Update ERFOLGREICH durchgeführt !!!")});
+        QCOMPARE(VarnoTest::scalar(pruef, einmal).toInt(), 1);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from uebung where nr in ('901','902')")).toInt(), 2);
+        const QString db = VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString();
+        QCOMPARE(db, QStringLiteral("5.99.0"));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")).section(QLatin1Char('.'), 0, 2), db);
+        QVERIFY(log().contains(QStringLiteral("Update wird fortgesetzt: %1 Zeilen sind bereits ausgeführt").arg(fertig)));
+        QVERIFY(!QFile::exists(JournalDatei()));
+    }
+
+    // A program folder the run cannot write: nothing runs, nothing migrates,
+    // the old program stays, and the message names the folder. As root a
+    // folder's rights do not stop writes; the immutable flag does.
+    void programmordnerSchreibgeschuetzt()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\nsql;%V;create table t1 (a integer);\n"));
+        const QString ordner = QDir::cleanPath(g_Ordner);
+        bool gesperrt = false;
+        if (::geteuid() == 0) {
+            gesperrt = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), ordner}) == 0;
+            if (!gesperrt)
+                QSKIP("the immutable flag is not available here");
+        } else {
+            QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const auto entsperren = qScopeGuard([&] {
+            if (gesperrt)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), ordner});
+            QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QCOMPARE(int(lauf()), int(UpdateLauf::Abgebrochen));
+        QVERIFY2(letzteMeldung().startsWith(QStringLiteral("Varno-Update Meldung|Update NICHT gestartet !!!\nDer Programmordner ")
+                                            + g_Ordner + QStringLiteral(" ist NICHT beschreibbar")),
+                 qPrintable(letzteMeldung()));
+        QVERIFY(letzteMeldung().contains(QStringLiteral("starten Sie das Update erneut")));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'T1'")).toInt(), 0);
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), dbVersion + QStringLiteral(".1"));
+        QVERIFY(!log().filter(QStringLiteral("Update NICHT gestartet: Der Programmordner")).isEmpty());
+        QVERIFY(!log().contains(QStringLiteral("Update gestartet !!!")));
+    }
+
+    // A program copy that fails in the middle of the run (a folder stands
+    // where the file goes): the run stops before the SQL line, the old
+    // program fits the database and is put back, the message says what to
+    // do; once the cause is gone the re-run completes.
+    void programmkopieScheitert()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        schreibe(UpdateOrdner() + QStringLiteral("hilfe.pdf"), "%PDF");
+        schreibe(g_Ordner + QStringLiteral("hilfe.pdf/im-weg"), "x");
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\ndatei;hilfe.pdf;varnoordner;\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Fehlerhaft));
+        const QString m = letzteMeldung();
+        QVERIFY2(m.startsWith(QStringLiteral("Varno-Update Meldung|Update ANGEHALTEN !!!\nhilfe.pdf konnte NICHT in den Programmordner")), qPrintable(m));
+        QVERIFY(m.contains(QStringLiteral("Das bisherige Programm wurde wiederhergestellt.")));
+        QVERIFY(m.contains(QStringLiteral("starten Sie das Update erneut")));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(), dbVersion);
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), dbVersion + QStringLiteral(".1"));
+
+        QVERIFY(QDir(g_Ordner + QStringLiteral("hilfe.pdf")).removeRecursively());
+        meldungen.clear();
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 QStringLiteral("5.99.0"));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+        QVERIFY(QFileInfo(g_Ordner + QStringLiteral("hilfe.pdf")).isFile());
     }
 
     void dialektWirdDrei()

@@ -1,0 +1,38 @@
+// Turns the user guide (HTML) into varno.pdf at build time:
+//   varnohilfepdf <quelle.html> <ziel.pdf>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // Needs no screen: runs in the build.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "Aufruf: varnohilfepdf <quelle.html> <ziel.pdf>\n");
+        return 2;
+    }
+    QFile quelle(QString::fromLocal8Bit(argv[1]));
+    if (!quelle.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s kann nicht gelesen werden\n", argv[1]);
+        return 1;
+    }
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(quelle.readAll()));
+    doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+
+    QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
+    pdf.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
+    pdf.setCreator(QStringLiteral("Varno 5"));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter);
+    doc.print(&pdf);
+    return 0;
+}

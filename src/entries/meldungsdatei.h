@@ -1,0 +1,94 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// A received club entry file as both readers see it: the element tree, the
+// size limit, and the walk over its starters.
+
+// One element of a read entry file: its name, its own text (white space
+// kept) and its child elements in document order.
+struct XmlKnoten
+{
+    QString name;
+    QString text;
+    QList<XmlKnoten> kinder;
+
+    // First child element of that name; nullptr when there is none.
+    const XmlKnoten *kind(const QString &n) const;
+    // Text along a path of first children ("Wettbewerb/Wettbewerbsort"); a
+    // missing element reads as empty text.
+    QString wert(const QString &pfad) const;
+};
+
+// Reads an XML file into a tree. Network access is never needed: a document
+// type declaration (and with it every entity declaration) is refused, so no
+// entity is ever expanded. False with a reason for a file that is not
+// well-formed.
+bool LeseXmlBaum(const QString &datei, XmlKnoten *wurzel, QString *fehler);
+
+// Entry files larger than this are refused before they are read: the mail
+// limit is 20,000,000 bytes, and a larger file would block the window.
+constexpr qint64 MeldedateiHoechstgroesse = 50 * 1000 * 1000;
+// The message for a file above that size; empty when the size is fine.
+QString MeldedateiZuGross(const QString &datei);
+
+// The values of one Starter of a club entry, read in document order; dates
+// already converted from "yyyy-mm-dd".
+struct MeldungsKopf
+{
+    QString Startername, Disziplin, Punkte, Ort, Aufgestellt, Geschlecht, Istsportgemeinschaft;
+    QString DatumDatei;  // DatumBestleistung as in the file
+    QDate Datum;         // invalid when the file leaves it empty
+};
+struct MeldungsSportler
+{
+    QString Vorname, Nachname, UCIId, Nation, LKZ, PLZ, Ort, Strasse, Telefon, Fax, Email, Geschlecht;
+    QString GebdatDatei; // as in the file
+    QDate Gebdat;
+};
+struct MeldungsUebung
+{
+    QString Nr, Deutsch, Punkte;
+    int Reihenfolge = 0;
+};
+
+// Where the walk of an entry puts its rows; n is the running number of the
+// enclosing Starter element. False with a reason stops the walk.
+class MeldungsZiel
+{
+public:
+    virtual ~MeldungsZiel() = default;
+    virtual bool Kopf(int n, const MeldungsKopf &k, QString *fehler) = 0;
+    virtual bool Sportler(int n, const MeldungsSportler &s, QString *fehler) = 0;
+    virtual bool Uebung(int n, const MeldungsUebung &u, QString *fehler) = 0;
+};
+
+// Walks the Starter elements of a club entry in document order (only a root
+// named "Kunstradmeldung"): numbers count Starter elements from 1, and the
+// children of a Starter may come in any order. A date that is not
+// "yyyy-mm-dd" or a position that is no whole number stops the walk with the
+// conversion message.
+bool GeheMeldungDurch(const XmlKnoten &root, MeldungsZiel &ziel, QString *fehler);
+
+// Fits a value of the file into a column of the reading's table: a longer
+// value is cut, and the first such value of a starter is remembered as the
+// reason why that starter is refused at takeover.
+class SpaltenPasser
+{
+public:
+    explicit SpaltenPasser(const QHash<QString, int> &breite) : m_breite(breite) {}
+    // Starter name of a running number, for the messages.
+    void Startername(int n, const QString &name) { m_namen.insert(n, name); }
+    QString operator()(int n, const char *spalte, const QString &feld, const QString &wert);
+    // Running number -> message; numbers of Starter elements without Kopf are dropped.
+    QMap<int, QString> Ueberlang() const;
+
+private:
+    QHash<QString, int> m_breite;
+    QMap<int, QString> m_namen;
+    QMap<int, std::pair<QString, std::pair<int, QString>>> m_erster; // n -> field, width, value
+};
+

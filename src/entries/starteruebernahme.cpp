@@ -1,0 +1,424 @@
+#include "starteruebernahme.h"
+
+#include "platform/dbbind.h"
+#include "platform/transaction.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// A text the entry leaves empty is stored as NULL, as an unset field was.
+QVariant textOderNull(const QString &s)
+{
+    return s.isEmpty() ? DbBind::nullOf(QMetaType::QString) : QVariant(s);
+}
+
+QVariant text(const QString &s)
+{
+    return QVariant(s.isNull() ? QString(QLatin1String("")) : s);
+}
+
+QVariant oderNull(const QVariant &v)
+{
+    return (v.isNull() || !v.isValid()) ? DbBind::nullOf(QMetaType::QString) : QVariant(v.toString());
+}
+
+// Statements are prepared inside the transaction they run in: the driver
+// binds a statement to the transaction that was active when it was prepared.
+bool vorbereiten(QSqlQuery &q, const QString &sql, QString *fehler)
+{
+    if (q.prepare(sql))
+        return true;
+    *fehler = q.lastError().text();
+    return false;
+}
+
+bool ausfuehren(QSqlQuery &q, QString *fehler)
+{
+    if (q.exec())
+        return true;
+    *fehler = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
+{
+    QHash<QString, int> breite;
+    TransactionGuard tr(db);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QStringList platz;
+    for (int i = 0; i < tabellen.size(); ++i)
+        platz << QStringLiteral("?");
+    // CHAR and VARCHAR only; a file without character set knows only bytes.
+    if (!q.prepare(QStringLiteral("select trim(rf.rdb$relation_name), trim(rf.rdb$field_name), "
+                                  "coalesce(f.rdb$character_length, f.rdb$field_length) from rdb$relation_fields rf "
+                                  "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                  "where f.rdb$field_type in (14, 37) and rf.rdb$relation_name in (%1)")
+                       .arg(platz.join(QLatin1Char(',')))))
+        return breite;
+    for (const QString &t : tabellen)
+        q.addBindValue(t.toUpper());
+    if (q.exec())
+        while (q.next())
+            breite.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
+    q.finish();
+    tr.commit();
+    return breite;
+}
+
+QString UeberlangText(const QString &starter, const QString &feld, int breite, const QString &wert)
+{
+    return QStringLiteral("%1: %2 ist länger als %3 Zeichen (\"%4\") !!!").arg(starter, feld).arg(breite).arg(wert);
+}
+
+StarterUebernahme::StarterUebernahme(QSqlDatabase haupt, const QDate &gueltigDatum)
+    : m_haupt(haupt)
+    , m_gueltig(gueltigDatum)
+    , m_breite(Spaltenbreiten(haupt, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"),
+                                       QStringLiteral("WEBO_PERSON")}))
+{
+}
+
+QString StarterUebernahme::ZuLang(const UebernahmeStarter &s, const QList<UebernahmeSportler> &sportler) const
+{
+    const auto pruefe = [this, &s](const char *spalte, const QString &feld, const QString &wert) -> QString {
+        const int b = m_breite.value(QString::fromLatin1(spalte), -1);
+        return (b >= 0 && wert.size() > b) ? UeberlangText(s.weboname, feld, b, wert) : QString();
+    };
+    const QList<std::pair<const char *, std::pair<QString, QString>>> bogen = {
+        {"WERTUNGSBOGEN.WEBONAME", {QStringLiteral("Startername"), s.weboname}},
+        {"WERTUNGSBOGEN.BESTL", {QStringLiteral("Bestleistung"), s.bestl}},
+        {"WERTUNGSBOGEN.ORT", {QStringLiteral("Ort der Bestleistung"), s.ort}},
+        {"WERTUNGSBOGEN.AUFGESTELLT", {QStringLiteral("Aufgestellt"), s.aufgestellt}},
+        {"WERTUNGSBOGEN.MELDENAME", {QStringLiteral("Meldename"), s.meldename}},
+        {"WERTUNGSBOGEN.MANNSCHAFT", {QStringLiteral("Mannschaft"), s.mannschaft}},
+        {"WERTUNGSBOGEN.MUSIKTITEL", {QStringLiteral("Musiktitel"), s.musiktitel}},
+        {"WERTUNGSBOGEN.EMAIL", {QStringLiteral("E-Mail"), s.email}},
+        {"WERTUNGSBOGEN.SPORTGEMEINSCHAFT", {QStringLiteral("Sportgemeinschaft"), s.sportgemeinschaft}},
+        {"WERTUNGSBOGEN.ISTSPORTGEMEINSCHAFT", {QStringLiteral("Istsportgemeinschaft"), s.istSportgemeinschaft}}};
+    for (const auto &b : bogen) {
+        const QString m = pruefe(b.first, b.second.first, b.second.second);
+        if (!m.isEmpty())
+            return m;
+    }
+    for (const UebernahmeSportler &a : sportler) {
+        const QList<std::pair<const char *, std::pair<QString, QString>>> person = {
+            {"PERSON.NAME", {QStringLiteral("Nachname"), a.name}},
+            {"PERSON.VORNAME", {QStringLiteral("Vorname"), a.vorname}},
+            {"PERSON.STRASSE", {QStringLiteral("Strasse"), a.strasse}},
+            {"PERSON.LKZ", {QStringLiteral("LKZ"), a.lkz}},
+            {"PERSON.PLZ", {QStringLiteral("PLZ"), a.plz}},
+            {"PERSON.ORT", {QStringLiteral("Ort"), a.ort}},
+            {"PERSON.TELEFON", {QStringLiteral("Telefon"), a.telefon}},
+            {"PERSON.FAX", {QStringLiteral("Fax"), a.fax}},
+            {"PERSON.MOBIL", {QStringLiteral("Mobil"), a.mobil.toString()}},
+            {"PERSON.EMAIL", {QStringLiteral("Email"), a.email}},
+            {"PERSON.SPLIZENZ", {QStringLiteral("UCI-Id"), a.splizenz}},
+            {"PERSON.ART", {QStringLiteral("Art"), a.art.toString()}},
+            {"WEBO_PERSON.STAMM", {QStringLiteral("Stamm"), a.stamm}}};
+        for (const auto &p : person) {
+            const QString m = pruefe(p.first, p.second.first, p.second.second);
+            if (!m.isEmpty())
+                return m;
+        }
+    }
+    return {};
+}
+
+StarterUebernahme::Ergebnis StarterUebernahme::Uebernehmen(const UebernahmeStarter &s, const QString &ersetzt,
+                                                           const QList<UebernahmeUebung> &uebungen,
+                                                           const QList<UebernahmeSportler> &sportler)
+{
+    Ergebnis e;
+    e.fehler = ZuLang(s, sportler);
+    if (!e.fehler.isEmpty()) {
+        e.zuLang = true;
+        return e;
+    }
+
+    TransactionGuard tr(m_haupt);
+    if (!tr.active()) {
+        e.fehler = m_haupt.lastError().text();
+        return e;
+    }
+
+    if (!ersetzt.isEmpty()) {
+        for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
+                                "delete from wertungsbogen where webo_id=?;"}) {
+            QSqlQuery q(m_haupt);
+            if (!vorbereiten(q, QString::fromLatin1(sql), &e.fehler))
+                return e;
+            q.addBindValue(DbBind::key(ersetzt));
+            if (!ausfuehren(q, &e.fehler))
+                return e;
+        }
+    }
+
+    {
+        QSqlQuery q(m_haupt);
+        if (!vorbereiten(q,
+                         QStringLiteral("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
+                                        "meldename,jahr,mannschaft,musiktitel,geschlecht,musikzeichen_id,pruefsumme,"
+                                        "sportgemeinschaft,email,istsportgemeinschaft,musik) values (:Webo,:Disziplin,"
+                                        ":Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,"
+                                        ":geschlecht,:musikzeichen,:pruefsumme,:sportgemeinschaft,:email,"
+                                        ":IstSportgemeinschaft,:musik) returning webo_id"),
+                         &e.fehler))
+            return e;
+        q.bindValue(QStringLiteral(":Webo"), text(s.weboname));
+        q.bindValue(QStringLiteral(":Disziplin"), DbBind::key(s.disziId));
+        q.bindValue(QStringLiteral(":Bestl"), textOderNull(s.bestl));
+        q.bindValue(QStringLiteral(":Datum"), s.datum.isValid() ? s.datum : DbBind::nullOf(QMetaType::QDate));
+        q.bindValue(QStringLiteral(":Ort"), textOderNull(s.ort));
+        q.bindValue(QStringLiteral(":Aufgestellt"), textOderNull(s.aufgestellt));
+        q.bindValue(QStringLiteral(":meldename"), textOderNull(s.meldename));
+        q.bindValue(QStringLiteral(":jahr"), s.jahr.isValid() ? s.jahr : DbBind::nullOf(QMetaType::QDate));
+        q.bindValue(QStringLiteral(":mannschaft"), textOderNull(s.mannschaft));
+        q.bindValue(QStringLiteral(":musiktitel"), textOderNull(s.musiktitel));
+        q.bindValue(QStringLiteral(":geschlecht"), DbBind::key(s.geschlechtId));
+        q.bindValue(QStringLiteral(":musikzeichen"), DbBind::key(s.musikzeichenId));
+        q.bindValue(QStringLiteral(":pruefsumme"),
+                    s.pruefsumme.isValid() ? s.pruefsumme : DbBind::nullOf(QMetaType::Int));
+        q.bindValue(QStringLiteral(":sportgemeinschaft"), textOderNull(s.sportgemeinschaft));
+        q.bindValue(QStringLiteral(":email"), textOderNull(s.email));
+        q.bindValue(QStringLiteral(":IstSportgemeinschaft"), textOderNull(s.istSportgemeinschaft));
+        q.bindValue(QStringLiteral(":musik"),
+                    s.musik.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(s.musik));
+        if (!ausfuehren(q, &e.fehler))
+            return e;
+        if (!q.next()) {
+            e.fehler = q.lastError().text();
+            return e;
+        }
+        e.weboId = DbBind::keyText(q.value(0));
+    }
+
+    // Exercises at the first day of the entry's rule period. A number the
+    // catalogue does not know then would be a row without exercise: left out.
+    if (!uebungen.isEmpty()) {
+        QSqlQuery suche(m_haupt);
+        QSqlQuery einfueg(m_haupt);
+        if (!vorbereiten(suche,
+                         QStringLiteral("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
+                                        "gueltigbis>=:GueltigBis order by uebung_id;"),
+                         &e.fehler)
+            || !vorbereiten(einfueg,
+                            QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
+                                           ":reihenfolge);"),
+                            &e.fehler))
+            return e;
+        suche.setForwardOnly(true);
+        const QVariant gueltig = DbBind::date(m_gueltig);
+        for (const UebernahmeUebung &u : uebungen) {
+            suche.bindValue(QStringLiteral(":Nr"), text(u.nr));
+            suche.bindValue(QStringLiteral(":GueltigVon"), gueltig);
+            suche.bindValue(QStringLiteral(":GueltigBis"), gueltig);
+            if (!ausfuehren(suche, &e.fehler))
+                return e;
+            if (!suche.next()) {
+                ++e.uebungenOhneKatalog;
+                continue;
+            }
+            const QVariant uebungId = suche.value(0);
+            suche.finish();
+            bool ok = false;
+            const int rf = u.reihenfolge.toString().trimmed().toInt(&ok);
+            einfueg.bindValue(QStringLiteral(":webo"), DbBind::key(e.weboId));
+            einfueg.bindValue(QStringLiteral(":uebung"), uebungId);
+            einfueg.bindValue(QStringLiteral(":reihenfolge"), ok ? QVariant(rf) : DbBind::nullOf(QMetaType::Int));
+            if (!ausfuehren(einfueg, &e.fehler))
+                return e;
+        }
+    }
+
+    // Athletes: the address book's person of exactly these names is brought
+    // up to date, or added; the sheet is linked with the person just found or
+    // added, so that a name stored as a blank cannot lose its link.
+    if (!sportler.isEmpty()) {
+        QSqlQuery suche(m_haupt), sucheLeer(m_haupt), aendern(m_haupt), neu(m_haupt), link(m_haupt), geschlecht(m_haupt);
+        if (!vorbereiten(suche,
+                         QStringLiteral("select person_id from person where name=? and vorname=? order by person_id"),
+                         &e.fehler)
+            || !vorbereiten(aendern,
+                            QStringLiteral("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
+                                           "ort=?, telefon=?, fax=?, email=?, splizenz=?, geschlecht=?, "
+                                           "mobil=coalesce(?,mobil), istwettbewerb=coalesce(?,istwettbewerb), "
+                                           "istsportler=coalesce(?,istsportler), art=coalesce(?,art) where person_id=?"),
+                            &e.fehler)
+            || !vorbereiten(neu,
+                            QStringLiteral("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
+                                           "telefon, fax, mobil, email, splizenz, istwettbewerb, istsportler, art, "
+                                           "geschlecht) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) returning person_id"),
+                            &e.fehler)
+            || !vorbereiten(link,
+                            QStringLiteral("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,"
+                                           ":stamm);"),
+                            &e.fehler)
+            || !vorbereiten(geschlecht, QStringLiteral("select geschlecht_id from geschlecht where auspraegung=?"),
+                            &e.fehler))
+            return e;
+        suche.setForwardOnly(true);
+        geschlecht.setForwardOnly(true);
+        bool leerVorbereitet = false;
+
+        const auto geschlechtVon = [&geschlecht](const QString &auspraegung) -> QVariant {
+            geschlecht.addBindValue(auspraegung);
+            QVariant id;
+            if (geschlecht.exec() && geschlecht.next())
+                id = geschlecht.value(0).toInt();
+            geschlecht.finish();
+            return id;
+        };
+        // person.GESCHLECHT is the key of a gender row; entries carry a text or a letter.
+        const auto personGeschlecht = [&geschlechtVon](const QString &wert) -> QVariant {
+            bool zahl = false;
+            const int n = wert.toInt(&zahl);
+            if (zahl)
+                return n;
+            const QString w = wert.trimmed();
+            if (w.isEmpty())
+                return DbBind::nullOf(QMetaType::Int);
+            QVariant id = geschlechtVon(w);
+            if (id.isNull() && w.size() == 1)
+                id = geschlechtVon(w.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
+                                                                     : QStringLiteral("männlich"));
+            return id.isNull() ? DbBind::nullOf(QMetaType::Int) : id;
+        };
+
+        QSet<QString> verknuepft;
+        for (const UebernahmeSportler &a : sportler) {
+            // Equal names use the name index; an empty name also matches a NULL one.
+            QSqlQuery *s2 = &suche;
+            if (a.name.isEmpty() || a.vorname.isEmpty()) {
+                if (!leerVorbereitet) {
+                    if (!vorbereiten(sucheLeer,
+                                     QStringLiteral("select person_id from person where coalesce(name,'')=? and "
+                                                    "coalesce(vorname,'')=? order by person_id"),
+                                     &e.fehler))
+                        return e;
+                    sucheLeer.setForwardOnly(true);
+                    leerVorbereitet = true;
+                }
+                s2 = &sucheLeer;
+            }
+            s2->addBindValue(text(a.name));
+            s2->addBindValue(text(a.vorname));
+            if (!ausfuehren(*s2, &e.fehler))
+                return e;
+            QString person = s2->next() ? DbBind::keyText(s2->value(0)) : QString();
+            s2->finish();
+
+            const QVariant gebdat = a.gebdat.isValid() ? a.gebdat : DbBind::nullOf(QMetaType::QDate);
+            const QVariant g = personGeschlecht(a.geschlecht);
+            if (!person.isEmpty()) {
+                aendern.addBindValue(a.name.isEmpty() ? QStringLiteral(" ") : a.name);
+                aendern.addBindValue(a.vorname.isEmpty() ? QStringLiteral(" ") : a.vorname);
+                aendern.addBindValue(gebdat);
+                for (const QString *f : {&a.strasse, &a.lkz, &a.plz, &a.ort, &a.telefon, &a.fax, &a.email, &a.splizenz})
+                    aendern.addBindValue(textOderNull(*f));
+                aendern.addBindValue(g);
+                aendern.addBindValue(oderNull(a.mobil));
+                aendern.addBindValue(oderNull(a.istwettbewerb));
+                aendern.addBindValue(oderNull(a.istsportler));
+                aendern.addBindValue(oderNull(a.art));
+                aendern.addBindValue(DbBind::key(person));
+                if (!ausfuehren(aendern, &e.fehler))
+                    return e;
+            } else {
+                neu.addBindValue(text(a.name));
+                neu.addBindValue(text(a.vorname));
+                neu.addBindValue(gebdat);
+                for (const QString *f : {&a.strasse, &a.lkz, &a.plz, &a.ort, &a.telefon, &a.fax})
+                    neu.addBindValue(textOderNull(*f));
+                neu.addBindValue(oderNull(a.mobil));
+                neu.addBindValue(textOderNull(a.email));
+                neu.addBindValue(textOderNull(a.splizenz));
+                neu.addBindValue(oderNull(a.istwettbewerb));
+                neu.addBindValue(oderNull(a.istsportler));
+                neu.addBindValue(oderNull(a.art));
+                neu.addBindValue(g);
+                if (!ausfuehren(neu, &e.fehler))
+                    return e;
+                if (!neu.next()) {
+                    e.fehler = neu.lastError().text();
+                    return e;
+                }
+                person = DbBind::keyText(neu.value(0));
+                neu.finish();
+            }
+            // The same athlete twice on one sheet is linked once.
+            if (verknuepft.contains(person))
+                continue;
+            verknuepft.insert(person);
+            link.bindValue(QStringLiteral(":webo"), DbBind::key(e.weboId));
+            link.bindValue(QStringLiteral(":person"), DbBind::key(person));
+            link.bindValue(QStringLiteral(":stamm"), text(a.stamm));
+            if (!ausfuehren(link, &e.fehler))
+                return e;
+        }
+    }
+
+    if (!tr.commit()) {
+        e.fehler = m_haupt.lastError().text();
+        e.weboId.clear();
+        return e;
+    }
+    e.ok = true;
+    return e;
+}
+
+QString StarterUebernahme::DisziplinId(QSqlDatabase haupt, const QString &textDiszi)
+{
+    QSqlQuery q(haupt);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select diszi_id from disziplin where text=:DisziplinText;"));
+    q.bindValue(QStringLiteral(":DisziplinText"), text(textDiszi));
+    if (q.exec() && q.next())
+        return DbBind::keyText(q.value(0));
+    return {};
+}
+
+QString StarterUebernahme::VorhandenerStarter(QSqlDatabase haupt, const QString &name)
+{
+    QSqlQuery q(haupt);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
+    q.addBindValue(text(name));
+    if (q.exec() && q.next())
+        return DbBind::keyText(q.value(0));
+    return {};
+}
+
+QString StarterUebernahme::GeschlechtId(QSqlDatabase haupt, const QString &wert)
+{
+    QSqlQuery q(haupt);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=:auspraegung;"));
+    q.bindValue(QStringLiteral(":auspraegung"), text(wert));
+    if (q.exec() && q.next())
+        return DbBind::keyText(q.value(0));
+    if (wert.trimmed().size() == 1) {
+        q.bindValue(QStringLiteral(":auspraegung"), wert.trimmed().toUpper() == QLatin1String("W")
+                                                        ? QStringLiteral("weiblich")
+                                                        : QStringLiteral("männlich"));
+        if (q.exec() && q.next())
+            return DbBind::keyText(q.value(0));
+    }
+    return QStringLiteral("1");
+}
+
+QString StarterUebernahme::MusikzeichenId(QSqlDatabase haupt, const QString &start)
+{
+    QSqlQuery q(haupt);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select musikzeichen_id from musikzeichen where musikstart=:start;"));
+    q.bindValue(QStringLiteral(":start"), text(start));
+    if (q.exec() && q.next())
+        return DbBind::keyText(q.value(0));
+    return {};
+}

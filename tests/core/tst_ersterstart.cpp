@@ -1,0 +1,239 @@
+// A club's first start: the prompt for the club name and where the name goes,
+// the installed user guide behind the help buttons, Qt's dialogs in German.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "platform/dbbind.h"
+#include "platform/qttranslations.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+#include "printing/vndrucken.h"
+#include "scoresheets/vnvereinsdaten.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+namespace {
+const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
+
+QString elementText(const QString &datei, const QString &name)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<keine Datei>");
+    QXmlStreamReader x(&f);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == name)
+            return x.readElementText();
+    }
+    return QStringLiteral("<fehlt>");
+}
+}
+
+class TestErsterStart : public QObject
+{
+    Q_OBJECT
+    TDMVarnoIB *dm = nullptr;
+    RecordingSeams seams;
+    QString antwort;           // typed into the club-name prompt; empty: cancel
+    QStringList prompts;       // "OK enabled before typing" per prompt shown
+    QStringList meldungen;
+
+    QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
+
+private slots:
+    void initTestCase()
+    {
+        Seams::install(&seams);
+        seams.clock = QDateTime(QDate(2030, 6, 15), QTime(10, 7, 9));
+        seams.onModal = [this](QDialog *d) -> int {
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            if (cls == QLatin1String("TFormVereinsname")) {
+                auto *f = static_cast<TFormVereinsname *>(d);
+                d->show();
+                prompts << (f->BitBtnOK->isEnabled() ? QStringLiteral("OK an") : QStringLiteral("OK aus"));
+                if (antwort.isEmpty()) {
+                    f->BitBtnAbbrechen->click();
+                } else {
+                    f->EVereinsname->clear();
+                    QTest::keyClicks(f->EVereinsname, antwort);
+                    f->BitBtnOK->click();
+                }
+                return d->result();
+            }
+            if (cls == QLatin1String("TFormFehler"))
+                meldungen << static_cast<TFormFehler *>(d)->LFehler->text();
+            return int(mrCancel);
+        };
+        dm = new TDMVarnoIB;
+    }
+    void cleanupTestCase()
+    {
+        delete dm;
+        Seams::install(nullptr);
+    }
+    void init()
+    {
+        DMVarnoIB->TrenneAlles();
+        g_Ordner = VarnoTest::makeProgramFolder(true, false);
+        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
+        g_DBModus = QStringLiteral("0");
+        g_Reportordner = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+        g_Uebungsversion = QStringLiteral("2008");
+        SettingsStore::setValue(QStringLiteral("Verein"), QString());
+        g_Company.clear();
+        QString err;
+        QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));
+        seams.calls.clear();
+        seams.fileAnswers.clear();
+        prompts.clear();
+        meldungen.clear();
+        antwort.clear();
+    }
+
+    // Start-up asks while the name is empty, stores the typed name and does not
+    // ask again; a cancelled prompt stores nothing and asks at the next start.
+    void promptBeimStart()
+    {
+        antwort.clear();
+        TFormVereinsname::BeimStart();
+        QCOMPARE(prompts, QStringList{QStringLiteral("OK aus")});
+        QCOMPARE(SettingsStore::value(QStringLiteral("Verein")), QString());
+        QCOMPARE(g_Company, QString());
+
+        antwort = QStringLiteral("  RV Kunstrad/Nord 1899  ");
+        TFormVereinsname::BeimStart();
+        QCOMPARE(prompts.size(), 2);
+        QCOMPARE(SettingsStore::value(QStringLiteral("Verein")), QStringLiteral("RV Kunstrad/Nord 1899"));
+        QCOMPARE(g_Company, QStringLiteral("RV Kunstrad/Nord 1899"));
+
+        g_Company.clear();
+        TFormVereinsname::BeimStart();
+        QCOMPARE(prompts.size(), 2);
+        QCOMPARE(g_Company, QStringLiteral("RV Kunstrad/Nord 1899"));
+    }
+
+    // The name of the prompt is the club of the entry file: its file name and
+    // VereinMeldung.
+    void nameInDerMeldedatei()
+    {
+        antwort = QStringLiteral("RV Kunstrad/Nord: Ä");
+        TFormVereinsname::BeimStart();
+        QCOMPARE(g_Company, antwort);
+
+        QVERIFY(QFile::copy(kSchema, g_Ordner + QStringLiteral("kunstradmeldung.xsd")));
+        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
+                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
+                                             "'meldung@example.org')"));
+        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
+                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
+        std::unique_ptr<TFormDrucken> f(new TFormDrucken);
+        f->OeffneWeboDruck(QStringLiteral("1"));
+        f->show();
+        f->EWettbewerb->setText(QStringLiteral("Pokal"));
+        f->DTPDrucken->setDate(QDate(2030, 9, 12));
+        f->ETagOrt->setText(QStringLiteral("Brakel"));
+        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
+        f->SBDemarkieren->click();
+        const QString ziel = g_Ordner + QStringLiteral("meldung.xml");
+        seams.fileAnswers << ziel;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!")});
+        const auto saves = seams.callsOf(QStringLiteral("save"));
+        QCOMPARE(saves.size(), 1);
+        QVERIFY2(QFileInfo(saves[0].detail.value(0)).fileName().startsWith(QStringLiteral("RV Kunstrad_Nord_ Ä_Pokal")),
+                 qPrintable(saves[0].detail.value(0)));
+        QCOMPARE(f->DateinameVerein, QStringLiteral("RV Kunstrad_Nord_ Ä"));
+        QCOMPARE(elementText(ziel, QStringLiteral("VereinMeldung")), QStringLiteral("RV Kunstrad/Nord: Ä"));
+        f->reject();
+    }
+
+    // The club data dialog changes the name beside "Verein:"; cancel keeps it.
+    void vereinsdatenAendern()
+    {
+        SettingsStore::setValue(QStringLiteral("Verein"), QStringLiteral("RSV Alt"));
+        g_Company = QStringLiteral("RSV Alt");
+        TFormVereinsdaten f;
+        f.show();
+        QCOMPARE(f.StVerein->text(), QStringLiteral("RSV Alt"));
+        antwort.clear();
+        f.SBVereinAendern->click();
+        QCOMPARE(prompts, QStringList{QStringLiteral("OK an")});
+        QCOMPARE(f.StVerein->text(), QStringLiteral("RSV Alt"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Verein")), QStringLiteral("RSV Alt"));
+
+        antwort = QStringLiteral("RSV Neu 1921");
+        f.SBVereinAendern->click();
+        QCOMPARE(f.StVerein->text(), QStringLiteral("RSV Neu 1921"));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Verein")), QStringLiteral("RSV Neu 1921"));
+        QCOMPARE(g_Company, QStringLiteral("RSV Neu 1921"));
+    }
+
+    // The installation brings varno.pdf and varnoneu.txt; the help button
+    // opens the installed guide through the shell.
+    void hilfeInstalliert()
+    {
+        const QString prefix = VarnoTest::scratchDir() + QStringLiteral("/installiert");
+        QProcess install;
+        install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VARNO_BUILD_DIR),
+                                                QStringLiteral("--prefix"), prefix});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+        g_Ordner = prefix + QLatin1Char('/');
+        QVERIFY(QFile::exists(g_Ordner + QStringLiteral("varnoneu.txt")));
+        const QString pdf = g_Ordner + QStringLiteral("varno.pdf");
+        QFile datei(pdf);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QVERIFY(datei.read(5) == "%PDF-");
+        datei.close();
+
+        // What the guide covers.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString inhalt = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (const char *thema : {"Erster Start", "Vereinsname", "Wertungsbögen", "Übungen", "Regelprüfung", "Drucken",
+                                  "Meldedateien und E-Mail", "Meldungen einlesen", "Datensicherung", "Updates"})
+            QVERIFY2(inhalt.contains(QString::fromUtf8(thema)), thema);
+
+        TFormVereinsdaten f;
+        f.show();
+        seams.calls.clear();
+        f.BitBtnHilfe->click();
+        const auto urls = seams.callsOf(QStringLiteral("url"));
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(urls[0].what, QUrl::fromLocalFile(pdf).toString());
+        QVERIFY(meldungen.isEmpty());
+    }
+
+    // Qt's own file dialog speaks German once the translation is installed.
+    void qtDialogeDeutsch()
+    {
+        QVERIFY(QtTranslations::installGerman());
+        QFileDialog d(nullptr, QString(), VarnoTest::scratchDir());
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.show();
+        auto *box = d.findChild<QDialogButtonBox *>();
+        QVERIFY(box);
+        QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+        QVERIFY2(box->button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')) == QStringLiteral("Öffnen"),
+                 qPrintable(box->button(QDialogButtonBox::Open)->text()));
+        auto *suchen = d.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        QVERIFY(suchen);
+        QVERIFY2(!suchen->text().contains(QStringLiteral("Look in")), qPrintable(suchen->text()));
+        d.reject();
+    }
+};
+
+VARNO_TEST_MAIN(TestErsterStart)
+#include "tst_ersterstart.moc"
