@@ -1,4 +1,4 @@
-#include "core/varnoapp.h"
+#include "app/varnoapp.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,32 +1,19 @@
 #pragma once
-#include <QColor>
-#include <QDialog>
+#include "platform/meldungsdialog.h"
 
-class QFrame;
-class QLabel;
-class QPushButton;
+#include <QColor>
 
 // The shared message dialog: caption and text set by the caller, one button.
-class TFormFehler : public QDialog
+class TFormFehler : public MeldungsDialog
 {
     Q_OBJECT
 public:
     explicit TFormFehler(QWidget *owner = nullptr);
 
-    QFrame *Panel1;
-    QLabel *Image1;
-    QLabel *LFehler;
     QPushButton *SBTeamViewer;
-    QPushButton *BitBtnAbbrechen;
     bool TeamViewer = false;
 
-    // Button kinds: cancel ("Abbrechen", Escape) or OK ("OK", Enter).
-    void SetzeKnopfOK();
-    void SetzeKnopfAbbrechen();
     void SetzeFarbe(const QColor &color);
-
-    // Shows the dialog modally through the program's modal seam.
-    int ShowModal();
 
     // The usual message: caption, text, red for errors; ok switches the button to OK.
     static void Zeige(QWidget *owner, const QString &caption, const QString &text,

@@ -17,6 +17,7 @@ public:
     // Changing the index (by code or by the user) emits clicked().
     void setItemIndex(int index);
     QRadioButton *button(int index) const { return m_buttons.value(index); }
+    int count() const { return int(m_buttons.size()); }
 
 signals:
     void clicked();

@@ -5,7 +5,7 @@
 #include "vnstartermeldungaendern.h"
 #include "vnwebodisziplin.h"
 
-#include "core/varno.h"
+#include "core/weboliste.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
@@ -668,7 +668,7 @@ void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &Aktuel
 
     // The main window's list shows the new sheets and returns to its sheet.
     for (QWidget *w = owner; w; w = w->parentWidget())
-        if (auto *haupt = qobject_cast<TFormVarno50 *>(w)) {
+        if (auto *haupt = dynamic_cast<WeboListe *>(w)) {
             haupt->OeffneWeboAuswahl(DMVarnoIB->Aktuell);
             haupt->GeheZuWebo(AktuellerWebo);
             break;

@@ -150,25 +150,13 @@ int begrenzt(int index, int count)
 // --- DruckenRadioGroup ---
 
 DruckenRadioGroup::DruckenRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
-    : QGroupBox(caption, parent)
-    , m_group(new QButtonGroup(this))
+    : TRadioGroup(caption, items, int(items.size()), parent)
 {
-    auto *row = new QHBoxLayout(this);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items.at(i), this);
-        m_group->addButton(b, i);
-        row->addWidget(b);
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, [this] { emit clicked(); });
 }
-
-int DruckenRadioGroup::itemIndex() const { return m_group->checkedId(); }
-int DruckenRadioGroup::count() const { return int(m_group->buttons().size()); }
 
 void DruckenRadioGroup::setItemIndex(int index)
 {
-    m_group->button(begrenzt(index, count()))->setChecked(true);
-    emit clicked();
+    TRadioGroup::setItemIndex(begrenzt(index, count()));
 }
 
 // --- DruckenUpDown ---

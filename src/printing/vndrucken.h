@@ -1,4 +1,6 @@
 #pragma once
+#include "core/vnradiogroup.h"
+
 #include <QChar>
 #include <QDialog>
 #include <QGroupBox>
@@ -19,22 +21,14 @@ class TScrollDBGrid;
 class VarnoListe;
 class VarnoPufferListe;
 
-// A titled group of radio buttons with one item index.
-class DruckenRadioGroup : public QGroupBox
+// The print dialog's radio groups: the items in one row.
+class DruckenRadioGroup : public TRadioGroup
 {
     Q_OBJECT
 public:
     DruckenRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
-    int itemIndex() const;
     // Below 0 selects the first item, beyond the last the last one.
     void setItemIndex(int index);
-    int count() const;
-
-signals:
-    void clicked();
-
-private:
-    QButtonGroup *m_group;
 };
 
 // Up and down arrows that count the number in an attached edit.

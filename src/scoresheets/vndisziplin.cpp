@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
 #include "platform/limitedit.h"
@@ -53,13 +54,6 @@ QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge, const QSt
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
     return e;
 }
-
-QLabel *neuesLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 }
 
 TFormDisziplin::TFormDisziplin(QWidget *owner)
@@ -81,43 +75,25 @@ TFormDisziplin::TFormDisziplin(QWidget *owner)
     DBLookupComboBoxGeschlecht = new QComboBox(this);
     DBLookupComboBoxGeschlecht->setObjectName(QStringLiteral("DBLookupComboBoxGeschlecht"));
 
-    LDisziplin = neuesLabel(this, "LDisziplin", QStringLiteral("Disziplin:"));
-    LNenngeld = neuesLabel(this, "LNenngeld", QStringLiteral("Nenngeld:"));
-    LHoechstUebzahl = neuesLabel(this, "LHoechstUebzahl", QStringLiteral("Höchstübungszahl:"));
-    LUebzif = neuesLabel(this, "LUebzif", QStringLiteral("1. Übungsziffer"));
-    LAlter = neuesLabel(this, "LAlter", QStringLiteral("Alter bis:"));
-    LAnzahl = neuesLabel(this, "LAnzahl", QStringLiteral("Sportleranzahl:"));
-    LKuerzel = neuesLabel(this, "LKuerzel", QStringLiteral("Kurzbezeichnung:"));
-    LGeschlecht = neuesLabel(this, "LGeschlecht", QStringLiteral("Geschlecht:"));
+    LDisziplin = FormTeile::Beschriftung(this, "LDisziplin", QStringLiteral("Disziplin:"));
+    LNenngeld = FormTeile::Beschriftung(this, "LNenngeld", QStringLiteral("Nenngeld:"));
+    LHoechstUebzahl = FormTeile::Beschriftung(this, "LHoechstUebzahl", QStringLiteral("Höchstübungszahl:"));
+    LUebzif = FormTeile::Beschriftung(this, "LUebzif", QStringLiteral("1. Übungsziffer"));
+    LAlter = FormTeile::Beschriftung(this, "LAlter", QStringLiteral("Alter bis:"));
+    LAnzahl = FormTeile::Beschriftung(this, "LAnzahl", QStringLiteral("Sportleranzahl:"));
+    LKuerzel = FormTeile::Beschriftung(this, "LKuerzel", QStringLiteral("Kurzbezeichnung:"));
+    LGeschlecht = FormTeile::Beschriftung(this, "LGeschlecht", QStringLiteral("Geschlecht:"));
 
-    auto *grid = new QGridLayout;
-    int zeile = 0;
-    for (auto [l, w] : {std::pair<QLabel *, QWidget *>{LDisziplin, EDisziplin},
-                        {LKuerzel, EKuerzel},
-                        {LGeschlecht, DBLookupComboBoxGeschlecht},
-                        {LAnzahl, EAnzahl},
-                        {LAlter, EAlter},
-                        {LHoechstUebzahl, EHoechstUebzahl},
-                        {LUebzif, EUebzif},
-                        {LNenngeld, ENenngeld}}) {
-        l->setBuddy(w);
-        grid->addWidget(l, zeile, 0);
-        grid->addWidget(w, zeile, 1);
-        ++zeile;
-    }
-
-    BitBtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
+    auto *grid = FormTeile::Felder({{LDisziplin, EDisziplin},
+                                    {LKuerzel, EKuerzel},
+                                    {LGeschlecht, DBLookupComboBoxGeschlecht},
+                                    {LAnzahl, EAnzahl},
+                                    {LAlter, EAlter},
+                                    {LHoechstUebzahl, EHoechstUebzahl},
+                                    {LUebzif, EUebzif},
+                                    {LNenngeld, ENenngeld}});
+    auto *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                          QStringLiteral("&OK"));
 
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(grid);
@@ -126,9 +102,6 @@ TFormDisziplin::TFormDisziplin(QWidget *owner)
     resize(460, 330);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormDisziplin::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this,
-            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 void TFormDisziplin::OeffneGeschlecht()

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
@@ -45,28 +46,13 @@ TFormDisziplinVorschlagen::TFormDisziplinVorschlagen(QWidget *owner)
     DBGridDisziplinen->setModel(IBQDisziVorschlagen);
     DBGridDisziplinen->horizontalHeader()->setStretchLastSection(true);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
+    auto *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridDisziplinen);
     haupt->addLayout(knoepfe);
     resize(480, 360);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormDisziplinVorschlagen::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this,
-            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormDisziplinVorschlagen::ShowModal()

@@ -5,84 +5,21 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "trainingsliste.h"
 #include "platform/limitedit.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 TFormTrainingEinfueg::TFormTrainingEinfueg(QWidget *owner)
-    : QDialog(owner)
-    , IBQUebung(new VarnoListe(this))
+    : TrainingAuswahl(owner, QStringLiteral("FormTrainingEinfueg"), QStringLiteral("DEUTSCH"), 420)
 {
-    setObjectName(QStringLiteral("FormTrainingEinfueg"));
     resize(640, 480);
-
-    DBGridUebung = new TScrollDBGrid(this);
-    DBGridUebung->setObjectName(QStringLiteral("DBGridUebung"));
-    DBGridUebung->setAlwaysShowVScroll(true);
-    DBGridUebung->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridUebung->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridUebung->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridUebung->setSpalten({{QStringLiteral("NR"), QStringLiteral("Nr"), 60},
-                              {QStringLiteral("DEUTSCH"), QStringLiteral("Text"), 420},
-                              {QStringLiteral("PUNKTE"), QStringLiteral("Pkte"), 50, Qt::AlignRight | Qt::AlignVCenter}});
-    DBGridUebung->setModel(IBQUebung);
-
-    LPrioritaet = new QLabel(QStringLiteral("Priorität:"), this);
-    LPrioritaet->setObjectName(QStringLiteral("LPrioritaet"));
-    EPrioritaet = new LimitEdit(this);
-    EPrioritaet->setObjectName(QStringLiteral("EPrioritaet"));
-    static_cast<LimitEdit *>(EPrioritaet)->setLimit(20);
-    LPrioritaet->setBuddy(EPrioritaet);
-    LVersuche = new QLabel(QStringLiteral("Versuche:"), this);
-    LVersuche->setObjectName(QStringLiteral("LVersuche"));
-    EVersuche = new LimitEdit(this);
-    EVersuche->setObjectName(QStringLiteral("EVersuche"));
-    static_cast<LimitEdit *>(EVersuche)->setLimit(3);
-    LVersuche->setBuddy(EVersuche);
-
-    BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnKopieren->setObjectName(QStringLiteral("BitBtnKopieren"));
-    BitBtnKopieren->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-
-    auto *edits = new QGridLayout;
-    edits->addWidget(LPrioritaet, 0, 0);
-    edits->addWidget(EPrioritaet, 0, 1);
-    edits->addWidget(LVersuche, 1, 0);
-    edits->addWidget(EVersuche, 1, 1);
-    edits->setColumnStretch(2, 1);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnKopieren);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
-    auto *haupt = new QVBoxLayout(this);
-    haupt->addWidget(DBGridUebung, 1);
-    haupt->addLayout(edits);
-    haupt->addLayout(knoepfe);
-
     connect(BitBtnKopieren, &QPushButton::clicked, this, &TFormTrainingEinfueg::BitBtnKopierenClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
     connect(DBGridUebung, &QAbstractItemView::doubleClicked, this, &TFormTrainingEinfueg::BitBtnKopierenClick);
-}
-
-int TFormTrainingEinfueg::ShowModal()
-{
-    return Seams::get().showModal(this);
 }
 
 void TFormTrainingEinfueg::showEvent(QShowEvent *event)

@@ -1,16 +1,11 @@
 #pragma once
-#include <QDialog>
-#include <QString>
+#include "trainingauswahl.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TScrollDBGrid;
-class VarnoListe;
+#include <QString>
 
 // Picks a catalogue exercise of the sheet's discipline for a training sheet,
 // inserts it behind the selected row or changes a row with it.
-class TFormTrainingEinfueg : public QDialog
+class TFormTrainingEinfueg : public TrainingAuswahl
 {
     Q_OBJECT
 public:
@@ -26,18 +21,6 @@ public:
     // Read by the creator after OK: key of the inserted row.
     QString NeueId;
 
-    TScrollDBGrid *DBGridUebung;
-    QLabel *LPrioritaet;
-    QLineEdit *EPrioritaet;
-    QLabel *LVersuche;
-    QLineEdit *EVersuche;
-    QPushButton *BitBtnKopieren;
-    QPushButton *BitBtnAbbrechen;
-    QPushButton *BitBtnHilfe;
-
-    VarnoListe *IBQUebung;
-
-    int ShowModal();
     void BitBtnKopierenClick();
 
 protected:

@@ -1,6 +1,7 @@
 #include "vntraininguebernehmen.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
 #include "platform/dbbind.h"
@@ -29,22 +30,12 @@ TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)
     DBLookupComboBoxStarter->setMinimumWidth(260);
     Label1->setBuddy(DBLookupComboBoxStarter);
 
-    BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnKopieren->setObjectName(QStringLiteral("BitBtnKopieren"));
-    BitBtnKopieren->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    auto *knoepfe = FormTeile::KnopfZeile(this, BitBtnKopieren, QStringLiteral("BitBtnKopieren"), BitBtnAbbrechen,
+                                          BitBtnHilfe);
 
     auto *zeile = new QHBoxLayout;
     zeile->addWidget(Label1);
     zeile->addWidget(DBLookupComboBoxStarter, 1);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnKopieren);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(zeile);
     haupt->addStretch();
@@ -54,8 +45,6 @@ TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)
     connect(DBLookupComboBoxStarter, &LookupCombo::dropDown, this, [this] { BitBtnKopieren->setDefault(false); });
     connect(DBLookupComboBoxStarter, &LookupCombo::closeUp, this, [this] { BitBtnKopieren->setDefault(true); });
     connect(BitBtnKopieren, &QPushButton::clicked, this, &TFormTrainingUebernehmen::BitBtnKopierenClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormTrainingUebernehmen::ShowModal()

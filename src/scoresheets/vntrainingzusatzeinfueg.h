@@ -1,31 +1,15 @@
 #pragma once
-#include <QDialog>
-#include <QString>
+#include "trainingauswahl.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TScrollDBGrid;
-class VarnoListe;
+#include <QString>
 
 // Picks one of the club's additional exercises for a training sheet; the
 // creator writes the row.
-class TFormTrainingZusatzEinfueg : public QDialog
+class TFormTrainingZusatzEinfueg : public TrainingAuswahl
 {
     Q_OBJECT
 public:
     explicit TFormTrainingZusatzEinfueg(QWidget *owner = nullptr);
-
-    TScrollDBGrid *DBGridUebung;
-    QLabel *LPrioritaet;
-    QLineEdit *EPrioritaet;
-    QLabel *LVersuche;
-    QLineEdit *EVersuche;
-    QPushButton *BitBtnKopieren;
-    QPushButton *BitBtnAbbrechen;
-    QPushButton *BitBtnHilfe;
-
-    VarnoListe *IBQUebung;
 
     // Reopens the list (once, by the activation, when not done before).
     void OeffneListe();
@@ -33,8 +17,6 @@ public:
     bool Positioniere(const QString &text);
     // The chosen exercise's column, empty when the list is empty.
     QString Gewaehlt(const QString &spalte) const;
-
-    int ShowModal();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
 #include "platform/limitedit.h"
@@ -27,11 +28,6 @@ TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
         e->setLimit(40);
         return e;
     };
-    const auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     EWettbewerb = feld("EWettbewerb");
     EOrt = feld("EOrt");
     EVeranstalter = feld("EVeranstalter");
@@ -40,35 +36,14 @@ TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
     DTPWertungen->setObjectName(QStringLiteral("DTPWertungen"));
     DTPWertungen->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DTPWertungen->setCalendarPopup(true);
-    LWettbewerb = label("LWettbewerb", QStringLiteral("Wettbewerb:"));
-    LDatum = label("LDatum", QStringLiteral("Datum:"));
-    LOrt = label("LOrt", QStringLiteral("Ort:"));
-    LVeranstalter = label("LVeranstalter", QStringLiteral("Veranstalter:"));
+    LWettbewerb = FormTeile::Beschriftung(this, "LWettbewerb", QStringLiteral("Wettbewerb:"));
+    LDatum = FormTeile::Beschriftung(this, "LDatum", QStringLiteral("Datum:"));
+    LOrt = FormTeile::Beschriftung(this, "LOrt", QStringLiteral("Ort:"));
+    LVeranstalter = FormTeile::Beschriftung(this, "LVeranstalter", QStringLiteral("Veranstalter:"));
 
-    auto *grid = new QGridLayout;
-    int zeile = 0;
-    for (auto [l, w] : {std::pair<QLabel *, QWidget *>{LWettbewerb, EWettbewerb},
-                        {LDatum, DTPWertungen},
-                        {LOrt, EOrt},
-                        {LVeranstalter, EVeranstalter}}) {
-        l->setBuddy(w);
-        grid->addWidget(l, zeile, 0);
-        grid->addWidget(w, zeile, 1);
-        ++zeile;
-    }
-
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
+    auto *grid = FormTeile::Felder({{LWettbewerb, EWettbewerb}, {LDatum, DTPWertungen}, {LOrt, EOrt},
+                                    {LVeranstalter, EVeranstalter}});
+    auto *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe);
 
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(grid);
@@ -77,9 +52,6 @@ TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
     resize(480, 220);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormWertungEinfueg::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this,
-            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormWertungEinfueg::ShowModal()

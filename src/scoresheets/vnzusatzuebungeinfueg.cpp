@@ -1,6 +1,7 @@
 #include "vnzusatzuebungeinfueg.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "core/vnfehler.h"
@@ -32,13 +33,8 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
     EPunkte->setMaximumWidth(80);
     EText->setMinimumWidth(380);
 
-    BitBtnKopieren = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnKopieren->setObjectName(QStringLiteral("BitBtnKopieren"));
-    BitBtnKopieren->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    auto *knoepfe = FormTeile::KnopfZeile(this, BitBtnKopieren, QStringLiteral("BitBtnKopieren"), BitBtnAbbrechen,
+                                          BitBtnHilfe);
 
     auto *felder = new QGridLayout;
     felder->addWidget(LNr, 0, 0);
@@ -47,11 +43,6 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
     felder->addWidget(EText, 1, 1);
     felder->addWidget(LPunkte, 2, 0);
     felder->addWidget(EPunkte, 2, 1, Qt::AlignLeft);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnKopieren);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(felder);
     haupt->addLayout(knoepfe);
@@ -65,8 +56,6 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
         }
         done(mrOk);
     });
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormZusatzUebungEinfueg::ShowModal()

@@ -1,24 +1,15 @@
 #pragma once
-#include <QDialog>
-
-class QPushButton;
-class QTextEdit;
+#include "vnprotokoll.h"
 
 namespace VarnoUpdate {
 
 // The release notes shown before an update run; "Installieren" starts it.
-class TFormNeuerungen : public QDialog
+class TFormNeuerungen : public TextAnzeige
 {
     Q_OBJECT
 public:
     explicit TFormNeuerungen(QWidget *owner = nullptr);
 
-    QTextEdit *REProtokoll;
     QPushButton *BitBtnInstallieren;
-    QPushButton *BitBtnAbbrechen;
-    QPushButton *BitBtnHilfe;
-
-    bool LadeDatei(const QString &datei);
-    int ShowModal();
 };
 }

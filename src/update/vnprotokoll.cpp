@@ -23,11 +23,10 @@ bool LeseText(const QString &datei, QString *text)
     return true;
 }
 
-TFormProtokoll::TFormProtokoll(QWidget *owner)
+TextAnzeige::TextAnzeige(QWidget *owner, const QString &name, bool umbrechen)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FormProtokoll"));
-    setWindowTitle(QStringLiteral("Varno-Update Protokoll"));
+    setObjectName(name);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(760, 520);
 
@@ -35,9 +34,10 @@ TFormProtokoll::TFormProtokoll(QWidget *owner)
     REProtokoll->setObjectName(QStringLiteral("REProtokoll"));
     REProtokoll->setReadOnly(true);
     REProtokoll->setAcceptRichText(false);
-    REProtokoll->setLineWrapMode(QTextEdit::NoWrap);
-    REProtokoll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    REProtokoll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    REProtokoll->setLineWrapMode(umbrechen ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    const Qt::ScrollBarPolicy leisten = umbrechen ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    REProtokoll->setHorizontalScrollBarPolicy(leisten);
+    REProtokoll->setVerticalScrollBarPolicy(leisten);
 
     BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
@@ -49,16 +49,16 @@ TFormProtokoll::TFormProtokoll(QWidget *owner)
             DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), this);
     });
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
+    Knoepfe = new QHBoxLayout;
+    Knoepfe->addStretch();
+    Knoepfe->addWidget(BitBtnAbbrechen);
+    Knoepfe->addWidget(BitBtnHilfe);
     auto *l = new QVBoxLayout(this);
     l->addWidget(REProtokoll);
-    l->addLayout(knoepfe);
+    l->addLayout(Knoepfe);
 }
 
-bool TFormProtokoll::LadeDatei(const QString &datei)
+bool TextAnzeige::LadeDatei(const QString &datei)
 {
     QString text;
     if (!LeseText(datei, &text))
@@ -67,8 +67,14 @@ bool TFormProtokoll::LadeDatei(const QString &datei)
     return true;
 }
 
-int TFormProtokoll::ShowModal()
+int TextAnzeige::ShowModal()
 {
     return Seams::get().showModal(this);
+}
+
+TFormProtokoll::TFormProtokoll(QWidget *owner)
+    : TextAnzeige(owner, QStringLiteral("FormProtokoll"), false)
+{
+    setWindowTitle(QStringLiteral("Varno-Update Protokoll"));
 }
 }

@@ -1,17 +1,20 @@
 #pragma once
 #include <QDialog>
 
+class QHBoxLayout;
 class QPushButton;
 class QTextEdit;
 
 namespace VarnoUpdate {
 
-// Text viewer of the update log and the release notes.
-class TFormProtokoll : public QDialog
+// The update program's text viewer: a read-only text over a button row of
+// Abbrechen and Hilfe.
+class TextAnzeige : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormProtokoll(QWidget *owner = nullptr);
+    // umbrechen: lines wrap at the width, else they scroll sideways.
+    TextAnzeige(QWidget *owner, const QString &name, bool umbrechen);
 
     QTextEdit *REProtokoll;
     QPushButton *BitBtnAbbrechen;
@@ -20,6 +23,17 @@ public:
     // Loads a text file (windows-1252); false when it cannot be read.
     bool LadeDatei(const QString &datei);
     int ShowModal();
+
+protected:
+    QHBoxLayout *Knoepfe;
+};
+
+// Text viewer of the update log and the release notes.
+class TFormProtokoll : public TextAnzeige
+{
+    Q_OBJECT
+public:
+    explicit TFormProtokoll(QWidget *owner = nullptr);
 };
 
 // Reads a text file of the update folder in the system's code page.

@@ -3,7 +3,7 @@
 // rounds; and the peak memory of a start on 100 sheets with and without music.
 #include "varnotest.h"
 
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "platform/settingsstore.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/weboliste.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@ class VarnoListe;
 class QVariant;
 
 // The main window: score-sheet list with its athletes, menus, tool bar, status bar.
-class TFormVarno50 : public QMainWindow
+class TFormVarno50 : public QMainWindow, public WeboListe
 {
     Q_OBJECT
 public:
@@ -98,12 +100,12 @@ public:
 
     // The score-sheet list with parameter Aktuellfeld ("1" current, "0" all),
     // positioned on its first row.
-    bool OeffneWeboAuswahl(const QString &Aktuellfeld);
+    bool OeffneWeboAuswahl(const QString &Aktuellfeld) override;
     // Current row of the score-sheet list (-1 when empty) and a field of it.
     int WeboZeile() const;
     QVariant WeboWert(const QString &feld) const;
     // Moves the score-sheet list to the row with this key (after a change).
-    bool GeheZuWebo(const QString &weboId);
+    bool GeheZuWebo(const QString &weboId) override;
 
     // True once the activation sequence ran.
     bool Aktiviert() const { return m_aktiviert; }

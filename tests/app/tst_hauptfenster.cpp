@@ -1,6 +1,6 @@
 // Start-up of the main window: installation settings, database opening,
 // version gate, activation, lists and command states.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vndatenbank.h"
 #include "core/vnloeschabfrage.h"
@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
+#include "hauptfenstertest.h"
 #include "varnotest.h"
 
 #include <QAction>
@@ -23,68 +24,26 @@
 #include <QTimer>
 #include <QToolButton>
 
-class TstHauptfenster : public QObject
+class TstHauptfenster : public HauptfensterTest
 {
     Q_OBJECT
-
-    RecordingSeams seams;
-    QString ordner;
-    std::unique_ptr<TDMVarnoIB> dm;
-    std::unique_ptr<TFormVarno50> w;
 
     QSqlDatabase pruefDb()
     {
         return VarnoTest::openEmbedded(ordner + QStringLiteral("varno.gdb"), QStringLiteral("pruef"));
     }
 
-    // A program folder with database and programs, settings pointing at it.
-    void neueInstallation()
-    {
-        ordner = VarnoTest::makeProgramFolder();
-        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"), QStringLiteral("127.0.0.1"));
-    }
-
-    void starteFenster()
-    {
-        dm = std::make_unique<TDMVarnoIB>();
-        w = std::make_unique<TFormVarno50>();
-        w->Parameter.clear();
-    }
-
-    int anzahl(const QString &kind, const QString &what = QString()) const
-    {
-        int n = 0;
-        for (const auto &c : seams.calls)
-            if (c.kind == kind && (what.isEmpty() || c.what == what))
-                ++n;
-        return n;
-    }
-
 private slots:
-    void initTestCase()
-    {
-        // A private runtime folder: the one-instance lock of this process stays its own.
-        const QString rt = VarnoTest::scratchDir() + QStringLiteral("/runtime");
-        QDir().mkpath(rt);
-        QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
-    }
+    void initTestCase() { eigenerLaufzeitordner(); }
 
-    void init()
-    {
-        seams = RecordingSeams();
-        seams.clock = QDateTime(QDate(2026, 3, 4), QTime(9, 7, 33));
-        seams.echoAnswer.status = EchoResult::Timeout;
-        Seams::install(&seams);
-    }
+    void init() { nimmAuf(QDateTime(QDate(2026, 3, 4), QTime(9, 7, 33))); }
 
     void cleanup()
     {
         w.reset();
         if (QSqlDatabase::contains(QStringLiteral("pruef")))
             QSqlDatabase::database(QStringLiteral("pruef"), false).close();
-        dm.reset();
-        Seams::install(nullptr);
+        raeumeAuf();
     }
 
     // --- installation settings ---

@@ -1,6 +1,6 @@
 // The main window's launchers: each opens its dialog and handles its result;
 // help files, log viewer, remote maintenance, music and the catalogue export.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformlog.h"
@@ -10,6 +10,7 @@
 #include "platform/dbbind.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
+#include "hauptfenstertest.h"
 #include "varnotest.h"
 
 #include <QAction>
@@ -21,82 +22,25 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-class TstBefehleWerkzeuge : public QObject
+class TstBefehleWerkzeuge : public HauptfensterTest
 {
     Q_OBJECT
-
-    RecordingSeams seams;
-    QString ordner;
-    std::unique_ptr<TDMVarnoIB> dm;
-    std::unique_ptr<TFormVarno50> w;
-    QHash<QString, std::function<int(QDialog *)>> antworten;
-    QStringList dialoge;   // "class|caption" of every modal dialog
-    QStringList meldungen; // "caption|text" of every message
-
-    QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
-
-    void starte()
-    {
-        w = std::make_unique<TFormVarno50>();
-        w->Parameter.clear();
-        w->FormActivate();
-        QVERIFY(!seams.endRequested());
-        seams.calls.clear();
-        dialoge.clear();
-        meldungen.clear();
-    }
-
-    QStringList aufrufe(const QString &kind) const
-    {
-        QStringList l;
-        for (const auto &c : seams.callsOf(kind))
-            l << c.what;
-        return l;
-    }
 
     static QString klasse(const QString &eintrag) { return eintrag.section(QLatin1Char('|'), 0, 0); }
 
 private slots:
-    void initTestCase()
-    {
-        const QString rt = VarnoTest::scratchDir() + QStringLiteral("/runtime");
-        QDir().mkpath(rt);
-        QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
-    }
+    void initTestCase() { eigenerLaufzeitordner(); }
 
     void init()
     {
-        seams = RecordingSeams();
-        seams.clock = QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33));
-        seams.echoAnswer.status = EchoResult::Timeout;
-        antworten.clear();
-        seams.onModal = [this](QDialog *d) {
-            const QString cls = QString::fromLatin1(d->metaObject()->className());
-            dialoge << cls + QLatin1Char('|') + d->windowTitle();
-            if (cls == QLatin1String("TFormFehler"))
-                meldungen << d->windowTitle() + QLatin1Char('|') + static_cast<TFormFehler *>(d)->LFehler->text();
-            if (antworten.contains(cls))
-                return antworten.value(cls)(d);
-            return int(mrCancel);
-        };
-        Seams::install(&seams);
-        ordner = VarnoTest::makeProgramFolder();
-        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"), QStringLiteral("127.0.0.1"));
-        g_Ordner = ordner;
-        g_Datenbank = ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
-        dm = std::make_unique<TDMVarnoIB>();
-        QVERIFY(dm->VerbindeVarno());
+        nimmAuf(QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33)));
+        frageAntwort = mrCancel;
+        beantworteDialoge();
+        verbinde();
         starte();
     }
 
-    void cleanup()
-    {
-        w.reset();
-        dm.reset();
-        Seams::install(nullptr);
-    }
+    void cleanup() { raeumeAuf(); }
 
     void dialogWirdGezeigt_data()
     {
@@ -177,7 +121,7 @@ private slots:
         QFETCH(int, ergebnis);
         antworten[QStringLiteral("TFormDatenbank")] = [&](QDialog *) { return ergebnis; };
         w->PMDatenbank->trigger();
-        QCOMPARE(dialoge, QStringList{QStringLiteral("TFormDatenbank|Aktuelle Varno-Datenbank")});
+        QCOMPARE(fenster, QStringList{QStringLiteral("TFormDatenbank|Aktuelle Varno-Datenbank")});
         QCOMPARE(seams.endRequested(), ergebnis == mrOk);
     }
 
@@ -282,7 +226,7 @@ private slots:
             return int(mrOk);
         };
         w->findChild<QAction *>(aktion)->trigger();
-        QCOMPARE(dialoge, QStringList{QStringLiteral("TFormLog|") + titel});
+        QCOMPARE(fenster, QStringList{QStringLiteral("TFormLog|") + titel});
         QVERIFY(QFile::exists(pfad));
         if (vorhanden) {
             QVERIFY(inhalt.contains(QStringLiteral("Zeile eins")));

@@ -1,7 +1,7 @@
 // The main window's score-sheet actions on a real embedded database: new,
 // change, copy and delete a sheet, its athletes, the rule check, the print
 // walk, the current/all filter, and the refusals on an empty list.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnradiogroup.h"
@@ -17,6 +17,7 @@
 #include "scoresheets/vnuebungen.h"
 #include "scoresheets/vnweboeinfueg.h"
 #include "scoresheets/vnwertungen.h"
+#include "hauptfenstertest.h"
 #include "varnotest.h"
 
 #include <QAction>
@@ -29,21 +30,9 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-class TstBefehle : public QObject
+class TstBefehle : public HauptfensterTest
 {
     Q_OBJECT
-
-    RecordingSeams seams;
-    QString ordner;
-    std::unique_ptr<TDMVarnoIB> dm;
-    std::unique_ptr<TFormVarno50> w;
-    // Answers by dialog class; unlisted dialogs are cancelled.
-    QHash<QString, std::function<int(QDialog *)>> antworten;
-    QStringList meldungen; // "caption|text" of every message
-    QStringList dialoge;   // class of every modal dialog, in order
-    int frageAntwort = mrYes;
-
-    QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
 
     QString wert(const QString &sql, const QVariantList &params = {})
     {
@@ -114,17 +103,6 @@ class TstBefehle : public QObject
         VarnoTest::exec(db(), QStringLiteral("update allgemein set verband=(select min(lv_id) from lv)"));
     }
 
-    void starte()
-    {
-        w = std::make_unique<TFormVarno50>();
-        w->Parameter.clear();
-        w->FormActivate();
-        QVERIFY(!seams.endRequested());
-        seams.calls.clear();
-        dialoge.clear();
-        meldungen.clear();
-    }
-
     // Puts the list on the sheet of this name.
     void waehle(const QString &name)
     {
@@ -152,52 +130,16 @@ class TstBefehle : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        const QString rt = VarnoTest::scratchDir() + QStringLiteral("/runtime");
-        QDir().mkpath(rt);
-        QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
-    }
+    void initTestCase() { eigenerLaufzeitordner(); }
 
     void init()
     {
-        seams = RecordingSeams();
-        seams.clock = QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33));
-        seams.echoAnswer.status = EchoResult::Timeout;
-        antworten.clear();
-        frageAntwort = mrYes;
-        seams.onModal = [this](QDialog *d) {
-            const QString cls = QString::fromLatin1(d->metaObject()->className());
-            dialoge << cls;
-            if (cls == QLatin1String("TFormFehler")) {
-                meldungen << d->windowTitle() + QLatin1Char('|') + static_cast<TFormFehler *>(d)->LFehler->text();
-                return int(mrCancel);
-            }
-            if (cls == QLatin1String("TFormLoeschAbfrage")) {
-                meldungen << d->windowTitle();
-                return frageAntwort;
-            }
-            if (antworten.contains(cls))
-                return antworten.value(cls)(d);
-            return int(mrCancel);
-        };
-        Seams::install(&seams);
-        ordner = VarnoTest::makeProgramFolder();
-        SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"), QStringLiteral("127.0.0.1"));
-        g_Ordner = ordner;
-        g_Datenbank = ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
-        dm = std::make_unique<TDMVarnoIB>();
-        QVERIFY(dm->VerbindeVarno());
+        nimmAuf(QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33)));
+        beantworteDialoge();
+        verbinde();
     }
 
-    void cleanup()
-    {
-        w.reset();
-        dm.reset();
-        Seams::install(nullptr);
-    }
+    void cleanup() { raeumeAuf(); }
 
     // --- new, change, copy, delete ---
 

@@ -6,8 +6,8 @@
 #include "varno.h"
 #include "platform/settingsstore.h"
 #include "scoresheets/vnvereinsdaten.h"
-#include "varnodatmodib.h"
-#include "vnwindowssystil.h"
+#include "core/varnodatmodib.h"
+#include "core/vnwindowssystil.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

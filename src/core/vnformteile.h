@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The parts that the program's dialogs build alike.
+namespace FormTeile {
+
+// The row a dialog ends with: the accepting button (the default), "&Abbrechen",
+// room, "&Hilfe". Abbrechen closes with mrCancel and Hilfe opens the manual;
+// what the accepting button does is the dialog's to connect.
+QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, QPushButton *&abbrechen,
+                        QPushButton *&hilfe, const QString &okText = QStringLiteral("OK"));
+
+// A label with its object name.
+QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text);
+
+// A line edit with its object name and a typing limit (see LimitEdit); 0: none.
+QLineEdit *Feld(QWidget *parent, const char *name, int maxLaenge);
+
+// Label and field pairs in two columns, a pair a row; each label gets its field as buddy.
+QGridLayout *Felder(std::initializer_list<std::pair<QLabel *, QWidget *>> paare);
+}

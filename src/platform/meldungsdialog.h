@@ -1,0 +1,38 @@
+#pragma once
+#include <QDialog>
+#include <QRect>
+#include <QSize>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The message dialog both programs show: a sunken panel with the warning
+// sign and the text, one button below. Each program gives it its own name,
+// sizes and texts.
+class MeldungsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Where the parts sit, in pixels of the fixed-size window.
+    struct Masse
+    {
+        QSize Fenster;
+        QRect Panel, Bild, Text, Knopf;
+        int Zeichen = 64; // size of the warning sign
+    };
+
+    MeldungsDialog(QWidget *owner, const Masse &masse);
+
+    QFrame *Panel1;
+    QLabel *Image1;
+    QLabel *LFehler;
+    QPushButton *BitBtnAbbrechen;
+
+    // Button kinds: cancel ("Abbrechen", Escape) or OK ("OK", Enter).
+    void SetzeKnopfOK();
+    void SetzeKnopfAbbrechen();
+
+    // Shows the dialog modally through the program's modal seam.
+    int ShowModal();
+};
