@@ -5,7 +5,7 @@
 // Usage: bench_tempo regel|druck|uebungen [rounds]
 #include "varnotest.h"
 
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"

@@ -1,7 +1,7 @@
 // Read transactions that end with their command, and lists that show the same
 // rows as the statements they replaced: a long session keeps the oldest active
 // transaction close to the next one.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnradiogroup.h"
