@@ -618,7 +618,9 @@ private slots:
         };
         wiederEinlesen(legacy(e));
         QCOMPARE(meldungenMit(QStringLiteral("Musik-Meldung")), QStringList{"Zu diesem Starter ist keine Musik vorhanden!!!"});
-        if (QMediaDevices::audioOutputs().isEmpty()) {
+        if (!MedienBackend::Bereit()) {
+            QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{MedienBackend::Meldung()});
+        } else if (QMediaDevices::audioOutputs().isEmpty()) {
             QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{"Keine Soundkarte aktiv!"});
         } else {
             QFile f(QDir::tempPath() + QStringLiteral("/varno.wav"));
