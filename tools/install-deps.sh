@@ -7,6 +7,13 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       libcurl4-openssl-dev libxml2-dev libzip-dev libsodium-dev fonts-dejavu-core fonts-liberation
       ca-certificates)
 pkgs+=(qt6-translations-l10n)   # Qt's own dialogs in German
+# What the programs load at run time and nothing links: the Qt plugins (window
+# system, database driver, images, media back end) and the GStreamer elements
+# the media back end builds its player from and plays WAV and MP3 with
+# (base: playbin, converters; good: WAV, MP3, automatic sink; pulseaudio and
+# alsa: the sound devices and their sinks).
+pkgs+=(libqt6gui6 qt6-qpa-plugins libqt6sql6-ibase libqt6printsupport6 libqt6network6 libqt6multimedia6
+       gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa)
 if [ "${1:-}" = test ]; then
   pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
 fi

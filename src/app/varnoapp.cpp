@@ -1,6 +1,7 @@
 #include "varnoapp.h"
 
 #include "platform/dbconnect.h"
+#include "platform/programmsignale.h"
 #include "platform/qttranslations.h"
 #include "platform/seams.h"
 #include "varno.h"
@@ -10,51 +11,25 @@
 #include "core/vnwindowssystil.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QStyleFactory>
 
-#include <csignal>
-#include <memory>
 #include <ibase.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-int g_signalFd[2] = {-1, -1};
-
-void signalHandler(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_signalFd[0], &c, 1);
-}
-}
+#include <memory>
+#include <optional>
 
 void VarnoApp::FangeSignale()
 {
-    if (!QCoreApplication::instance())
-        return;
-    if (g_signalFd[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) != 0)
-            return;
-        auto *n = new QSocketNotifier(g_signalFd[1], QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(n, &QSocketNotifier::activated, n, [] {
-            char c = 0;
-            [[maybe_unused]] const auto r = ::read(g_signalFd[1], &c, 1);
-            QCoreApplication::quit();
-        });
-    }
-    struct sigaction sa = {};
-    sa.sa_handler = signalHandler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    ProgrammSignale::Fangen();
 }
 
 int VarnoApp::run(int argc, char *argv[])
 {
     DbConnect::prepareEnvironment();
+    // Threads started with the application leave the signals to this one.
+    std::optional<ProgrammSignale::Zurueckhalten> halten(std::in_place);
     QApplication app(argc, argv);
+    FangeSignale();
+    halten.reset();
     if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(s);
     app.setApplicationName(QStringLiteral("Varno 5"));

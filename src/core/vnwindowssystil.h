@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/fensterstil.h"
+
 #include <QDialog>
-#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -8,20 +9,6 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-
-// Window styles: Fusion with one named palette each.
-namespace Fensterstil {
-// The style of a fresh installation.
-inline constexpr const char *Standard = "Amethyst Kamri";
-// Names of all styles, sorted.
-QStringList Namen();
-bool Bekannt(const QString &name);
-QPalette Palette(const QString &name);
-// Applies the style to the whole program; false for an unknown name.
-bool Anwenden(const QString &name);
-// Name of the style applied last ("Windows" before any).
-QString Aktiv();
-}
 
 // The window style dialog of the Extras menu.
 class TFormWindowsStil : public QDialog

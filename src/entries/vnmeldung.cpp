@@ -13,6 +13,7 @@
 #include "core/xmlcheck.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
+#include "platform/medienbackend.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/limitedit.h"
@@ -179,9 +180,6 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     SBDemarkieren = knopf(this, "SBDemarkieren", QStringLiteral("alle Markierungen aufheben"), QStringLiteral("-"));
     SBMusik = knopf(this, "SBMusik", QStringLiteral("Musik Abspielen"), QStringLiteral("♪"));
     SBMusikStop = knopf(this, "SBMusikStop", QStringLiteral("Musik Anhalten"), QStringLiteral("■"));
-    MediaPlayer = new QMediaPlayer(this);
-    MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
-    MediaPlayer->setAudioOutput(new QAudioOutput(MediaPlayer));
 
     BitBtnZuerueck = new QPushButton(QStringLiteral("&Zurück"), this);
     BitBtnZuerueck->setObjectName(QStringLiteral("BitBtnZuerueck"));
@@ -316,7 +314,8 @@ void TFormMeldungUeberpruefen::FormActivate()
 
 void TFormMeldungUeberpruefen::FormDeactivate()
 {
-    MediaPlayer->stop();
+    if (MediaPlayer)
+        MediaPlayer->stop();
     IBQSportlerinMeldung->clear();
     DMVarnoIB->IBDBVarnoMel().close();
 }
@@ -550,9 +549,20 @@ void TFormMeldungUeberpruefen::SBMusikClick()
         TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), QStringLiteral("Zu diesem Starter ist keine Musik vorhanden!!!"));
         return;
     }
+    // The player is made only now: most reviews never play music, and without
+    // a complete media back end making one would take the program down.
+    if (!MedienBackend::Bereit()) {
+        TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), MedienBackend::Meldung());
+        return;
+    }
     if (QMediaDevices::audioOutputs().isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), QStringLiteral("Keine Soundkarte aktiv!"), Qt::black);
         return;
+    }
+    if (!MediaPlayer) {
+        MediaPlayer = new QMediaPlayer(this);
+        MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
+        MediaPlayer->setAudioOutput(new QAudioOutput(MediaPlayer));
     }
     const QString datei = QDir::tempPath() + QStringLiteral("/varno.wav");
     MediaPlayer->stop();
@@ -570,7 +580,8 @@ void TFormMeldungUeberpruefen::SBMusikClick()
 
 void TFormMeldungUeberpruefen::SBMusikStopClick()
 {
-    MediaPlayer->stop();
+    if (MediaPlayer)
+        MediaPlayer->stop();
 }
 
 void TFormMeldungUeberpruefen::DisziplinAendernClick()

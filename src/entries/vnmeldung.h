@@ -34,7 +34,7 @@ public:
     QMenu *PMSportler;
     QAction *MSportler;
     QToolButton *SBMarkieren, *SBDemarkieren, *SBMusik, *SBMusikStop;
-    QMediaPlayer *MediaPlayer;
+    QMediaPlayer *MediaPlayer = nullptr; // made at the first play
     QPushButton *BitBtnZuerueck, *BitBtnEinlesen, *BitBtnHilfe;
 
     // The staged starters (changes stay in this list) and the current one's athletes.

@@ -1,5 +1,6 @@
 #include "dbconnect.h"
 
+#include "programmsignale.h"
 #include "settingsstore.h"
 
 #include <QDir>
@@ -167,7 +168,13 @@ bool DbConnect::open(QSqlDatabase db, const QString &target, QString *error)
     db.setUserName(SettingsStore::dbUser());
     db.setPassword(SettingsStore::dbPassword());
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (db.open()) {
+    bool offen;
+    {
+        // The client library installs its signal handlers while it connects.
+        ProgrammSignale::Zurueckhalten halten;
+        offen = db.open();
+    }
+    if (offen) {
         if (server) {
             const QSet<int> neu = sockets() - vorher;
             for (int fd : neu)

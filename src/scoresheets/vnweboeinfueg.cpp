@@ -5,6 +5,7 @@
 #include "core/vnloeschabfrage.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
+#include "platform/medienbackend.h"
 #include "platform/seams.h"
 #include "platform/transaction.h"
 #include "vnueberleiten.h"
@@ -943,8 +944,16 @@ void TFormWeboEinfueg::SpeedButtonExportClick()
 
 void TFormWeboEinfueg::SBMusikClick()
 {
-    if (QMediaDevices::audioOutputs().isEmpty())
+    // The player is made only at the first play; without a complete media
+    // back end making one would take the program down.
+    if (!MedienBackend::Bereit()) {
+        Meldung(QStringLiteral("Sound Abspielen - Meldung"), MedienBackend::Meldung(), true);
         return;
+    }
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        Meldung(QStringLiteral("Sound Abspielen - Meldung"), QStringLiteral("Keine Soundkarte aktiv!"));
+        return;
+    }
     if (!m_player) {
         m_player = new QMediaPlayer(this);
         m_audio = new QAudioOutput(this);

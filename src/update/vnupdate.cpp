@@ -10,6 +10,7 @@
 #include "vnneuerungen.h"
 #include "vnprotokoll.h"
 
+#include "platform/fensterstil.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 
@@ -164,8 +165,13 @@ bool TFormVarnoUpdate::FormCreate()
         return beende();
     }
     g_IPAdresse = SettingsStore::value(QStringLiteral("IP-Adresse"));
-    if (SettingsStore::value(QStringLiteral("Stil")).isEmpty())
-        SettingsStore::setValue(QStringLiteral("Stil"), QStringLiteral("Windows"));
+    QString stil = SettingsStore::value(QStringLiteral("Stil"));
+    if (stil.isEmpty()) {
+        stil = QStringLiteral("Windows");
+        SettingsStore::setValue(QStringLiteral("Stil"), stil);
+    }
+    // An unknown name keeps the current look.
+    Fensterstil::Anwenden(stil.trimmed());
 
     g_FirebirdOrdner = mitSchraegstrich(SettingsStore::groupValue(QStringLiteral("Firebird"),
                                                                   QStringLiteral("DefaultInstance")).trimmed());

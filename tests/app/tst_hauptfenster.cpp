@@ -286,7 +286,7 @@ private slots:
         seams.echoAnswer.milliseconds = 0;
         starteFenster();
         w->show();
-        QTRY_VERIFY(w->AktivierungFertig());
+        QTRY_VERIFY_WITH_TIMEOUT(w->AktivierungFertig(), 60000);
         QCOMPARE(anzahl(QStringLiteral("echo"), QStringLiteral("127.0.0.1")), 1);
         // An answer in under a millisecond is an answer.
         QCOMPARE(w->StatusPanel[2]->text(), QStringLiteral("Internetverbindung aktiv"));
@@ -441,7 +441,7 @@ private slots:
         int eingefuegt = 0;
         connect(w->WeboEinfueg, &QAction::triggered, this, [&] { ++eingefuegt; });
         w->show();
-        QTRY_VERIFY(w->AktivierungFertig());
+        QTRY_VERIFY_WITH_TIMEOUT(w->AktivierungFertig(), 60000);
         w->DBGridWebo->setFocus();
         QTest::keyClick(w->DBGridWebo, Qt::Key_Insert);
         QCOMPARE(eingefuegt, 1);

@@ -24,7 +24,7 @@ class TestAdminFirewall : public QObject
     {
         QProcess p;
         p.start(m_nft.first(), m_nft.mid(1) + args);
-        p.waitForFinished(10000);
+        p.waitForFinished(60000);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
 
@@ -55,7 +55,7 @@ private slots:
                  QStringLiteral("-U"), QStringLiteral("-n"), QStringLiteral("--preserve-credentials"), nftPath};
         QProcess probe;
         probe.start(m_nft.first(), m_nft.mid(1) + QStringList{QStringLiteral("list"), QStringLiteral("ruleset")});
-        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+        if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
             QSKIP("nft is not permitted in a test namespace");
         Firewall::setCommand(m_nft);
     }

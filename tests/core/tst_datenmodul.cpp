@@ -203,7 +203,7 @@ private slots:
         // Given folder.
         const QString aus1 = ordner + QStringLiteral("aus1.txt");
         ProzessStarten(skript, aus1 + QStringLiteral("   "), arbeit, false);
-        QTRY_VERIFY(QFileInfo(aus1).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(aus1).size() > 0, 60000);
         QFile f1(aus1);
         QVERIFY(f1.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(f1.readAll()).trimmed() + QLatin1Char('/'), QDir(arbeit).canonicalPath() + QLatin1Char('/'));

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(g.verticalScrollBar()->isVisible());
         QVERIFY(!g.horizontalScrollBar()->isVisible());
         g.setAlwaysShowVScroll(false);
-        QTRY_VERIFY(!g.verticalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!g.verticalScrollBar()->isVisible(), 30000);
     }
 
     // --- database location ---

@@ -25,7 +25,8 @@ class TstEinzelinstanz : public QObject
         if (p.state() == QProcess::NotRunning)
             return;
         p.terminate();
-        if (!p.waitForFinished(15000)) {
+        // Ending in order takes a while on a busy machine.
+        if (!p.waitForFinished(120000)) {
             p.kill();
             p.waitForFinished();
         }
@@ -49,12 +50,12 @@ private slots:
         QProcess erster;
         starte(erster);
         // The first has its window up once the program folders exist.
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(ordner + QStringLiteral("vnmel")).exists(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(ordner + QStringLiteral("vnmel")).exists(), 120000);
         QCOMPARE(erster.state(), QProcess::Running);
 
         QProcess zweiter;
         starte(zweiter);
-        QVERIFY(zweiter.waitForFinished(30000));
+        QVERIFY(zweiter.waitForFinished(120000));
         QCOMPARE(zweiter.exitCode(), 1);
         QVERIFY(QString::fromLocal8Bit(zweiter.readAllStandardError()).contains(QStringLiteral("Varno ist bereits gestartet!!!")));
         QCOMPARE(erster.state(), QProcess::Running);

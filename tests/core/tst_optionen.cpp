@@ -84,7 +84,8 @@ private slots:
     void initTestCase()
     {
         SmtpPeer::trustTestCa();
-        SmtpClient::setTimeouts(3000, 3000);
+        // Only a busy machine reaches these: no case here waits for a time-out.
+        SmtpClient::setTimeouts(30000, 60000);
         Seams::install(&seams);
     }
 

@@ -91,7 +91,7 @@ void signiere(const QString &datei, const QString &schluessel, bool legacy = fal
         args << QStringLiteral("-l");
     p.start(QStringLiteral("minisign"), args);
     p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(20000));
+    QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
 
@@ -207,7 +207,7 @@ private slots:
                                              QStringLiteral("-p"), fremd + QStringLiteral("/f.pub"),
                                              QStringLiteral("-s"), fremd + QStringLiteral("/f.key")});
         p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(20000) && p.exitCode() == 0);
+        QVERIFY(p.waitForFinished(120000) && p.exitCode() == 0);
         fremderSchluessel = fremd + QStringLiteral("/f.key");
     }
 

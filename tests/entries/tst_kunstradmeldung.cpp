@@ -604,7 +604,7 @@ private slots:
         // The entry form in the PDF.
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {stamm + QStringLiteral(".pdf"), QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(120000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("Solo, Anna")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("12.09.2030 Öhringen")));

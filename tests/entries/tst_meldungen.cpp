@@ -9,6 +9,7 @@
 #include "entries/vnmeldung.h"
 #include "entries/vnmeldungen.h"
 #include "platform/fbservice.h"
+#include "platform/medienbackend.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "varnotest.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -730,13 +732,49 @@ private slots:
         };
         wiederEinlesen(legacy(e));
         QCOMPARE(meldungenMit(QStringLiteral("Musik-Meldung")), QStringList{"Zu diesem Starter ist keine Musik vorhanden!!!"});
-        if (QMediaDevices::audioOutputs().isEmpty()) {
+        if (!MedienBackend::Bereit()) {
+            QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{MedienBackend::Meldung()});
+        } else if (QMediaDevices::audioOutputs().isEmpty()) {
             QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{"Keine Soundkarte aktiv!"});
         } else {
             QFile f(QDir::tempPath() + QStringLiteral("/varno.wav"));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), Musik);
         }
+    }
+
+    // Without any GStreamer plugin the review opens, plays nothing and says
+    // why; the review itself stays as it was and the takeover still works.
+    void musicWithoutMediaBackEnd()
+    {
+        if (!VarnoTest::withoutMediaBackEnd()) {
+            QVERIFY(VarnoTest::runWithoutMediaBackEnd("musicWithoutMediaBackEnd"));
+            return;
+        }
+        QVERIFY(!MedienBackend::Bereit());
+        Eintrag e;
+        Starter mit = st(1, QStringLiteral("Klang, Kim"), QStringLiteral("1er Kunstradfahren Frauen"));
+        mit.musik = Musik;
+        e.starter = {mit, st(2, QStringLiteral("Still, Svea"), QStringLiteral("1er Kunstradfahren Frauen"))};
+        m_pruefen = [](TFormMeldungUeberpruefen *d) {
+            const int row = zeileVon(d, QStringLiteral("Klang, Kim"));
+            d->Markiere(row, true);
+            const bool einlesen = d->BitBtnEinlesen->isEnabled();
+            QTest::mouseClick(d->SBMusik, Qt::LeftButton);
+            QTest::mouseClick(d->SBMusikStop, Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->IBQMWertungsbogen->rowCount(), 2);
+            QCOMPARE(d->DBGridWertungsbogen->zeile(), row);
+            QCOMPARE(d->MarkierteZeilen(), QList<int>{row});
+            QCOMPARE(d->BitBtnEinlesen->isEnabled(), einlesen);
+            QVERIFY(!d->findChild<QMediaPlayer *>());
+            QTest::mouseClick(d->BitBtnEinlesen, Qt::LeftButton);
+        };
+        wiederEinlesen(legacy(e));
+        QVERIFY(m_pruefenGezeigt);
+        QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{MedienBackend::Meldung()});
+        QCOMPARE(sheets(QStringLiteral("Klang, Kim")), 1);
+        QCOMPARE(sheets(QStringLiteral("Still, Svea")), 0);
     }
 };
 

@@ -100,7 +100,8 @@ private slots:
     void initTestCase()
     {
         SmtpPeer::trustTestCa();
-        SmtpClient::setTimeouts(10000, 10000);
+        // A 20 MB mail through the peer takes long on a busy machine; no case waits for a time-out.
+        SmtpClient::setTimeouts(30000, 120000);
         Seams::install(&seams);
         seams.clock = QDateTime(QDate(2030, 6, 15), QTime(9, 5, 7));
         dm = new TDMVarnoIB;

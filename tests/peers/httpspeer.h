@@ -30,11 +30,12 @@ public:
                          QStringLiteral("--cert"), ca + QLatin1Char('/') + cert + QStringLiteral(".pem"),
                          QStringLiteral("--key"), ca + QLatin1Char('/') + cert + QStringLiteral(".key"),
                          QStringLiteral("--log"), log});
-        if (!m_process.waitForStarted(10000))
+        // Python starts slowly on a busy machine.
+        if (!m_process.waitForStarted(60000))
             return false;
         QByteArray line;
         while (!line.contains('\n')) {
-            if (!m_process.waitForReadyRead(15000))
+            if (!m_process.waitForReadyRead(120000))
                 return false;
             line += m_process.readAllStandardOutput();
         }
@@ -44,14 +45,18 @@ public:
         return port > 0;
     }
 
+    // Closing its input ends the peer; the limits only guard against one that hangs.
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.terminate();
-            m_process.waitForFinished(5000);
+        if (m_process.waitForFinished(60000))
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(-1);
         }
     }
 

@@ -43,11 +43,12 @@ public:
             args << QStringLiteral("--log") << logFile;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!m_process.waitForStarted(10000))
+        // Python starts slowly on a busy machine.
+        if (!m_process.waitForStarted(60000))
             return false;
         QByteArray line;
         while (!line.contains('\n')) {
-            if (!m_process.waitForReadyRead(15000))
+            if (!m_process.waitForReadyRead(120000))
                 return false;
             line += m_process.readAllStandardOutput();
         }
@@ -57,14 +58,19 @@ public:
         return port > 0;
     }
 
+    // Closing its input ends the peer once it has handled what it received;
+    // the limits only guard against a peer that hangs.
     void stop()
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.terminate();
-            m_process.waitForFinished(5000);
+        if (m_process.waitForFinished(120000))
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(-1);
         }
     }
 
@@ -74,7 +80,13 @@ public:
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
                 {QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/mail_parts.py"), emlFile});
-        p.waitForFinished(20000);
+        // A 20 MB mail takes a while to parse on a busy machine.
+        if (!p.waitForFinished(300000)) {
+            qWarning("mail_parts.py did not end for %s", qPrintable(emlFile));
+            p.kill();
+            p.waitForFinished(-1);
+            return {};
+        }
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }
 

@@ -21,7 +21,8 @@ private slots:
     {
         SmtpPeer::trustTestCa();
         // A server that never greets must not hold a test for long.
-        SmtpClient::setTimeouts(3000, 3000);
+        // Only a busy machine reaches these: no case here waits for a time-out.
+        SmtpClient::setTimeouts(30000, 60000);
     }
 
     void login_data()

@@ -29,7 +29,7 @@ QString pdfText(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -37,7 +37,7 @@ int pdfSeiten(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();

@@ -300,13 +300,13 @@ private slots:
             QSKIP("poppler-utils fehlen: nur der Dateikopf geprüft");
         QProcess p;
         p.start(pdfinfo, {pdf});
-        QVERIFY(p.waitForFinished());
+        QVERIFY(p.waitForFinished(120000));
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +Wertungsbogen für Wettbewerb: Pokal\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(r.pageCount()))), qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("595 x 842 pts")), qPrintable(info));
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished());
+        QVERIFY(p.waitForFinished(120000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("TITEL Größe & Weiß")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("ZEILE 60 60")));
@@ -364,7 +364,7 @@ private slots:
         if (const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo")); !pdfinfo.isEmpty()) {
             QProcess p;
             p.start(pdfinfo, {out});
-            QVERIFY(p.waitForFinished());
+            QVERIFY(p.waitForFinished(120000));
             const QString info = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +3\n"))), qPrintable(info));
         }

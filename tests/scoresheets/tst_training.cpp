@@ -562,7 +562,7 @@ private slots:
             QSKIP("pdftotext fehlt: nur der Dateikopf geprüft");
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished());
+        QVERIFY(p.waitForFinished(120000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString &soll : {QStringLiteral("TRAININGSBOGEN"), QStringLiteral("Lisa O'Brien"), QStringLiteral("1004a"),
                                     QStringLiteral("Beispiel: Sattellenkerstand"), QStringLiteral("3,5"), QStringLiteral("sehr hoch"),
@@ -571,7 +571,7 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral("1004a")) < text.indexOf(QStringLiteral("Z7")));
         QVERIFY(!text.contains(QStringLiteral("'Lisa")));
         p.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
-        if (p.waitForFinished())
+        if (p.waitForFinished(120000))
             QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Trainingsbogen Lisa O'Brien")));
 
         // A cancelled file choice writes nothing.

@@ -7,6 +7,7 @@
 #include "core/vnloeschabfrage.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
+#include "platform/medienbackend.h"
 #include "platform/seams.h"
 #include "scoresheets/vnueberleiten.h"
 #include "scoresheets/vnweboeinfueg.h"
@@ -15,6 +16,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -589,6 +591,38 @@ private slots:
         }
         QVERIFY(column(id, QStringLiteral("musik")).isNull());
         QVERIFY(QFile::exists(TFormWeboEinfueg::Musikdatei()));
+    }
+
+    // Without any GStreamer plugin the editor opens, play only says why, and
+    // the sheet is saved with its music as before.
+    void musicWithoutMediaBackEnd()
+    {
+        if (!VarnoTest::withoutMediaBackEnd()) {
+            QVERIFY(VarnoTest::runWithoutMediaBackEnd("musicWithoutMediaBackEnd"));
+            return;
+        }
+        QVERIFY(!MedienBackend::Bereit());
+        const QString id = sheet(QStringLiteral("Ohne Klang"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const QByteArray musik("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set musik=?, musiktitel='walzer.wav' where webo_id=?"),
+                        {musik, DbBind::key(id)});
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            QVERIFY(f.SBMusik->isEnabled());
+            const QString titel = f.EMusiktitel->text();
+            QTest::mouseClick(f.SBMusik, Qt::LeftButton);
+            QCOMPARE(messages, QStringList{QStringLiteral("Sound Abspielen - Meldung|") + MedienBackend::Meldung()});
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.EMusiktitel->text(), titel);
+            QVERIFY(f.SBMusik->isEnabled());
+            QVERIFY(f.SBMusikLoeschen->isEnabled());
+            QVERIFY(!f.SBMusikEinfuegen->isEnabled());
+            QVERIFY(!f.findChild<QMediaPlayer *>());
+            QFile scratch(TFormWeboEinfueg::Musikdatei());
+            QVERIFY(scratch.open(QIODevice::ReadOnly));
+            QCOMPARE(scratch.readAll(), musik);
+        }), int(mrOk));
+        QCOMPARE(column(id, QStringLiteral("musik")).toByteArray(), musik);
+        QCOMPARE(column(id, QStringLiteral("musiktitel")).toString(), QStringLiteral("walzer.wav"));
     }
 };
 

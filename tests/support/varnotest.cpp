@@ -63,6 +63,33 @@ void VarnoTest::initEnvironment()
 
 QString VarnoTest::scratchDir() { return g_dir->path(); }
 
+bool VarnoTest::withoutMediaBackEnd()
+{
+    return qEnvironmentVariableIsSet("VARNO_TEST_OHNE_GSTREAMER");
+}
+
+bool VarnoTest::runWithoutMediaBackEnd(const char *testFunction)
+{
+    const QString leer = g_dir->path() + QStringLiteral("/gst-leer");
+    QDir().mkpath(leer);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VARNO_TEST_OHNE_GSTREAMER"), QStringLiteral("1"));
+    env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), leer);
+    env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), leer);
+    env.insert(QStringLiteral("GST_REGISTRY_1_0"), g_dir->path() + QStringLiteral("/gst-registry.bin"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testFunction)});
+    // A busy machine may take long; the limit only keeps a hanging run from blocking the suite.
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished(-1);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 bool VarnoTest::createMainDatabase(const QString &path, QString *error)
 {
     return createFrom(QStringLiteral("main"), path, error);

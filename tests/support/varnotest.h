@@ -31,6 +31,12 @@ QSqlDatabase openEmbedded(const QString &path, const QString &connection);
 // "host:port" of the Firebird server started for the tests, or empty.
 QString serverAddress();
 
+// This process is a run without a media back end (see runWithoutMediaBackEnd).
+bool withoutMediaBackEnd();
+// Runs one test function of this test program again in a process of its own
+// whose GStreamer finds no plugins at all; true when it passed.
+bool runWithoutMediaBackEnd(const char *testFunction);
+
 // Runs one statement, failing the test on an error.
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
 // First column of the first row of a query, or an invalid value.

@@ -3,6 +3,7 @@
 // location and the information dialog.
 #include "varnotest.h"
 
+#include "platform/fensterstil.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "update/updateglobals.h"
@@ -15,6 +16,9 @@
 #include "update/vnupdate.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +28,8 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTextEdit>
+
+#include <csignal>
 
 using namespace VarnoUpdate;
 
@@ -132,6 +138,71 @@ private slots:
             QVERIFY(log.readAll().trimmed().endsWith("Datenbankdatei aus Registry nicht gefunden !!!"));
         }
         SettingsStore::setGroupValue(QStringLiteral("Firebird"), QStringLiteral("DefaultInstance"), QString());
+    }
+
+    // The stored window style is applied at start; an unknown one keeps the look.
+    void stil_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("aktiv");
+        QTest::newRow("Carbon") << "Carbon" << "Carbon";
+        QTest::newRow("leer: Windows") << "" << "Windows";
+        QTest::newRow("unbekannt") << "Gibt es nicht" << "Sky";
+    }
+    void stil()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, aktiv);
+        QVERIFY(Fensterstil::Anwenden(QStringLiteral("Sky")));
+        SettingsStore::setValue(QStringLiteral("Stil"), gespeichert);
+        TFormVarnoUpdate w;
+        QVERIFY(w.FormCreate());
+        QCOMPARE(Fensterstil::Aktiv(), aktiv);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), Fensterstil::Palette(aktiv).color(QPalette::Window));
+        QCOMPARE(SettingsStore::value(QStringLiteral("Stil")), gespeichert.isEmpty() ? QStringLiteral("Windows") : gespeichert);
+    }
+
+    // The program ends in order on SIGTERM, SIGINT and SIGHUP, also once it
+    // is connected (the database client catches these signals itself).
+    void endetAufSignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endetAufSignal()
+    {
+        QFETCH(int, signal);
+        SettingsStore::setValue(QStringLiteral("Stil"), QString());
+        const QString lock = ordner + QStringLiteral("lock");
+        QDir().mkpath(lock);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VARNO_REGISTRY"), SettingsStore::filePath());
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lock);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VARNO_NUR_LOOPBACK"), QStringLiteral("1"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(ordner);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(VARNO_BUILD_DIR "/varnoupdate"), {});
+        QVERIFY(p.waitForStarted(60000));
+        // Connected: the engine has made its lock files.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(lock).entryList({QStringLiteral("fb_lock_*")}, QDir::Files).isEmpty(), 120000);
+        QCOMPARE(SettingsStore::value(QStringLiteral("Stil")), QStringLiteral("Windows"));
+        QElapsedTimer t;
+        t.start();
+        ::kill(pid_t(p.processId()), signal);
+        const bool geendet = p.waitForFinished(120000);
+        if (!geendet) {
+            p.kill();
+            p.waitForFinished(-1);
+        }
+        QVERIFY(geendet);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     }
 
     void ohneEinstellungenNichtInstalliert()

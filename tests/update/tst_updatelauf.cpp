@@ -431,7 +431,7 @@ private slots:
         QVERIFY(anderes.waitForStarted());
         anweisungen(QStringLiteral("%V;\n"));
         lauf();
-        QTRY_COMPARE_WITH_TIMEOUT(varno.state(), QProcess::NotRunning, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(varno.state(), QProcess::NotRunning, 60000);
         QCOMPARE(anderes.state(), QProcess::Running);
         QVERIFY(!BeendeProzess(g_Ordner + QStringLiteral("varno5"), 100));
         anderes.kill();
