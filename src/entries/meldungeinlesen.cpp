@@ -144,28 +144,12 @@ public:
         person.bindValue(QStringLiteral(":Vollname"), text(name + QStringLiteral(", ") + vorname));
         person.bindValue(QStringLiteral(":Vollname2"), text(vorname + QLatin1Char(' ') + name));
         person.bindValue(QStringLiteral(":Sportler_Id"), keinWert());
-        person.bindValue(QStringLiteral(":Strasse"), p("M_WEBO_PERSON.STRASSE", QStringLiteral("Strasse"), a.Strasse));
-        person.bindValue(QStringLiteral(":Ort"), p("M_WEBO_PERSON.ORT", QStringLiteral("Ort"), a.Ort));
-        person.bindValue(QStringLiteral(":Telefon"), p("M_WEBO_PERSON.TELEFON", QStringLiteral("Telefon"), a.Telefon));
-        person.bindValue(QStringLiteral(":fax"), p("M_WEBO_PERSON.FAX", QStringLiteral("Fax"), a.Fax));
-        person.bindValue(QStringLiteral(":EMail"), p("M_WEBO_PERSON.EMAIL", QStringLiteral("Email"), a.Email));
-        person.bindValue(QStringLiteral(":LKZ"), p("M_WEBO_PERSON.LKZ", QStringLiteral("LKZ"), a.LKZ));
-        person.bindValue(QStringLiteral(":PLZ"), p("M_WEBO_PERSON.PLZ", QStringLiteral("PLZ"), a.PLZ));
-        person.bindValue(QStringLiteral(":nation"), p("M_WEBO_PERSON.NATION", QStringLiteral("Nation"), a.Nation));
-        person.bindValue(QStringLiteral(":geschlecht"),
-                         p("M_WEBO_PERSON.GESCHLECHT", QStringLiteral("Geschlecht"), a.Geschlecht));
+        BindeAdresse(person, m_passe, n, QStringLiteral("M_WEBO_PERSON"), a);
         return ausfuehren(person, fehler);
     }
     bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
     {
-        uebung.bindValue(QStringLiteral(":WeboNr"), n);
-        uebung.bindValue(QStringLiteral(":nr"), text(m_passe(n, "M_WEBO_UEBUNG.NR", QStringLiteral("Übungsnummer"), u.Nr)));
-        uebung.bindValue(QStringLiteral(":reihenfolge"), u.Reihenfolge);
-        uebung.bindValue(QStringLiteral(":deutsch"),
-                         text(m_passe(n, "M_WEBO_UEBUNG.DEUTSCH", QStringLiteral("Übungstext"), u.Deutsch)));
-        uebung.bindValue(QStringLiteral(":pkt"),
-                         text(m_passe(n, "M_WEBO_UEBUNG.PKT", QStringLiteral("Punkte"),
-                                      QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
+        BindeUebung(uebung, m_passe, n, QStringLiteral("M_WEBO_UEBUNG"), u);
         return ausfuehren(uebung, fehler);
     }
     QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }

@@ -3,6 +3,7 @@
 #include "starteruebernahme.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -212,3 +213,41 @@ QMap<int, QString> SpaltenPasser::Ueberlang() const
     return out;
 }
 
+
+namespace {
+QVariant leerStattNull(const QString &s)
+{
+    return QVariant(s.isNull() ? QString(QLatin1String("")) : s);
+}
+}
+
+void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
+{
+    struct Feld
+    {
+        const char *param, *spalte, *name;
+        const QString &wert;
+    };
+    const Feld felder[] = {{":Strasse", "STRASSE", "Strasse", a.Strasse}, {":Ort", "ORT", "Ort", a.Ort},
+                           {":Telefon", "TELEFON", "Telefon", a.Telefon}, {":fax", "FAX", "Fax", a.Fax},
+                           {":EMail", "EMAIL", "Email", a.Email},         {":LKZ", "LKZ", "LKZ", a.LKZ},
+                           {":PLZ", "PLZ", "PLZ", a.PLZ},                 {":nation", "NATION", "Nation", a.Nation},
+                           {":geschlecht", "GESCHLECHT", "Geschlecht", a.Geschlecht}};
+    for (const Feld &f : felder)
+        q.bindValue(QString::fromLatin1(f.param),
+                    leerStattNull(passe(n, tabelle + QLatin1Char('.') + QLatin1String(f.spalte),
+                                        QString::fromLatin1(f.name), f.wert)));
+}
+
+void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u)
+{
+    const auto spalte = [&tabelle](const char *s) { return tabelle + QLatin1Char('.') + QLatin1String(s); };
+    q.bindValue(QStringLiteral(":WeboNr"), n);
+    q.bindValue(QStringLiteral(":nr"), leerStattNull(passe(n, spalte("NR"), QStringLiteral("Übungsnummer"), u.Nr)));
+    q.bindValue(QStringLiteral(":reihenfolge"), u.Reihenfolge);
+    q.bindValue(QStringLiteral(":deutsch"),
+                leerStattNull(passe(n, spalte("DEUTSCH"), QStringLiteral("Übungstext"), u.Deutsch)));
+    q.bindValue(QStringLiteral(":pkt"),
+                leerStattNull(passe(n, spalte("PKT"), QStringLiteral("Punkte"),
+                                    QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
+}

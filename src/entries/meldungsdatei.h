@@ -76,6 +76,8 @@ bool GeheMeldungDurch(const XmlKnoten &root, MeldungsZiel &ziel, QString *fehler
 // Fits a value of the file into a column of the reading's table: a longer
 // value is cut, and the first such value of a starter is remembered as the
 // reason why that starter is refused at takeover.
+class QSqlQuery;
+
 class SpaltenPasser
 {
 public:
@@ -83,6 +85,10 @@ public:
     // Starter name of a running number, for the messages.
     void Startername(int n, const QString &name) { m_namen.insert(n, name); }
     QString operator()(int n, const char *spalte, const QString &feld, const QString &wert);
+    QString operator()(int n, const QString &spalte, const QString &feld, const QString &wert)
+    {
+        return (*this)(n, spalte.toLatin1().constData(), feld, wert);
+    }
     // Running number -> message; numbers of Starter elements without Kopf are dropped.
     QMap<int, QString> Ueberlang() const;
 
@@ -91,4 +97,10 @@ private:
     QMap<int, QString> m_namen;
     QMap<int, std::pair<QString, std::pair<int, QString>>> m_erster; // n -> field, width, value
 };
+
+// Both targets write an athlete's address and an exercise alike; only the
+// table in front of the column names differs ("M_WEBO_PERSON", "WEBO_PERSON").
+void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
+void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u);
+
 
