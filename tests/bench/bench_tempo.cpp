@@ -12,6 +12,7 @@
 #include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnscrolldbgrid2.h"
+#include "core/xmlcheck.h"
 #include "entries/kunstradmeldung.h"
 #include "entries/meldungeinlesen.h"
 #include "entries/starteruebernahme.h"
@@ -29,6 +30,8 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QSqlRecord>
 #include <QFileInfo>
 #include <QProcess>
@@ -668,7 +671,11 @@ void auftrag(RecordingSeams &seams, int runden, bool pdf)
             std::printf("  %d of %d sheets to PDF %.1f ms (of it writing the prepared pages %.1f ms, %lld bytes), "
                         "isql-fb %.1f ms\n", markiert, boegenZahl, wir, schreiben, groesse, basis);
         } else {
-            std::printf("  club entry file of %d sheets %.1f ms (%lld bytes), isql-fb %.1f ms\n", markiert, wir, groesse, basis);
+            // The schema check of the written file alone, for its share.
+            const QString datei = dir + QStringLiteral("ausgabe%1.xml").arg(nr);
+            const double pruefen = ms([&] { XMLCheck(datei, dir + QStringLiteral("kunstradmeldung.xsd"), false); });
+            std::printf("  club entry file of %d sheets %.1f ms (of it the schema check %.1f ms, %lld bytes), isql-fb %.1f ms\n",
+                        markiert, wir, pruefen, groesse, basis);
         }
         std::fflush(stdout);
         r << wir / basis;
