@@ -21,4 +21,7 @@ lauf ./build-release/tests/bench_startup "$runden"
 lauf ./build-release/tests/bench_tempo regel "$runden"
 lauf ./build-release/tests/bench_tempo uebungen "$runden"
 lauf ./build-release/tests/bench_tempo druck "$(( runden < 3 ? runden : 3 ))"
+lauf ./build-release/tests/bench_tempo einlesen "$runden"
+lauf ./build-release/tests/bench_tempo pdf "$runden"
+lauf ./build-release/tests/bench_tempo meldedatei "$runden"
 lauf ./build-release/tests/bench_import
