@@ -519,6 +519,9 @@ CREATE TABLE M_WEBO_UEBUNG (
   DEUTSCH       VARCHAR(500),
   PKT           VARCHAR(10)
 );
+/* The takeover reads the staged athletes and exercises of one starter. */
+CREATE INDEX IX_M_WEBO_PERSON_WEBO ON M_WEBO_PERSON (WEBO_ID);
+CREATE INDEX IX_M_WEBO_UEBUNG_WEBO ON M_WEBO_UEBUNG (WEBO_ID, REIHENFOLGE);
 
 /* ------------------------------------------------------------------ */
 /* Generators and key triggers                                        */
