@@ -103,6 +103,8 @@ TDMVarnoIB::TDMVarnoIB(QObject *parent)
     // Nothing connects while the module loads.
     DbConnect::connection(ConnectionVarno());
     DbConnect::connection(ConnectionVarnoMel());
+    m_verbindungsPruefung.setInterval(1000);
+    connect(&m_verbindungsPruefung, &QTimer::timeout, this, &TDMVarnoIB::PruefeVerbindung);
     if (!DMVarnoIB)
         DMVarnoIB = this;
 }
@@ -116,7 +118,38 @@ TDMVarnoIB::~TDMVarnoIB()
         DMVarnoIB = nullptr;
 }
 
-QSqlDatabase TDMVarnoIB::IBDBVarno() const { return QSqlDatabase::database(ConnectionVarno(), false); }
+QSqlDatabase TDMVarnoIB::verbindung() const { return QSqlDatabase::database(ConnectionVarno(), false); }
+
+QSqlDatabase TDMVarnoIB::IBDBVarno() const
+{
+    // Never in the middle of an action: what it already wrote is gone with the
+    // old connection, and its later statements must not commit on a new one.
+    if (m_neuVerbinden) {
+        m_neuVerbinden = false;
+        QString grund;
+        if (!const_cast<TDMVarnoIB *>(this)->VerbindeVarno(&grund))
+            TFormFehler::Zeige(nullptr, QStringLiteral("Varno   ---   Meldung"),
+                               QStringLiteral("Die Verbindung zur Datenbank war unterbrochen und konnte nicht "
+                                              "wiederhergestellt werden.\n")
+                                   + grund);
+    }
+    return verbindung();
+}
+
+void TDMVarnoIB::PruefeVerbindung()
+{
+    QString grund;
+    if (!m_getrennt && DbConnect::lost(verbindung(), &grund)) {
+        m_getrennt = true;
+        m_neuVerbinden = true;
+        // A server that stopped answering: the window was blocked until the
+        // line was cut, so say why.
+        if (!grund.isEmpty())
+            TFormFehler::Zeige(nullptr, QStringLiteral("Varno   ---   Meldung"), grund);
+    }
+    if (m_getrennt)
+        m_neuVerbinden = true;
+}
 QSqlDatabase TDMVarnoIB::IBDBVarnoMel() const { return QSqlDatabase::database(ConnectionVarnoMel(), false); }
 
 QString TDMVarnoIB::IBDBVarnoBeforeConnect() const
@@ -150,7 +183,13 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     const QString target = IBDBVarnoBeforeConnect();
     if (g_DBModus.trimmed() != QLatin1String("0") && !erlaubt(target, error))
         return false;
-    return DbConnect::open(IBDBVarno(), target, error);
+    if (!DbConnect::open(verbindung(), target, error))
+        return false;
+    m_getrennt = false;
+    m_neuVerbinden = false;
+    if (g_DBModus.trimmed() != QLatin1String("0"))
+        m_verbindungsPruefung.start();
+    return true;
 }
 
 bool TDMVarnoIB::VerbindeVarnoMel(const QString &Datei, QString *error)
@@ -164,8 +203,11 @@ void TDMVarnoIB::TrenneAlles()
     // Lists that read from a connection are emptied before it closes.
     IBQSportlerVorhanden->clear();
     IBQDisziWebo->clear();
-    IBDBVarno().close();
-    IBDBVarnoMel().close();
+    m_verbindungsPruefung.stop();
+    m_getrennt = false;
+    m_neuVerbinden = false;
+    DbConnect::close(verbindung());
+    DbConnect::close(IBDBVarnoMel());
 }
 
 bool TDMVarnoIB::OeffneSportlerVorhanden(const QString &weboId)
