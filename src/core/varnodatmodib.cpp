@@ -110,6 +110,8 @@ TDMVarnoIB::TDMVarnoIB(QObject *parent)
     // Nothing connects while the module loads.
     DbConnect::connection(ConnectionVarno());
     DbConnect::connection(ConnectionVarnoMel());
+    m_verbindungsPruefung.setInterval(1000);
+    connect(&m_verbindungsPruefung, &QTimer::timeout, this, &TDMVarnoIB::PruefeVerbindung);
     if (!DMVarnoIB)
         DMVarnoIB = this;
 }
@@ -123,7 +125,38 @@ TDMVarnoIB::~TDMVarnoIB()
         DMVarnoIB = nullptr;
 }
 
-QSqlDatabase TDMVarnoIB::IBDBVarno() const { return QSqlDatabase::database(ConnectionVarno(), false); }
+QSqlDatabase TDMVarnoIB::verbindung() const { return QSqlDatabase::database(ConnectionVarno(), false); }
+
+QSqlDatabase TDMVarnoIB::IBDBVarno() const
+{
+    // Never in the middle of an action: what it already wrote is gone with the
+    // old connection, and its later statements must not commit on a new one.
+    if (m_neuVerbinden) {
+        m_neuVerbinden = false;
+        QString grund;
+        if (!const_cast<TDMVarnoIB *>(this)->VerbindeVarno(&grund))
+            TFormFehler::Zeige(nullptr, QStringLiteral("Varno   ---   Meldung"),
+                               QStringLiteral("Die Verbindung zur Datenbank war unterbrochen und konnte nicht "
+                                              "wiederhergestellt werden.\n")
+                                   + grund);
+    }
+    return verbindung();
+}
+
+void TDMVarnoIB::PruefeVerbindung()
+{
+    QString grund;
+    if (!m_getrennt && DbConnect::lost(verbindung(), &grund)) {
+        m_getrennt = true;
+        m_neuVerbinden = true;
+        // A server that stopped answering: the window was blocked until the
+        // line was cut, so say why.
+        if (!grund.isEmpty())
+            TFormFehler::Zeige(nullptr, QStringLiteral("Varno   ---   Meldung"), grund);
+    }
+    if (m_getrennt)
+        m_neuVerbinden = true;
+}
 QSqlDatabase TDMVarnoIB::IBDBVarnoMel() const { return QSqlDatabase::database(ConnectionVarnoMel(), false); }
 
 QString TDMVarnoIB::IBDBVarnoBeforeConnect() const
@@ -157,12 +190,17 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     const QString target = IBDBVarnoBeforeConnect();
     if (g_DBModus.trimmed() != QLatin1String("0") && !erlaubt(target, error))
         return false;
-    // A connection that is open to this target is kept: attaching again costs
-    // more than everything else of the start.
-    QSqlDatabase db = IBDBVarno();
-    if (db.isOpen() && db.databaseName() == target)
-        return true;
-    return DbConnect::open(db, target, error);
+    // A connection that is open to this target and whose line is whole is
+    // kept: attaching again costs more than everything else of the start.
+    QSqlDatabase db = verbindung();
+    const bool offen = db.isOpen() && db.databaseName() == target && !m_getrennt && !DbConnect::lost(db);
+    if (!offen && !DbConnect::open(db, target, error))
+        return false;
+    m_getrennt = false;
+    m_neuVerbinden = false;
+    if (g_DBModus.trimmed() != QLatin1String("0"))
+        m_verbindungsPruefung.start();
+    return true;
 }
 
 bool TDMVarnoIB::VerbindeVarnoMel(const QString &Datei, QString *error)
@@ -176,8 +214,11 @@ void TDMVarnoIB::TrenneAlles()
     // Lists that read from a connection are emptied before it closes.
     IBQSportlerVorhanden->clear();
     IBQDisziWebo->clear();
-    IBDBVarno().close();
-    IBDBVarnoMel().close();
+    m_verbindungsPruefung.stop();
+    m_getrennt = false;
+    m_neuVerbinden = false;
+    DbConnect::close(verbindung());
+    DbConnect::close(IBDBVarnoMel());
 }
 
 bool TDMVarnoIB::OeffneSportlerVorhanden(const QString &weboId)

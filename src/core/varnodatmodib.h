@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <functional>
 
@@ -49,8 +50,12 @@ public:
 
     static QString ConnectionVarno() { return QStringLiteral("IBDBVarno"); }
     static QString ConnectionVarnoMel() { return QStringLiteral("IBDBVarnoMel"); }
+    // The main connection. After its server line broke, the first call of the
+    // next action reconnects once and says so when that fails.
     QSqlDatabase IBDBVarno() const;
     QSqlDatabase IBDBVarnoMel() const;
+    // Is a reconnect due at the next action (the line broke between actions)?
+    bool VerbindungUnterbrochen() const { return m_neuVerbinden; }
 
     // The connection target from g_DBModus, g_IPAdresse and g_Datenbank, then open.
     QString IBDBVarnoBeforeConnect() const;
@@ -82,6 +87,15 @@ public:
     static QString SpeichernName(const QString &Name);
     static bool processExists(const QString &exeFileName);
     bool InternetOK(const QString &Ziel);
+
+private:
+    QSqlDatabase verbindung() const;
+    void PruefeVerbindung();
+    // The server line is checked while the program waits for the user, so a
+    // break is known before the next action starts.
+    QTimer m_verbindungsPruefung;
+    bool m_getrennt = false;              // line broken, not yet reconnected
+    mutable bool m_neuVerbinden = false;  // the next action reconnects
 };
 
 extern TDMVarnoIB *DMVarnoIB;

@@ -3,14 +3,23 @@
 #include "programmsignale.h"
 #include "settingsstore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 #include <QSqlError>
 #include <QStandardPaths>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -80,6 +89,134 @@ void keepAlive(int fd)
     ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
 }
 
+// The watched lines of server connections.
+struct Line
+{
+    QString connection;
+    int fd = -1;
+    sockaddr_storage local{}, peer{};
+    QString where; // host:port for the message
+    bool cut = false;
+};
+
+struct Watch
+{
+    std::mutex mutex;
+    QList<Line> lines;
+    int limitMs = 30000;
+    bool running = false;
+    // Last time the program's event loop ran (a timer of the main thread).
+    std::atomic<qint64> beat{0};
+};
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Never destroyed: the watch thread may still run while the process ends.
+Watch &watch()
+{
+    static Watch *w = new Watch;
+    return *w;
+}
+
+bool sameAddress(const sockaddr_storage &a, const sockaddr_storage &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Is fd still the socket that was recorded (not closed and reused)?
+bool sameSocket(const Line &l)
+{
+    sockaddr_storage a{}, b{};
+    socklen_t la = sizeof a, lb = sizeof b;
+    return ::getsockname(l.fd, reinterpret_cast<sockaddr *>(&a), &la) == 0
+           && ::getpeername(l.fd, reinterpret_cast<sockaddr *>(&b), &lb) == 0 && sameAddress(a, l.local)
+           && sameAddress(b, l.peer);
+}
+
+bool tcpInfo(int fd, tcp_info *info)
+{
+    socklen_t len = sizeof *info;
+    return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, info, &len) == 0;
+}
+
+// The client library waits for the answer to every request it sends. A line
+// is cut when the program has been stuck (its event loop did not run) and the
+// line silent for the limit, unless its last data clearly was an answer: the
+// kernel's times have a resolution of a few ms, so a request sent right after
+// an answer looks like a tie.
+void watchLoop()
+{
+    Watch &w = watch();
+    for (;;) {
+        int pause = 1000;
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            pause = qBound(50, w.limitMs / 4, 1000);
+            const quint32 limit = quint32(w.limitMs);
+            const bool stuck = nowMs() - w.beat.load() >= limit;
+            for (Line &l : w.lines) {
+                tcp_info info{};
+                if (!stuck || l.cut || !sameSocket(l) || !tcpInfo(l.fd, &info) || info.tcpi_state != TCP_ESTABLISHED)
+                    continue;
+                const bool answered = info.tcpi_last_data_recv < info.tcpi_last_data_sent;
+                if (!answered && info.tcpi_last_data_sent >= limit && info.tcpi_last_data_recv >= limit) {
+                    ::shutdown(l.fd, SHUT_RDWR);
+                    l.cut = true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+}
+
+quint16 portOf(const sockaddr_storage &a)
+{
+    if (a.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in &>(a).sin_port);
+    if (a.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(a).sin6_port);
+    return 0;
+}
+
+// Only the sockets to the server's port: other threads may open sockets meanwhile.
+void watchLines(const QString &connection, const QSet<int> &fds, quint16 port, const QString &where)
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    for (int fd : fds) {
+        Line l;
+        l.connection = connection;
+        l.fd = fd;
+        l.where = where;
+        socklen_t la = sizeof l.local, lp = sizeof l.peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&l.local), &la) != 0
+            || ::getpeername(fd, reinterpret_cast<sockaddr *>(&l.peer), &lp) != 0 || portOf(l.peer) != port)
+            continue;
+        w.lines.append(l);
+    }
+    if (!w.running && !w.lines.isEmpty() && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        w.running = true;
+        w.beat = nowMs();
+        auto *beat = new QTimer(QCoreApplication::instance());
+        beat->setInterval(200);
+        QObject::connect(beat, &QTimer::timeout, [] { watch().beat = nowMs(); });
+        beat->start();
+        std::thread(watchLoop).detach();
+    }
+}
+
+void forgetLines(const QString &connection)
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.lines.removeIf([&](const Line &l) { return l.connection == connection; });
+}
+
 void xdrInt(QByteArray &b, quint32 v)
 {
     char c[4];
@@ -99,6 +236,43 @@ void DbConnect::setTimeouts(int connectMs, int answerMs)
 {
     g_connectMs = connectMs;
     g_answerMs = answerMs;
+}
+
+void DbConnect::setAnswerLimit(int ms)
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.limitMs = ms;
+}
+
+bool DbConnect::lost(const QSqlDatabase &db, QString *reason)
+{
+    if (!db.isOpen())
+        return false;
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    for (const Line &l : std::as_const(w.lines)) {
+        if (l.connection != db.connectionName())
+            continue;
+        tcp_info info{};
+        if (l.cut) {
+            if (reason)
+                *reason = QStringLiteral("Der Datenbankserver %1 antwortet nicht mehr (keine Antwort in %2 s); "
+                                         "die Verbindung wurde getrennt.")
+                              .arg(l.where)
+                              .arg(qMax(1, w.limitMs / 1000));
+            return true;
+        }
+        if (!sameSocket(l) || !tcpInfo(l.fd, &info) || info.tcpi_state != TCP_ESTABLISHED)
+            return true;
+    }
+    return false;
+}
+
+void DbConnect::close(QSqlDatabase db)
+{
+    forgetLines(db.connectionName());
+    db.close();
 }
 
 bool DbConnect::serverOf(const QString &target, QString *host, quint16 *port)
@@ -156,8 +330,7 @@ bool DbConnect::probe(const QString &host, quint16 port, const QString &path, QS
 
 bool DbConnect::open(QSqlDatabase db, const QString &target, QString *error)
 {
-    if (db.isOpen())
-        db.close();
+    DbConnect::close(db);
     QString host;
     quint16 port = 0;
     const bool server = serverOf(target, &host, &port);
@@ -179,6 +352,7 @@ bool DbConnect::open(QSqlDatabase db, const QString &target, QString *error)
             const QSet<int> neu = sockets() - vorher;
             for (int fd : neu)
                 keepAlive(fd);
+            watchLines(db.connectionName(), neu, port, host + QLatin1Char(':') + QString::number(port));
         }
         return true;
     }

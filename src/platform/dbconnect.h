@@ -24,4 +24,15 @@ bool serverOf(const QString &target, QString *host, quint16 *port);
 bool probe(const QString &host, quint16 port, const QString &path, QString *error = nullptr);
 // Time-outs of the probe (milliseconds): connect and first answer; tests shorten them.
 void setTimeouts(int connectMs, int answerMs);
+
+// A server connection opened here is watched from a thread of its own: a
+// request that gets no answer for this long (milliseconds, default 30 s) has
+// its line cut, so the waiting call returns with an error instead of hanging
+// (keep-alive misses a server whose system still acknowledges). Tests shorten it.
+void setAnswerLimit(int ms);
+// Is the line of a server connection broken (reset, closed by the server, or
+// cut by the watch)? reason gets a German text when the watch cut it.
+bool lost(const QSqlDatabase &db, QString *reason = nullptr);
+// Closes the connection and ends the watch of its line.
+void close(QSqlDatabase db);
 }

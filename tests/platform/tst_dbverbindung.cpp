@@ -3,73 +3,15 @@
 // German reason) instead of waiting for ever.
 #include "varnotest.h"
 
+#include "dbrelay.h"
 #include "platform/dbconnect.h"
 
-#include <QSemaphore>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace {
-// A TCP relay in its own thread, in front of the Firebird server.
-class Relay : public QThread
-{
-public:
-    enum Art { Weiter, Frieren, Trennen };
-    Relay(Art art, quint16 ziel) : m_art(art), m_ziel(ziel) {}
-    ~Relay() override
-    {
-        quit();
-        wait();
-    }
-    quint16 starte()
-    {
-        start();
-        m_bereit.acquire();
-        return m_port;
-    }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        m_port = server.serverPort();
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            while (QTcpSocket *ein = server.nextPendingConnection()) {
-                if (m_art == Trennen) {
-                    ein->abort();
-                    continue;
-                }
-                if (m_art == Frieren)
-                    continue; // accepted, never answered
-                auto *aus = new QTcpSocket(ein);
-                aus->connectToHost(QHostAddress::LocalHost, m_ziel);
-                QObject::connect(ein, &QTcpSocket::readyRead, aus, [ein, aus] {
-                    if (aus->state() == QAbstractSocket::ConnectedState)
-                        aus->write(ein->readAll());
-                });
-                QObject::connect(aus, &QTcpSocket::connected, ein, [ein, aus] { aus->write(ein->readAll()); });
-                QObject::connect(aus, &QTcpSocket::readyRead, ein, [ein, aus] { ein->write(aus->readAll()); });
-                QObject::connect(aus, &QTcpSocket::disconnected, ein, &QTcpSocket::disconnectFromHost);
-                QObject::connect(ein, &QTcpSocket::disconnected, aus, &QTcpSocket::disconnectFromHost);
-            }
-        });
-        m_bereit.release();
-        exec();
-    }
-
-private:
-    Art m_art;
-    quint16 m_ziel;
-    quint16 m_port = 0;
-    QSemaphore m_bereit;
-};
-
 // Is keep-alive set on a connection of this process to the port?
 bool keepAliveZu(quint16 port)
 {
@@ -127,15 +69,15 @@ private slots:
     {
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("grund");
-        QTest::newRow("weiter") << int(Relay::Weiter) << QString();
-        QTest::newRow("eingefroren") << int(Relay::Frieren) << QStringLiteral("antwortet nicht");
-        QTest::newRow("getrennt") << int(Relay::Trennen) << QStringLiteral("getrennt");
+        QTest::newRow("weiter") << int(DbRelay::Weiter) << QString();
+        QTest::newRow("eingefroren") << int(DbRelay::Frieren) << QStringLiteral("antwortet nicht");
+        QTest::newRow("getrennt") << int(DbRelay::Trennen) << QStringLiteral("getrennt");
     }
     void relay()
     {
         QFETCH(int, art);
         QFETCH(QString, grund);
-        Relay r(Relay::Art(art), serverPort);
+        DbRelay r(DbRelay::Art(art), serverPort);
         const quint16 port = r.starte();
         QSqlDatabase db = DbConnect::connection(QStringLiteral("relay"));
         QString fehler;
@@ -153,6 +95,54 @@ private slots:
             QVERIFY2(fehler.contains(grund), qPrintable(fehler));
             QVERIFY(fehler.contains(QStringLiteral("127.0.0.1:%1").arg(port)));
         }
+    }
+
+    // The line breaks in the middle of a session: the waiting statement
+    // returns with an error and the connection counts as lost; only a line cut
+    // for want of an answer has a reason of its own.
+    void mittenDrin_data()
+    {
+        QTest::addColumn<bool>("einfrieren");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("zurückgesetzt") << false << QString();
+        QTest::newRow("eingefroren") << true << QStringLiteral("antwortet nicht mehr (keine Antwort in 2 s)");
+    }
+    void mittenDrin()
+    {
+        QFETCH(bool, einfrieren);
+        QFETCH(QString, grund);
+        DbConnect::setAnswerLimit(2000);
+        DbRelay r(DbRelay::Weiter, serverPort);
+        const quint16 port = r.starte();
+        QSqlDatabase db = DbConnect::connection(QStringLiteral("mitten"));
+        QString fehler;
+        QVERIFY2(DbConnect::open(db, QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(datei), &fehler),
+                 qPrintable(fehler));
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("select count(*) from softwareversion")) && q.next());
+        }
+        QVERIFY(!DbConnect::lost(db));
+        if (einfrieren) {
+            r.setArt(DbRelay::Frieren);
+        } else {
+            r.trenneAlle();
+            QTRY_VERIFY_WITH_TIMEOUT(DbConnect::lost(db), 20000);
+        }
+        {
+            QSqlQuery q(db);
+            QVERIFY(!q.exec(QStringLiteral("select count(*) from softwareversion")));
+        }
+        QString warum;
+        QVERIFY(DbConnect::lost(db, &warum));
+        if (grund.isEmpty()) {
+            QVERIFY2(warum.isEmpty(), qPrintable(warum));
+        } else {
+            QVERIFY2(warum.contains(grund), qPrintable(warum));
+            QVERIFY(warum.contains(QStringLiteral("127.0.0.1:%1").arg(port)));
+        }
+        DbConnect::close(db);
+        QVERIFY(!DbConnect::lost(db));
     }
 };
 
