@@ -1,7 +1,7 @@
 // The main window on the Firebird server through a relay that can cut or
 // freeze the line in the middle of a session: the next action reconnects once,
 // a failed reconnect and a server that stopped answering are told in German.
-#include "core/varno.h"
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnradiogroup.h"
 #include "dbrelay.h"
