@@ -4,7 +4,7 @@
 #include "platform/settingsstore.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
-#include "vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "platform/limitedit.h"
 
 #include <QFile>

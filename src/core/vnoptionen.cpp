@@ -11,7 +11,6 @@
 #include "vnfehler.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -82,48 +81,20 @@ QString text(const QSqlQuery &q, const char *column)
 // --- OptionenRadioGroup ---
 
 OptionenRadioGroup::OptionenRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent)
-    : QGroupBox(caption, parent)
-    , m_group(new QButtonGroup(this))
+    : TRadioGroup(caption, items, columns, parent)
 {
-    auto *grid = new QGridLayout(this);
-    const int rows = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items.at(i), this);
-        m_group->addButton(b, i);
-        // Filled column by column, as the items of a radio group are.
-        grid->addWidget(b, i % rows, i / rows);
-    }
-}
-
-int OptionenRadioGroup::itemIndex() const
-{
-    return m_group->checkedId();
 }
 
 void OptionenRadioGroup::setItemIndex(int index)
 {
-    if (index >= count())
-        index = count() - 1;
-    if (index < 0) {
-        m_group->setExclusive(false);
-        for (QAbstractButton *b : m_group->buttons())
-            b->setChecked(false);
-        m_group->setExclusive(true);
-        return;
-    }
-    m_group->button(index)->setChecked(true);
-}
-
-int OptionenRadioGroup::count() const
-{
-    return int(m_group->buttons().size());
+    TRadioGroup::setItemIndex(qMin(index, count() - 1));
 }
 
 QStringList OptionenRadioGroup::items() const
 {
     QStringList r;
-    for (QAbstractButton *b : m_group->buttons())
-        r << b->text();
+    for (int i = 0; i < count(); ++i)
+        r << button(i)->text();
     return r;
 }
 

@@ -3,7 +3,7 @@
 #include "core/vndatenbank.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
