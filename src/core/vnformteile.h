@@ -15,11 +15,15 @@ class QWidget;
 // The parts that the program's dialogs build alike.
 namespace FormTeile {
 
+// Where the row puts its room: between Abbrechen and Hilfe, or before all three.
+enum class Anordnung { HilfeAbgesetzt, Rechts };
+
 // The row a dialog ends with: the accepting button (the default), "&Abbrechen",
 // room, "&Hilfe". Abbrechen closes with mrCancel and Hilfe opens the manual;
 // what the accepting button does is the dialog's to connect.
 QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, QPushButton *&abbrechen,
-                        QPushButton *&hilfe, const QString &okText = QStringLiteral("OK"));
+                        QPushButton *&hilfe, const QString &okText = QStringLiteral("OK"),
+                        Anordnung anordnung = Anordnung::HilfeAbgesetzt);
 
 // A label with its object name.
 QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text);

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
@@ -184,15 +185,8 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     }
     media->addStretch();
 
-    BitBtnOK = button(this, "BitBtnOK", QStringLiteral("&OK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = button(this, "BitBtnAbbrechen", QStringLiteral("&Abbrechen"));
-    BitBtnHilfe = button(this, "BitBtnHilfe", QStringLiteral("&Hilfe"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOK);
-    buttons->addWidget(BitBtnAbbrechen);
-    buttons->addWidget(BitBtnHilfe);
+    QHBoxLayout *buttons = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("&OK"), FormTeile::Anordnung::Rechts);
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);
@@ -202,8 +196,6 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     outer->addLayout(buttons);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormWeboEinfueg::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
     connect(SBBildEinfuegen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBBildEinfuegenClick);
     connect(SBBildLoeschen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBBildLoeschenClick);
     connect(SpeedButtonExport, &QPushButton::clicked, this, &TFormWeboEinfueg::SpeedButtonExportClick);
