@@ -9,6 +9,7 @@
 #include "platform/transaction.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -235,28 +236,18 @@ TFormOptionen::TFormOptionen(QWidget *owner)
     }
     PCOptionen->addTab(TSImport, QStringLiteral("Schnittstelle"));
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
+                                                 [this] { BitBtnHilfeClick(); });
+    // This dialog's cancel button has no access key.
+    BitBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
     BitBtnAbbrechen->setAutoDefault(false);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
     BitBtnHilfe->setAutoDefault(false);
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *v = new QVBoxLayout(this);
     v->addWidget(PCOptionen, 1);
     v->addLayout(knoepfe);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormOptionen::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormOptionen::BitBtnHilfeClick);
     connect(BitBtnTestmail, &QPushButton::clicked, this, &TFormOptionen::BitBtnTestmailClick);
     connect(SBAuge, &QToolButton::clicked, this, &TFormOptionen::SBAugeClick);
     connect(SBMeldePfad, &QToolButton::clicked, this, &TFormOptionen::SBMeldePfadClick);
