@@ -34,13 +34,15 @@ QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, 
         });
 
     auto *zeile = new QHBoxLayout;
-    if (anordnung == Anordnung::Rechts)
+    if (anordnung != Anordnung::HilfeAbgesetzt)
         zeile->addStretch();
     zeile->addWidget(ok);
     zeile->addWidget(abbrechen);
     if (anordnung == Anordnung::HilfeAbgesetzt)
         zeile->addStretch();
     zeile->addWidget(hilfe);
+    if (anordnung == Anordnung::Mitte)
+        zeile->addStretch();
     return zeile;
 }
 

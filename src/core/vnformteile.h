@@ -16,8 +16,9 @@ class QWidget;
 // The parts that the program's dialogs build alike.
 namespace FormTeile {
 
-// Where the row puts its room: between Abbrechen and Hilfe, or before all three.
-enum class Anordnung { HilfeAbgesetzt, Rechts };
+// Where the row puts its room: between Abbrechen and Hilfe, before all three,
+// or on both sides of them.
+enum class Anordnung { HilfeAbgesetzt, Rechts, Mitte };
 
 // The row a dialog ends with: the accepting button (the default), "&Abbrechen",
 // room, "&Hilfe". Abbrechen closes with mrCancel and Hilfe opens the manual
