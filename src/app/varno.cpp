@@ -13,7 +13,7 @@
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnlookup.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/limitedit.h"
 

@@ -36,7 +36,7 @@
 #include "core/vnwindowssystil.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 
 #include <QAction>

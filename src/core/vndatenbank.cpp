@@ -4,7 +4,8 @@
 #include "platform/settingsstore.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
-#include "vnradiogroup.h"
+#include "vnformteile.h"
+#include "platform/radiogroup.h"
 #include "platform/limitedit.h"
 
 #include <QFile>
@@ -67,13 +68,9 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     SBTeamViewer->setText(QStringLiteral("TeamViewer"));
     SBTeamViewer->setAutoRaise(true);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Rechts);
+    knoepfe->insertWidget(0, SBTeamViewer);
 
     auto *felder = new QGridLayout;
     felder->addWidget(LIPAdresse, 0, 0);
@@ -82,12 +79,6 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     felder->addWidget(LLV, 1, 0);
     felder->addWidget(EditDatenbank, 1, 1);
     felder->addWidget(SBDatei, 1, 2);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(SBTeamViewer);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(LGrund);
     haupt->addWidget(RGDB);
@@ -104,8 +95,6 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
         if (BitBtnOKClick())
             done(mrOk);
     });
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormDatenbank::ShowModal()

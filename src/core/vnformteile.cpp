@@ -14,7 +14,8 @@
 namespace FormTeile {
 
 QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, QPushButton *&abbrechen,
-                        QPushButton *&hilfe, const QString &okText)
+                        QPushButton *&hilfe, const QString &okText, Anordnung anordnung,
+                        const std::function<void()> &hilfeKlick)
 {
     ok = new QPushButton(okText, form);
     ok->setObjectName(okName);
@@ -24,13 +25,24 @@ QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, 
     hilfe = new QPushButton(QStringLiteral("&Hilfe"), form);
     hilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
     QObject::connect(abbrechen, &QPushButton::clicked, form, [form] { form->done(mrCancel); });
-    QObject::connect(hilfe, &QPushButton::clicked, form, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
+    if (hilfeKlick)
+        QObject::connect(hilfe, &QPushButton::clicked, form, hilfeKlick);
+    else
+        QObject::connect(hilfe, &QPushButton::clicked, form, [] {
+            if (DMVarnoIB)
+                DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+        });
 
     auto *zeile = new QHBoxLayout;
+    if (anordnung != Anordnung::HilfeAbgesetzt)
+        zeile->addStretch();
     zeile->addWidget(ok);
     zeile->addWidget(abbrechen);
-    zeile->addStretch();
+    if (anordnung == Anordnung::HilfeAbgesetzt)
+        zeile->addStretch();
     zeile->addWidget(hilfe);
+    if (anordnung == Anordnung::Mitte)
+        zeile->addStretch();
     return zeile;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -15,11 +16,18 @@ class QWidget;
 // The parts that the program's dialogs build alike.
 namespace FormTeile {
 
+// Where the row puts its room: between Abbrechen and Hilfe, before all three,
+// or on both sides of them.
+enum class Anordnung { HilfeAbgesetzt, Rechts, Mitte };
+
 // The row a dialog ends with: the accepting button (the default), "&Abbrechen",
-// room, "&Hilfe". Abbrechen closes with mrCancel and Hilfe opens the manual;
-// what the accepting button does is the dialog's to connect.
+// room, "&Hilfe". Abbrechen closes with mrCancel and Hilfe opens the manual
+// (or runs the dialog's own handler, when given); what the accepting button
+// does is the dialog's to connect.
 QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, QPushButton *&abbrechen,
-                        QPushButton *&hilfe, const QString &okText = QStringLiteral("OK"));
+                        QPushButton *&hilfe, const QString &okText = QStringLiteral("OK"),
+                        Anordnung anordnung = Anordnung::HilfeAbgesetzt,
+                        const std::function<void()> &hilfeKlick = {});
 
 // A label with its object name.
 QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text);

@@ -51,18 +51,9 @@ TFormInternetUpdate::TFormInternetUpdate(QWidget *owner)
     CountLabel2 = new QLabel(this);
     CountLabel2->setObjectName(QStringLiteral("CountLabel2"));
 
-    BitBtnOK = new QPushButton(QStringLiteral("&Download"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
     BitBtnUpdate = new QPushButton(QStringLiteral("Varno-Update Starten"), this);
     BitBtnUpdate->setObjectName(QStringLiteral("BitBtnUpdate"));
     BitBtnUpdate->setAutoDefault(false);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnAbbrechen->setAutoDefault(false);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    BitBtnHilfe->setAutoDefault(false);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -71,12 +62,11 @@ TFormInternetUpdate::TFormInternetUpdate(QWidget *owner)
     zaehler->addWidget(CountLabel);
     zaehler->addStretch();
     zaehler->addWidget(CountLabel2);
-    auto *knoepfe = new QHBoxLayout;
     // Download and start share one place; only one of them shows.
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnUpdate);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
+    QHBoxLayout *knoepfe = UpdateKnopfZeile(this, BitBtnOK, QStringLiteral("&Download"), {BitBtnUpdate},
+                                            BitBtnAbbrechen, BitBtnHilfe);
+    setTabOrder(BitBtnOK, BitBtnUpdate);
+    setTabOrder(BitBtnUpdate, BitBtnAbbrechen);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(StDownload);
     haupt->addWidget(PBar);
@@ -96,11 +86,6 @@ TFormInternetUpdate::TFormInternetUpdate(QWidget *owner)
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormInternetUpdate::BitBtnOKClick);
     connect(BitBtnUpdate, &QPushButton::clicked, this, &TFormInternetUpdate::BitBtnUpdateClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
 
     FormCreate();
 }
@@ -290,10 +275,8 @@ void TFormInternetUpdate::SslHttpCliRequestDone(const HttpsResult &result)
 
 void TFormInternetUpdate::BitBtnUpdateClick()
 {
-    if (!VarnoUpdateOK())
-        return;
-    StarteVarnoUpdate();
-    done(QDialog::Accepted);
+    if (UebergibAnVarnoUpdate())
+        done(QDialog::Accepted);
 }
 
 bool TFormInternetUpdate::OeffneUpdateVersion()

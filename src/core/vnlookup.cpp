@@ -17,64 +17,45 @@ int spalteVon(QAbstractItemModel *m, const QString &feld)
 }
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget *parent)
-    : QComboBox(parent)
+    : LookupCombo(parent)
 {
 }
 
 void TDBLookupComboBox::setListe(QAbstractItemModel *liste, const QString &schluesselFeld, const QString &listenFeld)
 {
-    if (m_liste)
-        disconnect(m_liste, nullptr, this, nullptr);
-    m_liste = liste;
+    QObject::disconnect(m_reset);
     m_schluessel = schluesselFeld;
     m_feld = listenFeld;
+    {
+        const QSignalBlocker block(this);
+        setLookup(liste, -1, 0);
+    }
+    // A list read again may bring its columns only now: they are looked up
+    // after every reset (after the box's own reset handling).
     if (liste)
-        connect(liste, &QAbstractItemModel::modelReset, this, &TDBLookupComboBox::fuelle);
+        m_reset = connect(liste, &QAbstractItemModel::modelReset, this, &TDBLookupComboBox::fuelle);
     fuelle();
 }
 
 void TDBLookupComboBox::fuelle()
 {
     const QSignalBlocker block(this);
-    clear();
-    if (m_liste) {
-        const int k = spalteVon(m_liste, m_schluessel);
-        const int t = spalteVon(m_liste, m_feld);
-        if (k >= 0 && t >= 0)
-            for (int r = 0; r < m_liste->rowCount(); ++r)
-                addItem(m_liste->index(r, t).data().toString(), m_liste->index(r, k).data());
-    }
+    QAbstractItemModel *liste = model();
+    const int k = liste ? spalteVon(liste, m_schluessel) : -1;
+    const int t = liste ? spalteVon(liste, m_feld) : -1;
+    // Without both fields the box stays empty.
+    setLookup(liste, t >= 0 ? k : -1, qMax(0, t));
     setKeyValue(m_key);
 }
 
 void TDBLookupComboBox::setKeyValue(const QVariant &key)
 {
     m_key = key;
-    int found = -1;
-    if (!key.isNull() && key.isValid()) {
-        const QString k = key.toString().trimmed();
-        for (int i = 0; i < count(); ++i)
-            if (itemData(i).toString().trimmed() == k) {
-                found = i;
-                break;
-            }
-    }
-    setCurrentIndex(found);
+    if (key.isNull() || !key.isValid() || !LookupCombo::setKeyValue(key.toString()))
+        setCurrentIndex(-1);
 }
 
 QVariant TDBLookupComboBox::keyValue() const
 {
-    return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
-}
-
-void TDBLookupComboBox::showPopup()
-{
-    emit dropDown();
-    QComboBox::showPopup();
-}
-
-void TDBLookupComboBox::hidePopup()
-{
-    QComboBox::hidePopup();
-    emit closeUp();
+    return currentIndex() >= 0 && keyColumn() >= 0 ? model()->index(currentIndex(), keyColumn()).data() : QVariant();
 }

@@ -1,12 +1,13 @@
 #pragma once
-#include <QComboBox>
-#include <QPointer>
+#include "platform/lookupcombo.h"
+
+#include <QVariant>
 
 class QAbstractItemModel;
 
-// Lookup box: shows the list field of a list model and stands for the key of
-// the chosen row.
-class TDBLookupComboBox : public QComboBox
+// The lookup box over a list whose columns are named by their fields. It
+// holds the key it was given while the list is read again.
+class TDBLookupComboBox : public LookupCombo
 {
     Q_OBJECT
 public:
@@ -18,19 +19,11 @@ public:
     void setKeyValue(const QVariant &key);
     QVariant keyValue() const;
 
-signals:
-    void dropDown();
-    void closeUp();
-
-public:
-    void showPopup() override;
-    void hidePopup() override;
-
 private:
     void fuelle();
 
-    QPointer<QAbstractItemModel> m_liste;
     QString m_schluessel;
     QString m_feld;
     QVariant m_key;
+    QMetaObject::Connection m_reset;
 };

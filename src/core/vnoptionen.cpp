@@ -9,9 +9,9 @@
 #include "platform/transaction.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -82,48 +82,20 @@ QString text(const QSqlQuery &q, const char *column)
 // --- OptionenRadioGroup ---
 
 OptionenRadioGroup::OptionenRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent)
-    : QGroupBox(caption, parent)
-    , m_group(new QButtonGroup(this))
+    : TRadioGroup(caption, items, columns, parent)
 {
-    auto *grid = new QGridLayout(this);
-    const int rows = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items.at(i), this);
-        m_group->addButton(b, i);
-        // Filled column by column, as the items of a radio group are.
-        grid->addWidget(b, i % rows, i / rows);
-    }
-}
-
-int OptionenRadioGroup::itemIndex() const
-{
-    return m_group->checkedId();
 }
 
 void OptionenRadioGroup::setItemIndex(int index)
 {
-    if (index >= count())
-        index = count() - 1;
-    if (index < 0) {
-        m_group->setExclusive(false);
-        for (QAbstractButton *b : m_group->buttons())
-            b->setChecked(false);
-        m_group->setExclusive(true);
-        return;
-    }
-    m_group->button(index)->setChecked(true);
-}
-
-int OptionenRadioGroup::count() const
-{
-    return int(m_group->buttons().size());
+    TRadioGroup::setItemIndex(qMin(index, count() - 1));
 }
 
 QStringList OptionenRadioGroup::items() const
 {
     QStringList r;
-    for (QAbstractButton *b : m_group->buttons())
-        r << b->text();
+    for (int i = 0; i < count(); ++i)
+        r << button(i)->text();
     return r;
 }
 
@@ -264,28 +236,18 @@ TFormOptionen::TFormOptionen(QWidget *owner)
     }
     PCOptionen->addTab(TSImport, QStringLiteral("Schnittstelle"));
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
+                                                 [this] { BitBtnHilfeClick(); });
+    // This dialog's cancel button has no access key.
+    BitBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
     BitBtnAbbrechen->setAutoDefault(false);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
     BitBtnHilfe->setAutoDefault(false);
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *v = new QVBoxLayout(this);
     v->addWidget(PCOptionen, 1);
     v->addLayout(knoepfe);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormOptionen::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormOptionen::BitBtnHilfeClick);
     connect(BitBtnTestmail, &QPushButton::clicked, this, &TFormOptionen::BitBtnTestmailClick);
     connect(SBAuge, &QToolButton::clicked, this, &TFormOptionen::SBAugeClick);
     connect(SBMeldePfad, &QToolButton::clicked, this, &TFormOptionen::SBMeldePfadClick);

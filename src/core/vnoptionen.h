@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/radiogroup.h"
+
 #include <QDialog>
-#include <QGroupBox>
 #include <QStringList>
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,20 +12,15 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 
-// A group of radio buttons with one item index (-1 none), as the options use them.
-class OptionenRadioGroup : public QGroupBox
+// The options' radio groups: an index past the end chooses the last item.
+class OptionenRadioGroup : public TRadioGroup
 {
     Q_OBJECT
 public:
     OptionenRadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent = nullptr);
-    int itemIndex() const;
     // Out-of-range values are clamped to the last item; below 0 clears the choice.
     void setItemIndex(int index);
-    int count() const;
     QStringList items() const;
-
-private:
-    QButtonGroup *m_group;
 };
 
 // The program options (table optionen) and the default mail text (meldetext),

@@ -163,6 +163,42 @@ void StarteVarnoUpdate()
     Seams::get().endProgram(0);
 }
 
+bool UebergibAnVarnoUpdate()
+{
+    if (!VarnoUpdateOK())
+        return false;
+    StarteVarnoUpdate();
+    return true;
+}
+
+QHBoxLayout *UpdateKnopfZeile(QDialog *form, QPushButton *&ok, const QString &okText,
+                              std::initializer_list<QPushButton *> dazwischen, QPushButton *&abbrechen,
+                              QPushButton *&hilfe)
+{
+    ok = new QPushButton(okText, form);
+    ok->setObjectName(QStringLiteral("BitBtnOK"));
+    ok->setDefault(true);
+    abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), form);
+    abbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    abbrechen->setAutoDefault(false);
+    hilfe = new QPushButton(QStringLiteral("&Hilfe"), form);
+    hilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    hilfe->setAutoDefault(false);
+    QObject::connect(abbrechen, &QPushButton::clicked, form, &QDialog::reject);
+    QObject::connect(hilfe, &QPushButton::clicked, form, [] {
+        if (DMVarnoIB)
+            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    });
+
+    auto *zeile = new QHBoxLayout;
+    zeile->addWidget(ok);
+    for (QPushButton *b : dazwischen)
+        zeile->addWidget(b);
+    zeile->addWidget(abbrechen);
+    zeile->addWidget(hilfe);
+    return zeile;
+}
+
 // --- local update dialog ---
 
 TFormUpdate::TFormUpdate(QWidget *owner)
@@ -180,23 +216,11 @@ TFormUpdate::TFormUpdate(QWidget *owner)
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setAlignment(Qt::AlignCenter);
 
-    BitBtnOK = new QPushButton(QStringLiteral("&Update"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnAbbrechen->setAutoDefault(false);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    BitBtnHilfe->setAutoDefault(false);
-
     TimerUpdate = new QTimer(this);
     TimerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
+    QHBoxLayout *knoepfe =
+        UpdateKnopfZeile(this, BitBtnOK, QStringLiteral("&Update"), {}, BitBtnAbbrechen, BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(StUpdate);
     haupt->addWidget(StaticText1);
@@ -204,11 +228,6 @@ TFormUpdate::TFormUpdate(QWidget *owner)
     haupt->addLayout(knoepfe);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormUpdate::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
 
     FormCreate();
 }
@@ -239,10 +258,8 @@ void TFormUpdate::FormActivate()
 
 void TFormUpdate::BitBtnOKClick()
 {
-    if (!VarnoUpdateOK())
-        return;
-    StarteVarnoUpdate();
-    done(QDialog::Accepted);
+    if (UebergibAnVarnoUpdate())
+        done(QDialog::Accepted);
 }
 
 // --- the automatic check ---

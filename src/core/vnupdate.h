@@ -2,6 +2,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -41,6 +44,18 @@ bool VarnoUpdateOK();
 
 // Starts the unpacked update program from the update folder and ends this program.
 void StarteVarnoUpdate();
+
+// Both update dialogs end alike: the package checked and unpacked
+// (VarnoUpdateOK), the update program started and this program ended. False,
+// with the failure reported, when the package is not fit.
+bool UebergibAnVarnoUpdate();
+
+// The button row of both update dialogs: the accepting button (the default)
+// with its text, the buttons between, "&Abbrechen" (rejects) and "&Hilfe"
+// (the manual); neither of the last two is an auto-default.
+QHBoxLayout *UpdateKnopfZeile(QDialog *form, QPushButton *&ok, const QString &okText,
+                              std::initializer_list<QPushButton *> dazwischen, QPushButton *&abbrechen,
+                              QPushButton *&hilfe);
 
 // The automatic check of the main window's update timer: fetches the version
 // file (its local copy Versionsdatei is deleted first), judges level and

@@ -5,6 +5,7 @@
 #include "platform/settingsstore.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -36,30 +37,11 @@ TFormWindowsStil::TFormWindowsStil(QWidget *owner)
     LBStil->setSortingEnabled(true);
     connect(LBStil, &QListWidget::itemDoubleClicked, this, [this] { LBStilDblClick(); });
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
-
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Mitte);
     BitBtnAbbrechen->setAutoDefault(false);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
     BitBtnHilfe->setAutoDefault(false);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
-    knoepfe->addStretch();
+    connect(BitBtnOK, &QPushButton::clicked, this, [this] { BitBtnOKClick(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(StAktuell);
     layout->addWidget(LBStil, 1);

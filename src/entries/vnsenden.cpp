@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -76,13 +77,6 @@ QToolButton *neuerSpeedButton(QWidget *parent, const char *name)
     return b;
 }
 
-QPushButton *neuerKnopf(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 }
 
 // --- MailSendenBasis ---
@@ -122,10 +116,11 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
     LText->setBuddy(MemoText);
     SBMeldung = neuerSpeedButton(this, "SBMeldung");
 
-    BitBtnOK = neuerKnopf(this, "BitBtnOK", QStringLiteral("&Senden"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = neuerKnopf(this, "BitBtnAbbrechen", QStringLiteral("&Abbrechen"));
-    BitBtnHilfe = neuerKnopf(this, "BitBtnHilfe", QStringLiteral("&Hilfe"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("&Senden"), FormTeile::Anordnung::Rechts,
+                                                 [this] { BitBtnHilfeClick(); });
+    for (QPushButton *b : {BitBtnOK, BitBtnAbbrechen, BitBtnHilfe})
+        b->setAutoDefault(false);
 
     m_raster = new QGridLayout;
     m_raster->addWidget(LEmpfaenger, 0, 0);
@@ -139,19 +134,12 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
     m_raster->setRowStretch(3, 1);
     m_zeile = 4;
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(m_raster, 1);
     haupt->addLayout(knoepfe);
     resize(560, 420);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &MailSendenBasis::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &MailSendenBasis::BitBtnHilfeClick);
 }
 
 int MailSendenBasis::ShowModal()

@@ -1,6 +1,7 @@
 #include "vnstartermeldungaendern.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/limitedit.h"
@@ -29,30 +30,15 @@ TFormStarterMeldungAendern::TFormStarterMeldungAendern(QWidget *owner)
     static_cast<LimitEdit *>(EWeboName)->setLimit(30);
     lNeu->setBuddy(EWeboName);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
+    QHBoxLayout *k = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                           QStringLiteral("OK"), FormTeile::Anordnung::Rechts);
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
 
     auto *g = new QGridLayout;
     g->addWidget(lAlt, 0, 0);
     g->addWidget(EWeboAlt, 0, 1);
     g->addWidget(lNeu, 1, 0);
     g->addWidget(EWeboName, 1, 1);
-    auto *k = new QHBoxLayout;
-    k->addStretch();
-    k->addWidget(BitBtnOK);
-    k->addWidget(BitBtnAbbrechen);
-    k->addWidget(BitBtnHilfe);
     auto *h = new QVBoxLayout(this);
     h->addLayout(g);
     h->addLayout(k);

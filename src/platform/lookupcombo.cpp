@@ -19,14 +19,14 @@ void LookupCombo::setLookup(QAbstractItemModel *model, int keyColumn, int displa
 
 QString LookupCombo::keyValue() const
 {
-    if (!model() || currentIndex() < 0)
+    if (!model() || currentIndex() < 0 || m_keyColumn < 0)
         return {};
     return model()->index(currentIndex(), m_keyColumn).data().toString().trimmed();
 }
 
 bool LookupCombo::setKeyValue(const QString &key)
 {
-    if (model()) {
+    if (model() && m_keyColumn >= 0) {
         for (int r = 0; r < model()->rowCount(); ++r) {
             if (model()->index(r, m_keyColumn).data().toString().trimmed() == key.trimmed()) {
                 setCurrentIndex(r);

@@ -9,7 +9,9 @@ class LookupCombo : public QComboBox
 public:
     explicit LookupCombo(QWidget *parent = nullptr);
 
+    // keyColumn -1: no row has a key, so none can be chosen by key.
     void setLookup(QAbstractItemModel *model, int keyColumn, int displayColumn);
+    int keyColumn() const { return m_keyColumn; }
     // Key of the chosen row as text; empty when nothing is chosen.
     QString keyValue() const;
     // Chooses the row whose key equals the text; false (and nothing chosen) when none.

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 
 #include <QChar>
 #include <QDialog>

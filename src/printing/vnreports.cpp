@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/seams.h"
@@ -240,13 +241,11 @@ TFormReports::TFormReports(QWidget *owner)
     SBSystemOrdner->setToolTip(QStringLiteral("System-Ordner Einstellen"));
     SBSystemOrdner->setAutoRaise(true);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
+                                                 [this] { BitBtnHilfeClick(); });
+    // This dialog's cancel button has no access key.
+    BitBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
 
     PMReports = new QMenu(this);
     PMReports->setObjectName(QStringLiteral("PMReports"));
@@ -273,11 +272,6 @@ TFormReports::TFormReports(QWidget *owner)
     ordner->addWidget(LLV);
     ordner->addWidget(EditReportOrdner, 1);
     ordner->addWidget(SBSystemOrdner);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(oben, 1);
     haupt->addLayout(ordner);
@@ -293,8 +287,6 @@ TFormReports::TFormReports(QWidget *owner)
             [this](const QPoint &p) { PMReports->popup(DBGridReports->viewport()->mapToGlobal(p)); });
     connect(SBSystemOrdner, &QToolButton::clicked, this, &TFormReports::SBSystemOrdnerClick);
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormReports::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormReports::BitBtnHilfeClick);
 }
 
 TFormReports::~TFormReports()

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "platform/seams.h"
 
 #include <QHBoxLayout>
@@ -28,29 +29,18 @@ TFormNachschlageliste::TFormNachschlageliste(const Art &art, QWidget *owner)
     DBGrid->horizontalHeader()->setStretchLastSection(true);
     DBGrid->verticalHeader()->setVisible(true);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
+                                                 [this] { BitBtnHilfeClick(); });
     BitBtnAbbrechen->setAutoDefault(false);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
     BitBtnHilfe->setAutoDefault(false);
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGrid, 1);
     haupt->addLayout(knoepfe);
     resize(380, 300);
 
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormNachschlageliste::BitBtnHilfeClick);
 }
 
 int TFormNachschlageliste::ShowModal()

@@ -7,6 +7,7 @@
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/limitedit.h"
+#include "platform/radiogroup.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -99,15 +100,12 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
     lName->setBuddy(EName);
     EName->installEventFilter(this);
 
-    RGStammSportler = new QGroupBox(QStringLiteral("Stammsportler/in"), this);
+    RGStammSportler = new TRadioGroup(QStringLiteral("Stammsportler/in"), {QStringLiteral("ja"), QStringLiteral("nein")}, 1, this);
     RGStammSportler->setObjectName(QStringLiteral("RGStammSportler"));
-    RGStammSportlerJa = new QRadioButton(QStringLiteral("ja"), RGStammSportler);
+    RGStammSportlerJa = RGStammSportler->button(0);
     RGStammSportlerJa->setObjectName(QStringLiteral("RGStammSportlerJa"));
-    RGStammSportlerNein = new QRadioButton(QStringLiteral("nein"), RGStammSportler);
+    RGStammSportlerNein = RGStammSportler->button(1);
     RGStammSportlerNein->setObjectName(QStringLiteral("RGStammSportlerNein"));
-    auto *rg = new QVBoxLayout(RGStammSportler);
-    rg->addWidget(RGStammSportlerJa);
-    rg->addWidget(RGStammSportlerNein);
     SetzeStammIndex(0);
 
     BitBtnHinzu = new QPushButton(QStringLiteral("&Zuordnen"), this);
@@ -142,12 +140,12 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
 
 int TFormSportlerEinfueg::StammIndex() const
 {
-    return RGStammSportlerNein->isChecked() ? 1 : 0;
+    return RGStammSportler->itemIndex() == 1 ? 1 : 0;
 }
 
 void TFormSportlerEinfueg::SetzeStammIndex(int index)
 {
-    (index == 1 ? RGStammSportlerNein : RGStammSportlerJa)->setChecked(true);
+    RGStammSportler->setItemIndex(index == 1 ? 1 : 0);
 }
 
 int TFormSportlerEinfueg::ShowModal()

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class QGroupBox;
+class TRadioGroup;
 class QHideEvent;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +44,7 @@ public:
 
     TScrollDBGrid *DBGridSportler;
     QLineEdit *EName;
-    QGroupBox *RGStammSportler;
+    TRadioGroup *RGStammSportler;
     QRadioButton *RGStammSportlerJa;   // item 0 "ja"
     QRadioButton *RGStammSportlerNein; // item 1 "nein"
     QPushButton *BitBtnHinzu;

@@ -2,8 +2,9 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
@@ -76,13 +77,8 @@ TFormTraining::TFormTraining(QWidget *owner)
     for (QToolButton *b : {SBHoch, SBRunter})
         b->setFocusPolicy(Qt::NoFocus);
 
-    BitBtnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
-    BitBtnDrucken->setObjectName(QStringLiteral("BitBtnDrucken"));
-    BitBtnDrucken->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnDrucken, QStringLiteral("BitBtnDrucken"), BitBtnAbbrechen,
+                                                 BitBtnHilfe, QStringLiteral("Drucken"), FormTeile::Anordnung::Rechts);
 
     PMTraining = new QMenu(this);
     PMTraining->setObjectName(QStringLiteral("PMTraining"));
@@ -111,12 +107,7 @@ TFormTraining::TFormTraining(QWidget *owner)
     auto *oben = new QHBoxLayout;
     oben->addWidget(DBGridTraining, 1);
     oben->addLayout(pfeile);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(RGMedium);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnDrucken);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
+    knoepfe->insertWidget(0, RGMedium);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(oben, 1);
     haupt->addLayout(knoepfe);
@@ -128,8 +119,6 @@ TFormTraining::TFormTraining(QWidget *owner)
     connect(SBHoch, &QToolButton::clicked, this, &TFormTraining::SBHochClick);
     connect(SBRunter, &QToolButton::clicked, this, &TFormTraining::SBRunterClick);
     connect(BitBtnDrucken, &QPushButton::clicked, this, &TFormTraining::BitBtnDruckenClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridTraining->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { PMTraining->popup(mapToGlobal(p)); });

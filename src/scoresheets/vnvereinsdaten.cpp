@@ -1,6 +1,7 @@
 #include "vnvereinsdaten.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
 #include "platform/dbbind.h"
@@ -131,10 +132,11 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
     SBBildLoeschen = knopf("SBBildLoeschen", QStringLiteral("Bild Löschen"));
     SBBildLoeschen->setToolTip(QStringLiteral("Bild Löschen"));
 
-    BitBtnOK = knopf("BitBtnOK", QStringLiteral("OK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = knopf("BitBtnAbbrechen", QStringLiteral("&Abbrechen"));
-    BitBtnHilfe = knopf("BitBtnHilfe", QStringLiteral("&Hilfe"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
+                                                 [this] { BitBtnHilfeClick(); });
+    for (QPushButton *b : {BitBtnOK, BitBtnAbbrechen, BitBtnHilfe})
+        b->setAutoDefault(false);
 
     auto *felder = new QGridLayout;
     felder->addWidget(LVerein, 0, 0);
@@ -158,11 +160,6 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
     auto *oben = new QHBoxLayout;
     oben->addLayout(felder, 1);
     oben->addLayout(bildTeil);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(oben, 1);
     haupt->addLayout(knoepfe);
@@ -171,8 +168,6 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
     connect(SBBildEinfuegen, &QPushButton::clicked, this, &TFormVereinsdaten::SBBildEinfuegenClick);
     connect(SBBildLoeschen, &QPushButton::clicked, this, &TFormVereinsdaten::SBBildLoeschenClick);
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormVereinsdaten::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormVereinsdaten::BitBtnHilfeClick);
     connect(SBVereinAendern, &QPushButton::clicked, this, &TFormVereinsdaten::SBVereinAendernClick);
     connect(DBLookupComboBoxLV, &LookupCombo::dropDown, this, &TFormVereinsdaten::DBLookupComboBoxLVDropDown);
     connect(DBLookupComboBoxLV, &LookupCombo::closeUp, this, &TFormVereinsdaten::DBLookupComboBoxLVCloseUp);

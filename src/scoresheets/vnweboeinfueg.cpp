@@ -2,9 +2,11 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
+#include "platform/radiogroup.h"
 #include "platform/medienbackend.h"
 #include "platform/seams.h"
 #include "platform/transaction.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -57,19 +58,13 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
-QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &caption, const QStringList &items,
-                      QButtonGroup **group)
+// The items side by side, each named after the group and its index.
+TRadioGroup *radioGroup(QWidget *parent, const char *name, const QString &caption, const QStringList &items)
 {
-    auto *box = new QGroupBox(caption, parent);
+    auto *box = new TRadioGroup(caption, items, int(items.size()), parent);
     box->setObjectName(QString::fromLatin1(name));
-    auto *lay = new QHBoxLayout(box);
-    *group = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *r = new QRadioButton(items[i], box);
-        r->setObjectName(QString::fromLatin1(name) + QString::number(i));
-        (*group)->addButton(r, i);
-        lay->addWidget(r);
-    }
+    for (int i = 0; i < box->count(); ++i)
+        box->button(i)->setObjectName(QString::fromLatin1(name) + QString::number(i));
     return box;
 }
 
@@ -153,9 +148,9 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     EVereinSportgemeinschaft = edit(this, "EVereinSportgemeinschaft", 40);
     addRow(QStringLiteral("Verein der Startgemeinschaft:"), EVereinSportgemeinschaft);
     RGSportgemeinschaft = radioGroup(this, "RGSportgemeinschaft", QStringLiteral("Startgemeinschaft"),
-                                     {QStringLiteral("Ja"), QStringLiteral("Nein")}, &m_rgSport);
+                                     {QStringLiteral("Ja"), QStringLiteral("Nein")});
     RGAnmeldung = radioGroup(this, "RGAnmeldung", QStringLiteral("Team-Meldung"),
-                             {QStringLiteral("Anmeldung"), QStringLiteral("Abmeldung")}, &m_rgAnmeldung);
+                             {QStringLiteral("Anmeldung"), QStringLiteral("Abmeldung")});
     grid->addWidget(RGSportgemeinschaft, row, 0, 1, 2);
     ++row;
     grid->addWidget(RGAnmeldung, row, 0, 1, 2);
@@ -190,15 +185,8 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     }
     media->addStretch();
 
-    BitBtnOK = button(this, "BitBtnOK", QStringLiteral("&OK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = button(this, "BitBtnAbbrechen", QStringLiteral("&Abbrechen"));
-    BitBtnHilfe = button(this, "BitBtnHilfe", QStringLiteral("&Hilfe"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOK);
-    buttons->addWidget(BitBtnAbbrechen);
-    buttons->addWidget(BitBtnHilfe);
+    QHBoxLayout *buttons = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("&OK"), FormTeile::Anordnung::Rechts);
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);
@@ -208,8 +196,6 @@ TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
     outer->addLayout(buttons);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormWeboEinfueg::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
     connect(SBBildEinfuegen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBBildEinfuegenClick);
     connect(SBBildLoeschen, &QPushButton::clicked, this, &TFormWeboEinfueg::SBBildLoeschenClick);
     connect(SpeedButtonExport, &QPushButton::clicked, this, &TFormWeboEinfueg::SpeedButtonExportClick);
@@ -254,10 +240,10 @@ TFormWeboEinfueg::~TFormWeboEinfueg()
 
 QString TFormWeboEinfueg::Musikdatei() { return g_Ordner + QStringLiteral("varno.wav"); }
 
-int TFormWeboEinfueg::Sportgemeinschaft() const { return m_rgSport->checkedId(); }
-void TFormWeboEinfueg::SetzeSportgemeinschaft(int index) { m_rgSport->button(index)->setChecked(true); }
-int TFormWeboEinfueg::Anmeldung() const { return m_rgAnmeldung->checkedId(); }
-void TFormWeboEinfueg::SetzeAnmeldung(int index) { m_rgAnmeldung->button(index)->setChecked(true); }
+int TFormWeboEinfueg::Sportgemeinschaft() const { return RGSportgemeinschaft->itemIndex(); }
+void TFormWeboEinfueg::SetzeSportgemeinschaft(int index) { RGSportgemeinschaft->setItemIndex(index); }
+int TFormWeboEinfueg::Anmeldung() const { return RGAnmeldung->itemIndex(); }
+void TFormWeboEinfueg::SetzeAnmeldung(int index) { RGAnmeldung->setItemIndex(index); }
 
 int TFormWeboEinfueg::ShowModal() { return Seams::get().showModal(this); }
 

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QGroupBox;
 class QRadioButton;
-class QButtonGroup;
+class TRadioGroup;
 class QMediaPlayer;
 class QAudioOutput;
 class LookupCombo;
@@ -55,8 +55,8 @@ public:
     QLineEdit *EMail;
     QLineEdit *EBezirk;
     QLineEdit *EVereinSportgemeinschaft;
-    QGroupBox *RGSportgemeinschaft;
-    QGroupBox *RGAnmeldung;
+    TRadioGroup *RGSportgemeinschaft;
+    TRadioGroup *RGAnmeldung;
     QCheckBox *CBWeboAktiv;
     QLabel *Bild;
     QPushButton *SBBildEinfuegen;
@@ -131,6 +131,4 @@ private:
     VarnoListe *m_uebungVorhanden;
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
-    QButtonGroup *m_rgSport;
-    QButtonGroup *m_rgAnmeldung;
 };

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
@@ -38,13 +39,7 @@ TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
     DBGridZusatzUebung->setModel(IBQZusatzUebung);
     DBGridZusatzUebung->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe);
 
     PMZusatzUebungen = new QMenu(this);
     PMZusatzUebungen->setObjectName(QStringLiteral("PMZusatzUebungen"));
@@ -61,11 +56,6 @@ TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
     UebungAendern = aktion("UebungAendern", QStringLiteral("Übung Ändern"), QKeySequence(Qt::CTRL | Qt::Key_A));
     UebungLoeschen = aktion("UebungLoeschen", QStringLiteral("Übung Löschen"), QKeySequence(Qt::Key_Delete));
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridZusatzUebung, 1);
     haupt->addLayout(knoepfe);
@@ -78,8 +68,6 @@ TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
             [this](const QPoint &p) { PMZusatzUebungen->popup(DBGridZusatzUebung->viewport()->mapToGlobal(p)); });
     // Every edit is written at once, so both buttons keep what was done.
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormZusatzUebungen::ShowModal()

@@ -6,11 +6,10 @@
 
 #include "platform/modalresult.h"
 #include "platform/seams.h"
+#include "platform/radiogroup.h"
 #include "platform/settingsstore.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,19 +68,13 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     SBDatei->setToolTip(QStringLiteral("Datenbank-Datei Einstellen"));
     connect(SBDatei, &QPushButton::clicked, this, &TFormDatenbank::SBDateiClick);
 
-    RGDB = new QGroupBox(QStringLiteral("Datenbank"), this);
+    RGDB = new TRadioGroup(QStringLiteral("Datenbank"), {QStringLiteral("Lokal"), QStringLiteral("Entfernt ")}, 2, this);
     RGDB->setObjectName(QStringLiteral("RGDB"));
-    RGDBLokal = new QRadioButton(QStringLiteral("Lokal"), RGDB);
+    RGDBLokal = RGDB->button(0);
     RGDBLokal->setObjectName(QStringLiteral("RGDBLokal"));
-    RGDBEntfernt = new QRadioButton(QStringLiteral("Entfernt "), RGDB);
+    RGDBEntfernt = RGDB->button(1);
     RGDBEntfernt->setObjectName(QStringLiteral("RGDBEntfernt"));
-    m_gruppe = new QButtonGroup(this);
-    m_gruppe->addButton(RGDBLokal, 0);
-    m_gruppe->addButton(RGDBEntfernt, 1);
-    auto *rl = new QHBoxLayout(RGDB);
-    rl->addWidget(RGDBLokal);
-    rl->addWidget(RGDBEntfernt);
-    connect(m_gruppe, &QButtonGroup::idClicked, this, [this](int) { RGDBClick(); });
+    connect(RGDB, &TRadioGroup::clicked, this, &TFormDatenbank::RGDBClick);
 
     LIPAdresse = new QLabel(QStringLiteral("IP-Adresse:"), this);
     LIPAdresse->setObjectName(QStringLiteral("LIPAdresse"));
@@ -122,13 +115,15 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 
 int TFormDatenbank::ItemIndex() const
 {
-    return m_gruppe->checkedId();
+    return RGDB->itemIndex();
 }
 
 void TFormDatenbank::SetzeItemIndex(int index)
 {
-    if (QAbstractButton *b = m_gruppe->button(index))
-        b->setChecked(true);
+    // Only the user's click fills in the address; an unknown mode leaves the choice alone.
+    const QSignalBlocker still(RGDB);
+    if (RGDB->button(index))
+        RGDB->setItemIndex(index);
 }
 
 int TFormDatenbank::ShowModal()

@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/radiogroup.h"
+
 #include <QDialog>
 
-class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +20,7 @@ public:
     QLabel *LLV;
     QLineEdit *EditDatenbank;
     QPushButton *SBDatei;
-    QGroupBox *RGDB;
+    TRadioGroup *RGDB;
     QRadioButton *RGDBLokal;
     QRadioButton *RGDBEntfernt;
     QLabel *LIPAdresse;
@@ -42,7 +42,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QButtonGroup *m_gruppe;
     bool m_aktiviert = false;
 };
 }

@@ -4,7 +4,7 @@
 #include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"

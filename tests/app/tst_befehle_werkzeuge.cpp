@@ -4,7 +4,7 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformlog.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/codepage.h"
 #include "platform/dbbind.h"

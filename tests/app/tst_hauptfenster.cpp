@@ -5,7 +5,7 @@
 #include "core/vndatenbank.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnlookup.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/codepage.h"
 #include "platform/seams.h"

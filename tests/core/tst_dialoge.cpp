@@ -3,7 +3,8 @@
 #include "core/vndatenbank.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
-#include "core/vnradiogroup.h"
+#include "core/vnlookup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
@@ -147,6 +148,49 @@ private slots:
         Seams::install(nullptr);
         QCOMPARE(texte, QStringList{QStringLiteral("Fernwartung   ---   Meldung|Modul Rustdesk ist NICHT vorhanden!")});
         QVERIFY(f.isVisible());
+    }
+
+    // The list box of the main window finds its columns by field name, also
+    // when the list is read (again) after the key was given, and shows NULL or
+    // an unknown key as an empty box.
+    void lookupHaeltSchluessel()
+    {
+        // Like a query model: each read is one reset.
+        struct Liste : QStandardItemModel
+        {
+            void lies(const QList<std::pair<int, QString>> &zeilen)
+            {
+                beginResetModel();
+                {
+                    const QSignalBlocker still(this);
+                    clear();
+                    setHorizontalHeaderLabels({QStringLiteral("TEXT"), QStringLiteral("DISZI_ID")});
+                    for (const auto &[id, text] : zeilen)
+                        appendRow({new QStandardItem(text), new QStandardItem(QString::number(id))});
+                }
+                endResetModel();
+            }
+        } liste;
+        auto lies = [&liste](const QList<std::pair<int, QString>> &zeilen) { liste.lies(zeilen); };
+        TDBLookupComboBox box;
+        box.setListe(&liste, QStringLiteral("DISZI_ID"), QStringLiteral("TEXT"));
+        box.setKeyValue(2);
+        QCOMPARE(box.currentIndex(), -1);
+        // modelReset: the list arrives, the key given before is chosen.
+        lies({{1, QStringLiteral("Einer")}, {2, QStringLiteral("Zweier")}});
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.currentText(), QStringLiteral("Zweier"));
+        QCOMPARE(box.keyValue().toString(), QStringLiteral("2"));
+        // Read again in another order: still the same key.
+        lies({{2, QStringLiteral("Zweier")}, {3, QStringLiteral("Dreier")}, {1, QStringLiteral("Einer")}});
+        QCOMPARE(box.currentText(), QStringLiteral("Zweier"));
+        for (const QVariant &leer : {QVariant(), QVariant(QMetaType(QMetaType::QString)), QVariant(99)}) {
+            box.setKeyValue(leer);
+            QCOMPARE(box.currentText(), QString());
+            QVERIFY(box.keyValue().isNull());
+            lies({{1, QStringLiteral("Einer")}, {99 + 1, QStringLiteral("Hundert")}});
+            QCOMPARE(box.currentIndex(), -1);
+        }
     }
 
     void gridZeigtBalken()

@@ -7,7 +7,7 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"

@@ -1,4 +1,4 @@
-#include "vnradiogroup.h"
+#include "radiogroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
