@@ -3,7 +3,7 @@
 // a failed reconnect and a server that stopped answering are told in German.
 #include "app/varno.h"
 #include "core/varnodatmodib.h"
-#include "core/vnradiogroup.h"
+#include "platform/radiogroup.h"
 #include "dbrelay.h"
 #include "platform/dbconnect.h"
 #include "platform/seams.h"
