@@ -83,10 +83,7 @@ private slots:
     }
     void init()
     {
-        DMVarnoIB->TrenneAlles();
-        g_Ordner = VarnoTest::makeProgramFolder(true, false);
-        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
+        VarnoTest::neuesProgramm();
         g_Reportordner = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
         g_Uebungsversion = QStringLiteral("2008");
         SettingsStore::setValue(QStringLiteral("Verein"), QString());

@@ -177,10 +177,7 @@ private slots:
     }
     void init()
     {
-        DMVarnoIB->TrenneAlles();
-        g_Ordner = VarnoTest::makeProgramFolder(true, false);
-        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
+        VarnoTest::neuesProgramm();
         g_Company = QStringLiteral("RV A/B:C");
         QString err;
         QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));

@@ -160,10 +160,7 @@ private slots:
     }
     void init()
     {
-        DMVarnoIB->TrenneAlles();
-        g_Ordner = VarnoTest::makeProgramFolder(true, false);
-        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
+        VarnoTest::neuesProgramm();
         g_Reportordner = kReports;
         g_Uebungsversion = QStringLiteral("2008");
         g_Company = QStringLiteral("RV Kunstrad Warnemünde 1911 e.V.");

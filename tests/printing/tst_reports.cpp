@@ -133,10 +133,7 @@ private slots:
     }
     void init()
     {
-        DMVarnoIB->TrenneAlles();
-        g_Ordner = VarnoTest::makeProgramFolder(true, false);
-        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
+        VarnoTest::neuesProgramm();
         g_Reportordner = g_Ordner + QStringLiteral("eigene/");
         QDir().mkpath(g_Reportordner);
         QDir().mkpath(g_Ordner + QStringLiteral("reports"));

@@ -116,10 +116,7 @@ private slots:
     {
         DMVarnoIB->IBQSportlerVorhanden->clear();
         DMVarnoIB->SportlerVorhandenWebo.clear();
-        DMVarnoIB->TrenneAlles();
-        g_Ordner = VarnoTest::makeProgramFolder(true, false);
-        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
+        VarnoTest::neuesProgramm();
         QString err;
         QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));
         seams.calls.clear();

@@ -92,10 +92,7 @@ private slots:
     }
     void init()
     {
-        DMVarnoIB->TrenneAlles();
-        g_Ordner = VarnoTest::makeProgramFolder(true, false);
-        g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("0");
+        VarnoTest::neuesProgramm();
         QString err;
         QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));
         seams.calls.clear();

@@ -1,5 +1,6 @@
 #include "varnotest.h"
 
+#include "core/varnodatmodib.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
@@ -160,4 +161,12 @@ QVariant VarnoTest::scalar(QSqlDatabase db, const QString &sql, const QVariantLi
     if (!q.exec())
         qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return q.next() ? q.value(0) : QVariant();
+}
+
+void VarnoTest::neuesProgramm()
+{
+    DMVarnoIB->TrenneAlles();
+    g_Ordner = makeProgramFolder(true, false);
+    g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
+    g_DBModus = QStringLiteral("0");
 }

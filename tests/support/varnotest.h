@@ -24,6 +24,9 @@ bool createEntryDatabase(const QString &path, QString *error = nullptr);
 // A new program folder (ends in "/") with a fresh varno.gdb and the built
 // executables copied in; the settings store points at it.
 QString makeProgramFolder(bool withDatabase = true, bool withPrograms = true);
+// The data module's connections closed and the settings pointed at a fresh
+// program folder with its own local database (not yet connected).
+void neuesProgramm();
 
 // Opens a named connection to an embedded database file.
 QSqlDatabase openEmbedded(const QString &path, const QString &connection);
