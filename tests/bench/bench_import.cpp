@@ -1,5 +1,6 @@
 // Import of a 5,000-line exercise catalogue against isql-fb inserting the
 // same rows in one transaction, both on the embedded engine.
+#include "benchisql.h"
 #include "varnotest.h"
 
 #include "platform/codepage.h"
@@ -26,19 +27,7 @@ QString sqlText(const QString &s)
 // Milliseconds of one isql-fb run of a script on the given database, or -1.
 double isql(const QString &isqlPfad, const QString &db, const QString &script)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), SettingsStore::dbUser());
-    env.insert(QStringLiteral("ISC_PASSWORD"), SettingsStore::dbPassword());
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(isqlPfad, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), script, db});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "isql-fb: %s\n", p.readAllStandardError().constData());
-        return -1;
-    }
-    return t.nsecsElapsed() / 1e6;
+    return BenchIsql::lauf(db, script, 300000, isqlPfad);
 }
 }
 

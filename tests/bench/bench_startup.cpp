@@ -1,6 +1,7 @@
 // Start-up to the shown main window with 10,000 score sheets of 3 athletes
 // each, against a bare Qt window plus isql-fb selecting the same rows, in
 // rounds; and the peak memory of a start on 100 sheets with and without music.
+#include "benchisql.h"
 #include "varnotest.h"
 
 #include "app/varno.h"
@@ -20,30 +21,13 @@ constexpr int kBoegen = 10000;
 
 bool isql(const QString &db, const QString &script, double *ms = nullptr)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), SettingsStore::dbUser());
-    env.insert(QStringLiteral("ISC_PASSWORD"), SettingsStore::dbPassword());
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), script, db});
-    const bool ok = p.waitForFinished(600000) && p.exitCode() == 0;
+    const double dauer = BenchIsql::lauf(db, script, 600000);
     if (ms)
-        *ms = t.nsecsElapsed() / 1e6;
-    if (!ok)
-        std::fprintf(stderr, "isql-fb: %s\n", p.readAllStandardError().constData());
-    return ok;
+        *ms = dauer;
+    return dauer >= 0;
 }
 
-QString writeScript(const QString &path, const QString &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(text.toUtf8());
-    return path;
-}
+constexpr auto writeScript = &BenchIsql::schreibe;
 
 // Peak resident memory of this process in kB.
 long peakRss()

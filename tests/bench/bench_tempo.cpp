@@ -7,6 +7,7 @@
 // transaction; 100 of 1,000 sheets to PDF and a 500-sheet club entry file,
 // each against isql-fb running the job's statements.
 // Usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei [rounds]
+#include "benchisql.h"
 #include "varnotest.h"
 
 #include "app/varno.h"
@@ -46,29 +47,13 @@ QString g_db;
 
 double isql(const QString &db, const QString &script)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), SettingsStore::dbUser());
-    env.insert(QStringLiteral("ISC_PASSWORD"), SettingsStore::dbPassword());
-    p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), script, db});
-    if (!p.waitForFinished(1800000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "isql-fb: %s\n", p.readAllStandardError().constData());
+    const double dauer = BenchIsql::lauf(db, script, 1800000);
+    if (dauer < 0)
         std::exit(1);
-    }
-    return t.nsecsElapsed() / 1e6;
+    return dauer;
 }
 
-QString schreibe(const QString &path, const QString &text)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(text.toUtf8());
-    return path;
-}
+constexpr auto schreibe = &BenchIsql::schreibe;
 
 double ms(const std::function<void()> &f)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTPS peer of the tests (https_peer.py on a free loopback port) under
 // the test CA of make_test_ca.sh, made once per test process.
+#include "peerprozess.h"
 #include "testca.h"
 #include "varnotest.h"
 
@@ -15,50 +16,21 @@ public:
     static QString caDir() { return TestCa::dir(); }
     static void trustTestCa() { TestCa::trust(); }
 
-    ~HttpsPeer() { stop(); }
-
     // Serves the files of root; cert "server", "untrusted" or "wrongname".
     bool start(const QString &root, const QString &cert = QStringLiteral("server"))
     {
         const QString ca = caDir();
         log = root + QStringLiteral("/../https-requests.log");
         QFile::remove(log);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/https_peer.py"),
-                         QStringLiteral("--root"), root,
-                         QStringLiteral("--cert"), ca + QLatin1Char('/') + cert + QStringLiteral(".pem"),
-                         QStringLiteral("--key"), ca + QLatin1Char('/') + cert + QStringLiteral(".key"),
-                         QStringLiteral("--log"), log});
-        // Python starts slowly on a busy machine.
-        if (!m_process.waitForStarted(60000))
-            return false;
-        QByteArray line;
-        while (!line.contains('\n')) {
-            if (!m_process.waitForReadyRead(120000))
-                return false;
-            line += m_process.readAllStandardOutput();
-        }
-        if (!line.startsWith("READY "))
-            return false;
-        port = line.mid(6).trimmed().toInt();
+        port = m_peer.start({QStringLiteral(VARNO_SOURCE_DIR "/tests/peers/https_peer.py"),
+                             QStringLiteral("--root"), root,
+                             QStringLiteral("--cert"), ca + QLatin1Char('/') + cert + QStringLiteral(".pem"),
+                             QStringLiteral("--key"), ca + QLatin1Char('/') + cert + QStringLiteral(".key"),
+                             QStringLiteral("--log"), log});
         return port > 0;
     }
 
-    // Closing its input ends the peer; the limits only guard against one that hangs.
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (m_process.waitForFinished(60000))
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(-1);
-        }
-    }
+    void stop() { m_peer.stop(); }
 
     QString url(const QString &path) const
     {
@@ -78,5 +50,5 @@ public:
     QString log;
 
 private:
-    QProcess m_process;
+    PeerProzess m_peer;
 };

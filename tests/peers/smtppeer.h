@@ -1,6 +1,7 @@
 #pragma once
 // The SMTP peer of the tests (smtp_peer.py on a free loopback port) and its
 // test CA, made once per test process with openssl.
+#include "peerprozess.h"
 #include "testca.h"
 #include "varnotest.h"
 
@@ -41,38 +42,12 @@ public:
             args << QStringLiteral("--maildir") << maildir;
         if (!logFile.isEmpty())
             args << QStringLiteral("--log") << logFile;
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        // Python starts slowly on a busy machine.
-        if (!m_process.waitForStarted(60000))
-            return false;
-        QByteArray line;
-        while (!line.contains('\n')) {
-            if (!m_process.waitForReadyRead(120000))
-                return false;
-            line += m_process.readAllStandardOutput();
-        }
-        if (!line.startsWith("READY "))
-            return false;
-        port = line.mid(6).trimmed().toInt();
+        port = m_peer.start(args);
         return port > 0;
     }
 
-    // Closing its input ends the peer once it has handled what it received;
-    // the limits only guard against a peer that hangs.
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (m_process.waitForFinished(120000))
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(-1);
-        }
-    }
+    // The peer ends once it has handled what it received.
+    void stop() { m_peer.stop(120000); }
 
     // The parts of a received mail, read by Python's mail package.
     static QJsonObject parts(const QString &emlFile)
@@ -101,5 +76,5 @@ public:
     int port = 0;
 
 private:
-    QProcess m_process;
+    PeerProzess m_peer;
 };

@@ -140,7 +140,8 @@ QString VarnoTest::serverAddress()
     return qEnvironmentVariable("VARNO_TEST_FBSERVER");
 }
 
-void VarnoTest::exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
+// A statement that fails stops the test program: its fixture is broken.
+static QSqlQuery ausgefuehrt(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
     if (!q.prepare(sql))
@@ -149,17 +150,17 @@ void VarnoTest::exec(QSqlDatabase db, const QString &sql, const QVariantList &pa
         q.addBindValue(p);
     if (!q.exec())
         qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q;
+}
+
+void VarnoTest::exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    ausgefuehrt(db, sql, params);
 }
 
 QVariant VarnoTest::scalar(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QSqlQuery q = ausgefuehrt(db, sql, params);
     return q.next() ? q.value(0) : QVariant();
 }
 
