@@ -197,19 +197,29 @@ QByteArray Xml(const Meldung &m)
     return out;
 }
 
+namespace {
+// The name, licence and address columns that a responsible person and an
+// athlete row share.
+template<class Person>
+void PersonAus(Person &p, const VarnoListe &l, int row)
+{
+    p.Vorname = text(l, row, "VORNAME");
+    p.Nachname = text(l, row, "NAME");
+    p.UCIId = text(l, row, "SPLIZENZ");
+    p.LKZ = text(l, row, "LKZ");
+    p.PLZ = text(l, row, "PLZ");
+    p.Ort = text(l, row, "ORT");
+    p.Strasse = text(l, row, "STRASSE");
+    p.Telefon = text(l, row, "TELEFON");
+    p.Fax = text(l, row, "FAX");
+    p.Email = text(l, row, "EMAIL");
+}
+}
+
 Verantwortlicher VerantwortlicherAus(const VarnoListe &l, int row)
 {
     Verantwortlicher v;
-    v.Vorname = text(l, row, "VORNAME");
-    v.Nachname = text(l, row, "NAME");
-    v.UCIId = text(l, row, "SPLIZENZ");
-    v.LKZ = text(l, row, "LKZ");
-    v.PLZ = text(l, row, "PLZ");
-    v.Ort = text(l, row, "ORT");
-    v.Strasse = text(l, row, "STRASSE");
-    v.Telefon = text(l, row, "TELEFON");
-    v.Fax = text(l, row, "FAX");
-    v.Email = text(l, row, "EMAIL");
+    PersonAus(v, l, row);
     return v;
 }
 
@@ -235,18 +245,9 @@ Starter StarterAus(const VarnoListe &l, int row)
 Sportler SportlerAus(const VarnoListe &l, int row)
 {
     Sportler p;
-    p.Vorname = text(l, row, "VORNAME");
-    p.Nachname = text(l, row, "NAME");
-    p.UCIId = text(l, row, "SPLIZENZ");
+    PersonAus(p, l, row);
     p.Gebdat = datum(l, row, "GEBDAT");
     p.Nation = text(l, row, "NAMEKURZ");
-    p.LKZ = text(l, row, "LKZ");
-    p.PLZ = text(l, row, "PLZ");
-    p.Ort = text(l, row, "ORT");
-    p.Strasse = text(l, row, "STRASSE");
-    p.Telefon = text(l, row, "TELEFON");
-    p.Fax = text(l, row, "FAX");
-    p.Email = text(l, row, "EMAIL");
     p.Geschlecht = text(l, row, "AUSPRAEGUNG");
     p.Vollname = text(l, row, "VOLLNAME");
     p.Stamm = text(l, row, "STAMM");

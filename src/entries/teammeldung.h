@@ -1,4 +1,6 @@
 #pragma once
+#include "kunstradmeldung.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QDate>
@@ -11,19 +13,8 @@
 // without any dialog. The print dialog gathers the data and shows the messages.
 namespace Teammeldung {
 
-struct Verantwortlicher
-{
-    QString Vorname;
-    QString Nachname;
-    QString UCIId;
-    QString LKZ;
-    QString PLZ;
-    QString Ort;
-    QString Strasse;
-    QString Telefon;
-    QString Fax;
-    QString Email;
-};
+// The same person as on the club entry file.
+using Verantwortlicher = Kunstradmeldung::Verantwortlicher;
 
 // One athlete of a team sheet, values as stored.
 struct Sportler

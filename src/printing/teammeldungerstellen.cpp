@@ -27,17 +27,7 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
     d.AktuellesJahr = Seams::get().now().date().year();
     d.DatumTrenner = FS.DateSeparator.isNull() ? QLatin1Char('-') : FS.DateSeparator;
     d.Landesverband = text(IBQAllgemein, 0, "NAME");
-    Verantwortlicher &v = d.Verantwortlich;
-    v.Vorname = text(IBQMeldeAdresse, 0, "VORNAME");
-    v.Nachname = text(IBQMeldeAdresse, 0, "NAME");
-    v.UCIId = text(IBQMeldeAdresse, 0, "SPLIZENZ");
-    v.LKZ = text(IBQMeldeAdresse, 0, "LKZ");
-    v.PLZ = text(IBQMeldeAdresse, 0, "PLZ");
-    v.Ort = text(IBQMeldeAdresse, 0, "ORT");
-    v.Strasse = text(IBQMeldeAdresse, 0, "STRASSE");
-    v.Telefon = text(IBQMeldeAdresse, 0, "TELEFON");
-    v.Fax = text(IBQMeldeAdresse, 0, "FAX");
-    v.Email = text(IBQMeldeAdresse, 0, "EMAIL");
+    d.Verantwortlich = Kunstradmeldung::VerantwortlicherAus(*IBQMeldeAdresse, 0);
     for (int r = 0; r < IBQDisziplinMeldung->rowCount(); ++r)
         d.Disziplinnamen << text(IBQDisziplinMeldung, r, "DISZIPLINNAME");
 
