@@ -2,6 +2,7 @@
 
 #include "platform/seams.h"
 #include "varnodatmodib.h"
+#include "vnformteile.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -12,15 +13,10 @@ TFormFehler::TFormFehler(QWidget *owner)
     : MeldungsDialog(owner, {QSize(698, 233), QRect(24, 16, 649, 163), QRect(8, 40, 73, 73), QRect(79, 67, 570, 46),
                              QRect(290, 192, 120, 27)})
 {
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
 
     LFehler->setText(QStringLiteral("Diese Funktion ist mit diesen Daten   N I C H T   erlaubt"));
-    QFont lf(QStringLiteral("Segoe UI"));
-    lf.setPixelSize(15);
-    lf.setBold(true);
-    LFehler->setFont(lf);
+    LFehler->setFont(FormTeile::Schrift(15, true));
     SetzeFarbe(Qt::red);
 
     SBTeamViewer = new QPushButton(QStringLiteral("Fernwartung"), Panel1);

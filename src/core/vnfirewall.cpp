@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -61,17 +62,9 @@ TFormWindowsFirewall::TFormWindowsFirewall(QWidget *owner)
     connect(SBSetzen, &QPushButton::clicked, this, [this] { SBSetzenClick(); });
     connect(SBSperren, &QPushButton::clicked, this, [this] { SBSperrenClick(); });
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    BitBtnHilfe->setAutoDefault(false);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
+    QHBoxLayout *knoepfe =
+        Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
+                              FormTeile::Hilfe(BitBtnHilfe).ohneAuto(), Knoepfe::Raum()});
 
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -79,11 +72,6 @@ TFormWindowsFirewall::TFormWindowsFirewall(QWidget *owner)
     layout->addSpacing(30);
     layout->addWidget(SBSperren, 0, Qt::AlignHCenter);
     layout->addStretch();
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnHilfe);
-    knoepfe->addStretch();
     layout->addLayout(knoepfe);
 }
 

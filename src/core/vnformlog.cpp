@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -38,23 +39,9 @@ TFormLog::TFormLog(QWidget *owner)
     connect(REProtokoll, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PMLog->popup(REProtokoll->viewport()->mapToGlobal(pos)); });
 
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnAbbrechen->setAutoDefault(false);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    BitBtnHilfe->setAutoDefault(false);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
-    knoepfe->addStretch();
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Raum(), Knoepfe::Abbrechen(BitBtnAbbrechen, this).mitText(QStringLiteral("Abbrechen")).ohneAuto(),
+               FormTeile::Hilfe(BitBtnHilfe).ohneAuto(), Knoepfe::Raum()});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(REProtokoll, 1);
     layout->addLayout(knoepfe);

@@ -5,6 +5,7 @@
 #include "varnodatmodib.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,33 +18,38 @@ QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, 
                         QPushButton *&hilfe, const QString &okText, Anordnung anordnung,
                         const std::function<void()> &hilfeKlick)
 {
-    ok = new QPushButton(okText, form);
-    ok->setObjectName(okName);
-    ok->setDefault(true);
-    abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), form);
-    abbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    hilfe = new QPushButton(QStringLiteral("&Hilfe"), form);
-    hilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    QObject::connect(abbrechen, &QPushButton::clicked, form, [form] { form->done(mrCancel); });
-    if (hilfeKlick)
-        QObject::connect(hilfe, &QPushButton::clicked, form, hilfeKlick);
-    else
-        QObject::connect(hilfe, &QPushButton::clicked, form, [] {
-            if (DMVarnoIB)
-                DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-        });
+    const Knoepfe::Knopf k1 = Knoepfe::Eigener(ok, okName, okText).alsStandard();
+    const Knoepfe::Knopf k2 = Knoepfe::Abbrechen(abbrechen, form);
+    const Knoepfe::Knopf k3 = hilfeKlick ? Knoepfe::Hilfe(hilfe, hilfeKlick) : Hilfe(hilfe);
+    switch (anordnung) {
+    case Anordnung::Rechts:
+        return Knoepfe::Zeile(form, {Knoepfe::Raum(), k1, k2, k3});
+    case Anordnung::Mitte:
+        return Knoepfe::Zeile(form, {Knoepfe::Raum(), k1, k2, k3, Knoepfe::Raum()});
+    case Anordnung::HilfeAbgesetzt:
+        break;
+    }
+    return Knoepfe::Zeile(form, {k1, k2, Knoepfe::Raum(), k3});
+}
 
-    auto *zeile = new QHBoxLayout;
-    if (anordnung != Anordnung::HilfeAbgesetzt)
-        zeile->addStretch();
-    zeile->addWidget(ok);
-    zeile->addWidget(abbrechen);
-    if (anordnung == Anordnung::HilfeAbgesetzt)
-        zeile->addStretch();
-    zeile->addWidget(hilfe);
-    if (anordnung == Anordnung::Mitte)
-        zeile->addStretch();
-    return zeile;
+void Handbuch()
+{
+    if (DMVarnoIB)
+        DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+}
+
+Knoepfe::Knopf Hilfe(QPushButton *&ziel)
+{
+    return Knoepfe::Hilfe(ziel, Handbuch);
+}
+
+QFont Schrift(int pixel, bool fett)
+{
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(pixel);
+    if (fett)
+        f.setBold(true);
+    return f;
 }
 
 QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text)

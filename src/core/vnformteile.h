@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/knopfzeile.h"
+
 #include <QString>
 
 #include <functional>
@@ -6,6 +8,7 @@
 #include <utility>
 
 class QDialog;
+class QFont;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -28,6 +31,15 @@ QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&ok, const QString &okName, 
                         QPushButton *&hilfe, const QString &okText = QStringLiteral("OK"),
                         Anordnung anordnung = Anordnung::HilfeAbgesetzt,
                         const std::function<void()> &hilfeKlick = {});
+
+// Opens the manual.
+void Handbuch();
+
+// "&Hilfe" opening the manual.
+Knoepfe::Knopf Hilfe(QPushButton *&ziel);
+
+// The dialogs' font, "Segoe UI" at the given pixel size.
+QFont Schrift(int pixel, bool fett = false);
 
 // A label with its object name.
 QLabel *Beschriftung(QWidget *parent, const char *name, const QString &text);

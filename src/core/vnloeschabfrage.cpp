@@ -2,6 +2,7 @@
 
 #include "platform/seams.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,9 +16,7 @@ TFormLoeschAbfrage::TFormLoeschAbfrage(QWidget *owner)
     setWindowTitle(QStringLiteral(" "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(698, 233);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(15);
-    setFont(f);
+    setFont(FormTeile::Schrift(15));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -34,10 +33,7 @@ TFormLoeschAbfrage::TFormLoeschAbfrage(QWidget *owner)
     LLoeschAbfrage->setGeometry(88, 67, 561, 80);
     LLoeschAbfrage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LLoeschAbfrage->setWordWrap(true);
-    QFont lf(QStringLiteral("Segoe UI"));
-    lf.setPixelSize(15);
-    lf.setBold(true);
-    LLoeschAbfrage->setFont(lf);
+    LLoeschAbfrage->setFont(FormTeile::Schrift(15, true));
 
     SBTeamViewer = new QPushButton(QStringLiteral("Fernwartung"), Panel1);
     SBTeamViewer->setObjectName(QStringLiteral("SBTeamViewer"));

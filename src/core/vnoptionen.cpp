@@ -109,9 +109,7 @@ TFormOptionen::TFormOptionen(QWidget *owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     resize(804, 517);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
 
     PCOptionen = new QTabWidget(this);
     PCOptionen->setObjectName(QStringLiteral("PCOptionen"));

@@ -4,6 +4,7 @@
 #include "updatepaket.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "vnformteile.h"
 #include "vninternetupdate.h"
 #include "vnloeschabfrage.h"
 
@@ -175,27 +176,15 @@ QHBoxLayout *UpdateKnopfZeile(QDialog *form, QPushButton *&ok, const QString &ok
                               std::initializer_list<QPushButton *> dazwischen, QPushButton *&abbrechen,
                               QPushButton *&hilfe)
 {
-    ok = new QPushButton(okText, form);
-    ok->setObjectName(QStringLiteral("BitBtnOK"));
-    ok->setDefault(true);
-    abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), form);
-    abbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    abbrechen->setAutoDefault(false);
-    hilfe = new QPushButton(QStringLiteral("&Hilfe"), form);
-    hilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    hilfe->setAutoDefault(false);
-    QObject::connect(abbrechen, &QPushButton::clicked, form, &QDialog::reject);
-    QObject::connect(hilfe, &QPushButton::clicked, form, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-
-    auto *zeile = new QHBoxLayout;
-    zeile->addWidget(ok);
+    QHBoxLayout *zeile = Knoepfe::Zeile(
+        form, {Knoepfe::Ok(ok).mitText(okText),
+               Knoepfe::Eigener(abbrechen, QStringLiteral("BitBtnAbbrechen"), QStringLiteral("&Abbrechen"),
+                                [form] { form->reject(); })
+                   .ohneAuto(),
+               FormTeile::Hilfe(hilfe).ohneAuto()});
+    int stelle = 1;
     for (QPushButton *b : dazwischen)
-        zeile->addWidget(b);
-    zeile->addWidget(abbrechen);
-    zeile->addWidget(hilfe);
+        zeile->insertWidget(stelle++, b);
     return zeile;
 }
 

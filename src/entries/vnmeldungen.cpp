@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
 #include "entries/meldungdb.h"
 #include "entries/vnmeldung.h"
@@ -53,22 +54,12 @@ TFormMeldungen::TFormMeldungen(QWidget *owner)
     Meldedateime5 = PMMeldungen->addAction(QStringLiteral("Melde&datei"));
     Meldedateime5->setObjectName(QStringLiteral("Meldedateime5"));
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnHilfe);
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), FormTeile::Hilfe(BitBtnHilfe)});
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridMeldungen, 1);
     haupt->addLayout(knoepfe);
 
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
     connect(Meldebogen, &QAction::triggered, this, &TFormMeldungen::MeldebogenClick);
     connect(Meldedateime5, &QAction::triggered, this, &TFormMeldungen::Meldedateime5Click);
     connect(DBGridMeldungen, &QAbstractItemView::doubleClicked, this, &TFormMeldungen::Meldedateime5Click);

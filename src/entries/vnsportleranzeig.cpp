@@ -1,6 +1,7 @@
 #include "vnsportleranzeig.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 
@@ -33,21 +34,8 @@ TFormSportlerAnzeig::TFormSportlerAnzeig(QWidget *owner)
     LEMail = label("LEMail");
     LLizenz = label("LLizenz");
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-    auto *k = new QHBoxLayout;
-    k->addStretch();
-    k->addWidget(BitBtnOK);
-    k->addWidget(BitBtnHilfe);
-    h->addLayout(k);
+    h->addLayout(Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
+                                       FormTeile::Hilfe(BitBtnHilfe)}));
     resize(420, 360);
 }
 

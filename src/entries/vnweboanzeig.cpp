@@ -1,6 +1,7 @@
 #include "vnweboanzeig.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -31,20 +32,9 @@ TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
 
     LAufgestellt = new QLabel(this);
     LAufgestellt->setObjectName(QStringLiteral("LAufgestellt"));
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-    auto *k = new QHBoxLayout;
-    k->addWidget(LAufgestellt, 1);
-    k->addWidget(BitBtnOK);
-    k->addWidget(BitBtnHilfe);
+    QHBoxLayout *k =
+        Knoepfe::Zeile(this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), FormTeile::Hilfe(BitBtnHilfe)});
+    k->insertWidget(0, LAufgestellt, 1);
     auto *h = new QVBoxLayout(this);
     h->addWidget(DBGridWeboAnzeig, 1);
     h->addLayout(k);

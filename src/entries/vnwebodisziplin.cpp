@@ -1,6 +1,7 @@
 #include "vnwebodisziplin.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -23,25 +24,11 @@ TFormWeboDisziplin::TFormWeboDisziplin(QWidget *owner)
     DBLookupComboBoxDisziplin->setObjectName(QStringLiteral("DBLookupComboBoxDisziplin"));
     l->setBuddy(DBLookupComboBoxDisziplin);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    connect(Abbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-
-    auto *k = new QHBoxLayout;
-    k->addStretch();
-    k->addWidget(BitBtnOK);
-    k->addWidget(Abbrechen);
-    k->addWidget(BitBtnHilfe);
+    QHBoxLayout *k = Knoepfe::Zeile(
+        this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
+               Knoepfe::Eigener(Abbrechen, QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"),
+                                Knoepfe::Schliesst(this, mrCancel)),
+               FormTeile::Hilfe(BitBtnHilfe)});
     auto *h = new QVBoxLayout(this);
     h->addWidget(l);
     h->addWidget(DBLookupComboBoxDisziplin);

@@ -1,6 +1,7 @@
 #include "vnreporteingabe.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/seams.h"
 
 #include <QLabel>
@@ -13,9 +14,7 @@ TFormReportEingabe::TFormReportEingabe(QWidget *owner)
     setObjectName(QStringLiteral("FormReportEingabe"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(452, 317);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
 
     QPalette info = palette();
     info.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));

@@ -204,9 +204,7 @@ TFormReports::TFormReports(QWidget *owner)
     setWindowTitle(QStringLiteral("Report - Registrierung"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(680, 511);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
     QPalette info = palette();
     info.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
 

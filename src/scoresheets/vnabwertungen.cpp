@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
@@ -30,11 +31,8 @@ TFormAbwertungen::TFormAbwertungen(QWidget *owner)
     DBGridAbwertungen->setAlwaysShowVScroll(true);
     DBGridAbwertungen->setModel(IBQAbwertungen);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), FormTeile::Hilfe(BitBtnHilfe)});
 
     PMAbwertungen = new QMenu(this);
     PMAbwertungen->setObjectName(QStringLiteral("PMAbwertungen"));
@@ -51,10 +49,6 @@ TFormAbwertungen::TFormAbwertungen(QWidget *owner)
     connect(DBGridAbwertungen, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PMAbwertungen->popup(DBGridAbwertungen->viewport()->mapToGlobal(p)); });
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridAbwertungen);
     haupt->addLayout(knoepfe);
@@ -62,9 +56,6 @@ TFormAbwertungen::TFormAbwertungen(QWidget *owner)
 
     connect(WertungsbogenUebernehmen, &QAction::triggered, this, &TFormAbwertungen::WertungsbogenUebernehmenClick);
     connect(AbwertungenBearbeiten, &QAction::triggered, this, &TFormAbwertungen::AbwertungenBearbeitenClick);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this,
-            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormAbwertungen::ShowModal()

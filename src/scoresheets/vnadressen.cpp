@@ -2,13 +2,14 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
+#include "platform/limitedit.h"
 #include "platform/seams.h"
 #include "vnadressenliste.h"
 #include "vnperson.h"
-#include "platform/limitedit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,12 +119,11 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     DBCheckBoxVeranstalter = new QCheckBox(QStringLiteral("Veranstalter"), this);
     DBCheckBoxVeranstalter->setObjectName(QStringLiteral("DBCheckBoxVeranstalter"));
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setAutoDefault(false);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    BitBtnHilfe->setAutoDefault(false);
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Raum(),
+               Knoepfe::Eigener(BitBtnOK, QStringLiteral("BitBtnOK"), QStringLiteral("OK"), Knoepfe::Schliesst(this, mrOk))
+                   .ohneAuto(),
+               FormTeile::Hilfe(BitBtnHilfe).ohneAuto()});
 
     // Layout: search and list on the left, the details on the right.
     auto *details = new QGridLayout;
@@ -159,10 +159,6 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     auto *oben = new QHBoxLayout;
     oben->addLayout(links, 1);
     oben->addLayout(details, 1);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(oben, 1);
     haupt->addLayout(knoepfe);
@@ -211,11 +207,6 @@ TFormAdressen::TFormAdressen(QWidget *owner)
     connect(AdresseEinfueg, &QAction::triggered, this, &TFormAdressen::AdresseEinfuegClick);
     connect(AdresseAendern, &QAction::triggered, this, &TFormAdressen::AdresseAendernClick);
     connect(AdresseLoeschen, &QAction::triggered, this, &TFormAdressen::AdresseLoeschenClick);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
 
     // FormCreate
     DBEditGebdat->clear();

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
@@ -54,11 +55,8 @@ TFormDisziplinen::TFormDisziplinen(QWidget *owner)
     DBGridDisziplin->setContextMenuPolicy(Qt::CustomContextMenu);
     m_zentriert = new ZentriertDelegate(DBGridDisziplin);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), FormTeile::Hilfe(BitBtnHilfe)});
 
     PMDisziplin = new QMenu(this);
     PMDisziplin->setObjectName(QStringLiteral("PMDisziplin"));
@@ -75,10 +73,6 @@ TFormDisziplinen::TFormDisziplinen(QWidget *owner)
     DisziplinAendern = aktion("DisziplinAendern", QStringLiteral("Disziplin &Ändern"), QKeySequence(Qt::CTRL | Qt::Key_A));
     DisziplinLoeschen = aktion("DisziplinLoeschen", QStringLiteral("Disziplin &Löschen"), QKeySequence(Qt::Key_Delete));
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridDisziplin);
     haupt->addLayout(knoepfe);
@@ -90,9 +84,6 @@ TFormDisziplinen::TFormDisziplinen(QWidget *owner)
     connect(DBGridDisziplin, &QAbstractItemView::doubleClicked, this, &TFormDisziplinen::DisziplinAendernClick);
     connect(DBGridDisziplin, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PMDisziplin->popup(DBGridDisziplin->viewport()->mapToGlobal(p)); });
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this,
-            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormDisziplinen::ShowModal()

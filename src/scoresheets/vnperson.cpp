@@ -2,8 +2,9 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
-#include "platform/seams.h"
+#include "core/vnformteile.h"
 #include "platform/limitedit.h"
+#include "platform/seams.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,41 +55,27 @@ TFormPerson::TFormPerson(QWidget *owner)
     LVorname->setBuddy(EditVorname);
     static_cast<LimitEdit *>(EditVorname)->setLimit(30);
 
-    BitBtnHinzu = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnHinzu->setObjectName(QStringLiteral("BitBtnHinzu"));
-    BitBtnHinzu->setDefault(true);
-    BitBtnAendern = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnAendern->setObjectName(QStringLiteral("BitBtnAendern"));
-    BitBtnAendern->setDefault(true);
+    // The two OK buttons share one place; the caller shows one of them.
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Eigener(BitBtnHinzu, QStringLiteral("BitBtnHinzu"), QStringLiteral("OK"),
+                                [this] { BitBtnHinzuClick(); })
+                   .alsStandard(),
+               Knoepfe::Eigener(BitBtnAendern, QStringLiteral("BitBtnAendern"), QStringLiteral("OK"),
+                                [this] { BitBtnAendernClick(); })
+                   .alsStandard(),
+               Knoepfe::Abbrechen(BitBtnAbbrechen, this), FormTeile::Hilfe(BitBtnHilfe)});
     BitBtnAendern->setVisible(false);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
 
     auto *felder = new QGridLayout;
     felder->addWidget(LName, 0, 0);
     felder->addWidget(EditName, 0, 1);
     felder->addWidget(LVorname, 1, 0);
     felder->addWidget(EditVorname, 1, 1);
-    auto *knoepfe = new QHBoxLayout;
-    // The two OK buttons share one place; the caller shows one of them.
-    knoepfe->addWidget(BitBtnHinzu);
-    knoepfe->addWidget(BitBtnAendern);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(felder);
     haupt->addStretch();
     haupt->addLayout(knoepfe);
 
-    connect(BitBtnHinzu, &QPushButton::clicked, this, &TFormPerson::BitBtnHinzuClick);
-    connect(BitBtnAendern, &QPushButton::clicked, this, &TFormPerson::BitBtnAendernClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
 }
 
 int TFormPerson::ShowModal()

@@ -2,12 +2,13 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
-#include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "platform/limitedit.h"
+#include "platform/modalresult.h"
 #include "platform/radiogroup.h"
+#include "platform/seams.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -82,9 +83,7 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
     setObjectName(QStringLiteral("FormSportlerEinfueg"));
     setWindowTitle(QStringLiteral("Sportler Zuordnen"));
     resize(640, 520);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
 
     DBGridSportler = new TScrollDBGrid(this);
     DBGridSportler->setObjectName(QStringLiteral("DBGridSportler"));
@@ -108,18 +107,12 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
     RGStammSportlerNein->setObjectName(QStringLiteral("RGStammSportlerNein"));
     SetzeStammIndex(0);
 
-    BitBtnHinzu = new QPushButton(QStringLiteral("&Zuordnen"), this);
-    BitBtnHinzu->setObjectName(QStringLiteral("BitBtnHinzu"));
-    connect(BitBtnHinzu, &QPushButton::clicked, this, &TFormSportlerEinfueg::BitBtnHinzuClick);
-    BitBtnVerlassen = new QPushButton(QStringLiteral("&Verlassen"), this);
-    BitBtnVerlassen->setObjectName(QStringLiteral("BitBtnVerlassen"));
-    connect(BitBtnVerlassen, &QPushButton::clicked, this, &TFormSportlerEinfueg::reject);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
+    QVBoxLayout *knoepfe = Knoepfe::Spalte(
+        this, {Knoepfe::Eigener(BitBtnHinzu, QStringLiteral("BitBtnHinzu"), QStringLiteral("&Zuordnen"),
+                                [this] { BitBtnHinzuClick(); }),
+               Knoepfe::Eigener(BitBtnVerlassen, QStringLiteral("BitBtnVerlassen"), QStringLiteral("&Verlassen"),
+                                [this] { reject(); }),
+               FormTeile::Hilfe(BitBtnHilfe)});
 
     auto *suche = new QHBoxLayout;
     suche->addWidget(lName);
@@ -127,10 +120,6 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
     auto *unten = new QHBoxLayout;
     unten->addWidget(RGStammSportler);
     unten->addStretch();
-    auto *knoepfe = new QVBoxLayout;
-    knoepfe->addWidget(BitBtnHinzu);
-    knoepfe->addWidget(BitBtnVerlassen);
-    knoepfe->addWidget(BitBtnHilfe);
     unten->addLayout(knoepfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridSportler, 1);

@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
@@ -214,9 +215,7 @@ TFormUeberleiten::TFormUeberleiten(QWidget *owner)
     setObjectName(QStringLiteral("FormUeberleiten"));
     setWindowTitle(QStringLiteral("Wertungsbogen Überleiten"));
     resize(1000, 560);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
 
     LMeldejahralt = new QLabel(this);
     LMeldejahralt->setObjectName(QStringLiteral("LMeldejahralt"));
@@ -251,19 +250,9 @@ TFormUeberleiten::TFormUeberleiten(QWidget *owner)
     LOhneNachfolger->setPalette(p);
     LOhneNachfolger->setVisible(false);
 
-    BitBtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
+    QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
+                                                 QStringLiteral("&OK"), FormTeile::Anordnung::Mitte);
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormUeberleiten::BitBtnOKClick);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, &TFormUeberleiten::reject);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
 
     auto *links = new QVBoxLayout;
     links->addWidget(LMeldejahralt);
@@ -276,12 +265,6 @@ TFormUeberleiten::TFormUeberleiten(QWidget *owner)
     auto *listen = new QHBoxLayout;
     listen->addLayout(links);
     listen->addLayout(rechts);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
-    knoepfe->addWidget(BitBtnHilfe);
-    knoepfe->addStretch();
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(listen, 1);
     haupt->addWidget(LOhneNachfolger);

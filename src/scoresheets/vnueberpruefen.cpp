@@ -1,9 +1,10 @@
 #include "vnueberpruefen.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/transaction.h"
 #include "platform/seams.h"
+#include "platform/transaction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,9 +43,7 @@ TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
     setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen"));
     // No border icons: the dialog closes through its OK button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(13);
-    setFont(f);
+    setFont(FormTeile::Schrift(13));
 
     auto *zeilen = new QGridLayout;
     zeilen->setHorizontalSpacing(16);
@@ -87,18 +86,9 @@ TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
     findChild<QLabel *>(QStringLiteral("StaticText1"))
         ->setToolTip(QStringLiteral("Überprüfung, ob die Jahrgänge der Sportler erlaubt sind"));
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    BitBtnHilfe->setAutoDefault(false);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormUeberpruefen::BitBtnHilfeClick);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnHilfe);
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
+               Knoepfe::Hilfe(BitBtnHilfe, [this] { BitBtnHilfeClick(); }).ohneAuto()});
 
     StatusBarUeberpruefen = new QStatusBar(this);
     StatusBarUeberpruefen->setObjectName(QStringLiteral("StatusBarUeberpruefen"));
@@ -244,6 +234,5 @@ int TFormUeberpruefen::ShowModal()
 
 void TFormUeberpruefen::BitBtnHilfeClick()
 {
-    if (DMVarnoIB)
-        DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
+    FormTeile::Handbuch();
 }

@@ -389,17 +389,10 @@ TFormVereinsname::TFormVereinsname(QWidget *owner)
     EVereinsname->setObjectName(QStringLiteral("EVereinsname"));
     EVereinsname->setMinimumWidth(360);
     LVereinsname->setBuddy(EVereinsname);
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    BitBtnAbbrechen->setAutoDefault(false);
+    QHBoxLayout *knoepfe =
+        Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, [this] { BitBtnOKClick(); }),
+                              Knoepfe::Abbrechen(BitBtnAbbrechen, this).ohneAuto()});
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addWidget(BitBtnAbbrechen);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(LVereinsname);
     haupt->addWidget(EVereinsname);
@@ -407,8 +400,6 @@ TFormVereinsname::TFormVereinsname(QWidget *owner)
 
     const auto setzeOK = [this] { BitBtnOK->setEnabled(!EVereinsname->text().trimmed().isEmpty()); };
     connect(EVereinsname, &QLineEdit::textChanged, this, setzeOK);
-    connect(BitBtnOK, &QPushButton::clicked, this, &TFormVereinsname::BitBtnOKClick);
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
     setzeOK();
 }
 

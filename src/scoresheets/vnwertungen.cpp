@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
@@ -53,11 +54,8 @@ TFormWertungen::TFormWertungen(QWidget *owner)
     DBGridWertungen->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridWertungen->setItemDelegate(new DatumDelegate(DBGridWertungen));
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
+    QHBoxLayout *knoepfe = Knoepfe::Zeile(
+        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), FormTeile::Hilfe(BitBtnHilfe)});
 
     PMWertungen = new QMenu(this);
     PMWertungen->setObjectName(QStringLiteral("PMWertungen"));
@@ -79,10 +77,6 @@ TFormWertungen::TFormWertungen(QWidget *owner)
     for (QAction *a : {WertungEinfuegen, WertungAendern, WertungLoeschen, WertungBearbeiten})
         a->setEnabled(false);
 
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(BitBtnOK);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnHilfe);
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridWertungen);
     haupt->addLayout(knoepfe);
@@ -94,9 +88,6 @@ TFormWertungen::TFormWertungen(QWidget *owner)
     connect(WertungBearbeiten, &QAction::triggered, this, &TFormWertungen::WertungBearbeitenClick);
     connect(DBGridWertungen, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PMWertungen->popup(DBGridWertungen->viewport()->mapToGlobal(p)); });
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtnHilfe, &QPushButton::clicked, this,
-            [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
 }
 
 int TFormWertungen::ShowModal()

@@ -106,4 +106,10 @@ QString UpdateHilfeDatei()
 {
     return UpdateOrdner() + QStringLiteral("varnoupdate.pdf");
 }
+
+void UpdateHilfe(QWidget *owner)
+{
+    if (DMVarnoUpdate)
+        DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), owner);
+}
 }

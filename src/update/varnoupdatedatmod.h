@@ -43,4 +43,7 @@ extern TDMVarnoUpdate *DMVarnoUpdate;
 
 // g_Ordner + "update/varnoupdate.pdf".
 QString UpdateHilfeDatei();
+
+// Opens that manual over the given window.
+void UpdateHilfe(QWidget *owner);
 }

@@ -4,6 +4,7 @@
 #include "varnoupdatedatmod.h"
 #include "vnfehler.h"
 
+#include "platform/knopfzeile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/radiogroup.h"
@@ -84,19 +85,9 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     EditIPAdresse->setPalette(infoFarbe(EditIPAdresse));
     LIPAdresse->setBuddy(EditIPAdresse);
 
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
-    BitBtnOK->setDefault(true);
-    connect(BitBtnOK, &QPushButton::clicked, this, &TFormDatenbank::BitBtnOKClick);
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] {
-        if (DMVarnoUpdate)
-            DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), this);
-    });
+    QHBoxLayout *k = Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, [this] { BitBtnOKClick(); }),
+                                           Knoepfe::Abbrechen(BitBtnAbbrechen, this),
+                                           Knoepfe::Hilfe(BitBtnHilfe, [this] { UpdateHilfe(this); })});
 
     auto *g = new QGridLayout(this);
     g->addWidget(LLV, 0, 0);
@@ -105,11 +96,6 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
     g->addWidget(RGDB, 1, 0, 1, 3);
     g->addWidget(LIPAdresse, 2, 0);
     g->addWidget(EditIPAdresse, 2, 1, 1, 2);
-    auto *k = new QHBoxLayout;
-    k->addStretch();
-    k->addWidget(BitBtnOK);
-    k->addWidget(BitBtnAbbrechen);
-    k->addWidget(BitBtnHilfe);
     g->addLayout(k, 3, 0, 1, 3);
 }
 

@@ -3,6 +3,7 @@
 #include "varnoupdatedatmod.h"
 
 #include "platform/codepage.h"
+#include "platform/knopfzeile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 
@@ -39,20 +40,9 @@ TextAnzeige::TextAnzeige(QWidget *owner, const QString &name, bool umbrechen)
     REProtokoll->setHorizontalScrollBarPolicy(leisten);
     REProtokoll->setVerticalScrollBarPolicy(leisten);
 
-    BitBtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtnAbbrechen->setObjectName(QStringLiteral("BitBtnAbbrechen"));
-    connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [this] {
-        if (DMVarnoUpdate)
-            DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), this);
-    });
-
-    Knoepfe = new QHBoxLayout;
-    Knoepfe->addStretch();
-    Knoepfe->addWidget(BitBtnAbbrechen);
-    Knoepfe->addWidget(BitBtnHilfe);
+    Knoepfe = Knoepfe::Zeile(this, {Knoepfe::Raum(),
+                                    Knoepfe::Abbrechen(BitBtnAbbrechen, this).mitText(QStringLiteral("Abbrechen")),
+                                    Knoepfe::Hilfe(BitBtnHilfe, [this] { UpdateHilfe(this); })});
     auto *l = new QVBoxLayout(this);
     l->addWidget(REProtokoll);
     l->addLayout(Knoepfe);

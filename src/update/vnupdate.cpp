@@ -269,8 +269,7 @@ void TFormVarnoUpdate::BitBtnOKClick()
 
 void TFormVarnoUpdate::BitBtnHilfeClick()
 {
-    if (DMVarnoUpdate)
-        DMVarnoUpdate->Hilfe(UpdateHilfeDatei(), this);
+    UpdateHilfe(this);
 }
 
 void TFormVarnoUpdate::UpdateHilfe1Click()

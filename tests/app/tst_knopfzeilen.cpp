@@ -1,0 +1,224 @@
+// The button rows the dialogs end with: order, captions, which button is the
+// default, what closing buttons answer and where Hilfe leads.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfirewall.h"
+#include "core/vnformlog.h"
+#include "core/vninternetupdate.h"
+#include "core/vnupdate.h"
+#include "entries/vnmeldungen.h"
+#include "entries/vnsportleranzeig.h"
+#include "entries/vnweboanzeig.h"
+#include "entries/vnwebodisziplin.h"
+#include "platform/seams.h"
+#include "scoresheets/vnabwertungen.h"
+#include "scoresheets/vnadressen.h"
+#include "scoresheets/vndisziplinen.h"
+#include "scoresheets/vnperson.h"
+#include "scoresheets/vnsportlereinfueg.h"
+#include "scoresheets/vnueberleiten.h"
+#include "scoresheets/vnueberpruefen.h"
+#include "scoresheets/vnvereinsdaten.h"
+#include "scoresheets/vnwertungen.h"
+#include "update/updateglobals.h"
+#include "update/varnoupdatedatmod.h"
+#include "update/vndatenbank.h"
+#include "update/vnprotokoll.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QPushButton>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+using Fabrik = std::function<QDialog *()>;
+
+const std::map<QString, Fabrik> &dialoge()
+{
+    static const std::map<QString, Fabrik> d{
+        {QStringLiteral("Firewall"), [] { return new TFormWindowsFirewall; }},
+        {QStringLiteral("Log"), [] { return new TFormLog; }},
+        {QStringLiteral("Update"), [] { return new TFormUpdate; }},
+        {QStringLiteral("InternetUpdate"), [] { return new TFormInternetUpdate; }},
+        {QStringLiteral("Abwertungen"), [] { return new TFormAbwertungen; }},
+        {QStringLiteral("Disziplinen"), [] { return new TFormDisziplinen; }},
+        {QStringLiteral("Wertungen"), [] { return new TFormWertungen; }},
+        {QStringLiteral("Adressen"), [] { return new TFormAdressen; }},
+        {QStringLiteral("Ueberpruefen"), [] { return new TFormUeberpruefen; }},
+        {QStringLiteral("Ueberleiten"), [] { return new TFormUeberleiten; }},
+        {QStringLiteral("Person"), [] { return new TFormPerson; }},
+        {QStringLiteral("SportlerEinfueg"), [] { return new TFormSportlerEinfueg; }},
+        {QStringLiteral("Vereinsname"), [] { return new TFormVereinsname; }},
+        {QStringLiteral("SportlerAnzeig"), [] { return new TFormSportlerAnzeig; }},
+        {QStringLiteral("WeboAnzeig"), [] { return new TFormWeboAnzeig; }},
+        {QStringLiteral("WeboDisziplin"), [] { return new TFormWeboDisziplin; }},
+        {QStringLiteral("Meldungen"), [] { return new TFormMeldungen; }},
+        {QStringLiteral("UpdateText"),
+         [] { return new VarnoUpdate::TextAnzeige(nullptr, QStringLiteral("FormProtokoll"), false); }},
+        {QStringLiteral("UpdateDatenbank"), [] { return new VarnoUpdate::TFormDatenbank; }},
+    };
+    return d;
+}
+
+// The row that holds the widget, item by item: "~" for room, else the object
+// name, "*" when it is the default button, "-" when focus does not make it
+// the default, and "=" with its caption.
+QString reihe(QDialog *d, QWidget *w)
+{
+    for (QBoxLayout *l : d->findChildren<QBoxLayout *>()) {
+        if (l->indexOf(w) < 0)
+            continue;
+        QStringList teile;
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem *item = l->itemAt(i);
+            if (item->spacerItem()) {
+                teile << QStringLiteral("~");
+                continue;
+            }
+            QWidget *iw = item->widget();
+            if (!iw) {
+                teile << QStringLiteral("?");
+                continue;
+            }
+            QString t = iw->objectName();
+            if (auto *b = qobject_cast<QPushButton *>(iw)) {
+                if (b->isDefault())
+                    t += QLatin1Char('*');
+                if (!b->autoDefault())
+                    t += QLatin1Char('-');
+                t += QLatin1Char('=') + b->text();
+            }
+            teile << t;
+        }
+        return teile.join(QLatin1Char(' '));
+    }
+    return {};
+}
+}
+
+class TestKnopfzeilen : public QObject
+{
+    Q_OBJECT
+    TDMVarnoIB *dm = nullptr;
+    std::unique_ptr<VarnoUpdate::TDMVarnoUpdate> dmUpdate;
+    RecordingSeams seams;
+
+private slots:
+    void initTestCase()
+    {
+        Seams::install(&seams);
+        dm = new TDMVarnoIB;
+        VarnoTest::neuesProgramm();
+        QString err;
+        QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));
+        dmUpdate = std::make_unique<VarnoUpdate::TDMVarnoUpdate>();
+        VarnoUpdate::g_Ordner = g_Ordner;
+        // Both manuals exist, so Hilfe opens them instead of saying they are missing.
+        QVERIFY(QDir().mkpath(VarnoUpdate::UpdateOrdner()));
+        for (const QString &pdf : {g_Ordner + QStringLiteral("varno.pdf"), VarnoUpdate::UpdateHilfeDatei()}) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+    void cleanupTestCase()
+    {
+        dmUpdate.reset();
+        delete dm;
+        Seams::install(nullptr);
+    }
+
+    void zeile_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("erwartet");
+        QTest::addColumn<QString>("schliesst");  // button that closes the dialog
+        QTest::addColumn<int>("ergebnis");       // and its answer
+        QTest::addColumn<QString>("handbuch");   // file Hilfe opens; empty: no Hilfe
+
+        const QString varno = QStringLiteral("/varno.pdf");
+        const QString update = QStringLiteral("/update/varnoupdate.pdf");
+        QTest::newRow("Firewall") << "Firewall" << "~ BitBtnOK*=OK BitBtnHilfe-=&Hilfe ~" << "BitBtnOK" << int(mrOk)
+                                  << varno;
+        QTest::newRow("Log") << "Log" << "~ BitBtnAbbrechen-=Abbrechen BitBtnHilfe-=&Hilfe ~" << "BitBtnAbbrechen"
+                             << int(mrCancel) << varno;
+        QTest::newRow("Update") << "Update" << "BitBtnOK*=&Update BitBtnAbbrechen-=&Abbrechen BitBtnHilfe-=&Hilfe"
+                                << "BitBtnAbbrechen" << int(QDialog::Rejected) << varno;
+        QTest::newRow("InternetUpdate")
+            << "InternetUpdate"
+            << "BitBtnOK*=&Download BitBtnUpdate-=Varno-Update Starten BitBtnAbbrechen-=&Abbrechen BitBtnHilfe-=&Hilfe"
+            << "BitBtnAbbrechen" << int(QDialog::Rejected) << varno;
+        for (const char *liste : {"Abwertungen", "Disziplinen", "Wertungen"})
+            QTest::newRow(liste) << liste << "BitBtnOK*=OK ~ BitBtnHilfe=&Hilfe" << "BitBtnOK" << int(mrOk) << varno;
+        QTest::newRow("Adressen") << "Adressen" << "~ BitBtnOK-=OK BitBtnHilfe-=&Hilfe" << "BitBtnOK" << int(mrOk)
+                                  << varno;
+        QTest::newRow("Ueberpruefen") << "Ueberpruefen" << "~ BitBtnOK*=OK BitBtnHilfe-=&Hilfe" << "BitBtnOK"
+                                      << int(mrOk) << varno;
+        QTest::newRow("Ueberleiten") << "Ueberleiten"
+                                     << "~ BitBtnOK*=&OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe ~"
+                                     << "BitBtnAbbrechen" << int(mrCancel) << varno;
+        // Of two default buttons the later one is it until the dialog shows.
+        QTest::newRow("Person") << "Person"
+                                << "BitBtnHinzu=OK BitBtnAendern*=OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe"
+                                << "BitBtnAbbrechen" << int(mrCancel) << varno;
+        QTest::newRow("SportlerEinfueg") << "SportlerEinfueg"
+                                         << "BitBtnHinzu=&Zuordnen BitBtnVerlassen=&Verlassen BitBtnHilfe=&Hilfe"
+                                         << "BitBtnVerlassen" << int(mrCancel) << varno;
+        QTest::newRow("Vereinsname") << "Vereinsname" << "~ BitBtnOK*=OK BitBtnAbbrechen-=&Abbrechen"
+                                     << "BitBtnAbbrechen" << int(mrCancel) << QString();
+        QTest::newRow("SportlerAnzeig") << "SportlerAnzeig" << "~ BitBtnOK*=OK BitBtnHilfe=&Hilfe" << "BitBtnOK"
+                                        << int(mrOk) << varno;
+        QTest::newRow("WeboAnzeig") << "WeboAnzeig" << "LAufgestellt BitBtnOK*=OK BitBtnHilfe=&Hilfe" << "BitBtnOK"
+                                    << int(mrOk) << varno;
+        QTest::newRow("WeboDisziplin") << "WeboDisziplin"
+                                       << "~ BitBtnOK*=OK Abbrechen=Abbrechen BitBtnHilfe=&Hilfe" << "Abbrechen"
+                                       << int(mrCancel) << varno;
+        QTest::newRow("Meldungen") << "Meldungen" << "~ BitBtnOK*=OK BitBtnHilfe=&Hilfe" << "BitBtnOK" << int(mrOk)
+                                   << varno;
+        QTest::newRow("UpdateText") << "UpdateText" << "~ BitBtnAbbrechen=Abbrechen BitBtnHilfe=&Hilfe"
+                                    << "BitBtnAbbrechen" << int(mrCancel) << update;
+        QTest::newRow("UpdateDatenbank") << "UpdateDatenbank"
+                                         << "~ BitBtnOK*=OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe"
+                                         << "BitBtnAbbrechen" << int(mrCancel) << update;
+    }
+    void zeile()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, erwartet);
+        QFETCH(QString, schliesst);
+        QFETCH(int, ergebnis);
+        QFETCH(QString, handbuch);
+        std::unique_ptr<QDialog> d(dialoge().at(dialog)());
+        auto *zu = d->findChild<QPushButton *>(schliesst);
+        QVERIFY(zu);
+        QCOMPARE(reihe(d.get(), zu), erwartet);
+
+        // Tab goes along the row as it stands.
+        QList<QPushButton *> knoepfe;
+        for (const QString &teil : erwartet.split(QLatin1Char(' ')))
+            if (auto *b = d->findChild<QPushButton *>(teil.section(QLatin1Char('='), 0, 0).remove(QLatin1Char('*')).remove(QLatin1Char('-'))))
+                knoepfe << b;
+        for (int i = 1; i < knoepfe.size(); ++i)
+            QVERIFY2(knoepfe[i - 1]->nextInFocusChain() == knoepfe[i], qPrintable(knoepfe[i]->objectName()));
+
+        auto *hilfe = d->findChild<QPushButton *>(QStringLiteral("BitBtnHilfe"));
+        QCOMPARE(hilfe != nullptr, !handbuch.isEmpty());
+        if (hilfe) {
+            seams.calls.clear();
+            hilfe->click();
+            QCOMPARE(seams.calls.size(), 1);
+            QCOMPARE(seams.calls[0].kind, QStringLiteral("url"));
+            QCOMPARE(seams.calls[0].what, QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + handbuch)).toString());
+        }
+
+        d->setResult(-1);
+        zu->click();
+        QCOMPARE(d->result(), ergebnis);
+    }
+};
+
+VARNO_TEST_MAIN(TestKnopfzeilen)
+#include "tst_knopfzeilen.moc"
