@@ -2,6 +2,7 @@
 
 #include "reportfile.h"
 
+#include "platform/knopfzeile.h"
 #include "platform/seams.h"
 
 #include <QFile>
@@ -45,27 +46,23 @@ ReportDesigner::ReportDesigner(const QString &path, QWidget *parent)
     LMeldung = new QLabel(this);
     LMeldung->setObjectName(QStringLiteral("LMeldung"));
     LMeldung->setWordWrap(true);
-    BitBtnSpeichern = new QPushButton(QStringLiteral("&Speichern"), this);
-    BitBtnSpeichern->setObjectName(QStringLiteral("BitBtnSpeichern"));
-    BitBtnSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
-    BitBtnSchliessen->setObjectName(QStringLiteral("BitBtnSchliessen"));
+    QHBoxLayout *buttons = Knoepfe::Zeile(
+        this, {Knoepfe::Eigener(BitBtnSpeichern, QStringLiteral("BitBtnSpeichern"), QStringLiteral("&Speichern"),
+                                [this] { Speichern(); }),
+               Knoepfe::Eigener(BitBtnSchliessen, QStringLiteral("BitBtnSchliessen"), QStringLiteral("S&chließen"),
+                                [this] { accept(); })});
+    buttons->insertWidget(0, LMeldung, 1);
 
     auto *versions = new QHBoxLayout;
     versions->addWidget(new QLabel(QStringLiteral("Version:"), this));
     for (QLineEdit *e : {EVersionMajor, EVersionMinor, EVersionRelease, EVersionBuild})
         versions->addWidget(e);
     versions->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(LMeldung, 1);
-    buttons->addWidget(BitBtnSpeichern);
-    buttons->addWidget(BitBtnSchliessen);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(versions);
     lay->addWidget(MemoXml, 1);
     lay->addLayout(buttons);
 
-    connect(BitBtnSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
-    connect(BitBtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
 
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))

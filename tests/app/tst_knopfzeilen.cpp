@@ -12,6 +12,7 @@
 #include "entries/vnweboanzeig.h"
 #include "entries/vnwebodisziplin.h"
 #include "platform/seams.h"
+#include "report/reportdesigner.h"
 #include "scoresheets/vnabwertungen.h"
 #include "scoresheets/vnadressen.h"
 #include "scoresheets/vndisziplinen.h"
@@ -60,6 +61,8 @@ const std::map<QString, Fabrik> &dialoge()
         {QStringLiteral("UpdateText"),
          [] { return new VarnoUpdate::TextAnzeige(nullptr, QStringLiteral("FormProtokoll"), false); }},
         {QStringLiteral("UpdateDatenbank"), [] { return new VarnoUpdate::TFormDatenbank; }},
+        {QStringLiteral("ReportDesigner"),
+         [] { return new ReportDesigner(QStringLiteral(VARNO_SOURCE_DIR "/reports/meldebogen.fr3")); }},
     };
     return d;
 }
@@ -183,6 +186,9 @@ private slots:
         QTest::newRow("UpdateDatenbank") << "UpdateDatenbank"
                                          << "~ BitBtnOK*=OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe"
                                          << "BitBtnAbbrechen" << int(mrCancel) << update;
+        QTest::newRow("ReportDesigner") << "ReportDesigner"
+                                        << "LMeldung BitBtnSpeichern=&Speichern BitBtnSchliessen=S&chließen"
+                                        << "BitBtnSchliessen" << int(QDialog::Accepted) << QString();
     }
     void zeile()
     {
