@@ -2,14 +2,14 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
-#include "core/vnformteile.h"
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
+#include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/limitedit.h"
 #include "platform/seams.h"
 #include "vnadressenliste.h"
 #include "vnperson.h"
+#include "platform/limitedit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
-#include "platform/limitedit.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

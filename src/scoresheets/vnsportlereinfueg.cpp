@@ -2,13 +2,13 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
-#include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
+#include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/limitedit.h"
 #include "platform/modalresult.h"
-#include "platform/radiogroup.h"
 #include "platform/seams.h"
+#include "platform/limitedit.h"
+#include "platform/radiogroup.h"
 
 #include <QEvent>
 #include <QHideEvent>

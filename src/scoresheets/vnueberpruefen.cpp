@@ -3,8 +3,8 @@
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/seams.h"
 #include "platform/transaction.h"
+#include "platform/seams.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
