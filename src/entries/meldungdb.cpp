@@ -378,81 +378,71 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
     return true;
 }
 
-QString Uebernahme::DisziplinId(QSqlDatabase haupt, const QString &textDiszi)
+Uebernahme::Leser::Leser(QSqlDatabase mel)
+    : m_mel(mel)
+    , m_tr(mel)
+    , m_musik(mel)
+    , m_uebungen(mel)
+    , m_personen(mel)
 {
-    return StarterUebernahme::DisziplinId(haupt, textDiszi);
+    for (QSqlQuery *q : {&m_musik, &m_uebungen, &m_personen})
+        q->setForwardOnly(true);
+    if (!m_tr.active() || !m_musik.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
+        || !m_uebungen.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
+        || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
+        m_fehler = mel.lastError().text();
+        if (m_fehler.trimmed().isEmpty())
+            m_fehler = QStringLiteral("Die Meldedatei ist nicht lesbar.");
+        m_tr.rollback();
+    }
 }
 
-QString Uebernahme::VorhandenerStarter(QSqlDatabase haupt, const QString &name)
-{
-    return StarterUebernahme::VorhandenerStarter(haupt, name);
-}
-
-QString Uebernahme::GeschlechtId(QSqlDatabase haupt, const QString &auspraegung)
-{
-    return StarterUebernahme::GeschlechtId(haupt, auspraegung);
-}
-
-QString Uebernahme::MusikzeichenId(QSqlDatabase haupt, const QString &start)
-{
-    return StarterUebernahme::MusikzeichenId(haupt, start);
-}
-
-bool Uebernahme::LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, Quelle *quelle, QString *fehler)
+bool Uebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter &s, Quelle *quelle, QString *fehler)
 {
     *quelle = Quelle();
-    UebernahmeStarter &n = quelle->starter;
-    {
-        TransactionGuard lesen(mel);
-        QSqlQuery m(mel), u(mel), p(mel);
-        for (QSqlQuery *q : {&m, &u, &p})
-            q->setForwardOnly(true);
-        if (!m.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
-            || !u.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
-            || !p.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
-            *fehler = mel.lastError().text();
-            return false;
-        }
-        m.addBindValue(DbBind::key(s.weboId));
-        if (!ausfuehren(m, fehler))
-            return false;
-        if (m.next())
-            n.musik = m.value(0).toByteArray();
-        m.finish();
-        u.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.weboId));
-        if (!ausfuehren(u, fehler))
-            return false;
-        while (u.next())
-            quelle->uebungen.append({u.value(0).toString(), u.value(1)});
-        u.finish();
-        p.bindValue(QStringLiteral(":webo"), s.weboId);
-        if (!ausfuehren(p, fehler))
-            return false;
-        while (p.next()) {
-            const auto feld = [&p](const char *f) { return p.value(QString::fromLatin1(f)).toString(); };
-            UebernahmeSportler a;
-            a.name = feld("NAME");
-            a.vorname = feld("VORNAME");
-            a.gebdat = datumAus(p.value(QStringLiteral("GEBDAT")));
-            a.strasse = feld("STRASSE");
-            a.lkz = feld("LKZ");
-            a.plz = feld("PLZ");
-            a.ort = feld("ORT");
-            a.telefon = feld("TELEFON");
-            a.fax = feld("FAX");
-            a.email = feld("EMAIL");
-            a.splizenz = feld("SPLIZENZ");
-            a.mobil = wertOderNull(p.value(QStringLiteral("MOBIL")));
-            a.istwettbewerb = wertOderNull(p.value(QStringLiteral("ISTWETTBEWERB")));
-            a.istsportler = wertOderNull(p.value(QStringLiteral("ISTSPORTLER")));
-            a.art = wertOderNull(p.value(QStringLiteral("ART")));
-            a.geschlecht = feld("GESCHLECHT");
-            a.stamm = feld("STAMM");
-            quelle->sportler.append(a);
-        }
-        p.finish();
-        lesen.commit();
+    if (!m_tr.active()) {
+        *fehler = m_fehler;
+        return false;
     }
+    UebernahmeStarter &n = quelle->starter;
+    m_musik.addBindValue(DbBind::key(s.weboId));
+    if (!ausfuehren(m_musik, fehler))
+        return false;
+    if (m_musik.next())
+        n.musik = m_musik.value(0).toByteArray();
+    m_musik.finish();
+    m_uebungen.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.weboId));
+    if (!ausfuehren(m_uebungen, fehler))
+        return false;
+    while (m_uebungen.next())
+        quelle->uebungen.append({m_uebungen.value(0).toString(), m_uebungen.value(1)});
+    m_uebungen.finish();
+    m_personen.bindValue(QStringLiteral(":webo"), s.weboId);
+    if (!ausfuehren(m_personen, fehler))
+        return false;
+    while (m_personen.next()) {
+        const auto feld = [this](const char *f) { return m_personen.value(QString::fromLatin1(f)).toString(); };
+        UebernahmeSportler a;
+        a.name = feld("NAME");
+        a.vorname = feld("VORNAME");
+        a.gebdat = datumAus(m_personen.value(QStringLiteral("GEBDAT")));
+        a.strasse = feld("STRASSE");
+        a.lkz = feld("LKZ");
+        a.plz = feld("PLZ");
+        a.ort = feld("ORT");
+        a.telefon = feld("TELEFON");
+        a.fax = feld("FAX");
+        a.email = feld("EMAIL");
+        a.splizenz = feld("SPLIZENZ");
+        a.mobil = wertOderNull(m_personen.value(QStringLiteral("MOBIL")));
+        a.istwettbewerb = wertOderNull(m_personen.value(QStringLiteral("ISTWETTBEWERB")));
+        a.istsportler = wertOderNull(m_personen.value(QStringLiteral("ISTSPORTLER")));
+        a.art = wertOderNull(m_personen.value(QStringLiteral("ART")));
+        a.geschlecht = feld("GESCHLECHT");
+        a.stamm = feld("STAMM");
+        quelle->sportler.append(a);
+    }
+    m_personen.finish();
     n.weboname = s.weboname;
     n.bestl = s.bestl;
     n.datum = datumAus(s.datum);
@@ -465,8 +455,8 @@ bool Uebernahme::LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeSt
     n.pruefsumme = intOderNull(s.pruefsumme);
     n.sportgemeinschaft = s.sportgemeinschaft;
     n.email = s.email;
-    n.geschlechtId = StarterUebernahme::GeschlechtId(haupt, s.geschlecht);
-    n.musikzeichenId = StarterUebernahme::MusikzeichenId(haupt, s.musikstart);
+    n.geschlechtId = lauf.GeschlechtId(s.geschlecht);
+    n.musikzeichenId = lauf.MusikzeichenId(s.musikstart);
     return true;
 }
 
@@ -474,11 +464,20 @@ Uebernahme::Ergebnis Uebernahme::StarterUebernehmen(QSqlDatabase haupt, QSqlData
                                                     const QString &disziId, const QString &ueberschreibenId,
                                                     const QDate &gueltigDatum)
 {
+    StarterUebernahme lauf(haupt, gueltigDatum);
     Quelle q;
     Ergebnis e;
-    if (!LeseStarter(haupt, mel, s, &q, &e.fehler))
-        return e;
+    {
+        Leser leser(mel);
+        if (!leser.LeseStarter(lauf, s, &q, &e.fehler))
+            return e;
+    }
     q.starter.disziId = disziId;
-    StarterUebernahme lauf(haupt, gueltigDatum);
-    return lauf.Uebernehmen(q.starter, ueberschreibenId, q.uebungen, q.sportler);
+    e = lauf.Uebernehmen(q.starter, ueberschreibenId, q.uebungen, q.sportler);
+    if (e.ok && !lauf.Abschliessen()) {
+        e.ok = false;
+        e.weboId.clear();
+        e.fehler = lauf.Fehler();
+    }
+    return e;
 }

@@ -253,16 +253,31 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler)
 {
     StarterUebernahme lauf(dm->IBDBVarno(), DbBind::parseDate(gueltigDatum));
-    return StarterUebernehmen(dm, lauf, s, ueberschreiben, neueWeboId, fehler);
+    QString f;
+    const Uebernahme u = StarterUebernehmen(dm, lauf, s, ueberschreiben, neueWeboId, &f);
+    if (!lauf.Abschliessen() && u == Uebernahme::Eingelesen) {
+        f = lauf.Fehler();
+        if (neueWeboId)
+            neueWeboId->clear();
+        if (fehler)
+            *fehler = f;
+        return Uebernahme::Fehler;
+    }
+    if (fehler)
+        *fehler = f;
+    return u;
 }
 
-Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
+Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStarter &s,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler)
 {
-    const QSqlDatabase db = dm->IBDBVarno();
     QString f;
     if (!fehler)
         fehler = &f;
+    if (!lauf.Aktiv()) {
+        *fehler = lauf.Fehler();
+        return Uebernahme::Fehler;
+    }
 
     bool ok = true;
     UebernahmeStarter neu;
@@ -285,59 +300,55 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MSt
         return Uebernahme::Fehler;
     }
 
-    // The staged exercises and athletes, read in one short transaction.
+    // The staged exercises and athletes, read in the run.
     QList<UebernahmeUebung> uebungen;
     QList<UebernahmeSportler> sportler;
-    {
-        TransactionGuard lesen(db);
-        QSqlQuery mu(db), mp(db);
-        mu.setForwardOnly(true);
-        mp.setForwardOnly(true);
-        if (!mu.prepare(SqlMWebo_Uebung) || !mp.prepare(SqlMWebo_Person)) {
-            *fehler = (mu.lastError().isValid() ? mu : mp).lastError().text();
-            return Uebernahme::Fehler;
-        }
-        mu.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.WeboId));
-        if (!ausfuehren(mu, fehler))
-            return Uebernahme::Fehler;
-        while (mu.next())
-            uebungen.append({mu.value(QStringLiteral("NR")).toString(), mu.value(QStringLiteral("REIHENFOLGE"))});
-        mp.bindValue(QStringLiteral(":Webo_Id"), DbBind::key(s.WeboId));
-        if (!ausfuehren(mp, fehler))
-            return Uebernahme::Fehler;
-        while (mp.next()) {
-            const auto feld = [&mp](const char *n) { return mp.value(QString::fromLatin1(n)).toString(); };
-            UebernahmeSportler a;
-            a.name = feld("NAME");
-            a.vorname = feld("VORNAME");
-            a.gebdat = DbBind::date(feld("GEBDAT"), &ok);
-            if (!ok) {
-                *fehler = keinDatum(feld("GEBDAT"));
-                return Uebernahme::Fehler;
-            }
-            a.strasse = feld("STRASSE");
-            a.lkz = feld("LKZ");
-            a.plz = feld("PLZ");
-            a.ort = feld("ORT");
-            a.telefon = feld("TELEFON");
-            a.fax = feld("FAX");
-            a.email = feld("EMAIL");
-            a.splizenz = feld("SPLIZENZ");
-            // Mobile number, flags and kind are not in the file: the address
-            // book keeps what it has, a new person gets them empty.
-            for (auto &[ziel, spalte] : {std::pair{&a.mobil, "MOBIL"}, std::pair{&a.istwettbewerb, "ISTWETTBEWERB"},
-                                         std::pair{&a.istsportler, "ISTSPORTLER"}, std::pair{&a.art, "ART"}}) {
-                const QString w = feld(spalte);
-                *ziel = w.isEmpty() ? QVariant() : QVariant(w);
-            }
-            a.geschlecht = feld("GESCHLECHT");
-            a.stamm = feld("STAMM");
-            sportler.append(a);
-        }
-        mu.finish();
-        mp.finish();
-        lesen.commit();
+    QSqlQuery *mu = lauf.Anweisung(SqlMWebo_Uebung);
+    QSqlQuery *mp = lauf.Anweisung(SqlMWebo_Person);
+    if (!mu || !mp) {
+        *fehler = lauf.Fehler();
+        return Uebernahme::Fehler;
     }
+    mu->bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.WeboId));
+    if (!ausfuehren(*mu, fehler))
+        return Uebernahme::Fehler;
+    while (mu->next())
+        uebungen.append({mu->value(QStringLiteral("NR")).toString(), mu->value(QStringLiteral("REIHENFOLGE"))});
+    mu->finish();
+    mp->bindValue(QStringLiteral(":Webo_Id"), DbBind::key(s.WeboId));
+    if (!ausfuehren(*mp, fehler))
+        return Uebernahme::Fehler;
+    while (mp->next()) {
+        const auto feld = [mp](const char *n) { return mp->value(QString::fromLatin1(n)).toString(); };
+        UebernahmeSportler a;
+        a.name = feld("NAME");
+        a.vorname = feld("VORNAME");
+        a.gebdat = DbBind::date(feld("GEBDAT"), &ok);
+        if (!ok) {
+            *fehler = keinDatum(feld("GEBDAT"));
+            mp->finish();
+            return Uebernahme::Fehler;
+        }
+        a.strasse = feld("STRASSE");
+        a.lkz = feld("LKZ");
+        a.plz = feld("PLZ");
+        a.ort = feld("ORT");
+        a.telefon = feld("TELEFON");
+        a.fax = feld("FAX");
+        a.email = feld("EMAIL");
+        a.splizenz = feld("SPLIZENZ");
+        // Mobile number, flags and kind are not in the file: the address
+        // book keeps what it has, a new person gets them empty.
+        for (auto &[ziel, spalte] : {std::pair{&a.mobil, "MOBIL"}, std::pair{&a.istwettbewerb, "ISTWETTBEWERB"},
+                                     std::pair{&a.istsportler, "ISTSPORTLER"}, std::pair{&a.art, "ART"}}) {
+            const QString w = feld(spalte);
+            *ziel = w.isEmpty() ? QVariant() : QVariant(w);
+        }
+        a.geschlecht = feld("GESCHLECHT");
+        a.stamm = feld("STAMM");
+        sportler.append(a);
+    }
+    mp->finish();
 
     // Nothing is asked or deleted for a starter that cannot be written.
     *fehler = lauf.ZuLang(neu, sportler);
@@ -346,15 +357,17 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MSt
 
     // The discipline first: a starter that cannot be created must not cost
     // the sheet it would have replaced.
-    neu.disziId = StarterUebernahme::DisziplinId(db, s.Diszi);
+    neu.disziId = lauf.DisziplinId(s.Diszi);
     if (neu.disziId.isEmpty())
         return Uebernahme::DisziplinFehlt;
 
-    const QString alterWebo = StarterUebernahme::VorhandenerStarter(db, s.Weboname);
+    const QString alterWebo = lauf.VorhandenerStarter(s.Weboname);
     if (!alterWebo.isEmpty() && !(ueberschreiben && ueberschreiben()))
         return Uebernahme::Abgelehnt;
 
-    neu.geschlechtId = GeschlechtId(db, s.Geschlecht);
+    // A one-letter gender of the file: "W" is "weiblich", anything else "männlich".
+    neu.geschlechtId = lauf.GeschlechtId(s.Geschlecht.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
+                                                                                      : QStringLiteral("männlich"));
 
     const StarterUebernahme::Ergebnis e = lauf.Uebernehmen(neu, alterWebo, uebungen, sportler);
     if (!e.ok) {

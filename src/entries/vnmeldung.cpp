@@ -437,12 +437,11 @@ void TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick()
 {
     if (DBGridWertungsbogen->zeile() < 0)
         return;
-    StarterUebernahme lauf(haupt(), DbBind::parseDate(GueltigDatum));
-    StarterEinlesen(lauf);
+    Anzahlwebo += Uebernehmen({DBGridWertungsbogen->zeile()});
     SetzeSchalter();
 }
 
-bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
+bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernahme::Leser &leser)
 {
     const int row = DBGridWertungsbogen->zeile();
     if (row < 0)
@@ -450,7 +449,7 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
     const MeldeStarter s = Starter(row);
     Uebernahme::Quelle quelle;
     QString fehler;
-    if (!Uebernahme::LeseStarter(haupt(), mel(), s, &quelle, &fehler)) {
+    if (!leser.LeseStarter(lauf, s, &quelle, &fehler)) {
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
@@ -464,13 +463,13 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), fehler);
         return false;
     }
-    const QString vorhanden = StarterUebernahme::VorhandenerStarter(haupt(), s.weboname);
+    const QString vorhanden = lauf.VorhandenerStarter(s.weboname);
     if (!vorhanden.isEmpty()
         && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
                                       QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?")))
         return false;
     // The discipline is checked before anything is deleted.
-    quelle.starter.disziId = StarterUebernahme::DisziplinId(haupt(), s.diszi);
+    quelle.starter.disziId = lauf.DisziplinId(s.diszi);
     if (quelle.starter.disziId.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
         return false;
@@ -486,14 +485,18 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
         return false;
     }
-    ++Anzahlwebo;
-    IBQMWertungsbogen->removeRow(row);
-    if (IBQMWertungsbogen->rowCount() > 0)
-        DBGridWertungsbogen->selectionModel()->setCurrentIndex(
-            IBQMWertungsbogen->index(qMin(row, IBQMWertungsbogen->rowCount() - 1), spalte(QStringLiteral("WEBONAME"))),
-            QItemSelectionModel::NoUpdate);
-    ZeigeSportler();
     return true;
+}
+
+int TFormMeldungUeberpruefen::Uebernehmen(const QList<int> &zeilen)
+{
+    QList<QPersistentModelIndex> z;
+    for (int r : zeilen)
+        z << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
+    // Making a row current shows its athletes.
+    Uebernahme::Leser leser(mel());
+    return UebernahmeLauf(this, DBGridWertungsbogen, z, haupt(), DbBind::parseDate(GueltigDatum),
+                          [this, &leser](StarterUebernahme &lauf) { return StarterEinlesen(lauf, leser); });
 }
 
 void TFormMeldungUeberpruefen::BitBtnEinlesenClick()
@@ -509,26 +512,8 @@ void TFormMeldungUeberpruefen::BitBtnEinlesenClick()
         DBGridWertungsbogen->setFocus();
         return;
     }
-    // Rows taken over leave the list while the walk goes on; persistent
-    // indexes follow the rows that stay.
-    QList<QPersistentModelIndex> zeilen;
-    for (int r : markiert)
-        zeilen << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
-    Anzahlwebo = 0;
-    StarterUebernahme lauf(haupt(), DbBind::parseDate(GueltigDatum));
-    for (const QPersistentModelIndex &z : zeilen) {
-        if (!z.isValid())
-            continue;
-        DBGridWertungsbogen->selectionModel()->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
-        ZeigeSportler();
-        StarterEinlesen(lauf);
-    }
-    if (Anzahlwebo > 0)
-        TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
-                           QString::number(Anzahlwebo)
-                               + (Anzahlwebo == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
-                                                  : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
-                           Qt::black, true);
+    Anzahlwebo = Uebernehmen(markiert);
+    ZeigeAnzahlEingelesen(this, Anzahlwebo);
     Markiere(DBGridWertungsbogen->zeile(), true);
     DBGridWertungsbogen->setFocus();
     SetzeSchalter();

@@ -408,9 +408,7 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
         nullptr, &fehler);
     switch (u) {
     case Uebernahme::Eingelesen:
-        ++Anzahlwebo;
-        IBQMWertungsbogen->removeRow(r);
-        ZeigeSportler();
+        // It leaves the list once the run is committed.
         return true;
     case Uebernahme::DisziplinFehlt:
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
@@ -431,33 +429,26 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
 void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
 {
     QItemSelectionModel *sel = DBGridWertungsbogen->selectionModel();
-    if (sel->selectedRows().isEmpty()) {
+    const QModelIndexList gewaehlt = sel->selectedRows();
+    if (gewaehlt.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), QStringLiteral("Kein Starter markiert !!!"));
         MarkiereAktuelle();
         DBGridWertungsbogen->setFocus();
         return;
     }
-    Anzahlwebo = 0;
-    // The marked starters by their staged key, in list order: rows taken
-    // over leave the list while the walk goes on.
+    // The marked starters in list order, held by persistent indexes.
+    QList<int> reihen;
+    for (const QModelIndex &i : gewaehlt)
+        reihen << i.row();
+    std::sort(reihen.begin(), reihen.end());
     QList<QPersistentModelIndex> markiert;
-    for (int r = 0; r < IBQMWertungsbogen->rowCount(); ++r)
-        if (sel->isRowSelected(r, QModelIndex()))
-            markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
-    StarterUebernahme lauf(DMVarnoIB->IBDBVarno(), DbBind::parseDate(GueltigDatum));
-    for (const QPersistentModelIndex &z : markiert) {
-        if (!z.isValid())
-            continue;
-        sel->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
-        ZeigeSportler();
-        StarterEinlesen(lauf);
-    }
-    if (Anzahlwebo > 0)
-        TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
-                           QString::number(Anzahlwebo)
-                               + (Anzahlwebo == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
-                                                  : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
-                           Qt::black, true);
+    for (int r : reihen)
+        markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
+    // Making a row current shows its athletes.
+    Anzahlwebo = UebernahmeLauf(this, DBGridWertungsbogen, markiert, DMVarnoIB->IBDBVarno(),
+                                DbBind::parseDate(GueltigDatum),
+                                [this](StarterUebernahme &lauf) { return StarterEinlesen(lauf); });
+    ZeigeAnzahlEingelesen(this, Anzahlwebo);
     MarkiereAktuelle();
     DBGridWertungsbogen->setFocus();
     ZeigeSportler();
