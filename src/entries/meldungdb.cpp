@@ -115,25 +115,8 @@ public:
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
-        m_passe.Startername(n, k.Startername);
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        bogen.bindValue(QStringLiteral(":WeboNr"), n);
-        bogen.bindValue(QStringLiteral(":Weboname"), p("WERTUNGSBOGEN.WEBONAME", QStringLiteral("Startername"), k.Startername));
-        bogen.bindValue(QStringLiteral(":Diszi"), p("WERTUNGSBOGEN.DISZI", QStringLiteral("Disziplin"), k.Disziplin));
-        bogen.bindValue(QStringLiteral(":Bestl"), p("WERTUNGSBOGEN.BESTL", QStringLiteral("Bestleistung"),
-                                                    QString(k.Punkte).replace(QLatin1Char('.'), QLatin1Char(','))));
-        bogen.bindValue(QStringLiteral(":Ort"), p("WERTUNGSBOGEN.ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
-        bogen.bindValue(QStringLiteral(":Aufgestellt"),
-                        p("WERTUNGSBOGEN.AUFGESTELLT", QStringLiteral("Aufgestellt"),
-                          QString(k.Aufgestellt).replace(QLatin1Char('.'), QLatin1Char(','))));
-        bogen.bindValue(QStringLiteral(":Meldename"), DbBind::nullOf(QMetaType::QString));
-        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
-                        p("WERTUNGSBOGEN.SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft));
-        bogen.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
+        BindeKopf(bogen, m_passe, n, QStringLiteral("WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"), DbBind::date(k.Datum));
-        bogen.bindValue(QStringLiteral(":Geschlecht"), p("WERTUNGSBOGEN.GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
         bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_meldedatum));
         return ausfuehren(bogen, fehler);
     }

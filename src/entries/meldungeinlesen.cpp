@@ -103,30 +103,11 @@ public:
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
-        m_passe.Startername(n, k.Startername);
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        bogen.bindValue(QStringLiteral(":WeboNr"), n);
-        bogen.bindValue(QStringLiteral(":Weboname"), p("M_WERTUNGSBOGEN.WEBONAME", QStringLiteral("Startername"), k.Startername));
-        bogen.bindValue(QStringLiteral(":Diszi"), p("M_WERTUNGSBOGEN.DISZI", QStringLiteral("Disziplin"), k.Disziplin));
-        bogen.bindValue(QStringLiteral(":Bestl"), p("M_WERTUNGSBOGEN.BESTL", QStringLiteral("Bestleistung"),
-                                                    QString(k.Punkte).replace(QLatin1Char('.'), QLatin1Char(','))));
+        BindeKopf(bogen, m_passe, n, QStringLiteral("M_WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"),
                         text(k.Datum.isValid() ? k.Datum.toString(QStringLiteral("dd.MM.yyyy")) : QString()));
-        bogen.bindValue(QStringLiteral(":Ort"), p("M_WERTUNGSBOGEN.ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
-        bogen.bindValue(QStringLiteral(":Aufgestellt"),
-                        p("M_WERTUNGSBOGEN.AUFGESTELLT", QStringLiteral("Aufgestellt"),
-                          QString(k.Aufgestellt).replace(QLatin1Char('.'), QLatin1Char(','))));
-        bogen.bindValue(QStringLiteral(":Meldename"), keinWert());
-        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
-                        p("M_WERTUNGSBOGEN.SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"),
-                          k.Istsportgemeinschaft));
-        bogen.bindValue(QStringLiteral(":Mail"), keinWert());
         bogen.bindValue(QStringLiteral(":Jahr"), text(m_jahr));
         bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), keinWert());
-        bogen.bindValue(QStringLiteral(":Geschlecht"),
-                        p("M_WERTUNGSBOGEN.GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override

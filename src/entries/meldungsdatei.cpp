@@ -1,5 +1,7 @@
 #include "meldungsdatei.h"
 
+#include "platform/dbbind.h"
+
 #include "starteruebernahme.h"
 
 #include <QFile>
@@ -250,4 +252,24 @@ void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabel
     q.bindValue(QStringLiteral(":pkt"),
                 leerStattNull(passe(n, spalte("PKT"), QStringLiteral("Punkte"),
                                     QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
+}
+
+void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k)
+{
+    passe.Startername(n, k.Startername);
+    const auto p = [&](const char *spalte, const QString &feld, const QString &wert) {
+        return leerStattNull(passe(n, tabelle + QLatin1Char('.') + QLatin1String(spalte), feld, wert));
+    };
+    const auto komma = [](QString s) { return s.replace(QLatin1Char('.'), QLatin1Char(',')); };
+    q.bindValue(QStringLiteral(":WeboNr"), n);
+    q.bindValue(QStringLiteral(":Weboname"), p("WEBONAME", QStringLiteral("Startername"), k.Startername));
+    q.bindValue(QStringLiteral(":Diszi"), p("DISZI", QStringLiteral("Disziplin"), k.Disziplin));
+    q.bindValue(QStringLiteral(":Bestl"), p("BESTL", QStringLiteral("Bestleistung"), komma(k.Punkte)));
+    q.bindValue(QStringLiteral(":Ort"), p("ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
+    q.bindValue(QStringLiteral(":Aufgestellt"), p("AUFGESTELLT", QStringLiteral("Aufgestellt"), komma(k.Aufgestellt)));
+    q.bindValue(QStringLiteral(":Meldename"), DbBind::nullOf(QMetaType::QString));
+    q.bindValue(QStringLiteral(":Sportgemeinschaft"),
+                p("SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft));
+    q.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
+    q.bindValue(QStringLiteral(":Geschlecht"), p("GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
 }

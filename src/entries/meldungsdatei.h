@@ -102,5 +102,8 @@ private:
 // table in front of the column names differs ("M_WEBO_PERSON", "WEBO_PERSON").
 void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
 void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u);
+// A starter's head likewise ("M_WERTUNGSBOGEN", "WERTUNGSBOGEN"), all but
+// :Datum and :Jahr, which the targets keep in columns of different kinds.
+void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
 
 
