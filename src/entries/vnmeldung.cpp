@@ -1,5 +1,6 @@
 #include "vnmeldung.h"
 
+#include "meldungpruefen.h"
 #include "meldungsdatei.h"
 #include "vnsportleranzeig.h"
 #include "vnstartermeldungaendern.h"
@@ -140,41 +141,29 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
 
     const bool gross = QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->logicalDotsPerInch() > 96;
 
-    DBGridWertungsbogen = new TScrollDBGrid(this);
-    DBGridWertungsbogen->setObjectName(QStringLiteral("DBGridWertungsbogen"));
-    DBGridWertungsbogen->setAlwaysShowVScroll(true);
+    DBGridWertungsbogen = MeldungPruefen::Gitter(this, "DBGridWertungsbogen", IBQMWertungsbogen,
+                                                 {{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 180},
+                                                  {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 180},
+                                                  {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg,"), 50},
+                                                  {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 50},
+                                                  {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                                  {QStringLiteral("ORT"), QStringLiteral("Ort"), gross ? 94 : 98},
+                                                  {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
+                                                  {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 150}});
     DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGridWertungsbogen->setModel(IBQMWertungsbogen);
-    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 180},
-                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 180},
-                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg,"), 50},
-                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 50},
-                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
-                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), gross ? 94 : 98},
-                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
-                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 150}});
-    DBGridWertungsbogen->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    DBGridSportler = new TScrollDBGrid(this);
-    DBGridSportler->setObjectName(QStringLiteral("DBGridSportler"));
-    DBGridSportler->setAlwaysShowVScroll(true);
-    DBGridSportler->setModel(IBQSportlerinMeldung);
-    DBGridSportler->setSpalten({{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
-                                {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 220},
-                                {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150},
-                                {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 60}});
-    DBGridSportler->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridSportler = MeldungPruefen::Gitter(this, "DBGridSportler", IBQSportlerinMeldung,
+                                            {{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
+                                             {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 220},
+                                             {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150},
+                                             {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 60}});
 
-    PMMeldung = new QMenu(this);
-    PMMeldung->setObjectName(QStringLiteral("PMMeldung"));
-    DisziplinAendern = PMMeldung->addAction(QStringLiteral("&Disziplin Ändern"));
-    DisziplinAendern->setObjectName(QStringLiteral("DisziplinAendern"));
-    Startername = PMMeldung->addAction(QStringLiteral("&Starter-Name Ändern"));
-    Startername->setObjectName(QStringLiteral("Startername"));
-    PMSportler = new QMenu(this);
-    PMSportler->setObjectName(QStringLiteral("PMSportler"));
-    MSportler = PMSportler->addAction(QStringLiteral("Sportler"));
-    MSportler->setObjectName(QStringLiteral("MSportler"));
+    const MeldungPruefen::Menues menues = MeldungPruefen::MacheMenues(this);
+    PMMeldung = menues.PMMeldung;
+    DisziplinAendern = menues.DisziplinAendern;
+    Startername = menues.Startername;
+    PMSportler = menues.PMSportler;
+    MSportler = menues.MSportler;
 
     SBMarkieren = knopf(this, "SBMarkieren", QStringLiteral("alles Markieren"), QStringLiteral("+"));
     SBDemarkieren = knopf(this, "SBDemarkieren", QStringLiteral("alle Markierungen aufheben"), QStringLiteral("-"));
@@ -575,24 +564,17 @@ void TFormMeldungUeberpruefen::DisziplinAendernClick()
     if (row < 0)
         return;
     const MeldeStarter s = Starter(row);
-    TFormWeboDisziplin f(this);
-    f.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + s.weboname);
-    f.OeffneDisziplin();
-    if (!f.DBLookupComboBoxDisziplin->setKeyValue(s.diszi) && f.IBQDisziplin->rowCount() > 0)
-        f.DBLookupComboBoxDisziplin->setKeyValue(f.IBQDisziplin->wert(0, QStringLiteral("TEXT")).toString());
-    if (f.ShowModal() == mrOk && !f.DBLookupComboBoxDisziplin->keyValue().isEmpty())
-        SetzeDisziplin(row, f.DBLookupComboBoxDisziplin->keyValue());
+    QString neu;
+    if (MeldungPruefen::NeueDisziplin(this, s.weboname, s.diszi, &neu) && !neu.isEmpty())
+        SetzeDisziplin(row, neu);
 }
 
 void TFormMeldungUeberpruefen::StarternameClick()
 {
     const int row = DBGridWertungsbogen->zeile();
-    if (row < 0)
-        return;
-    TFormStarterMeldungAendern f(this);
-    f.EWeboAlt->setText(Starter(row).weboname);
-    if (f.ShowModal() == mrOk)
-        SetzeStartername(row, f.EWeboName->text());
+    QString neu;
+    if (row >= 0 && MeldungPruefen::NeuerName(this, Starter(row).weboname, &neu))
+        SetzeStartername(row, neu);
 }
 
 void TFormMeldungUeberpruefen::MSportlerClick()
@@ -601,21 +583,10 @@ void TFormMeldungUeberpruefen::MSportlerClick()
     const int a = DBGridSportler->zeile();
     if (row < 0 || a < 0)
         return;
-    auto w = [this, a](const char *f) { return IBQSportlerinMeldung->wert(a, QString::fromLatin1(f)).toString(); };
-    TFormSportlerAnzeig f(this);
-    f.setWindowTitle(QStringLiteral("Sportler   ---   ") + Starter(row).weboname);
-    f.LName->setText(QStringLiteral("Name: ") + w("VOLLNAME"));
-    f.LGebdat->setText(QStringLiteral("Gebdat: ") + datumText(IBQSportlerinMeldung->wert(a, QStringLiteral("GEBDAT"))));
-    f.LStrasse->setText(QStringLiteral("Strasse: ") + w("STRASSE"));
-    f.LLKZ->setText(QStringLiteral("LKZ: ") + w("LKZ"));
-    f.LPLZ->setText(QStringLiteral("PLZ: ") + w("PLZ"));
-    f.LOrt->setText(QStringLiteral("Ort: ") + w("ORT"));
-    f.LTelefon->setText(QStringLiteral("Tel.: ") + w("TELEFON"));
-    f.LFax->setText(QStringLiteral("Fax: ") + w("FAX"));
-    f.LMobil->setText(QStringLiteral("Mobil: ") + w("MOBIL"));
-    f.LEMail->setText(QStringLiteral("e-mail: ") + w("EMAIL"));
-    f.LLizenz->setText(QStringLiteral("UCI_Id: ") + w("SPLIZENZ"));
-    f.ShowModal();
+    MeldungPruefen::ZeigeSportler(this, Starter(row).weboname, [this, a](const char *f) {
+        const QVariant v = IBQSportlerinMeldung->wert(a, QString::fromLatin1(f));
+        return qstrcmp(f, "GEBDAT") == 0 ? datumText(v) : v.toString();
+    });
 }
 
 void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &AktuellerWebo)

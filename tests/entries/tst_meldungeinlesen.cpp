@@ -206,19 +206,15 @@ class TestMeldungEinlesen : public QObject
         QList<MStarter> out;
         QSqlQuery q(db());
         q.exec(QStringLiteral("select * from m_wertungsbogen order by webo_id"));
+        const std::pair<const char *, QString MStarter::*> felder[] = {
+            {"WEBO_ID", &MStarter::WeboId}, {"WEBONAME", &MStarter::Weboname}, {"DISZI", &MStarter::Diszi},
+            {"BESTL", &MStarter::Bestl},    {"DATUM", &MStarter::Datum},       {"ORT", &MStarter::Ort},
+            {"AUFGESTELLT", &MStarter::Aufgestellt}, {"GESCHLECHT", &MStarter::Geschlecht},
+            {"JAHR", &MStarter::Jahr},      {"SPORTGEMEINSCHAFT", &MStarter::Sportgemeinschaft}};
         while (q.next()) {
-            const auto f = [&q](const char *n) { return q.value(QString::fromLatin1(n)).toString(); };
             MStarter s;
-            s.WeboId = f("WEBO_ID");
-            s.Weboname = f("WEBONAME");
-            s.Diszi = f("DISZI");
-            s.Bestl = f("BESTL");
-            s.Datum = f("DATUM");
-            s.Ort = f("ORT");
-            s.Aufgestellt = f("AUFGESTELLT");
-            s.Geschlecht = f("GESCHLECHT");
-            s.Jahr = f("JAHR");
-            s.Sportgemeinschaft = f("SPORTGEMEINSCHAFT");
+            for (const auto &[spalte, ziel] : felder)
+                s.*ziel = q.value(QString::fromLatin1(spalte)).toString();
             out << s;
         }
         return out;
