@@ -122,18 +122,9 @@ public:
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
     {
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        const QString name = m_passe(n, "WEBO_PERSON.NAME", QStringLiteral("Nachname"), a.Nachname);
-        const QString vorname = m_passe(n, "WEBO_PERSON.VORNAME", QStringLiteral("Vorname"), a.Vorname);
         person.bindValue(QStringLiteral(":WeboNr"), QString::number(n));
-        person.bindValue(QStringLiteral(":name"), text(name));
-        person.bindValue(QStringLiteral(":Vorname"), text(vorname));
-        person.bindValue(QStringLiteral(":SPLizenz"), p("WEBO_PERSON.SPLIZENZ", QStringLiteral("UCI-Id"), a.UCIId));
+        BindeNamen(person, m_passe, n, QStringLiteral("WEBO_PERSON"), a);
         person.bindValue(QStringLiteral(":Gebdat"), DbBind::date(a.Gebdat));
-        person.bindValue(QStringLiteral(":Vollname"), p("WEBO_PERSON.VOLLNAME", QString(), name + QStringLiteral(", ") + vorname));
-        person.bindValue(QStringLiteral(":Vollname2"), p("WEBO_PERSON.VOLLNAME2", QString(), vorname + QLatin1Char(' ') + name));
         person.bindValue(QStringLiteral(":Sportler_Id"), DbBind::nullOf(QMetaType::Int));
         BindeAdresse(person, m_passe, n, QStringLiteral("WEBO_PERSON"), a);
         person.bindValue(QStringLiteral(":Stamm"), QStringLiteral("ja"));

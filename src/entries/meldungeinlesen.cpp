@@ -112,18 +112,9 @@ public:
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
     {
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        const QString name = m_passe(n, "M_WEBO_PERSON.NAME", QStringLiteral("Nachname"), a.Nachname);
-        const QString vorname = m_passe(n, "M_WEBO_PERSON.VORNAME", QStringLiteral("Vorname"), a.Vorname);
         person.bindValue(QStringLiteral(":WeboNr"), n);
-        person.bindValue(QStringLiteral(":name"), text(name));
-        person.bindValue(QStringLiteral(":Vorname"), text(vorname));
-        person.bindValue(QStringLiteral(":SPLizenz"), p("M_WEBO_PERSON.SPLIZENZ", QStringLiteral("UCI-Id"), a.UCIId));
+        BindeNamen(person, m_passe, n, QStringLiteral("M_WEBO_PERSON"), a);
         person.bindValue(QStringLiteral(":Gebdat"), text(a.Gebdat.toString(QStringLiteral("dd.MM.yyyy"))));
-        person.bindValue(QStringLiteral(":Vollname"), text(name + QStringLiteral(", ") + vorname));
-        person.bindValue(QStringLiteral(":Vollname2"), text(vorname + QLatin1Char(' ') + name));
         person.bindValue(QStringLiteral(":Sportler_Id"), keinWert());
         BindeAdresse(person, m_passe, n, QStringLiteral("M_WEBO_PERSON"), a);
         return ausfuehren(person, fehler);

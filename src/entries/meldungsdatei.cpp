@@ -273,3 +273,17 @@ void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle
     q.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
     q.bindValue(QStringLiteral(":Geschlecht"), p("GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
 }
+
+void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
+{
+    const auto spalte = [&tabelle](const char *s) { return tabelle + QLatin1Char('.') + QLatin1String(s); };
+    const QString name = passe(n, spalte("NAME"), QStringLiteral("Nachname"), a.Nachname);
+    const QString vorname = passe(n, spalte("VORNAME"), QStringLiteral("Vorname"), a.Vorname);
+    q.bindValue(QStringLiteral(":name"), leerStattNull(name));
+    q.bindValue(QStringLiteral(":Vorname"), leerStattNull(vorname));
+    q.bindValue(QStringLiteral(":SPLizenz"), leerStattNull(passe(n, spalte("SPLIZENZ"), QStringLiteral("UCI-Id"), a.UCIId)));
+    q.bindValue(QStringLiteral(":Vollname"),
+                leerStattNull(passe(n, spalte("VOLLNAME"), QString(), name + QStringLiteral(", ") + vorname)));
+    q.bindValue(QStringLiteral(":Vollname2"),
+                leerStattNull(passe(n, spalte("VOLLNAME2"), QString(), vorname + QLatin1Char(' ') + name)));
+}

@@ -102,6 +102,9 @@ private:
 // table in front of the column names differs ("M_WEBO_PERSON", "WEBO_PERSON").
 void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
 void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u);
+// An athlete's names and licence likewise; the full names are only shown and
+// are cut to their columns without a message.
+void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
 // A starter's head likewise ("M_WERTUNGSBOGEN", "WERTUNGSBOGEN"), all but
 // :Datum and :Jahr, which the targets keep in columns of different kinds.
 void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
