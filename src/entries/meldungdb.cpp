@@ -87,31 +87,26 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 
 // The entry database filled from an entry file, in one transaction with each
 // statement prepared once.
-class EntryZiel : public MeldungsZiel
+class EntryZiel : public EinfuegeZiel
 {
 public:
     EntryZiel(QSqlDatabase mel, const QDate &meldedatum, const QHash<QString, int> &breite)
-        : m_meldedatum(meldedatum), m_passe(breite), bogen(mel), person(mel), uebung(mel)
+        : EinfuegeZiel(mel, breite, QStringLiteral("WEBO_UEBUNG")), m_meldedatum(meldedatum)
     {
     }
     bool vorbereiten(QString *fehler)
     {
-        const std::pair<QSqlQuery *, const char *> s[] = {
-            {&bogen, "insert into wertungsbogen(webo_id,weboname,diszi,bestl,ort,aufgestellt,meldename,"
-                     "sportgemeinschaft,email,Datum,Geschlecht,Jahr) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,"
-                     ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Datum,:Geschlecht,:Jahr)"},
-            {&person, "insert into webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,"
-                      "strasse,ort,telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,"
-                      ":SPLizenz,:Gebdat,:Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,"
-                      ":PLZ,:nation,:geschlecht,:Stamm);"},
-            {&uebung, "insert into webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,"
-                      ":deutsch,:pkt);"}};
-        for (const auto &[q, sql] : s)
-            if (!q->prepare(QString::fromLatin1(sql))) {
-                *fehler = q->lastError().text();
-                return false;
-            }
-        return true;
+        return EinfuegeZiel::vorbereiten(
+            QStringLiteral("insert into wertungsbogen(webo_id,weboname,diszi,bestl,ort,aufgestellt,meldename,"
+                           "sportgemeinschaft,email,Datum,Geschlecht,Jahr) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,"
+                           ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Datum,:Geschlecht,:Jahr)"),
+            QStringLiteral("insert into webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,"
+                           "strasse,ort,telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,"
+                           ":SPLizenz,:Gebdat,:Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,"
+                           ":PLZ,:nation,:geschlecht,:Stamm);"),
+            QStringLiteral("insert into webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,"
+                           ":deutsch,:pkt);"),
+            fehler);
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
@@ -130,17 +125,9 @@ public:
         person.bindValue(QStringLiteral(":Stamm"), QStringLiteral("ja"));
         return ausfuehren(person, fehler);
     }
-    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
-    {
-        BindeUebung(uebung, m_passe, n, QStringLiteral("WEBO_UEBUNG"), u);
-        return ausfuehren(uebung, fehler);
-    }
-    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
 
 private:
     QDate m_meldedatum;
-    SpaltenPasser m_passe;
-    QSqlQuery bogen, person, uebung;
 };
 
 } // namespace

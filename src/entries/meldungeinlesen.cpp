@@ -84,22 +84,16 @@ namespace {
 
 // The staging tables of the main database, filled in one transaction with
 // each statement prepared once.
-class Staging : public MeldungsZiel
+class Staging : public EinfuegeZiel
 {
 public:
     Staging(QSqlDatabase db, const QString &jahr, const QHash<QString, int> &breite)
-        : m_db(db), m_jahr(jahr), m_passe(breite), bogen(db), person(db), uebung(db)
+        : EinfuegeZiel(db, breite, QStringLiteral("M_WEBO_UEBUNG")), m_jahr(jahr)
     {
     }
     bool vorbereiten(QString *fehler)
     {
-        for (const auto &[q, sql] : {std::pair{&bogen, SqlMWertungsbogenEinfuegen}, std::pair{&person, SqlMPersonEinfuegen},
-                                     std::pair{&uebung, SqlMUebungEinfuegen}})
-            if (!q->prepare(sql)) {
-                *fehler = q->lastError().text();
-                return false;
-            }
-        return true;
+        return EinfuegeZiel::vorbereiten(SqlMWertungsbogenEinfuegen, SqlMPersonEinfuegen, SqlMUebungEinfuegen, fehler);
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
@@ -119,18 +113,9 @@ public:
         BindeAdresse(person, m_passe, n, QStringLiteral("M_WEBO_PERSON"), a);
         return ausfuehren(person, fehler);
     }
-    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
-    {
-        BindeUebung(uebung, m_passe, n, QStringLiteral("M_WEBO_UEBUNG"), u);
-        return ausfuehren(uebung, fehler);
-    }
-    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
 
 private:
-    QSqlDatabase m_db;
     QString m_jahr;
-    SpaltenPasser m_passe;
-    QSqlQuery bogen, person, uebung;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "starteruebernahme.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -286,4 +287,30 @@ void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabell
                 leerStattNull(passe(n, spalte("VOLLNAME"), QString(), name + QStringLiteral(", ") + vorname)));
     q.bindValue(QStringLiteral(":Vollname2"),
                 leerStattNull(passe(n, spalte("VOLLNAME2"), QString(), vorname + QLatin1Char(' ') + name)));
+}
+
+bool EinfuegeZiel::vorbereiten(const QString &sqlBogen, const QString &sqlPerson, const QString &sqlUebung,
+                               QString *fehler)
+{
+    for (const auto &[q, sql] : {std::pair{&bogen, sqlBogen}, std::pair{&person, sqlPerson}, std::pair{&uebung, sqlUebung}})
+        if (!q->prepare(sql)) {
+            *fehler = q->lastError().text();
+            return false;
+        }
+    return true;
+}
+
+bool EinfuegeZiel::Uebung(int n, const MeldungsUebung &u, QString *fehler)
+{
+    BindeUebung(uebung, m_passe, n, m_uebungTabelle, u);
+    return ausfuehren(uebung, fehler);
+}
+
+bool EinfuegeZiel::ausfuehren(QSqlQuery &q, QString *fehler)
+{
+    if (q.exec())
+        return true;
+    if (fehler)
+        *fehler = q.lastError().text();
+    return false;
 }

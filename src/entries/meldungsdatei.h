@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 // A received club entry file as both readers see it: the element tree, the
@@ -108,5 +110,29 @@ void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabell
 // A starter's head likewise ("M_WERTUNGSBOGEN", "WERTUNGSBOGEN"), all but
 // :Datum and :Jahr, which the targets keep in columns of different kinds.
 void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
+
+// A target of the walk that writes each kind of row with one insert,
+// prepared once; what differs between the targets is how a head and an
+// athlete are bound.
+class EinfuegeZiel : public MeldungsZiel
+{
+public:
+    EinfuegeZiel(QSqlDatabase db, const QHash<QString, int> &breite, const QString &uebungTabelle)
+        : m_passe(breite), bogen(db), person(db), uebung(db), m_uebungTabelle(uebungTabelle)
+    {
+    }
+    bool vorbereiten(const QString &sqlBogen, const QString &sqlPerson, const QString &sqlUebung, QString *fehler);
+    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override;
+    // Running number -> message of its first value cut to fit.
+    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
+
+protected:
+    static bool ausfuehren(QSqlQuery &q, QString *fehler);
+    SpaltenPasser m_passe;
+    QSqlQuery bogen, person, uebung;
+
+private:
+    QString m_uebungTabelle;
+};
 
 
