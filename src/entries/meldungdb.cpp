@@ -384,23 +384,12 @@ bool Uebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter 
     while (m_personen.next()) {
         const auto feld = [this](const char *f) { return m_personen.value(QString::fromLatin1(f)).toString(); };
         UebernahmeSportler a;
-        a.name = feld("NAME");
-        a.vorname = feld("VORNAME");
+        LeseSportlerTexte(&a, feld);
         a.gebdat = datumAus(m_personen.value(QStringLiteral("GEBDAT")));
-        a.strasse = feld("STRASSE");
-        a.lkz = feld("LKZ");
-        a.plz = feld("PLZ");
-        a.ort = feld("ORT");
-        a.telefon = feld("TELEFON");
-        a.fax = feld("FAX");
-        a.email = feld("EMAIL");
-        a.splizenz = feld("SPLIZENZ");
         a.mobil = wertOderNull(m_personen.value(QStringLiteral("MOBIL")));
         a.istwettbewerb = wertOderNull(m_personen.value(QStringLiteral("ISTWETTBEWERB")));
         a.istsportler = wertOderNull(m_personen.value(QStringLiteral("ISTSPORTLER")));
         a.art = wertOderNull(m_personen.value(QStringLiteral("ART")));
-        a.geschlecht = feld("GESCHLECHT");
-        a.stamm = feld("STAMM");
         quelle->sportler.append(a);
     }
     m_personen.finish();

@@ -278,22 +278,13 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
     while (mp->next()) {
         const auto feld = [mp](const char *n) { return mp->value(QString::fromLatin1(n)).toString(); };
         UebernahmeSportler a;
-        a.name = feld("NAME");
-        a.vorname = feld("VORNAME");
+        LeseSportlerTexte(&a, feld);
         a.gebdat = DbBind::date(feld("GEBDAT"), &ok);
         if (!ok) {
             *fehler = keinDatum(feld("GEBDAT"));
             mp->finish();
             return Uebernahme::Fehler;
         }
-        a.strasse = feld("STRASSE");
-        a.lkz = feld("LKZ");
-        a.plz = feld("PLZ");
-        a.ort = feld("ORT");
-        a.telefon = feld("TELEFON");
-        a.fax = feld("FAX");
-        a.email = feld("EMAIL");
-        a.splizenz = feld("SPLIZENZ");
         // Mobile number, flags and kind are not in the file: the address
         // book keeps what it has, a new person gets them empty.
         for (auto &[ziel, spalte] : {std::pair{&a.mobil, "MOBIL"}, std::pair{&a.istwettbewerb, "ISTWETTBEWERB"},
@@ -301,8 +292,6 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
             const QString w = feld(spalte);
             *ziel = w.isEmpty() ? QVariant() : QVariant(w);
         }
-        a.geschlecht = feld("GESCHLECHT");
-        a.stamm = feld("STAMM");
         sportler.append(a);
     }
     mp->finish();

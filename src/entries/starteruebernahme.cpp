@@ -76,6 +76,19 @@ QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
     return breite;
 }
 
+void LeseSportlerTexte(UebernahmeSportler *a, const std::function<QString(const char *)> &feld)
+{
+    const std::pair<QString UebernahmeSportler::*, const char *> spalten[] = {
+        {&UebernahmeSportler::name, "NAME"},         {&UebernahmeSportler::vorname, "VORNAME"},
+        {&UebernahmeSportler::strasse, "STRASSE"},   {&UebernahmeSportler::lkz, "LKZ"},
+        {&UebernahmeSportler::plz, "PLZ"},           {&UebernahmeSportler::ort, "ORT"},
+        {&UebernahmeSportler::telefon, "TELEFON"},   {&UebernahmeSportler::fax, "FAX"},
+        {&UebernahmeSportler::email, "EMAIL"},       {&UebernahmeSportler::splizenz, "SPLIZENZ"},
+        {&UebernahmeSportler::geschlecht, "GESCHLECHT"}, {&UebernahmeSportler::stamm, "STAMM"}};
+    for (const auto &[ziel, spalte] : spalten)
+        a->*ziel = feld(spalte);
+}
+
 QString UeberlangText(const QString &starter, const QString &feld, int breite, const QString &wert)
 {
     return QStringLiteral("%1: %2 ist länger als %3 Zeichen (\"%4\") !!!").arg(starter, feld).arg(breite).arg(wert);

@@ -56,6 +56,10 @@ struct UebernahmeSportler
     QString stamm;
 };
 
+// The text columns of an athlete row of either source (names, address,
+// licence, gender, Stamm); feld gives a column's text by its name.
+void LeseSportlerTexte(UebernahmeSportler *a, const std::function<QString(const char *)> &feld);
+
 // One takeover run is one job: a single transaction on the main database,
 // begun on construction, committed by Abschliessen() and rolled back when the
 // object goes without it. Every statement is prepared once, in that
