@@ -484,7 +484,7 @@ QString StarterUebernahme::MusikzeichenId(const QString &start)
     return ersterSchluessel(q);
 }
 
-int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, const QList<QPersistentModelIndex> &zeilen,
+int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,
                    QSqlDatabase haupt, const QDate &gueltigDatum,
                    const std::function<bool(StarterUebernahme &)> &einlesen)
 {
@@ -509,6 +509,8 @@ int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, const QList<QPersi
         for (const QPersistentModelIndex &z : uebernommen)
             if (z.isValid())
                 weg << z.row();
+        // Persistent indexes would be moved along with every block removed.
+        zeilen.clear();
     }
     // From the bottom up, whole blocks at a time: a row at a time would move
     // every row behind it once per starter.

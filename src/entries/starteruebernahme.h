@@ -141,7 +141,7 @@ QString UeberlangText(const QString &starter, const QString &feld, int breite, c
 // taken over); the run commits once, and only then do the rows taken over
 // leave the list. A run that cannot begin or commit is reported, and the
 // list stays as it was. Returns the number of starters taken over.
-int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, const QList<QPersistentModelIndex> &zeilen,
+int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,
                    QSqlDatabase haupt, const QDate &gueltigDatum,
                    const std::function<bool(StarterUebernahme &)> &einlesen);
 

@@ -484,7 +484,7 @@ int TFormMeldungUeberpruefen::Uebernehmen(const QList<int> &zeilen)
         z << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
     // Making a row current shows its athletes.
     Uebernahme::Leser leser(mel());
-    return UebernahmeLauf(this, DBGridWertungsbogen, z, haupt(), DbBind::parseDate(GueltigDatum),
+    return UebernahmeLauf(this, DBGridWertungsbogen, std::move(z), haupt(), DbBind::parseDate(GueltigDatum),
                           [this, &leser](StarterUebernahme &lauf) { return StarterEinlesen(lauf, leser); });
 }
 

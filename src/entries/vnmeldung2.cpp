@@ -407,7 +407,7 @@ void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
     for (int r : reihen)
         markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
     // Making a row current shows its athletes.
-    Anzahlwebo = UebernahmeLauf(this, DBGridWertungsbogen, markiert, DMVarnoIB->IBDBVarno(),
+    Anzahlwebo = UebernahmeLauf(this, DBGridWertungsbogen, std::move(markiert), DMVarnoIB->IBDBVarno(),
                                 DbBind::parseDate(GueltigDatum),
                                 [this](StarterUebernahme &lauf) { return StarterEinlesen(lauf); });
     ZeigeAnzahlEingelesen(this, Anzahlwebo);
