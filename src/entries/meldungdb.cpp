@@ -188,26 +188,35 @@ QDate Meldungsdatenbank::GueltigVon(QSqlDatabase haupt, const QString &version)
 
 bool Meldungsdatenbank::LogoUebernehmen(QSqlDatabase haupt, QSqlDatabase mel)
 {
-    QSqlQuery m(mel);
-    if (!m.exec(QStringLiteral("select logo from allgemein")))
-        return false;
-    if (!m.next())
-        return true;
-    const QByteArray logo = m.value(0).toByteArray();
+    QByteArray logo;
+    {
+        TransactionGuard lesen(mel);
+        QSqlQuery m(mel);
+        m.setForwardOnly(true);
+        if (!m.exec(QStringLiteral("select logo from allgemein")))
+            return false;
+        if (m.next())
+            logo = m.value(0).toByteArray();
+        m.finish();
+        lesen.commit();
+    }
     if (logo.isEmpty())
         return true;
+    // Read and replaced in one transaction.
+    TransactionGuard tr(haupt);
     QSqlQuery a(haupt);
-    if (!a.exec(QStringLiteral("select verein,logo from allgemein;")))
+    a.setForwardOnly(true);
+    if (!a.exec(QStringLiteral("select verein from allgemein;")))
         return false;
     if (!a.next())
-        return true;
+        return tr.commit();
     const QString verein = a.value(0).toString();
     a.finish();
     QSqlQuery u(haupt);
     u.prepare(QStringLiteral("update allgemein set   LOGO = :LOGO where   VEREIN = :OLD_VEREIN"));
     u.bindValue(QStringLiteral(":LOGO"), logo);
     u.bindValue(QStringLiteral(":OLD_VEREIN"), verein);
-    return u.exec();
+    return u.exec() && tr.commit();
 }
 
 bool Meldungsdatenbank::Anlegen(const QString &datei, QString *fehler)

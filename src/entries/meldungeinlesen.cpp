@@ -33,7 +33,6 @@ const QString SqlMUebungEinfuegen = QStringLiteral(
     "insert into m_webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,:deutsch,:pkt);");
 const QString SqlMeldejahr = QStringLiteral("select gueltigvon from meldeversion where version=:Version;");
 
-const QString SqlGeschlecht = QStringLiteral("select * from geschlecht where auspraegung=:auspraegung;");
 const QString SqlMWebo_Uebung =
     QStringLiteral("select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;");
 const QString SqlMWebo_Person = QStringLiteral("select * from m_webo_person where webo_id=:Webo_Id;");
@@ -192,18 +191,6 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
         return false;
     }
     return gelesen;
-}
-
-QString GeschlechtId(QSqlDatabase db, const QString &buchstabe)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(SqlGeschlecht);
-    q.bindValue(QStringLiteral(":auspraegung"), buchstabe.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
-                                                                                         : QStringLiteral("männlich"));
-    if (q.exec() && q.next())
-        return DbBind::keyText(q.value(QStringLiteral("GESCHLECHT_ID")));
-    return QStringLiteral("1");
 }
 
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &gueltigDatum,

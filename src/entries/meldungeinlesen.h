@@ -82,11 +82,6 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler);
 
-// The key of the geschlecht row for a one-letter gender of an entry file:
-// "W" (either case) is "weiblich", everything else "männlich"; "1" when the
-// row does not exist.
-QString GeschlechtId(QSqlDatabase db, const QString &buchstabe);
-
 // "Meldung Einlesen": checks the file against its schema and, when it passes,
 // shows the review dialog for it. False when the check refused the file (the
 // check has said why). Requerying the main list is the caller's part.
