@@ -682,6 +682,26 @@ private slots:
                  qPrintable(QStringLiteral("oldest active %1, next %2").arg(aeltester).arg(naechster)));
     }
 
+    // A run that cannot be committed is reported, never counted as success,
+    // and every starter stays in the list: here the connection is already
+    // inside a transaction, so the run cannot have its own.
+    void laufNichtMoeglich()
+    {
+        QStringList rest;
+        QVERIFY(einlesen(datei(entryXml({anna(), paar()})), [this, &rest](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            QVERIFY(db().transaction());
+            d->BitBtnEinlesen->click();
+            db().rollback();
+            rest = liste(d, QStringLiteral("WEBONAME"));
+        }));
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen[0].startsWith(QStringLiteral("Einlesen   ---   Meldung|Die Starter konnten NICHT eingelesen werden !!!")),
+                 qPrintable(meldungen[0]));
+        QCOMPARE(rest, (QStringList{QStringLiteral("Anna Schäfer"), QStringLiteral("Öztürk/Weiß")}));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 0);
+    }
+
     // A run is one transaction however many starters it takes over; one that
     // is dropped before its end leaves nothing and no open transaction.
     void einLaufEineTransaktion()
