@@ -87,86 +87,47 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 
 // The entry database filled from an entry file, in one transaction with each
 // statement prepared once.
-class EntryZiel : public MeldungsZiel
+class EntryZiel : public EinfuegeZiel
 {
 public:
     EntryZiel(QSqlDatabase mel, const QDate &meldedatum, const QHash<QString, int> &breite)
-        : m_meldedatum(meldedatum), m_passe(breite), bogen(mel), person(mel), uebung(mel)
+        : EinfuegeZiel(mel, breite, QStringLiteral("WEBO_UEBUNG")), m_meldedatum(meldedatum)
     {
     }
     bool vorbereiten(QString *fehler)
     {
-        const std::pair<QSqlQuery *, const char *> s[] = {
-            {&bogen, "insert into wertungsbogen(webo_id,weboname,diszi,bestl,ort,aufgestellt,meldename,"
-                     "sportgemeinschaft,email,Datum,Geschlecht,Jahr) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,"
-                     ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Datum,:Geschlecht,:Jahr)"},
-            {&person, "insert into webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,"
-                      "strasse,ort,telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,"
-                      ":SPLizenz,:Gebdat,:Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,"
-                      ":PLZ,:nation,:geschlecht,:Stamm);"},
-            {&uebung, "insert into webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,"
-                      ":deutsch,:pkt);"}};
-        for (const auto &[q, sql] : s)
-            if (!q->prepare(QString::fromLatin1(sql))) {
-                *fehler = q->lastError().text();
-                return false;
-            }
-        return true;
+        return EinfuegeZiel::vorbereiten(
+            QStringLiteral("insert into wertungsbogen(webo_id,weboname,diszi,bestl,ort,aufgestellt,meldename,"
+                           "sportgemeinschaft,email,Datum,Geschlecht,Jahr) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,"
+                           ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Datum,:Geschlecht,:Jahr)"),
+            QStringLiteral("insert into webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,"
+                           "strasse,ort,telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,"
+                           ":SPLizenz,:Gebdat,:Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,"
+                           ":PLZ,:nation,:geschlecht,:Stamm);"),
+            QStringLiteral("insert into webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,"
+                           ":deutsch,:pkt);"),
+            fehler);
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
-        m_passe.Startername(n, k.Startername);
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        bogen.bindValue(QStringLiteral(":WeboNr"), n);
-        bogen.bindValue(QStringLiteral(":Weboname"), p("WERTUNGSBOGEN.WEBONAME", QStringLiteral("Startername"), k.Startername));
-        bogen.bindValue(QStringLiteral(":Diszi"), p("WERTUNGSBOGEN.DISZI", QStringLiteral("Disziplin"), k.Disziplin));
-        bogen.bindValue(QStringLiteral(":Bestl"), p("WERTUNGSBOGEN.BESTL", QStringLiteral("Bestleistung"),
-                                                    QString(k.Punkte).replace(QLatin1Char('.'), QLatin1Char(','))));
-        bogen.bindValue(QStringLiteral(":Ort"), p("WERTUNGSBOGEN.ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
-        bogen.bindValue(QStringLiteral(":Aufgestellt"),
-                        p("WERTUNGSBOGEN.AUFGESTELLT", QStringLiteral("Aufgestellt"),
-                          QString(k.Aufgestellt).replace(QLatin1Char('.'), QLatin1Char(','))));
-        bogen.bindValue(QStringLiteral(":Meldename"), DbBind::nullOf(QMetaType::QString));
-        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
-                        p("WERTUNGSBOGEN.SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft));
-        bogen.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
+        BindeKopf(bogen, m_passe, n, QStringLiteral("WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"), DbBind::date(k.Datum));
-        bogen.bindValue(QStringLiteral(":Geschlecht"), p("WERTUNGSBOGEN.GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
         bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_meldedatum));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
     {
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        const QString name = m_passe(n, "WEBO_PERSON.NAME", QStringLiteral("Nachname"), a.Nachname);
-        const QString vorname = m_passe(n, "WEBO_PERSON.VORNAME", QStringLiteral("Vorname"), a.Vorname);
         person.bindValue(QStringLiteral(":WeboNr"), QString::number(n));
-        person.bindValue(QStringLiteral(":name"), text(name));
-        person.bindValue(QStringLiteral(":Vorname"), text(vorname));
-        person.bindValue(QStringLiteral(":SPLizenz"), p("WEBO_PERSON.SPLIZENZ", QStringLiteral("UCI-Id"), a.UCIId));
+        BindeNamen(person, m_passe, n, QStringLiteral("WEBO_PERSON"), a);
         person.bindValue(QStringLiteral(":Gebdat"), DbBind::date(a.Gebdat));
-        person.bindValue(QStringLiteral(":Vollname"), p("WEBO_PERSON.VOLLNAME", QString(), name + QStringLiteral(", ") + vorname));
-        person.bindValue(QStringLiteral(":Vollname2"), p("WEBO_PERSON.VOLLNAME2", QString(), vorname + QLatin1Char(' ') + name));
         person.bindValue(QStringLiteral(":Sportler_Id"), DbBind::nullOf(QMetaType::Int));
         BindeAdresse(person, m_passe, n, QStringLiteral("WEBO_PERSON"), a);
         person.bindValue(QStringLiteral(":Stamm"), QStringLiteral("ja"));
         return ausfuehren(person, fehler);
     }
-    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
-    {
-        BindeUebung(uebung, m_passe, n, QStringLiteral("WEBO_UEBUNG"), u);
-        return ausfuehren(uebung, fehler);
-    }
-    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
 
 private:
     QDate m_meldedatum;
-    SpaltenPasser m_passe;
-    QSqlQuery bogen, person, uebung;
 };
 
 } // namespace
@@ -227,26 +188,35 @@ QDate Meldungsdatenbank::GueltigVon(QSqlDatabase haupt, const QString &version)
 
 bool Meldungsdatenbank::LogoUebernehmen(QSqlDatabase haupt, QSqlDatabase mel)
 {
-    QSqlQuery m(mel);
-    if (!m.exec(QStringLiteral("select logo from allgemein")))
-        return false;
-    if (!m.next())
-        return true;
-    const QByteArray logo = m.value(0).toByteArray();
+    QByteArray logo;
+    {
+        TransactionGuard lesen(mel);
+        QSqlQuery m(mel);
+        m.setForwardOnly(true);
+        if (!m.exec(QStringLiteral("select logo from allgemein")))
+            return false;
+        if (m.next())
+            logo = m.value(0).toByteArray();
+        m.finish();
+        lesen.commit();
+    }
     if (logo.isEmpty())
         return true;
+    // Read and replaced in one transaction.
+    TransactionGuard tr(haupt);
     QSqlQuery a(haupt);
-    if (!a.exec(QStringLiteral("select verein,logo from allgemein;")))
+    a.setForwardOnly(true);
+    if (!a.exec(QStringLiteral("select verein from allgemein;")))
         return false;
     if (!a.next())
-        return true;
+        return tr.commit();
     const QString verein = a.value(0).toString();
     a.finish();
     QSqlQuery u(haupt);
     u.prepare(QStringLiteral("update allgemein set   LOGO = :LOGO where   VEREIN = :OLD_VEREIN"));
     u.bindValue(QStringLiteral(":LOGO"), logo);
     u.bindValue(QStringLiteral(":OLD_VEREIN"), verein);
-    return u.exec();
+    return u.exec() && tr.commit();
 }
 
 bool Meldungsdatenbank::Anlegen(const QString &datei, QString *fehler)
@@ -378,81 +348,60 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
     return true;
 }
 
-QString Uebernahme::DisziplinId(QSqlDatabase haupt, const QString &textDiszi)
+Uebernahme::Leser::Leser(QSqlDatabase mel)
+    : m_mel(mel)
+    , m_tr(mel)
+    , m_musik(mel)
+    , m_uebungen(mel)
+    , m_personen(mel)
 {
-    return StarterUebernahme::DisziplinId(haupt, textDiszi);
+    for (QSqlQuery *q : {&m_musik, &m_uebungen, &m_personen})
+        q->setForwardOnly(true);
+    if (!m_tr.active() || !m_musik.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
+        || !m_uebungen.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
+        || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
+        m_fehler = mel.lastError().text();
+        if (m_fehler.trimmed().isEmpty())
+            m_fehler = QStringLiteral("Die Meldedatei ist nicht lesbar.");
+        m_tr.rollback();
+    }
 }
 
-QString Uebernahme::VorhandenerStarter(QSqlDatabase haupt, const QString &name)
-{
-    return StarterUebernahme::VorhandenerStarter(haupt, name);
-}
-
-QString Uebernahme::GeschlechtId(QSqlDatabase haupt, const QString &auspraegung)
-{
-    return StarterUebernahme::GeschlechtId(haupt, auspraegung);
-}
-
-QString Uebernahme::MusikzeichenId(QSqlDatabase haupt, const QString &start)
-{
-    return StarterUebernahme::MusikzeichenId(haupt, start);
-}
-
-bool Uebernahme::LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, Quelle *quelle, QString *fehler)
+bool Uebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter &s, Quelle *quelle, QString *fehler)
 {
     *quelle = Quelle();
-    UebernahmeStarter &n = quelle->starter;
-    {
-        TransactionGuard lesen(mel);
-        QSqlQuery m(mel), u(mel), p(mel);
-        for (QSqlQuery *q : {&m, &u, &p})
-            q->setForwardOnly(true);
-        if (!m.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
-            || !u.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
-            || !p.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
-            *fehler = mel.lastError().text();
-            return false;
-        }
-        m.addBindValue(DbBind::key(s.weboId));
-        if (!ausfuehren(m, fehler))
-            return false;
-        if (m.next())
-            n.musik = m.value(0).toByteArray();
-        m.finish();
-        u.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.weboId));
-        if (!ausfuehren(u, fehler))
-            return false;
-        while (u.next())
-            quelle->uebungen.append({u.value(0).toString(), u.value(1)});
-        u.finish();
-        p.bindValue(QStringLiteral(":webo"), s.weboId);
-        if (!ausfuehren(p, fehler))
-            return false;
-        while (p.next()) {
-            const auto feld = [&p](const char *f) { return p.value(QString::fromLatin1(f)).toString(); };
-            UebernahmeSportler a;
-            a.name = feld("NAME");
-            a.vorname = feld("VORNAME");
-            a.gebdat = datumAus(p.value(QStringLiteral("GEBDAT")));
-            a.strasse = feld("STRASSE");
-            a.lkz = feld("LKZ");
-            a.plz = feld("PLZ");
-            a.ort = feld("ORT");
-            a.telefon = feld("TELEFON");
-            a.fax = feld("FAX");
-            a.email = feld("EMAIL");
-            a.splizenz = feld("SPLIZENZ");
-            a.mobil = wertOderNull(p.value(QStringLiteral("MOBIL")));
-            a.istwettbewerb = wertOderNull(p.value(QStringLiteral("ISTWETTBEWERB")));
-            a.istsportler = wertOderNull(p.value(QStringLiteral("ISTSPORTLER")));
-            a.art = wertOderNull(p.value(QStringLiteral("ART")));
-            a.geschlecht = feld("GESCHLECHT");
-            a.stamm = feld("STAMM");
-            quelle->sportler.append(a);
-        }
-        p.finish();
-        lesen.commit();
+    if (!m_tr.active()) {
+        *fehler = m_fehler;
+        return false;
     }
+    UebernahmeStarter &n = quelle->starter;
+    m_musik.addBindValue(DbBind::key(s.weboId));
+    if (!ausfuehren(m_musik, fehler))
+        return false;
+    if (m_musik.next())
+        n.musik = m_musik.value(0).toByteArray();
+    m_musik.finish();
+    m_uebungen.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.weboId));
+    if (!ausfuehren(m_uebungen, fehler))
+        return false;
+    while (m_uebungen.next())
+        quelle->uebungen.append({m_uebungen.value(0).toString(), m_uebungen.value(1)});
+    m_uebungen.finish();
+    m_personen.bindValue(QStringLiteral(":webo"), s.weboId);
+    if (!ausfuehren(m_personen, fehler))
+        return false;
+    while (m_personen.next()) {
+        const auto feld = [this](const char *f) { return m_personen.value(QString::fromLatin1(f)).toString(); };
+        UebernahmeSportler a;
+        LeseSportlerTexte(&a, feld);
+        a.gebdat = datumAus(m_personen.value(QStringLiteral("GEBDAT")));
+        a.mobil = wertOderNull(m_personen.value(QStringLiteral("MOBIL")));
+        a.istwettbewerb = wertOderNull(m_personen.value(QStringLiteral("ISTWETTBEWERB")));
+        a.istsportler = wertOderNull(m_personen.value(QStringLiteral("ISTSPORTLER")));
+        a.art = wertOderNull(m_personen.value(QStringLiteral("ART")));
+        quelle->sportler.append(a);
+    }
+    m_personen.finish();
     n.weboname = s.weboname;
     n.bestl = s.bestl;
     n.datum = datumAus(s.datum);
@@ -465,8 +414,8 @@ bool Uebernahme::LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeSt
     n.pruefsumme = intOderNull(s.pruefsumme);
     n.sportgemeinschaft = s.sportgemeinschaft;
     n.email = s.email;
-    n.geschlechtId = StarterUebernahme::GeschlechtId(haupt, s.geschlecht);
-    n.musikzeichenId = StarterUebernahme::MusikzeichenId(haupt, s.musikstart);
+    n.geschlechtId = lauf.GeschlechtId(s.geschlecht);
+    n.musikzeichenId = lauf.MusikzeichenId(s.musikstart);
     return true;
 }
 
@@ -474,11 +423,20 @@ Uebernahme::Ergebnis Uebernahme::StarterUebernehmen(QSqlDatabase haupt, QSqlData
                                                     const QString &disziId, const QString &ueberschreibenId,
                                                     const QDate &gueltigDatum)
 {
+    StarterUebernahme lauf(haupt, gueltigDatum);
     Quelle q;
     Ergebnis e;
-    if (!LeseStarter(haupt, mel, s, &q, &e.fehler))
-        return e;
+    {
+        Leser leser(mel);
+        if (!leser.LeseStarter(lauf, s, &q, &e.fehler))
+            return e;
+    }
     q.starter.disziId = disziId;
-    StarterUebernahme lauf(haupt, gueltigDatum);
-    return lauf.Uebernehmen(q.starter, ueberschreibenId, q.uebungen, q.sportler);
+    e = lauf.Uebernehmen(q.starter, ueberschreibenId, q.uebungen, q.sportler);
+    if (e.ok && !lauf.Abschliessen()) {
+        e.ok = false;
+        e.weboId.clear();
+        e.fehler = lauf.Fehler();
+    }
+    return e;
 }

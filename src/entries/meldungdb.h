@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -73,15 +74,6 @@ struct MeldeStarter
 
 namespace Uebernahme {
 
-// DISZI_ID of the discipline with exactly this text, empty when none.
-QString DisziplinId(QSqlDatabase haupt, const QString &text);
-// WEBO_ID of the first score sheet (name order) of exactly this name, empty when none.
-QString VorhandenerStarter(QSqlDatabase haupt, const QString &name);
-// GESCHLECHT_ID of the gender row of this text, "1" when there is none.
-QString GeschlechtId(QSqlDatabase haupt, const QString &auspraegung);
-// MUSIKZEICHEN_ID of the first music-start row of this text, empty when none.
-QString MusikzeichenId(QSqlDatabase haupt, const QString &start);
-
 using Ergebnis = StarterUebernahme::Ergebnis;
 
 // What the takeover writes for one starter of the entry database: the new
@@ -92,14 +84,28 @@ struct Quelle
     QList<UebernahmeUebung> uebungen;
     QList<UebernahmeSportler> sportler;
 };
-// Reads them in one short read transaction of the entry database; the
-// gender and music-start keys come from the main database.
-bool LeseStarter(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, Quelle *quelle, QString *fehler);
 
-// Takes one starter over: the sheet (with music), its exercises and athletes,
-// and the deletion of the sheet it replaces (ueberschreibenId, may be empty),
-// all in one transaction of the main database. A value longer than its
-// column refuses the starter (fehler names the field).
+// The reading side of a takeover run: one read transaction of the entry
+// database for the whole run, each statement prepared once.
+class Leser
+{
+public:
+    explicit Leser(QSqlDatabase mel);
+    // The starter's rows of the entry database; the gender and music-start
+    // keys come from the main database through the run's look-ups.
+    bool LeseStarter(StarterUebernahme &lauf, const MeldeStarter &s, Quelle *quelle, QString *fehler);
+
+private:
+    QSqlDatabase m_mel;
+    TransactionGuard m_tr;
+    QSqlQuery m_musik, m_uebungen, m_personen;
+    QString m_fehler;
+};
+
+// Takes one starter over as a run of its own: the sheet (with music), its
+// exercises and athletes, and the deletion of the sheet it replaces
+// (ueberschreibenId, may be empty), committed together. A value longer than
+// its column refuses the starter (fehler names the field).
 Ergebnis StarterUebernehmen(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s, const QString &disziId,
                             const QString &ueberschreibenId, const QDate &gueltigDatum);
 }

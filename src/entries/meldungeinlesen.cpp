@@ -33,7 +33,6 @@ const QString SqlMUebungEinfuegen = QStringLiteral(
     "insert into m_webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,:deutsch,:pkt);");
 const QString SqlMeldejahr = QStringLiteral("select gueltigvon from meldeversion where version=:Version;");
 
-const QString SqlGeschlecht = QStringLiteral("select * from geschlecht where auspraegung=:auspraegung;");
 const QString SqlMWebo_Uebung =
     QStringLiteral("select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;");
 const QString SqlMWebo_Person = QStringLiteral("select * from m_webo_person where webo_id=:Webo_Id;");
@@ -84,81 +83,38 @@ namespace {
 
 // The staging tables of the main database, filled in one transaction with
 // each statement prepared once.
-class Staging : public MeldungsZiel
+class Staging : public EinfuegeZiel
 {
 public:
     Staging(QSqlDatabase db, const QString &jahr, const QHash<QString, int> &breite)
-        : m_db(db), m_jahr(jahr), m_passe(breite), bogen(db), person(db), uebung(db)
+        : EinfuegeZiel(db, breite, QStringLiteral("M_WEBO_UEBUNG")), m_jahr(jahr)
     {
     }
     bool vorbereiten(QString *fehler)
     {
-        for (const auto &[q, sql] : {std::pair{&bogen, SqlMWertungsbogenEinfuegen}, std::pair{&person, SqlMPersonEinfuegen},
-                                     std::pair{&uebung, SqlMUebungEinfuegen}})
-            if (!q->prepare(sql)) {
-                *fehler = q->lastError().text();
-                return false;
-            }
-        return true;
+        return EinfuegeZiel::vorbereiten(SqlMWertungsbogenEinfuegen, SqlMPersonEinfuegen, SqlMUebungEinfuegen, fehler);
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
-        m_passe.Startername(n, k.Startername);
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        bogen.bindValue(QStringLiteral(":WeboNr"), n);
-        bogen.bindValue(QStringLiteral(":Weboname"), p("M_WERTUNGSBOGEN.WEBONAME", QStringLiteral("Startername"), k.Startername));
-        bogen.bindValue(QStringLiteral(":Diszi"), p("M_WERTUNGSBOGEN.DISZI", QStringLiteral("Disziplin"), k.Disziplin));
-        bogen.bindValue(QStringLiteral(":Bestl"), p("M_WERTUNGSBOGEN.BESTL", QStringLiteral("Bestleistung"),
-                                                    QString(k.Punkte).replace(QLatin1Char('.'), QLatin1Char(','))));
+        BindeKopf(bogen, m_passe, n, QStringLiteral("M_WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"),
                         text(k.Datum.isValid() ? k.Datum.toString(QStringLiteral("dd.MM.yyyy")) : QString()));
-        bogen.bindValue(QStringLiteral(":Ort"), p("M_WERTUNGSBOGEN.ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
-        bogen.bindValue(QStringLiteral(":Aufgestellt"),
-                        p("M_WERTUNGSBOGEN.AUFGESTELLT", QStringLiteral("Aufgestellt"),
-                          QString(k.Aufgestellt).replace(QLatin1Char('.'), QLatin1Char(','))));
-        bogen.bindValue(QStringLiteral(":Meldename"), keinWert());
-        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
-                        p("M_WERTUNGSBOGEN.SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"),
-                          k.Istsportgemeinschaft));
-        bogen.bindValue(QStringLiteral(":Mail"), keinWert());
         bogen.bindValue(QStringLiteral(":Jahr"), text(m_jahr));
         bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), keinWert());
-        bogen.bindValue(QStringLiteral(":Geschlecht"),
-                        p("M_WERTUNGSBOGEN.GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
     {
-        const auto p = [this, n](const char *spalte, const QString &feld, const QString &wert) {
-            return text(m_passe(n, spalte, feld, wert));
-        };
-        const QString name = m_passe(n, "M_WEBO_PERSON.NAME", QStringLiteral("Nachname"), a.Nachname);
-        const QString vorname = m_passe(n, "M_WEBO_PERSON.VORNAME", QStringLiteral("Vorname"), a.Vorname);
         person.bindValue(QStringLiteral(":WeboNr"), n);
-        person.bindValue(QStringLiteral(":name"), text(name));
-        person.bindValue(QStringLiteral(":Vorname"), text(vorname));
-        person.bindValue(QStringLiteral(":SPLizenz"), p("M_WEBO_PERSON.SPLIZENZ", QStringLiteral("UCI-Id"), a.UCIId));
+        BindeNamen(person, m_passe, n, QStringLiteral("M_WEBO_PERSON"), a);
         person.bindValue(QStringLiteral(":Gebdat"), text(a.Gebdat.toString(QStringLiteral("dd.MM.yyyy"))));
-        person.bindValue(QStringLiteral(":Vollname"), text(name + QStringLiteral(", ") + vorname));
-        person.bindValue(QStringLiteral(":Vollname2"), text(vorname + QLatin1Char(' ') + name));
         person.bindValue(QStringLiteral(":Sportler_Id"), keinWert());
         BindeAdresse(person, m_passe, n, QStringLiteral("M_WEBO_PERSON"), a);
         return ausfuehren(person, fehler);
     }
-    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override
-    {
-        BindeUebung(uebung, m_passe, n, QStringLiteral("M_WEBO_UEBUNG"), u);
-        return ausfuehren(uebung, fehler);
-    }
-    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
 
 private:
-    QSqlDatabase m_db;
     QString m_jahr;
-    SpaltenPasser m_passe;
-    QSqlQuery bogen, person, uebung;
 };
 
 } // namespace
@@ -237,32 +193,35 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     return gelesen;
 }
 
-QString GeschlechtId(QSqlDatabase db, const QString &buchstabe)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(SqlGeschlecht);
-    q.bindValue(QStringLiteral(":auspraegung"), buchstabe.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
-                                                                                         : QStringLiteral("männlich"));
-    if (q.exec() && q.next())
-        return DbBind::keyText(q.value(QStringLiteral("GESCHLECHT_ID")));
-    return QStringLiteral("1");
-}
-
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &gueltigDatum,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler)
 {
     StarterUebernahme lauf(dm->IBDBVarno(), DbBind::parseDate(gueltigDatum));
-    return StarterUebernehmen(dm, lauf, s, ueberschreiben, neueWeboId, fehler);
+    QString f;
+    const Uebernahme u = StarterUebernehmen(dm, lauf, s, ueberschreiben, neueWeboId, &f);
+    if (!lauf.Abschliessen() && u == Uebernahme::Eingelesen) {
+        f = lauf.Fehler();
+        if (neueWeboId)
+            neueWeboId->clear();
+        if (fehler)
+            *fehler = f;
+        return Uebernahme::Fehler;
+    }
+    if (fehler)
+        *fehler = f;
+    return u;
 }
 
-Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
+Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStarter &s,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler)
 {
-    const QSqlDatabase db = dm->IBDBVarno();
     QString f;
     if (!fehler)
         fehler = &f;
+    if (!lauf.Aktiv()) {
+        *fehler = lauf.Fehler();
+        return Uebernahme::Fehler;
+    }
 
     bool ok = true;
     UebernahmeStarter neu;
@@ -285,59 +244,44 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MSt
         return Uebernahme::Fehler;
     }
 
-    // The staged exercises and athletes, read in one short transaction.
+    // The staged exercises and athletes, read in the run.
     QList<UebernahmeUebung> uebungen;
     QList<UebernahmeSportler> sportler;
-    {
-        TransactionGuard lesen(db);
-        QSqlQuery mu(db), mp(db);
-        mu.setForwardOnly(true);
-        mp.setForwardOnly(true);
-        if (!mu.prepare(SqlMWebo_Uebung) || !mp.prepare(SqlMWebo_Person)) {
-            *fehler = (mu.lastError().isValid() ? mu : mp).lastError().text();
-            return Uebernahme::Fehler;
-        }
-        mu.bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.WeboId));
-        if (!ausfuehren(mu, fehler))
-            return Uebernahme::Fehler;
-        while (mu.next())
-            uebungen.append({mu.value(QStringLiteral("NR")).toString(), mu.value(QStringLiteral("REIHENFOLGE"))});
-        mp.bindValue(QStringLiteral(":Webo_Id"), DbBind::key(s.WeboId));
-        if (!ausfuehren(mp, fehler))
-            return Uebernahme::Fehler;
-        while (mp.next()) {
-            const auto feld = [&mp](const char *n) { return mp.value(QString::fromLatin1(n)).toString(); };
-            UebernahmeSportler a;
-            a.name = feld("NAME");
-            a.vorname = feld("VORNAME");
-            a.gebdat = DbBind::date(feld("GEBDAT"), &ok);
-            if (!ok) {
-                *fehler = keinDatum(feld("GEBDAT"));
-                return Uebernahme::Fehler;
-            }
-            a.strasse = feld("STRASSE");
-            a.lkz = feld("LKZ");
-            a.plz = feld("PLZ");
-            a.ort = feld("ORT");
-            a.telefon = feld("TELEFON");
-            a.fax = feld("FAX");
-            a.email = feld("EMAIL");
-            a.splizenz = feld("SPLIZENZ");
-            // Mobile number, flags and kind are not in the file: the address
-            // book keeps what it has, a new person gets them empty.
-            for (auto &[ziel, spalte] : {std::pair{&a.mobil, "MOBIL"}, std::pair{&a.istwettbewerb, "ISTWETTBEWERB"},
-                                         std::pair{&a.istsportler, "ISTSPORTLER"}, std::pair{&a.art, "ART"}}) {
-                const QString w = feld(spalte);
-                *ziel = w.isEmpty() ? QVariant() : QVariant(w);
-            }
-            a.geschlecht = feld("GESCHLECHT");
-            a.stamm = feld("STAMM");
-            sportler.append(a);
-        }
-        mu.finish();
-        mp.finish();
-        lesen.commit();
+    QSqlQuery *mu = lauf.Anweisung(SqlMWebo_Uebung);
+    QSqlQuery *mp = lauf.Anweisung(SqlMWebo_Person);
+    if (!mu || !mp) {
+        *fehler = lauf.Fehler();
+        return Uebernahme::Fehler;
     }
+    mu->bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.WeboId));
+    if (!ausfuehren(*mu, fehler))
+        return Uebernahme::Fehler;
+    while (mu->next())
+        uebungen.append({mu->value(QStringLiteral("NR")).toString(), mu->value(QStringLiteral("REIHENFOLGE"))});
+    mu->finish();
+    mp->bindValue(QStringLiteral(":Webo_Id"), DbBind::key(s.WeboId));
+    if (!ausfuehren(*mp, fehler))
+        return Uebernahme::Fehler;
+    while (mp->next()) {
+        const auto feld = [mp](const char *n) { return mp->value(QString::fromLatin1(n)).toString(); };
+        UebernahmeSportler a;
+        LeseSportlerTexte(&a, feld);
+        a.gebdat = DbBind::date(feld("GEBDAT"), &ok);
+        if (!ok) {
+            *fehler = keinDatum(feld("GEBDAT"));
+            mp->finish();
+            return Uebernahme::Fehler;
+        }
+        // Mobile number, flags and kind are not in the file: the address
+        // book keeps what it has, a new person gets them empty.
+        for (auto &[ziel, spalte] : {std::pair{&a.mobil, "MOBIL"}, std::pair{&a.istwettbewerb, "ISTWETTBEWERB"},
+                                     std::pair{&a.istsportler, "ISTSPORTLER"}, std::pair{&a.art, "ART"}}) {
+            const QString w = feld(spalte);
+            *ziel = w.isEmpty() ? QVariant() : QVariant(w);
+        }
+        sportler.append(a);
+    }
+    mp->finish();
 
     // Nothing is asked or deleted for a starter that cannot be written.
     *fehler = lauf.ZuLang(neu, sportler);
@@ -346,15 +290,17 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MSt
 
     // The discipline first: a starter that cannot be created must not cost
     // the sheet it would have replaced.
-    neu.disziId = StarterUebernahme::DisziplinId(db, s.Diszi);
+    neu.disziId = lauf.DisziplinId(s.Diszi);
     if (neu.disziId.isEmpty())
         return Uebernahme::DisziplinFehlt;
 
-    const QString alterWebo = StarterUebernahme::VorhandenerStarter(db, s.Weboname);
+    const QString alterWebo = lauf.VorhandenerStarter(s.Weboname);
     if (!alterWebo.isEmpty() && !(ueberschreiben && ueberschreiben()))
         return Uebernahme::Abgelehnt;
 
-    neu.geschlechtId = GeschlechtId(db, s.Geschlecht);
+    // A one-letter gender of the file: "W" is "weiblich", anything else "männlich".
+    neu.geschlechtId = lauf.GeschlechtId(s.Geschlecht.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
+                                                                                      : QStringLiteral("männlich"));
 
     const StarterUebernahme::Ergebnis e = lauf.Uebernehmen(neu, alterWebo, uebungen, sportler);
     if (!e.ok) {

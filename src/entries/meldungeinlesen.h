@@ -70,19 +70,17 @@ enum class Uebernahme {
 // athletes (found by exact name in the address book, updated there, or
 // created). An existing sheet of the same name is replaced only when
 // ueberschreiben() says so. Everything of one starter, the deletion of the
-// old sheet included, commits together. neueWeboId receives the new key.
-// A value longer than its column refuses the starter before anything is
-// asked or written (ZuLang, fehler names the field).
+// old sheet included, is written or nothing of it. neueWeboId receives the
+// new key. A value longer than its column refuses the starter before
+// anything is asked or written (ZuLang, fehler names the field).
+// This one is a run of its own and commits it.
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &gueltigDatum,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler);
-// The same within a takeover run that reads the column widths once.
+// The same as one step of a takeover run: its staged rows are read and
+// written in the run's transaction, which the caller commits with
+// lauf.Abschliessen() once the run is through.
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler);
-
-// The key of the geschlecht row for a one-letter gender of an entry file:
-// "W" (either case) is "weiblich", everything else "männlich"; "1" when the
-// row does not exist.
-QString GeschlechtId(QSqlDatabase db, const QString &buchstabe);
 
 // "Meldung Einlesen": checks the file against its schema and, when it passes,
 // shows the review dialog for it. False when the check refused the file (the

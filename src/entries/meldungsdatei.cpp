@@ -1,8 +1,11 @@
 #include "meldungsdatei.h"
 
+#include "platform/dbbind.h"
+
 #include "starteruebernahme.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -250,4 +253,64 @@ void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabel
     q.bindValue(QStringLiteral(":pkt"),
                 leerStattNull(passe(n, spalte("PKT"), QStringLiteral("Punkte"),
                                     QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
+}
+
+void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k)
+{
+    passe.Startername(n, k.Startername);
+    const auto p = [&](const char *spalte, const QString &feld, const QString &wert) {
+        return leerStattNull(passe(n, tabelle + QLatin1Char('.') + QLatin1String(spalte), feld, wert));
+    };
+    const auto komma = [](QString s) { return s.replace(QLatin1Char('.'), QLatin1Char(',')); };
+    q.bindValue(QStringLiteral(":WeboNr"), n);
+    q.bindValue(QStringLiteral(":Weboname"), p("WEBONAME", QStringLiteral("Startername"), k.Startername));
+    q.bindValue(QStringLiteral(":Diszi"), p("DISZI", QStringLiteral("Disziplin"), k.Disziplin));
+    q.bindValue(QStringLiteral(":Bestl"), p("BESTL", QStringLiteral("Bestleistung"), komma(k.Punkte)));
+    q.bindValue(QStringLiteral(":Ort"), p("ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
+    q.bindValue(QStringLiteral(":Aufgestellt"), p("AUFGESTELLT", QStringLiteral("Aufgestellt"), komma(k.Aufgestellt)));
+    q.bindValue(QStringLiteral(":Meldename"), DbBind::nullOf(QMetaType::QString));
+    q.bindValue(QStringLiteral(":Sportgemeinschaft"),
+                p("SPORTGEMEINSCHAFT", QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft));
+    q.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
+    q.bindValue(QStringLiteral(":Geschlecht"), p("GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
+}
+
+void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
+{
+    const auto spalte = [&tabelle](const char *s) { return tabelle + QLatin1Char('.') + QLatin1String(s); };
+    const QString name = passe(n, spalte("NAME"), QStringLiteral("Nachname"), a.Nachname);
+    const QString vorname = passe(n, spalte("VORNAME"), QStringLiteral("Vorname"), a.Vorname);
+    q.bindValue(QStringLiteral(":name"), leerStattNull(name));
+    q.bindValue(QStringLiteral(":Vorname"), leerStattNull(vorname));
+    q.bindValue(QStringLiteral(":SPLizenz"), leerStattNull(passe(n, spalte("SPLIZENZ"), QStringLiteral("UCI-Id"), a.UCIId)));
+    q.bindValue(QStringLiteral(":Vollname"),
+                leerStattNull(passe(n, spalte("VOLLNAME"), QString(), name + QStringLiteral(", ") + vorname)));
+    q.bindValue(QStringLiteral(":Vollname2"),
+                leerStattNull(passe(n, spalte("VOLLNAME2"), QString(), vorname + QLatin1Char(' ') + name)));
+}
+
+bool EinfuegeZiel::vorbereiten(const QString &sqlBogen, const QString &sqlPerson, const QString &sqlUebung,
+                               QString *fehler)
+{
+    for (const auto &[q, sql] : {std::pair{&bogen, sqlBogen}, std::pair{&person, sqlPerson}, std::pair{&uebung, sqlUebung}})
+        if (!q->prepare(sql)) {
+            *fehler = q->lastError().text();
+            return false;
+        }
+    return true;
+}
+
+bool EinfuegeZiel::Uebung(int n, const MeldungsUebung &u, QString *fehler)
+{
+    BindeUebung(uebung, m_passe, n, m_uebungTabelle, u);
+    return ausfuehren(uebung, fehler);
+}
+
+bool EinfuegeZiel::ausfuehren(QSqlQuery &q, QString *fehler)
+{
+    if (q.exec())
+        return true;
+    if (fehler)
+        *fehler = q.lastError().text();
+    return false;
 }

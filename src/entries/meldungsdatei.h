@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 // A received club entry file as both readers see it: the element tree, the
@@ -102,5 +104,35 @@ private:
 // table in front of the column names differs ("M_WEBO_PERSON", "WEBO_PERSON").
 void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
 void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u);
+// An athlete's names and licence likewise; the full names are only shown and
+// are cut to their columns without a message.
+void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
+// A starter's head likewise ("M_WERTUNGSBOGEN", "WERTUNGSBOGEN"), all but
+// :Datum and :Jahr, which the targets keep in columns of different kinds.
+void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
+
+// A target of the walk that writes each kind of row with one insert,
+// prepared once; what differs between the targets is how a head and an
+// athlete are bound.
+class EinfuegeZiel : public MeldungsZiel
+{
+public:
+    EinfuegeZiel(QSqlDatabase db, const QHash<QString, int> &breite, const QString &uebungTabelle)
+        : m_passe(breite), bogen(db), person(db), uebung(db), m_uebungTabelle(uebungTabelle)
+    {
+    }
+    bool vorbereiten(const QString &sqlBogen, const QString &sqlPerson, const QString &sqlUebung, QString *fehler);
+    bool Uebung(int n, const MeldungsUebung &u, QString *fehler) override;
+    // Running number -> message of its first value cut to fit.
+    QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
+
+protected:
+    static bool ausfuehren(QSqlQuery &q, QString *fehler);
+    SpaltenPasser m_passe;
+    QSqlQuery bogen, person, uebung;
+
+private:
+    QString m_uebungTabelle;
+};
 
 

@@ -1,8 +1,12 @@
 #include "starteruebernahme.h"
 
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,16 +29,6 @@ QVariant oderNull(const QVariant &v)
     return (v.isNull() || !v.isValid()) ? DbBind::nullOf(QMetaType::QString) : QVariant(v.toString());
 }
 
-// Statements are prepared inside the transaction they run in: the driver
-// binds a statement to the transaction that was active when it was prepared.
-bool vorbereiten(QSqlQuery &q, const QString &sql, QString *fehler)
-{
-    if (q.prepare(sql))
-        return true;
-    *fehler = q.lastError().text();
-    return false;
-}
-
 bool ausfuehren(QSqlQuery &q, QString *fehler)
 {
     if (q.exec())
@@ -45,10 +39,12 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 
 } // namespace
 
-QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
+namespace {
+
+// Read in the caller's transaction.
+QHash<QString, int> breitenLesen(QSqlDatabase db, const QStringList &tabellen)
 {
     QHash<QString, int> breite;
-    TransactionGuard tr(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QStringList platz;
@@ -67,8 +63,30 @@ QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
         while (q.next())
             breite.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
     q.finish();
+    return breite;
+}
+
+} // namespace
+
+QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
+{
+    TransactionGuard tr(db);
+    const QHash<QString, int> breite = breitenLesen(db, tabellen);
     tr.commit();
     return breite;
+}
+
+void LeseSportlerTexte(UebernahmeSportler *a, const std::function<QString(const char *)> &feld)
+{
+    const std::pair<QString UebernahmeSportler::*, const char *> spalten[] = {
+        {&UebernahmeSportler::name, "NAME"},         {&UebernahmeSportler::vorname, "VORNAME"},
+        {&UebernahmeSportler::strasse, "STRASSE"},   {&UebernahmeSportler::lkz, "LKZ"},
+        {&UebernahmeSportler::plz, "PLZ"},           {&UebernahmeSportler::ort, "ORT"},
+        {&UebernahmeSportler::telefon, "TELEFON"},   {&UebernahmeSportler::fax, "FAX"},
+        {&UebernahmeSportler::email, "EMAIL"},       {&UebernahmeSportler::splizenz, "SPLIZENZ"},
+        {&UebernahmeSportler::geschlecht, "GESCHLECHT"}, {&UebernahmeSportler::stamm, "STAMM"}};
+    for (const auto &[ziel, spalte] : spalten)
+        a->*ziel = feld(spalte);
 }
 
 QString UeberlangText(const QString &starter, const QString &feld, int breite, const QString &wert)
@@ -79,9 +97,64 @@ QString UeberlangText(const QString &starter, const QString &feld, int breite, c
 StarterUebernahme::StarterUebernahme(QSqlDatabase haupt, const QDate &gueltigDatum)
     : m_haupt(haupt)
     , m_gueltig(gueltigDatum)
-    , m_breite(Spaltenbreiten(haupt, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"),
-                                       QStringLiteral("WEBO_PERSON")}))
+    , m_tr(haupt)
 {
+    if (!m_tr.active()) {
+        m_fehler = m_haupt.lastError().text();
+        if (m_fehler.trimmed().isEmpty())
+            m_fehler = QStringLiteral("Die Datenbank ist nicht bereit.");
+        return;
+    }
+    m_breite = breitenLesen(m_haupt, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"),
+                                      QStringLiteral("WEBO_PERSON")});
+}
+
+StarterUebernahme::~StarterUebernahme()
+{
+    // The statements go before the transaction they belong to.
+    m_anweisungen.clear();
+    m_tr.rollback();
+}
+
+QSqlQuery *StarterUebernahme::Anweisung(const QString &sql)
+{
+    if (!m_tr.active()) {
+        if (m_fehler.isEmpty())
+            m_fehler = QStringLiteral("Die Übernahme ist bereits beendet.");
+        return nullptr;
+    }
+    auto it = m_anweisungen.find(sql);
+    if (it != m_anweisungen.end())
+        return it->second.get();
+    auto q = std::make_unique<QSqlQuery>(m_haupt);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        m_fehler = q->lastError().text();
+        return nullptr;
+    }
+    return m_anweisungen.emplace(sql, std::move(q)).first->second.get();
+}
+
+void StarterUebernahme::abbrechen(const QString &grund)
+{
+    m_fehler = grund;
+    m_anweisungen.clear();
+    m_tr.rollback();
+}
+
+bool StarterUebernahme::Abschliessen()
+{
+    if (!m_tr.active()) {
+        if (m_fehler.isEmpty())
+            m_fehler = QStringLiteral("Die Übernahme ist bereits beendet.");
+        return false;
+    }
+    m_anweisungen.clear();
+    if (!m_tr.commit()) {
+        m_fehler = m_haupt.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 QString StarterUebernahme::ZuLang(const UebernahmeStarter &s, const QList<UebernahmeSportler> &sportler) const
@@ -140,99 +213,120 @@ StarterUebernahme::Ergebnis StarterUebernahme::Uebernehmen(const UebernahmeStart
         e.zuLang = true;
         return e;
     }
-
-    TransactionGuard tr(m_haupt);
-    if (!tr.active()) {
-        e.fehler = m_haupt.lastError().text();
+    QSqlQuery *setzen = Anweisung(QStringLiteral("savepoint starter"));
+    QSqlQuery *zurueck = Anweisung(QStringLiteral("rollback to savepoint starter"));
+    QSqlQuery *freigeben = Anweisung(QStringLiteral("release savepoint starter only"));
+    if (!setzen || !zurueck || !freigeben) {
+        e.fehler = m_fehler;
         return e;
     }
+    if (!ausfuehren(*setzen, &e.fehler))
+        return e;
+    if (schreibe(s, ersetzt, uebungen, sportler, &e)) {
+        if (ausfuehren(*freigeben, &e.fehler)) {
+            e.ok = true;
+            return e;
+        }
+    }
+    e.weboId.clear();
+    // Nothing of this starter may stay: when even that fails, the whole run goes.
+    QString grund;
+    if (!ausfuehren(*zurueck, &grund) || !ausfuehren(*freigeben, &grund))
+        abbrechen(grund);
+    return e;
+}
+
+bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &ersetzt,
+                                 const QList<UebernahmeUebung> &uebungen, const QList<UebernahmeSportler> &sportler,
+                                 Ergebnis *e)
+{
+    const auto anweisung = [this, e](const char *sql) {
+        QSqlQuery *q = Anweisung(QString::fromUtf8(sql));
+        if (!q)
+            e->fehler = m_fehler;
+        return q;
+    };
 
     if (!ersetzt.isEmpty()) {
         for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
                                 "delete from wertungsbogen where webo_id=?;"}) {
-            QSqlQuery q(m_haupt);
-            if (!vorbereiten(q, QString::fromLatin1(sql), &e.fehler))
-                return e;
-            q.addBindValue(DbBind::key(ersetzt));
-            if (!ausfuehren(q, &e.fehler))
-                return e;
+            QSqlQuery *q = anweisung(sql);
+            if (!q)
+                return false;
+            q->addBindValue(DbBind::key(ersetzt));
+            if (!ausfuehren(*q, &e->fehler))
+                return false;
         }
     }
 
     {
-        QSqlQuery q(m_haupt);
-        if (!vorbereiten(q,
-                         QStringLiteral("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
-                                        "meldename,jahr,mannschaft,musiktitel,geschlecht,musikzeichen_id,pruefsumme,"
-                                        "sportgemeinschaft,email,istsportgemeinschaft,musik) values (:Webo,:Disziplin,"
-                                        ":Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,"
-                                        ":geschlecht,:musikzeichen,:pruefsumme,:sportgemeinschaft,:email,"
-                                        ":IstSportgemeinschaft,:musik) returning webo_id"),
-                         &e.fehler))
-            return e;
-        q.bindValue(QStringLiteral(":Webo"), text(s.weboname));
-        q.bindValue(QStringLiteral(":Disziplin"), DbBind::key(s.disziId));
-        q.bindValue(QStringLiteral(":Bestl"), textOderNull(s.bestl));
-        q.bindValue(QStringLiteral(":Datum"), s.datum.isValid() ? s.datum : DbBind::nullOf(QMetaType::QDate));
-        q.bindValue(QStringLiteral(":Ort"), textOderNull(s.ort));
-        q.bindValue(QStringLiteral(":Aufgestellt"), textOderNull(s.aufgestellt));
-        q.bindValue(QStringLiteral(":meldename"), textOderNull(s.meldename));
-        q.bindValue(QStringLiteral(":jahr"), s.jahr.isValid() ? s.jahr : DbBind::nullOf(QMetaType::QDate));
-        q.bindValue(QStringLiteral(":mannschaft"), textOderNull(s.mannschaft));
-        q.bindValue(QStringLiteral(":musiktitel"), textOderNull(s.musiktitel));
-        q.bindValue(QStringLiteral(":geschlecht"), DbBind::key(s.geschlechtId));
-        q.bindValue(QStringLiteral(":musikzeichen"), DbBind::key(s.musikzeichenId));
-        q.bindValue(QStringLiteral(":pruefsumme"),
-                    s.pruefsumme.isValid() ? s.pruefsumme : DbBind::nullOf(QMetaType::Int));
-        q.bindValue(QStringLiteral(":sportgemeinschaft"), textOderNull(s.sportgemeinschaft));
-        q.bindValue(QStringLiteral(":email"), textOderNull(s.email));
-        q.bindValue(QStringLiteral(":IstSportgemeinschaft"), textOderNull(s.istSportgemeinschaft));
-        q.bindValue(QStringLiteral(":musik"),
-                    s.musik.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(s.musik));
-        if (!ausfuehren(q, &e.fehler))
-            return e;
-        if (!q.next()) {
-            e.fehler = q.lastError().text();
-            return e;
+        QSqlQuery *q = anweisung("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
+                                 "meldename,jahr,mannschaft,musiktitel,geschlecht,musikzeichen_id,pruefsumme,"
+                                 "sportgemeinschaft,email,istsportgemeinschaft,musik) values (:Webo,:Disziplin,"
+                                 ":Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,"
+                                 ":geschlecht,:musikzeichen,:pruefsumme,:sportgemeinschaft,:email,"
+                                 ":IstSportgemeinschaft,:musik) returning webo_id");
+        if (!q)
+            return false;
+        q->bindValue(QStringLiteral(":Webo"), text(s.weboname));
+        q->bindValue(QStringLiteral(":Disziplin"), DbBind::key(s.disziId));
+        q->bindValue(QStringLiteral(":Bestl"), textOderNull(s.bestl));
+        q->bindValue(QStringLiteral(":Datum"), s.datum.isValid() ? s.datum : DbBind::nullOf(QMetaType::QDate));
+        q->bindValue(QStringLiteral(":Ort"), textOderNull(s.ort));
+        q->bindValue(QStringLiteral(":Aufgestellt"), textOderNull(s.aufgestellt));
+        q->bindValue(QStringLiteral(":meldename"), textOderNull(s.meldename));
+        q->bindValue(QStringLiteral(":jahr"), s.jahr.isValid() ? s.jahr : DbBind::nullOf(QMetaType::QDate));
+        q->bindValue(QStringLiteral(":mannschaft"), textOderNull(s.mannschaft));
+        q->bindValue(QStringLiteral(":musiktitel"), textOderNull(s.musiktitel));
+        q->bindValue(QStringLiteral(":geschlecht"), DbBind::key(s.geschlechtId));
+        q->bindValue(QStringLiteral(":musikzeichen"), DbBind::key(s.musikzeichenId));
+        q->bindValue(QStringLiteral(":pruefsumme"),
+                     s.pruefsumme.isValid() ? s.pruefsumme : DbBind::nullOf(QMetaType::Int));
+        q->bindValue(QStringLiteral(":sportgemeinschaft"), textOderNull(s.sportgemeinschaft));
+        q->bindValue(QStringLiteral(":email"), textOderNull(s.email));
+        q->bindValue(QStringLiteral(":IstSportgemeinschaft"), textOderNull(s.istSportgemeinschaft));
+        q->bindValue(QStringLiteral(":musik"),
+                     s.musik.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(s.musik));
+        if (!ausfuehren(*q, &e->fehler))
+            return false;
+        if (!q->next()) {
+            e->fehler = q->lastError().text();
+            return false;
         }
-        e.weboId = DbBind::keyText(q.value(0));
+        e->weboId = DbBind::keyText(q->value(0));
+        q->finish();
     }
 
     // Exercises at the first day of the entry's rule period. A number the
     // catalogue does not know then would be a row without exercise: left out.
     if (!uebungen.isEmpty()) {
-        QSqlQuery suche(m_haupt);
-        QSqlQuery einfueg(m_haupt);
-        if (!vorbereiten(suche,
-                         QStringLiteral("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
-                                        "gueltigbis>=:GueltigBis order by uebung_id;"),
-                         &e.fehler)
-            || !vorbereiten(einfueg,
-                            QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
-                                           ":reihenfolge);"),
-                            &e.fehler))
-            return e;
-        suche.setForwardOnly(true);
+        QSqlQuery *suche = anweisung("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
+                                     "gueltigbis>=:GueltigBis order by uebung_id;");
+        QSqlQuery *einfueg = anweisung("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
+                                       ":reihenfolge);");
+        if (!suche || !einfueg)
+            return false;
         const QVariant gueltig = DbBind::date(m_gueltig);
         for (const UebernahmeUebung &u : uebungen) {
-            suche.bindValue(QStringLiteral(":Nr"), text(u.nr));
-            suche.bindValue(QStringLiteral(":GueltigVon"), gueltig);
-            suche.bindValue(QStringLiteral(":GueltigBis"), gueltig);
-            if (!ausfuehren(suche, &e.fehler))
-                return e;
-            if (!suche.next()) {
-                ++e.uebungenOhneKatalog;
+            suche->bindValue(QStringLiteral(":Nr"), text(u.nr));
+            suche->bindValue(QStringLiteral(":GueltigVon"), gueltig);
+            suche->bindValue(QStringLiteral(":GueltigBis"), gueltig);
+            if (!ausfuehren(*suche, &e->fehler))
+                return false;
+            if (!suche->next()) {
+                suche->finish();
+                ++e->uebungenOhneKatalog;
                 continue;
             }
-            const QVariant uebungId = suche.value(0);
-            suche.finish();
+            const QVariant uebungId = suche->value(0);
+            suche->finish();
             bool ok = false;
             const int rf = u.reihenfolge.toString().trimmed().toInt(&ok);
-            einfueg.bindValue(QStringLiteral(":webo"), DbBind::key(e.weboId));
-            einfueg.bindValue(QStringLiteral(":uebung"), uebungId);
-            einfueg.bindValue(QStringLiteral(":reihenfolge"), ok ? QVariant(rf) : DbBind::nullOf(QMetaType::Int));
-            if (!ausfuehren(einfueg, &e.fehler))
-                return e;
+            einfueg->bindValue(QStringLiteral(":webo"), DbBind::key(e->weboId));
+            einfueg->bindValue(QStringLiteral(":uebung"), uebungId);
+            einfueg->bindValue(QStringLiteral(":reihenfolge"), ok ? QVariant(rf) : DbBind::nullOf(QMetaType::Int));
+            if (!ausfuehren(*einfueg, &e->fehler))
+                return false;
         }
     }
 
@@ -240,42 +334,19 @@ StarterUebernahme::Ergebnis StarterUebernahme::Uebernehmen(const UebernahmeStart
     // up to date, or added; the sheet is linked with the person just found or
     // added, so that a name stored as a blank cannot lose its link.
     if (!sportler.isEmpty()) {
-        QSqlQuery suche(m_haupt), sucheLeer(m_haupt), aendern(m_haupt), neu(m_haupt), link(m_haupt), geschlecht(m_haupt);
-        if (!vorbereiten(suche,
-                         QStringLiteral("select person_id from person where name=? and vorname=? order by person_id"),
-                         &e.fehler)
-            || !vorbereiten(aendern,
-                            QStringLiteral("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
-                                           "ort=?, telefon=?, fax=?, email=?, splizenz=?, geschlecht=?, "
-                                           "mobil=coalesce(?,mobil), istwettbewerb=coalesce(?,istwettbewerb), "
-                                           "istsportler=coalesce(?,istsportler), art=coalesce(?,art) where person_id=?"),
-                            &e.fehler)
-            || !vorbereiten(neu,
-                            QStringLiteral("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
-                                           "telefon, fax, mobil, email, splizenz, istwettbewerb, istsportler, art, "
-                                           "geschlecht) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) returning person_id"),
-                            &e.fehler)
-            || !vorbereiten(link,
-                            QStringLiteral("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,"
-                                           ":stamm);"),
-                            &e.fehler)
-            || !vorbereiten(geschlecht, QStringLiteral("select geschlecht_id from geschlecht where auspraegung=?"),
-                            &e.fehler))
-            return e;
-        suche.setForwardOnly(true);
-        geschlecht.setForwardOnly(true);
-        bool leerVorbereitet = false;
+        QSqlQuery *aendern = anweisung("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
+                                       "ort=?, telefon=?, fax=?, email=?, splizenz=?, geschlecht=?, "
+                                       "mobil=coalesce(?,mobil), istwettbewerb=coalesce(?,istwettbewerb), "
+                                       "istsportler=coalesce(?,istsportler), art=coalesce(?,art) where person_id=?");
+        QSqlQuery *neu = anweisung("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
+                                   "telefon, fax, mobil, email, splizenz, istwettbewerb, istsportler, art, "
+                                   "geschlecht) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) returning person_id");
+        QSqlQuery *link = anweisung("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);");
+        if (!aendern || !neu || !link)
+            return false;
 
-        const auto geschlechtVon = [&geschlecht](const QString &auspraegung) -> QVariant {
-            geschlecht.addBindValue(auspraegung);
-            QVariant id;
-            if (geschlecht.exec() && geschlecht.next())
-                id = geschlecht.value(0).toInt();
-            geschlecht.finish();
-            return id;
-        };
         // person.GESCHLECHT is the key of a gender row; entries carry a text or a letter.
-        const auto personGeschlecht = [&geschlechtVon](const QString &wert) -> QVariant {
+        const auto personGeschlecht = [this](const QString &wert) -> QVariant {
             bool zahl = false;
             const int n = wert.toInt(&zahl);
             if (zahl)
@@ -293,132 +364,174 @@ StarterUebernahme::Ergebnis StarterUebernahme::Uebernehmen(const UebernahmeStart
         QSet<QString> verknuepft;
         for (const UebernahmeSportler &a : sportler) {
             // Equal names use the name index; an empty name also matches a NULL one.
-            QSqlQuery *s2 = &suche;
-            if (a.name.isEmpty() || a.vorname.isEmpty()) {
-                if (!leerVorbereitet) {
-                    if (!vorbereiten(sucheLeer,
-                                     QStringLiteral("select person_id from person where coalesce(name,'')=? and "
-                                                    "coalesce(vorname,'')=? order by person_id"),
-                                     &e.fehler))
-                        return e;
-                    sucheLeer.setForwardOnly(true);
-                    leerVorbereitet = true;
-                }
-                s2 = &sucheLeer;
-            }
-            s2->addBindValue(text(a.name));
-            s2->addBindValue(text(a.vorname));
-            if (!ausfuehren(*s2, &e.fehler))
-                return e;
-            QString person = s2->next() ? DbBind::keyText(s2->value(0)) : QString();
-            s2->finish();
+            QSqlQuery *suche = (a.name.isEmpty() || a.vorname.isEmpty())
+                                   ? anweisung("select person_id from person where coalesce(name,'')=? and "
+                                               "coalesce(vorname,'')=? order by person_id")
+                                   : anweisung("select person_id from person where name=? and vorname=? order by "
+                                               "person_id");
+            if (!suche)
+                return false;
+            suche->addBindValue(text(a.name));
+            suche->addBindValue(text(a.vorname));
+            if (!ausfuehren(*suche, &e->fehler))
+                return false;
+            QString person = suche->next() ? DbBind::keyText(suche->value(0)) : QString();
+            suche->finish();
 
             const QVariant gebdat = a.gebdat.isValid() ? a.gebdat : DbBind::nullOf(QMetaType::QDate);
             const QVariant g = personGeschlecht(a.geschlecht);
             if (!person.isEmpty()) {
-                aendern.addBindValue(a.name.isEmpty() ? QStringLiteral(" ") : a.name);
-                aendern.addBindValue(a.vorname.isEmpty() ? QStringLiteral(" ") : a.vorname);
-                aendern.addBindValue(gebdat);
+                aendern->addBindValue(a.name.isEmpty() ? QStringLiteral(" ") : a.name);
+                aendern->addBindValue(a.vorname.isEmpty() ? QStringLiteral(" ") : a.vorname);
+                aendern->addBindValue(gebdat);
                 for (const QString *f : {&a.strasse, &a.lkz, &a.plz, &a.ort, &a.telefon, &a.fax, &a.email, &a.splizenz})
-                    aendern.addBindValue(textOderNull(*f));
-                aendern.addBindValue(g);
-                aendern.addBindValue(oderNull(a.mobil));
-                aendern.addBindValue(oderNull(a.istwettbewerb));
-                aendern.addBindValue(oderNull(a.istsportler));
-                aendern.addBindValue(oderNull(a.art));
-                aendern.addBindValue(DbBind::key(person));
-                if (!ausfuehren(aendern, &e.fehler))
-                    return e;
+                    aendern->addBindValue(textOderNull(*f));
+                aendern->addBindValue(g);
+                aendern->addBindValue(oderNull(a.mobil));
+                aendern->addBindValue(oderNull(a.istwettbewerb));
+                aendern->addBindValue(oderNull(a.istsportler));
+                aendern->addBindValue(oderNull(a.art));
+                aendern->addBindValue(DbBind::key(person));
+                if (!ausfuehren(*aendern, &e->fehler))
+                    return false;
             } else {
-                neu.addBindValue(text(a.name));
-                neu.addBindValue(text(a.vorname));
-                neu.addBindValue(gebdat);
+                neu->addBindValue(text(a.name));
+                neu->addBindValue(text(a.vorname));
+                neu->addBindValue(gebdat);
                 for (const QString *f : {&a.strasse, &a.lkz, &a.plz, &a.ort, &a.telefon, &a.fax})
-                    neu.addBindValue(textOderNull(*f));
-                neu.addBindValue(oderNull(a.mobil));
-                neu.addBindValue(textOderNull(a.email));
-                neu.addBindValue(textOderNull(a.splizenz));
-                neu.addBindValue(oderNull(a.istwettbewerb));
-                neu.addBindValue(oderNull(a.istsportler));
-                neu.addBindValue(oderNull(a.art));
-                neu.addBindValue(g);
-                if (!ausfuehren(neu, &e.fehler))
-                    return e;
-                if (!neu.next()) {
-                    e.fehler = neu.lastError().text();
-                    return e;
+                    neu->addBindValue(textOderNull(*f));
+                neu->addBindValue(oderNull(a.mobil));
+                neu->addBindValue(textOderNull(a.email));
+                neu->addBindValue(textOderNull(a.splizenz));
+                neu->addBindValue(oderNull(a.istwettbewerb));
+                neu->addBindValue(oderNull(a.istsportler));
+                neu->addBindValue(oderNull(a.art));
+                neu->addBindValue(g);
+                if (!ausfuehren(*neu, &e->fehler))
+                    return false;
+                if (!neu->next()) {
+                    e->fehler = neu->lastError().text();
+                    return false;
                 }
-                person = DbBind::keyText(neu.value(0));
-                neu.finish();
+                person = DbBind::keyText(neu->value(0));
+                neu->finish();
             }
             // The same athlete twice on one sheet is linked once.
             if (verknuepft.contains(person))
                 continue;
             verknuepft.insert(person);
-            link.bindValue(QStringLiteral(":webo"), DbBind::key(e.weboId));
-            link.bindValue(QStringLiteral(":person"), DbBind::key(person));
-            link.bindValue(QStringLiteral(":stamm"), text(a.stamm));
-            if (!ausfuehren(link, &e.fehler))
-                return e;
+            link->bindValue(QStringLiteral(":webo"), DbBind::key(e->weboId));
+            link->bindValue(QStringLiteral(":person"), DbBind::key(person));
+            link->bindValue(QStringLiteral(":stamm"), text(a.stamm));
+            if (!ausfuehren(*link, &e->fehler))
+                return false;
         }
     }
+    return true;
+}
 
-    if (!tr.commit()) {
-        e.fehler = m_haupt.lastError().text();
-        e.weboId.clear();
-        return e;
+// A look-up's first value as key text; empty when there is none or the run cannot ask.
+namespace {
+QString ersterSchluessel(QSqlQuery *q)
+{
+    if (!q || !q->exec())
+        return {};
+    const QString w = q->next() ? DbBind::keyText(q->value(0)) : QString();
+    q->finish();
+    return w;
+}
+} // namespace
+
+QString StarterUebernahme::DisziplinId(const QString &textDiszi)
+{
+    QSqlQuery *q = Anweisung(QStringLiteral("select diszi_id from disziplin where text=:DisziplinText;"));
+    if (q)
+        q->bindValue(QStringLiteral(":DisziplinText"), text(textDiszi));
+    return ersterSchluessel(q);
+}
+
+QString StarterUebernahme::VorhandenerStarter(const QString &name)
+{
+    QSqlQuery *q = Anweisung(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
+    if (q)
+        q->addBindValue(text(name));
+    return ersterSchluessel(q);
+}
+
+QVariant StarterUebernahme::geschlechtVon(const QString &auspraegung)
+{
+    QSqlQuery *q = Anweisung(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=:auspraegung;"));
+    if (q)
+        q->bindValue(QStringLiteral(":auspraegung"), text(auspraegung));
+    const QString id = ersterSchluessel(q);
+    return id.isEmpty() ? QVariant() : QVariant(id.toInt());
+}
+
+QString StarterUebernahme::GeschlechtId(const QString &wert)
+{
+    QVariant id = geschlechtVon(wert);
+    if (id.isNull() && wert.trimmed().size() == 1)
+        id = geschlechtVon(wert.trimmed().toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
+                                                                          : QStringLiteral("männlich"));
+    return id.isNull() ? QStringLiteral("1") : id.toString();
+}
+
+QString StarterUebernahme::MusikzeichenId(const QString &start)
+{
+    QSqlQuery *q = Anweisung(QStringLiteral("select musikzeichen_id from musikzeichen where musikstart=:start;"));
+    if (q)
+        q->bindValue(QStringLiteral(":start"), text(start));
+    return ersterSchluessel(q);
+}
+
+int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,
+                   QSqlDatabase haupt, const QDate &gueltigDatum,
+                   const std::function<bool(StarterUebernahme &)> &einlesen)
+{
+    QList<int> weg;
+    {
+        StarterUebernahme lauf(haupt, gueltigDatum);
+        QList<QPersistentModelIndex> uebernommen;
+        if (lauf.Aktiv())
+            for (const QPersistentModelIndex &z : zeilen) {
+                if (!z.isValid())
+                    continue;
+                liste->selectionModel()->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
+                if (einlesen(lauf))
+                    uebernommen << z;
+            }
+        if (!lauf.Abschliessen()) {
+            SchreibeLog(QStringLiteral("Einlesen: ") + lauf.Fehler());
+            TFormFehler::Zeige(dialog, QStringLiteral("Einlesen   ---   Meldung"),
+                               QStringLiteral("Die Starter konnten NICHT eingelesen werden !!! ") + lauf.Fehler());
+            return 0;
+        }
+        for (const QPersistentModelIndex &z : uebernommen)
+            if (z.isValid())
+                weg << z.row();
+        // Persistent indexes would be moved along with every block removed.
+        zeilen.clear();
     }
-    e.ok = true;
-    return e;
-}
-
-QString StarterUebernahme::DisziplinId(QSqlDatabase haupt, const QString &textDiszi)
-{
-    QSqlQuery q(haupt);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select diszi_id from disziplin where text=:DisziplinText;"));
-    q.bindValue(QStringLiteral(":DisziplinText"), text(textDiszi));
-    if (q.exec() && q.next())
-        return DbBind::keyText(q.value(0));
-    return {};
-}
-
-QString StarterUebernahme::VorhandenerStarter(QSqlDatabase haupt, const QString &name)
-{
-    QSqlQuery q(haupt);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
-    q.addBindValue(text(name));
-    if (q.exec() && q.next())
-        return DbBind::keyText(q.value(0));
-    return {};
-}
-
-QString StarterUebernahme::GeschlechtId(QSqlDatabase haupt, const QString &wert)
-{
-    QSqlQuery q(haupt);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=:auspraegung;"));
-    q.bindValue(QStringLiteral(":auspraegung"), text(wert));
-    if (q.exec() && q.next())
-        return DbBind::keyText(q.value(0));
-    if (wert.trimmed().size() == 1) {
-        q.bindValue(QStringLiteral(":auspraegung"), wert.trimmed().toUpper() == QLatin1String("W")
-                                                        ? QStringLiteral("weiblich")
-                                                        : QStringLiteral("männlich"));
-        if (q.exec() && q.next())
-            return DbBind::keyText(q.value(0));
+    // From the bottom up, whole blocks at a time: a row at a time would move
+    // every row behind it once per starter.
+    std::sort(weg.begin(), weg.end(), std::greater<int>());
+    QAbstractItemModel *model = liste->model();
+    for (int i = 0; i < weg.size();) {
+        int j = i + 1;
+        while (j < weg.size() && weg[j] == weg[j - 1] - 1)
+            ++j;
+        model->removeRows(weg[j - 1], j - i);
+        i = j;
     }
-    return QStringLiteral("1");
+    return int(weg.size());
 }
 
-QString StarterUebernahme::MusikzeichenId(QSqlDatabase haupt, const QString &start)
+void ZeigeAnzahlEingelesen(QWidget *dialog, int anzahl)
 {
-    QSqlQuery q(haupt);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select musikzeichen_id from musikzeichen where musikstart=:start;"));
-    q.bindValue(QStringLiteral(":start"), text(start));
-    if (q.exec() && q.next())
-        return DbBind::keyText(q.value(0));
-    return {};
+    if (anzahl > 0)
+        TFormFehler::Zeige(dialog, QStringLiteral("Einlesen - Meldung"),
+                           QString::number(anzahl)
+                               + (anzahl == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
+                                              : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
+                           Qt::black, true);
 }

@@ -4,8 +4,19 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+#include "platform/transaction.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAbstractItemView;
+class QPersistentModelIndex;
+class QWidget;
 
 // The takeover of one starter of a received entry into the score-sheet
 // tables, shared by the reader of entry files and the review of the entry
@@ -45,11 +56,23 @@ struct UebernahmeSportler
     QString stamm;
 };
 
+// The text columns of an athlete row of either source (names, address,
+// licence, gender, Stamm); feld gives a column's text by its name.
+void LeseSportlerTexte(UebernahmeSportler *a, const std::function<QString(const char *)> &feld);
+
+// One takeover run is one job: a single transaction on the main database,
+// begun on construction, committed by Abschliessen() and rolled back when the
+// object goes without it. Every statement is prepared once, in that
+// transaction (the driver binds a statement to the transaction active at
+// prepare time), and bound per starter. Each starter is all-or-nothing within
+// the run: a savepoint before it, rolled back to on its failure.
 class StarterUebernahme
 {
 public:
-    // One per takeover run: reads the column widths of the score-sheet tables.
     StarterUebernahme(QSqlDatabase haupt, const QDate &gueltigDatum);
+    ~StarterUebernahme();
+    StarterUebernahme(const StarterUebernahme &) = delete;
+    StarterUebernahme &operator=(const StarterUebernahme &) = delete;
 
     struct Ergebnis
     {
@@ -60,29 +83,51 @@ public:
         QString fehler;
     };
 
+    // The run's transaction is open and usable.
+    bool Aktiv() const { return m_tr.active(); }
+    // Why the run could not begin, broke off or could not commit.
+    QString Fehler() const { return m_fehler; }
+
+    // A statement of the run, prepared at its first use; nullptr (and
+    // Fehler()) when the run is not active or the database refuses it.
+    QSqlQuery *Anweisung(const QString &sql);
+
     // The first value that is longer than its column, as a message naming the
     // field; empty when everything fits.
     QString ZuLang(const UebernahmeStarter &s, const QList<UebernahmeSportler> &sportler) const;
 
-    // Everything of one starter in one transaction, the deletion of the sheet
-    // it replaces (ersetzt, may be empty) included.
+    // Everything of one starter, the deletion of the sheet it replaces
+    // (ersetzt, may be empty) included; on a failure nothing of it remains
+    // and the run goes on.
     Ergebnis Uebernehmen(const UebernahmeStarter &s, const QString &ersetzt, const QList<UebernahmeUebung> &uebungen,
                          const QList<UebernahmeSportler> &sportler);
 
-    // Look-ups of the main database.
-    static QString DisziplinId(QSqlDatabase haupt, const QString &text);
+    // Commits the run. False when it was not active or the database refused:
+    // then nothing of the run remains, and Fehler() says why.
+    bool Abschliessen();
+
+    // Look-ups within the run (they see what it wrote so far).
+    QString DisziplinId(const QString &text);
     // WEBO_ID of the first score sheet (name order) of exactly this name, empty when none.
-    static QString VorhandenerStarter(QSqlDatabase haupt, const QString &name);
+    QString VorhandenerStarter(const QString &name);
     // Gender row of a text ("weiblich") or, failing that, of a letter ("W" is
     // "weiblich", any other "männlich"); "1" when there is no such row.
-    static QString GeschlechtId(QSqlDatabase haupt, const QString &wert);
+    QString GeschlechtId(const QString &wert);
     // MUSIKZEICHEN_ID of the first music-start row of this text, empty when none.
-    static QString MusikzeichenId(QSqlDatabase haupt, const QString &start);
+    QString MusikzeichenId(const QString &start);
 
 private:
+    QVariant geschlechtVon(const QString &auspraegung);
+    bool schreibe(const UebernahmeStarter &s, const QString &ersetzt, const QList<UebernahmeUebung> &uebungen,
+                  const QList<UebernahmeSportler> &sportler, Ergebnis *e);
+    void abbrechen(const QString &grund);
+
     QSqlDatabase m_haupt;
     QDate m_gueltig;
+    TransactionGuard m_tr;
     QHash<QString, int> m_breite; // "TABLE.COLUMN" -> characters
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_anweisungen;
+    QString m_fehler;
 };
 
 // Widths in characters of the text columns of these tables, "TABLE.COLUMN".
@@ -90,3 +135,15 @@ QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
 
 // The message for a value of a starter that is too long for its column.
 QString UeberlangText(const QString &starter, const QString &feld, int breite, const QString &wert);
+
+// The takeover of rows of a review list as one run: each row still in the
+// list is made current, in the given order, and handed to einlesen (true:
+// taken over); the run commits once, and only then do the rows taken over
+// leave the list. A run that cannot begin or commit is reported, and the
+// list stays as it was. Returns the number of starters taken over.
+int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,
+                   QSqlDatabase haupt, const QDate &gueltigDatum,
+                   const std::function<bool(StarterUebernahme &)> &einlesen);
+
+// The count message after "&Einlesen".
+void ZeigeAnzahlEingelesen(QWidget *dialog, int anzahl);

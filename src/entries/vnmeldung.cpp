@@ -1,5 +1,6 @@
 #include "vnmeldung.h"
 
+#include "meldungpruefen.h"
 #include "meldungsdatei.h"
 #include "vnsportleranzeig.h"
 #include "vnstartermeldungaendern.h"
@@ -140,41 +141,29 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
 
     const bool gross = QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->logicalDotsPerInch() > 96;
 
-    DBGridWertungsbogen = new TScrollDBGrid(this);
-    DBGridWertungsbogen->setObjectName(QStringLiteral("DBGridWertungsbogen"));
-    DBGridWertungsbogen->setAlwaysShowVScroll(true);
+    DBGridWertungsbogen = MeldungPruefen::Gitter(this, "DBGridWertungsbogen", IBQMWertungsbogen,
+                                                 {{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 180},
+                                                  {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 180},
+                                                  {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg,"), 50},
+                                                  {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 50},
+                                                  {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                                  {QStringLiteral("ORT"), QStringLiteral("Ort"), gross ? 94 : 98},
+                                                  {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
+                                                  {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 150}});
     DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGridWertungsbogen->setModel(IBQMWertungsbogen);
-    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 180},
-                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 180},
-                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg,"), 50},
-                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 50},
-                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
-                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), gross ? 94 : 98},
-                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
-                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 150}});
-    DBGridWertungsbogen->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    DBGridSportler = new TScrollDBGrid(this);
-    DBGridSportler->setObjectName(QStringLiteral("DBGridSportler"));
-    DBGridSportler->setAlwaysShowVScroll(true);
-    DBGridSportler->setModel(IBQSportlerinMeldung);
-    DBGridSportler->setSpalten({{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
-                                {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 220},
-                                {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150},
-                                {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 60}});
-    DBGridSportler->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridSportler = MeldungPruefen::Gitter(this, "DBGridSportler", IBQSportlerinMeldung,
+                                            {{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
+                                             {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 220},
+                                             {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150},
+                                             {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 60}});
 
-    PMMeldung = new QMenu(this);
-    PMMeldung->setObjectName(QStringLiteral("PMMeldung"));
-    DisziplinAendern = PMMeldung->addAction(QStringLiteral("&Disziplin Ändern"));
-    DisziplinAendern->setObjectName(QStringLiteral("DisziplinAendern"));
-    Startername = PMMeldung->addAction(QStringLiteral("&Starter-Name Ändern"));
-    Startername->setObjectName(QStringLiteral("Startername"));
-    PMSportler = new QMenu(this);
-    PMSportler->setObjectName(QStringLiteral("PMSportler"));
-    MSportler = PMSportler->addAction(QStringLiteral("Sportler"));
-    MSportler->setObjectName(QStringLiteral("MSportler"));
+    const MeldungPruefen::Menues menues = MeldungPruefen::MacheMenues(this);
+    PMMeldung = menues.PMMeldung;
+    DisziplinAendern = menues.DisziplinAendern;
+    Startername = menues.Startername;
+    PMSportler = menues.PMSportler;
+    MSportler = menues.MSportler;
 
     SBMarkieren = knopf(this, "SBMarkieren", QStringLiteral("alles Markieren"), QStringLiteral("+"));
     SBDemarkieren = knopf(this, "SBDemarkieren", QStringLiteral("alle Markierungen aufheben"), QStringLiteral("-"));
@@ -437,12 +426,11 @@ void TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick()
 {
     if (DBGridWertungsbogen->zeile() < 0)
         return;
-    StarterUebernahme lauf(haupt(), DbBind::parseDate(GueltigDatum));
-    StarterEinlesen(lauf);
+    Anzahlwebo += Uebernehmen({DBGridWertungsbogen->zeile()});
     SetzeSchalter();
 }
 
-bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
+bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernahme::Leser &leser)
 {
     const int row = DBGridWertungsbogen->zeile();
     if (row < 0)
@@ -450,7 +438,7 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
     const MeldeStarter s = Starter(row);
     Uebernahme::Quelle quelle;
     QString fehler;
-    if (!Uebernahme::LeseStarter(haupt(), mel(), s, &quelle, &fehler)) {
+    if (!leser.LeseStarter(lauf, s, &quelle, &fehler)) {
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
@@ -464,13 +452,13 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), fehler);
         return false;
     }
-    const QString vorhanden = StarterUebernahme::VorhandenerStarter(haupt(), s.weboname);
+    const QString vorhanden = lauf.VorhandenerStarter(s.weboname);
     if (!vorhanden.isEmpty()
         && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
                                       QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?")))
         return false;
     // The discipline is checked before anything is deleted.
-    quelle.starter.disziId = StarterUebernahme::DisziplinId(haupt(), s.diszi);
+    quelle.starter.disziId = lauf.DisziplinId(s.diszi);
     if (quelle.starter.disziId.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
         return false;
@@ -486,14 +474,18 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf)
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
         return false;
     }
-    ++Anzahlwebo;
-    IBQMWertungsbogen->removeRow(row);
-    if (IBQMWertungsbogen->rowCount() > 0)
-        DBGridWertungsbogen->selectionModel()->setCurrentIndex(
-            IBQMWertungsbogen->index(qMin(row, IBQMWertungsbogen->rowCount() - 1), spalte(QStringLiteral("WEBONAME"))),
-            QItemSelectionModel::NoUpdate);
-    ZeigeSportler();
     return true;
+}
+
+int TFormMeldungUeberpruefen::Uebernehmen(const QList<int> &zeilen)
+{
+    QList<QPersistentModelIndex> z;
+    for (int r : zeilen)
+        z << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
+    // Making a row current shows its athletes.
+    Uebernahme::Leser leser(mel());
+    return UebernahmeLauf(this, DBGridWertungsbogen, std::move(z), haupt(), DbBind::parseDate(GueltigDatum),
+                          [this, &leser](StarterUebernahme &lauf) { return StarterEinlesen(lauf, leser); });
 }
 
 void TFormMeldungUeberpruefen::BitBtnEinlesenClick()
@@ -509,26 +501,8 @@ void TFormMeldungUeberpruefen::BitBtnEinlesenClick()
         DBGridWertungsbogen->setFocus();
         return;
     }
-    // Rows taken over leave the list while the walk goes on; persistent
-    // indexes follow the rows that stay.
-    QList<QPersistentModelIndex> zeilen;
-    for (int r : markiert)
-        zeilen << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
-    Anzahlwebo = 0;
-    StarterUebernahme lauf(haupt(), DbBind::parseDate(GueltigDatum));
-    for (const QPersistentModelIndex &z : zeilen) {
-        if (!z.isValid())
-            continue;
-        DBGridWertungsbogen->selectionModel()->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
-        ZeigeSportler();
-        StarterEinlesen(lauf);
-    }
-    if (Anzahlwebo > 0)
-        TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
-                           QString::number(Anzahlwebo)
-                               + (Anzahlwebo == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
-                                                  : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
-                           Qt::black, true);
+    Anzahlwebo = Uebernehmen(markiert);
+    ZeigeAnzahlEingelesen(this, Anzahlwebo);
     Markiere(DBGridWertungsbogen->zeile(), true);
     DBGridWertungsbogen->setFocus();
     SetzeSchalter();
@@ -590,24 +564,17 @@ void TFormMeldungUeberpruefen::DisziplinAendernClick()
     if (row < 0)
         return;
     const MeldeStarter s = Starter(row);
-    TFormWeboDisziplin f(this);
-    f.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + s.weboname);
-    f.OeffneDisziplin();
-    if (!f.DBLookupComboBoxDisziplin->setKeyValue(s.diszi) && f.IBQDisziplin->rowCount() > 0)
-        f.DBLookupComboBoxDisziplin->setKeyValue(f.IBQDisziplin->wert(0, QStringLiteral("TEXT")).toString());
-    if (f.ShowModal() == mrOk && !f.DBLookupComboBoxDisziplin->keyValue().isEmpty())
-        SetzeDisziplin(row, f.DBLookupComboBoxDisziplin->keyValue());
+    QString neu;
+    if (MeldungPruefen::NeueDisziplin(this, s.weboname, s.diszi, &neu) && !neu.isEmpty())
+        SetzeDisziplin(row, neu);
 }
 
 void TFormMeldungUeberpruefen::StarternameClick()
 {
     const int row = DBGridWertungsbogen->zeile();
-    if (row < 0)
-        return;
-    TFormStarterMeldungAendern f(this);
-    f.EWeboAlt->setText(Starter(row).weboname);
-    if (f.ShowModal() == mrOk)
-        SetzeStartername(row, f.EWeboName->text());
+    QString neu;
+    if (row >= 0 && MeldungPruefen::NeuerName(this, Starter(row).weboname, &neu))
+        SetzeStartername(row, neu);
 }
 
 void TFormMeldungUeberpruefen::MSportlerClick()
@@ -616,21 +583,10 @@ void TFormMeldungUeberpruefen::MSportlerClick()
     const int a = DBGridSportler->zeile();
     if (row < 0 || a < 0)
         return;
-    auto w = [this, a](const char *f) { return IBQSportlerinMeldung->wert(a, QString::fromLatin1(f)).toString(); };
-    TFormSportlerAnzeig f(this);
-    f.setWindowTitle(QStringLiteral("Sportler   ---   ") + Starter(row).weboname);
-    f.LName->setText(QStringLiteral("Name: ") + w("VOLLNAME"));
-    f.LGebdat->setText(QStringLiteral("Gebdat: ") + datumText(IBQSportlerinMeldung->wert(a, QStringLiteral("GEBDAT"))));
-    f.LStrasse->setText(QStringLiteral("Strasse: ") + w("STRASSE"));
-    f.LLKZ->setText(QStringLiteral("LKZ: ") + w("LKZ"));
-    f.LPLZ->setText(QStringLiteral("PLZ: ") + w("PLZ"));
-    f.LOrt->setText(QStringLiteral("Ort: ") + w("ORT"));
-    f.LTelefon->setText(QStringLiteral("Tel.: ") + w("TELEFON"));
-    f.LFax->setText(QStringLiteral("Fax: ") + w("FAX"));
-    f.LMobil->setText(QStringLiteral("Mobil: ") + w("MOBIL"));
-    f.LEMail->setText(QStringLiteral("e-mail: ") + w("EMAIL"));
-    f.LLizenz->setText(QStringLiteral("UCI_Id: ") + w("SPLIZENZ"));
-    f.ShowModal();
+    MeldungPruefen::ZeigeSportler(this, Starter(row).weboname, [this, a](const char *f) {
+        const QVariant v = IBQSportlerinMeldung->wert(a, QString::fromLatin1(f));
+        return qstrcmp(f, "GEBDAT") == 0 ? datumText(v) : v.toString();
+    });
 }
 
 void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &AktuellerWebo)

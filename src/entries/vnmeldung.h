@@ -82,8 +82,11 @@ private:
     void LadeStarter();
     void ZeigeSportler();
     void SetzeSchalter();
-    // Takes the current starter over; true when it left the list.
-    bool StarterEinlesen(StarterUebernahme &lauf);
+    // Takes the current starter over within the run; true when it was written
+    // (it leaves the list once the run is committed).
+    bool StarterEinlesen(StarterUebernahme &lauf, Uebernahme::Leser &leser);
+    // The run over these rows; the number taken over.
+    int Uebernehmen(const QList<int> &zeilen);
 
     QString GueltigDatum;
     QString MailAbsender;

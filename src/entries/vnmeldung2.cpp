@@ -1,6 +1,7 @@
 #include "vnmeldung2.h"
 
 #include "meldungeinlesen.h"
+#include "meldungpruefen.h"
 #include "starteruebernahme.h"
 #include "vnsportleranzeig.h"
 #include "vnstartermeldungaendern.h"
@@ -31,6 +32,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+const QList<TScrollDBGrid::Spalte> StarterSpalten = {{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 220},
+                                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 200},
+                                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg."), 60},
+                                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 60},
+                                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), 120},
+                                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
+                                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 120}};
+} // namespace
+
 TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     : QDialog(owner)
     , IBQMWertungsbogen(new QStandardItemModel(this))
@@ -60,53 +72,33 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     LVersion = label("LVersion", QStringLiteral("Übungsverzeichnis:"));
     LVersiontext = label("LVersiontext", QString());
 
-    DBGridWertungsbogen = new TScrollDBGrid(this);
-    DBGridWertungsbogen->setObjectName(QStringLiteral("DBGridWertungsbogen"));
-    DBGridWertungsbogen->setAlwaysShowVScroll(true);
+    DBGridWertungsbogen = MeldungPruefen::Gitter(this, "DBGridWertungsbogen", IBQMWertungsbogen, StarterSpalten);
     DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGridWertungsbogen->setModel(IBQMWertungsbogen);
-    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 220},
-                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 200},
-                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg."), 60},
-                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 60},
-                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
-                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), 120},
-                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
-                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 120}});
     connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ZeigeSportler(); });
 
-    DBGridSportler = new TScrollDBGrid(this);
-    DBGridSportler->setObjectName(QStringLiteral("DBGridSportler"));
-    DBGridSportler->setAlwaysShowVScroll(true);
-    DBGridSportler->setModel(IBQMWebo_Person);
-    DBGridSportler->setSpalten({{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
-                                {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 240},
-                                {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), 90},
-                                {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 50}});
+    DBGridSportler = MeldungPruefen::Gitter(this, "DBGridSportler", IBQMWebo_Person,
+                                            {{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
+                                             {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 240},
+                                             {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), 90},
+                                             {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 50}});
 
-    PMMeldung = new QMenu(this);
-    PMMeldung->setObjectName(QStringLiteral("PMMeldung"));
-    DisziplinAendern = PMMeldung->addAction(QStringLiteral("&Disziplin Ändern"));
-    DisziplinAendern->setObjectName(QStringLiteral("DisziplinAendern"));
-    Startername = PMMeldung->addAction(QStringLiteral("&Starter-Name Ändern"));
-    Startername->setObjectName(QStringLiteral("Startername"));
+    const MeldungPruefen::Menues menues = MeldungPruefen::MacheMenues(this);
+    PMMeldung = menues.PMMeldung;
+    DisziplinAendern = menues.DisziplinAendern;
+    Startername = menues.Startername;
     PMMeldung->addSeparator();
     Wertungsbogen = PMMeldung->addAction(QStringLiteral("&Wertungsbogen"));
     Wertungsbogen->setObjectName(QStringLiteral("Wertungsbogen"));
     connect(DisziplinAendern, &QAction::triggered, this, &TFormMeldungueberpruefen2::DisziplinAendernClick);
     connect(Startername, &QAction::triggered, this, &TFormMeldungueberpruefen2::StarternameClick);
     connect(Wertungsbogen, &QAction::triggered, this, &TFormMeldungueberpruefen2::WertungsbogenClick);
-    DBGridWertungsbogen->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridWertungsbogen, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PMMeldung->popup(DBGridWertungsbogen->viewport()->mapToGlobal(p)); });
 
-    PMSportler = new QMenu(this);
-    PMSportler->setObjectName(QStringLiteral("PMSportler"));
-    MSportler = PMSportler->addAction(QStringLiteral("Sportler"));
-    MSportler->setObjectName(QStringLiteral("MSportler"));
+    PMSportler = menues.PMSportler;
+    MSportler = menues.MSportler;
     connect(MSportler, &QAction::triggered, this, &TFormMeldungueberpruefen2::MSportlerClick);
-    DBGridSportler->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridSportler, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PMSportler->popup(DBGridSportler->viewport()->mapToGlobal(p)); });
 
@@ -224,14 +216,7 @@ void TFormMeldungueberpruefen2::OeffneMWertungsbogen()
         }
         IBQMWertungsbogen->appendRow(zeile);
     }
-    DBGridWertungsbogen->setSpalten({{QStringLiteral("DISZI"), QStringLiteral("Disziplin"), 220},
-                                     {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 200},
-                                     {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg."), 60},
-                                     {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 60},
-                                     {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
-                                     {QStringLiteral("ORT"), QStringLiteral("Ort"), 120},
-                                     {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
-                                     {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 120}});
+    DBGridWertungsbogen->setSpalten(StarterSpalten);
     if (IBQMWertungsbogen->rowCount() > 0)
         DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, 0),
                                                                QItemSelectionModel::NoUpdate);
@@ -328,26 +313,17 @@ void TFormMeldungueberpruefen2::SBDemarkierenClick()
 void TFormMeldungueberpruefen2::DisziplinAendernClick()
 {
     const int r = Zeile();
-    if (r < 0)
-        return;
-    TFormWeboDisziplin f(this);
-    f.setWindowTitle(QStringLiteral("Disziplin Ändern   ---   ") + Feld(r, QStringLiteral("WEBONAME")));
-    f.OeffneDisziplin();
-    if (!f.DBLookupComboBoxDisziplin->setKeyValue(Feld(r, QStringLiteral("DISZI"))) && f.IBQDisziplin->rowCount() > 0)
-        f.DBLookupComboBoxDisziplin->setKeyValue(f.IBQDisziplin->wert(0, QStringLiteral("TEXT")).toString());
-    if (f.ShowModal() == mrOk)
-        SetzeFeld(r, QStringLiteral("DISZI"), f.DBLookupComboBoxDisziplin->keyValue());
+    QString neu;
+    if (r >= 0 && MeldungPruefen::NeueDisziplin(this, Feld(r, QStringLiteral("WEBONAME")), Feld(r, QStringLiteral("DISZI")), &neu))
+        SetzeFeld(r, QStringLiteral("DISZI"), neu);
 }
 
 void TFormMeldungueberpruefen2::StarternameClick()
 {
     const int r = Zeile();
-    if (r < 0)
-        return;
-    TFormStarterMeldungAendern f(this);
-    f.EWeboAlt->setText(Feld(r, QStringLiteral("WEBONAME")));
-    if (f.ShowModal() == mrOk)
-        SetzeFeld(r, QStringLiteral("WEBONAME"), f.EWeboName->text());
+    QString neu;
+    if (r >= 0 && MeldungPruefen::NeuerName(this, Feld(r, QStringLiteral("WEBONAME")), &neu))
+        SetzeFeld(r, QStringLiteral("WEBONAME"), neu);
 }
 
 void TFormMeldungueberpruefen2::WertungsbogenClick()
@@ -367,23 +343,9 @@ void TFormMeldungueberpruefen2::MSportlerClick()
     const int a = DBGridSportler->zeile();
     if (r < 0 || a < 0)
         return;
-    const auto wert = [this, a](const char *n) {
+    MeldungPruefen::ZeigeSportler(this, Feld(r, QStringLiteral("WEBONAME")), [this, a](const char *n) {
         return IBQMWebo_Person->wert(a, QString::fromLatin1(n)).toString();
-    };
-    TFormSportlerAnzeig f(this);
-    f.setWindowTitle(QStringLiteral("Sportler   ---   ") + Feld(r, QStringLiteral("WEBONAME")));
-    f.LName->setText(QStringLiteral("Name: ") + wert("VOLLNAME"));
-    f.LGebdat->setText(QStringLiteral("Gebdat: ") + wert("GEBDAT"));
-    f.LStrasse->setText(QStringLiteral("Strasse: ") + wert("STRASSE"));
-    f.LLKZ->setText(QStringLiteral("LKZ: ") + wert("LKZ"));
-    f.LPLZ->setText(QStringLiteral("PLZ: ") + wert("PLZ"));
-    f.LOrt->setText(QStringLiteral("Ort: ") + wert("ORT"));
-    f.LTelefon->setText(QStringLiteral("Tel.: ") + wert("TELEFON"));
-    f.LFax->setText(QStringLiteral("Fax: ") + wert("FAX"));
-    f.LMobil->setText(QStringLiteral("Mobil: ") + wert("MOBIL"));
-    f.LEMail->setText(QStringLiteral("e-mail: ") + wert("EMAIL"));
-    f.LLizenz->setText(QStringLiteral("UCI_Id: ") + wert("SPLIZENZ"));
-    f.ShowModal();
+    });
 }
 
 bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
@@ -408,9 +370,7 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
         nullptr, &fehler);
     switch (u) {
     case Uebernahme::Eingelesen:
-        ++Anzahlwebo;
-        IBQMWertungsbogen->removeRow(r);
-        ZeigeSportler();
+        // It leaves the list once the run is committed.
         return true;
     case Uebernahme::DisziplinFehlt:
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
@@ -431,33 +391,26 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
 void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
 {
     QItemSelectionModel *sel = DBGridWertungsbogen->selectionModel();
-    if (sel->selectedRows().isEmpty()) {
+    const QModelIndexList gewaehlt = sel->selectedRows();
+    if (gewaehlt.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), QStringLiteral("Kein Starter markiert !!!"));
         MarkiereAktuelle();
         DBGridWertungsbogen->setFocus();
         return;
     }
-    Anzahlwebo = 0;
-    // The marked starters by their staged key, in list order: rows taken
-    // over leave the list while the walk goes on.
+    // The marked starters in list order, held by persistent indexes.
+    QList<int> reihen;
+    for (const QModelIndex &i : gewaehlt)
+        reihen << i.row();
+    std::sort(reihen.begin(), reihen.end());
     QList<QPersistentModelIndex> markiert;
-    for (int r = 0; r < IBQMWertungsbogen->rowCount(); ++r)
-        if (sel->isRowSelected(r, QModelIndex()))
-            markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
-    StarterUebernahme lauf(DMVarnoIB->IBDBVarno(), DbBind::parseDate(GueltigDatum));
-    for (const QPersistentModelIndex &z : markiert) {
-        if (!z.isValid())
-            continue;
-        sel->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
-        ZeigeSportler();
-        StarterEinlesen(lauf);
-    }
-    if (Anzahlwebo > 0)
-        TFormFehler::Zeige(this, QStringLiteral("Einlesen - Meldung"),
-                           QString::number(Anzahlwebo)
-                               + (Anzahlwebo == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
-                                                  : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
-                           Qt::black, true);
+    for (int r : reihen)
+        markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
+    // Making a row current shows its athletes.
+    Anzahlwebo = UebernahmeLauf(this, DBGridWertungsbogen, std::move(markiert), DMVarnoIB->IBDBVarno(),
+                                DbBind::parseDate(GueltigDatum),
+                                [this](StarterUebernahme &lauf) { return StarterEinlesen(lauf); });
+    ZeigeAnzahlEingelesen(this, Anzahlwebo);
     MarkiereAktuelle();
     DBGridWertungsbogen->setFocus();
     ZeigeSportler();

@@ -390,8 +390,8 @@ QByteArray meldung(int n)
     return Xml(m);
 }
 
-// The staged starters as the review list reads them, then each taken over
-// in a run that reads the column widths once. Returns the starters written.
+// The staged starters as the review list reads them, then all taken over in
+// one run, committed at its end. Returns the starters written.
 int uebernimmAlle(const QString &gueltig)
 {
     QList<MStarter> liste;
@@ -430,6 +430,10 @@ int uebernimmAlle(const QString &gueltig)
             ++n;
         else if (n == 0)
             std::fprintf(stderr, "takeover of %s: %d %s\n", qPrintable(s.Weboname), int(u), qPrintable(fehler));
+    }
+    if (!lauf.Abschliessen()) {
+        std::fprintf(stderr, "takeover not committed: %s\n", qPrintable(lauf.Fehler()));
+        return 0;
     }
     return n;
 }

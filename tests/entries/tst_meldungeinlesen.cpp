@@ -9,6 +9,7 @@
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "entries/meldungeinlesen.h"
+#include "entries/starteruebernahme.h"
 #include "entries/vnmeldung2.h"
 #include "entries/vnstartermeldungaendern.h"
 #include "entries/vnweboanzeig.h"
@@ -185,6 +186,38 @@ class TestMeldungEinlesen : public QObject
                                              "max(person_id) from person), 'ja')"),
                         {DbBind::key(w)});
         return w;
+    }
+
+    // Oldest active and next transaction of the database. Statements that run
+    // before give a transaction left open time to fall behind.
+    std::pair<qint64, qint64> transaktionen(int vorher = 0)
+    {
+        for (int i = 0; i < vorher; ++i)
+            wert(QStringLiteral("select 1 from rdb$database"));
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("select mon$oldest_active, mon$next_transaction from mon$database")) || !q.next())
+            return {-1, -1};
+        return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+    }
+
+    // The staged starters as the review list holds them.
+    QList<MStarter> gestaged()
+    {
+        QList<MStarter> out;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("select * from m_wertungsbogen order by webo_id"));
+        const std::pair<const char *, QString MStarter::*> felder[] = {
+            {"WEBO_ID", &MStarter::WeboId}, {"WEBONAME", &MStarter::Weboname}, {"DISZI", &MStarter::Diszi},
+            {"BESTL", &MStarter::Bestl},    {"DATUM", &MStarter::Datum},       {"ORT", &MStarter::Ort},
+            {"AUFGESTELLT", &MStarter::Aufgestellt}, {"GESCHLECHT", &MStarter::Geschlecht},
+            {"JAHR", &MStarter::Jahr},      {"SPORTGEMEINSCHAFT", &MStarter::Sportgemeinschaft}};
+        while (q.next()) {
+            MStarter s;
+            for (const auto &[spalte, ziel] : felder)
+                s.*ziel = q.value(QString::fromLatin1(spalte)).toString();
+            out << s;
+        }
+        return out;
     }
 
     // Runs "Meldung Einlesen" on the file; pruefe acts on the open review dialog.
@@ -591,6 +624,134 @@ private slots:
         QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person where webo_id=?"), {a}), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung")), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), personen);
+    }
+
+    // A starter in the middle of a run that the database refuses, after it
+    // replaced an existing sheet: nothing of it stays, the old sheet is whole,
+    // the starters before and after it are taken over, and no transaction is
+    // left open.
+    void mittlererStarterScheitert_data()
+    {
+        QTest::addColumn<QString>("sperre");
+        QTest::newRow("Sportler abgelehnt")
+            << QStringLiteral("create trigger sperre for person before insert as begin "
+                              "if (new.name = 'Gesperrt') then exception kein_starter; end");
+        QTest::newRow("Bogen abgelehnt")
+            << QStringLiteral("create trigger sperre for wertungsbogen before insert as begin "
+                              "if (new.weboname = 'Mia Mitte') then exception kein_starter; end");
+    }
+    void mittlererStarterScheitert()
+    {
+        QFETCH(QString, sperre);
+        const QString alt = alterBogen(QStringLiteral("Mia Mitte"));
+        const int personen = anzahl(QStringLiteral("select count(*) from person"));
+        VarnoTest::exec(db(), QStringLiteral("create exception kein_starter 'kein Starter'"));
+        VarnoTest::exec(db(), sperre);
+        const Starter mitte{QStringLiteral("Mia Mitte"), kFrauen, QStringLiteral("w"),
+                            {{QStringLiteral("Zoe"), QStringLiteral("Mustermann"), QStringLiteral("2008-01-01"), QStringLiteral("w")},
+                             {QStringLiteral("Lea"), QStringLiteral("Gesperrt"), QStringLiteral("2008-01-01"), QStringLiteral("w")}},
+                            {QStringLiteral("1001a"), QStringLiteral("1003a")}};
+        QStringList rest;
+        QVERIFY(einlesen(datei(entryXml({anna(), mitte, paar()})), [&rest](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+            rest = liste(d, QStringLiteral("WEBONAME"));
+        }));
+        QCOMPARE(meldungen.size(), 3);
+        QCOMPARE(meldungen[0], QStringLiteral("Starter Überschreiben|Wollen Sie den ausgewählten Starter wirklich überschreiben?"));
+        QVERIFY2(meldungen[1].startsWith(QStringLiteral("Einlesen   ---   Meldung|Mia Mitte: Starter konnte NICHT eingelesen werden !!!")),
+                 qPrintable(meldungen[1]));
+        QCOMPARE(meldungen[2], QStringLiteral("Einlesen - Meldung|2 Wertungsbogen wurden eingelesen!!!"));
+        QCOMPARE(rest, QStringList{QStringLiteral("Mia Mitte")});
+
+        QCOMPARE(zeilen(QStringLiteral("select weboname, bestl from wertungsbogen order by weboname"),
+                        {QStringLiteral("WEBONAME"), QStringLiteral("BESTL")}),
+                 (QStringList{QStringLiteral("Anna Schäfer;150,20"), QStringLiteral("Mia Mitte;99,00"),
+                              QStringLiteral("Öztürk/Weiß;150,20")}));
+        const QVariant a = DbBind::key(alt);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where webo_id=?"), {a}), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {a}), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person where webo_id=?"), {a}), 1);
+        // Old sheet 1, Anna 2, the pair 3: none of the middle one's.
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung")), 6);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name in ('Mustermann', 'Gesperrt')")), 0);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), personen + 3);
+
+        const auto [aeltester, naechster] = transaktionen(20);
+        QVERIFY2(naechster - aeltester <= 10,
+                 qPrintable(QStringLiteral("oldest active %1, next %2").arg(aeltester).arg(naechster)));
+    }
+
+    // A run that cannot be committed is reported, never counted as success,
+    // and every starter stays in the list: here the connection is already
+    // inside a transaction, so the run cannot have its own.
+    void laufNichtMoeglich()
+    {
+        QStringList rest;
+        QVERIFY(einlesen(datei(entryXml({anna(), paar()})), [this, &rest](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            QVERIFY(db().transaction());
+            d->BitBtnEinlesen->click();
+            db().rollback();
+            rest = liste(d, QStringLiteral("WEBONAME"));
+        }));
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen[0].startsWith(QStringLiteral("Einlesen   ---   Meldung|Die Starter konnten NICHT eingelesen werden !!!")),
+                 qPrintable(meldungen[0]));
+        QCOMPARE(rest, (QStringList{QStringLiteral("Anna Schäfer"), QStringLiteral("Öztürk/Weiß")}));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 0);
+    }
+
+    // A run is one transaction however many starters it takes over; one that
+    // is dropped before its end leaves nothing and no open transaction.
+    void einLaufEineTransaktion()
+    {
+        QList<Starter> liste;
+        for (int i = 0; i < 6; ++i) {
+            Starter s = anna();
+            s.name = QStringLiteral("Starter %1").arg(i);
+            s.athleten[0].nachname = QStringLiteral("Fahrerin%1").arg(i);
+            liste << s;
+        }
+        MeldungKopf kopf;
+        QString fehler;
+        QVERIFY2(LeseMeldungEin(dm, datei(entryXml(liste)), &kopf, &fehler), qPrintable(fehler));
+        const QList<MStarter> staged = gestaged();
+        QCOMPARE(staged.size(), 6);
+        const QDate gueltig = DbBind::parseDate(kopf.GueltigDatum);
+
+        {
+            StarterUebernahme lauf(db(), gueltig);
+            QVERIFY(lauf.Aktiv());
+            for (int i = 0; i < 2; ++i)
+                QCOMPARE(int(StarterUebernehmen(dm, lauf, staged[i], nullptr, nullptr, &fehler)),
+                         int(Uebernahme::Eingelesen));
+            // Dropped here, as when the dialog closes midway.
+        }
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 0);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), 0);
+        auto [aeltester, naechster] = transaktionen(20);
+        QVERIFY2(naechster - aeltester <= 10,
+                 qPrintable(QStringLiteral("oldest active %1, next %2").arg(aeltester).arg(naechster)));
+
+        const qint64 vorher = transaktionen().second;
+        {
+            StarterUebernahme lauf(db(), gueltig);
+            for (const MStarter &s : staged)
+                QCOMPARE(int(StarterUebernehmen(dm, lauf, s, nullptr, nullptr, &fehler)), int(Uebernahme::Eingelesen));
+            QVERIFY2(lauf.Abschliessen(), qPrintable(lauf.Fehler()));
+            // Committed once: a second commit is refused, never shown as success.
+            QVERIFY(!lauf.Abschliessen());
+        }
+        const qint64 nachher = transaktionen().second;
+        // The run's transaction and the one that reads the counter.
+        QVERIFY2(nachher - vorher <= 2, qPrintable(QStringLiteral("%1 transactions").arg(nachher - vorher)));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 6);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_uebung")), 12);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person")), 6);
+        std::tie(aeltester, naechster) = transaktionen(20);
+        QVERIFY2(naechster - aeltester <= 10,
+                 qPrintable(QStringLiteral("oldest active %1, next %2").arg(aeltester).arg(naechster)));
     }
 
     // A 60-character name passes the schema and the staging table, but not the

@@ -632,6 +632,49 @@ private slots:
                                      "where w.webo_id=wu.webo_id)")).toInt(), 0);
     }
 
+    // Three starters in one run, the middle one refused by the database after
+    // its sheet and exercises were written: nothing of it stays, the others
+    // are taken over, and no transaction is left open.
+    void middleStarterFailsOthersAreTaken()
+    {
+        VarnoTest::exec(haupt(), QStringLiteral("create exception keine_person 'keine Person'"));
+        VarnoTest::exec(haupt(), QStringLiteral("create trigger person_sperre for person before insert as begin "
+                                                "if (new.name = 'Mitte, Mia-Fahrerin') then exception keine_person; end"));
+        Eintrag e;
+        const QString mitte = QStringLiteral("Mitte, Mia");
+        e.starter = {st(1, QStringLiteral("Vorne, Vera"), QStringLiteral("1er Kunstradfahren Frauen")),
+                     st(2, mitte, QStringLiteral("1er Kunstradfahren Frauen")),
+                     st(3, QStringLiteral("Zuletzt, Zora"), QStringLiteral("1er Kunstradfahren Frauen"))};
+        QStringList rest;
+        m_pruefen = [&](TFormMeldungUeberpruefen *d) {
+            d->SBMarkierenClick();
+            d->BitBtnEinlesenClick();
+            for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r)
+                rest << d->Starter(r).weboname;
+        };
+        wiederEinlesen(legacy(e));
+        VarnoTest::exec(haupt(), QStringLiteral("drop trigger person_sperre"));
+        VarnoTest::exec(haupt(), QStringLiteral("drop exception keine_person"));
+        QCOMPARE(meldungenMit(QStringLiteral("Einlesen   ---   Meldung")),
+                 QStringList{mitte + QStringLiteral(" konnte NICHT eingelesen werden !!!")});
+        QCOMPARE(meldungenMit(QStringLiteral("Einlesen - Meldung")), QStringList{"2 Wertungsbogen wurden eingelesen!!!"});
+        QCOMPARE(rest, QStringList{mitte});
+        QCOMPARE(sheets(QStringLiteral("Vorne, Vera")), 1);
+        QCOMPARE(sheets(QStringLiteral("Zuletzt, Zora")), 1);
+        QCOMPARE(sheets(mitte), 0);
+        QCOMPARE(wert(QStringLiteral("select count(*) from webo_uebung wu where not exists (select 1 from wertungsbogen w "
+                                     "where w.webo_id=wu.webo_id)")).toInt(), 0);
+        QCOMPARE(wert(QStringLiteral("select count(*) from webo_person wp join wertungsbogen w on w.webo_id=wp.webo_id "
+                                     "where w.weboname in ('Vorne, Vera', 'Zuletzt, Zora')")).toInt(), 2);
+
+        for (int i = 0; i < 20; ++i)
+            wert(QStringLiteral("select 1 from rdb$database"));
+        QSqlQuery q(haupt());
+        QVERIFY(q.exec(QStringLiteral("select mon$oldest_active, mon$next_transaction from mon$database")) && q.next());
+        QVERIFY2(q.value(1).toLongLong() - q.value(0).toLongLong() <= 10,
+                 qPrintable(QStringLiteral("oldest active %1, next %2").arg(q.value(0).toLongLong()).arg(q.value(1).toLongLong())));
+    }
+
     // A sent XML entry is read into a fresh entry database, reviewed, and the
     // database is gone when the review closes. A value longer than its column
     // refuses only its starter, naming the field; the next one is still offered.
