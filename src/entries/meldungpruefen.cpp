@@ -5,6 +5,8 @@
 #include "vnwebodisziplin.h"
 
 #include "core/varnodatmodib.h"
+#include "core/vnformteile.h"
+#include "platform/knopfzeile.h"
 #include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
 
@@ -81,4 +83,15 @@ void MeldungPruefen::ZeigeSportler(QWidget *owner, const QString &weboname,
     f.LEMail->setText(QStringLiteral("e-mail: ") + wert("EMAIL"));
     f.LLizenz->setText(QStringLiteral("UCI_Id: ") + wert("SPLIZENZ"));
     f.ShowModal();
+}
+
+QHBoxLayout *MeldungPruefen::KnopfZeile(QDialog *form, QPushButton *&einlesen, QPushButton *&zurueck, QPushButton *&hilfe,
+                                        std::function<void()> einlesenKlick)
+{
+    return Knoepfe::Zeile(form, {Knoepfe::Raum(),
+                                 Knoepfe::Eigener(einlesen, QStringLiteral("BitBtnEinlesen"), QStringLiteral("&Einlesen"),
+                                                  std::move(einlesenKlick)),
+                                 Knoepfe::Eigener(zurueck, QStringLiteral("BitBtnZuerueck"), QStringLiteral("&Zurück"),
+                                                  Knoepfe::Schliesst(form, mrCancel)),
+                                 FormTeile::Hilfe(hilfe)});
 }

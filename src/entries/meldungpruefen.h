@@ -7,7 +7,10 @@
 
 class QAbstractItemModel;
 class QAction;
+class QDialog;
+class QHBoxLayout;
 class QMenu;
+class QPushButton;
 class QWidget;
 
 // What both review dialogs of a received entry do alike.
@@ -34,6 +37,9 @@ Menues MacheMenues(QWidget *parent);
 bool NeueDisziplin(QWidget *owner, const QString &weboname, const QString &diszi, QString *neu);
 // A new name for the starter; true with it when the user confirms.
 bool NeuerName(QWidget *owner, const QString &alt, QString *neu);
+// The row "&Einlesen", "&Zurück" (closes with mrCancel), "&Hilfe", flush right.
+QHBoxLayout *KnopfZeile(QDialog *form, QPushButton *&einlesen, QPushButton *&zurueck, QPushButton *&hilfe,
+                        std::function<void()> einlesenKlick);
 // The address of a staged athlete; wert gives the text of one of its columns.
 void ZeigeSportler(QWidget *owner, const QString &weboname, const std::function<QString(const char *)> &wert);
 }

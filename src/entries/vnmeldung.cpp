@@ -170,23 +170,13 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     SBMusik = knopf(this, "SBMusik", QStringLiteral("Musik Abspielen"), QStringLiteral("♪"));
     SBMusikStop = knopf(this, "SBMusikStop", QStringLiteral("Musik Anhalten"), QStringLiteral("■"));
 
-    BitBtnZuerueck = new QPushButton(QStringLiteral("&Zurück"), this);
-    BitBtnZuerueck->setObjectName(QStringLiteral("BitBtnZuerueck"));
-    BitBtnEinlesen = new QPushButton(QStringLiteral("&Einlesen"), this);
-    BitBtnEinlesen->setObjectName(QStringLiteral("BitBtnEinlesen"));
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-
     auto *leiste = new QHBoxLayout;
     for (QToolButton *b : {SBMarkieren, SBDemarkieren, SBMusik, SBMusikStop})
         leiste->addWidget(b);
     leiste->addStretch();
     leiste->addWidget(LAbsender);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnEinlesen);
-    knoepfe->addWidget(BitBtnZuerueck);
-    knoepfe->addWidget(BitBtnHilfe);
+    QHBoxLayout *knoepfe = MeldungPruefen::KnopfZeile(this, BitBtnEinlesen, BitBtnZuerueck, BitBtnHilfe,
+                                                     [this] { BitBtnEinlesenClick(); });
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(kopf);
     haupt->addLayout(leiste);
@@ -194,9 +184,6 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     haupt->addWidget(DBGridSportler, 1);
     haupt->addLayout(knoepfe);
 
-    connect(BitBtnZuerueck, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(BitBtnEinlesen, &QPushButton::clicked, this, &TFormMeldungUeberpruefen::BitBtnEinlesenClick);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] { DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf")); });
     connect(SBMarkieren, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBMarkierenClick);
     connect(SBDemarkieren, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBDemarkierenClick);
     connect(SBMusik, &QToolButton::clicked, this, &TFormMeldungUeberpruefen::SBMusikClick);

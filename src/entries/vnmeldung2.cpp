@@ -113,19 +113,6 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     SBDemarkieren->setToolTip(QStringLiteral("alle Markierungen aufheben"));
     connect(SBDemarkieren, &QToolButton::clicked, this, &TFormMeldungueberpruefen2::SBDemarkierenClick);
 
-    BitBtnZuerueck = new QPushButton(QStringLiteral("&Zurück"), this);
-    BitBtnZuerueck->setObjectName(QStringLiteral("BitBtnZuerueck"));
-    connect(BitBtnZuerueck, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    BitBtnEinlesen = new QPushButton(QStringLiteral("&Einlesen"), this);
-    BitBtnEinlesen->setObjectName(QStringLiteral("BitBtnEinlesen"));
-    connect(BitBtnEinlesen, &QPushButton::clicked, this, &TFormMeldungueberpruefen2::BitBtnEinlesenClick);
-    BitBtnHilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
-    BitBtnHilfe->setObjectName(QStringLiteral("BitBtnHilfe"));
-    connect(BitBtnHilfe, &QPushButton::clicked, this, [] {
-        if (DMVarnoIB)
-            DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-    });
-
     auto *kopf = new QGridLayout;
     const QList<QPair<QLabel *, QLabel *>> paare{{LabelAbsender, LAbsendertext}, {LVerein, LVereinstext},
                                                   {LWettbewerb, LWettbewerbtext}, {LVeranstalter, LVeranstaltertext},
@@ -140,11 +127,8 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     marken->addWidget(SBMarkieren);
     marken->addWidget(SBDemarkieren);
     marken->addStretch();
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtnEinlesen);
-    knoepfe->addWidget(BitBtnZuerueck);
-    knoepfe->addWidget(BitBtnHilfe);
+    QHBoxLayout *knoepfe = MeldungPruefen::KnopfZeile(this, BitBtnEinlesen, BitBtnZuerueck, BitBtnHilfe,
+                                                     [this] { BitBtnEinlesenClick(); });
     auto *h = new QVBoxLayout(this);
     h->addLayout(kopf);
     h->addLayout(marken);
