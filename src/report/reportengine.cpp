@@ -592,10 +592,10 @@ void ReportEngine::renderPage(QPainter &p, int index, const QRectF &target) cons
                 if (o.wordWrap)
                     flags |= Qt::TextWordWrap;
                 p.setFont(fittingFont(o, inner, flags, text));
-                p.save();
-                p.setClipRect(r.adjusted(-1, -1, 1, 1));
+                // drawText cuts a text that does not fit at its rectangle
+                // itself, and only then; a clip set here for every text cost
+                // the PDF two graphics states per text and most of its size.
                 p.drawText(inner, flags, text);
-                p.restore();
             }
             if (o.frame) {
                 p.setPen(pen);
