@@ -279,6 +279,7 @@ void TFormVarno50::DruckenClick()
             // before any window shows.
             TransactionGuard lesen(DMVarnoIB->IBDBVarno());
             TFormUeberpruefen pruef(this);
+            pruef.ReiheBeginnen();
             VarnoListe *liste = drucken.IBQWeboDruck;
             for (int z = 0; z < liste->rowCount(); ++z) {
                 const QString webo = Text(liste->wert(z, QStringLiteral("WEBO_ID")));
@@ -292,11 +293,13 @@ void TFormVarno50::DruckenClick()
                 if (pruef.WeboChecken(diszi))
                     continue;
                 pruef.Diszi_Id = diszi;
+                pruef.ReiheBeenden();
                 lesen.commit();
                 sanduhr.Ende();
                 pruef.ShowModal();
                 return;
             }
+            pruef.ReiheBeenden();
             lesen.commit();
         }
         sanduhr.Ende();

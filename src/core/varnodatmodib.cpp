@@ -71,6 +71,41 @@ bool VarnoListe::Neu()
     return ok;
 }
 
+bool VarnoListe::OeffnenImAuftrag(QSqlQuery &auftrag, QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    // A transaction that can begin here means there is no job around us.
+    if (!db.isOpen() || db.transaction()) {
+        if (db.isOpen())
+            db.rollback();
+        return Oeffnen(db, sql, params);
+    }
+    m_db = db;
+    m_sql = sql;
+    m_params = params;
+    bool ok = true;
+    if (auftrag.lastQuery() != sql || auftrag.lastError().isValid()) {
+        auftrag = QSqlQuery(db);
+        ok = auftrag.prepare(sql);
+    }
+    if (ok) {
+        for (int i = 0; i < params.size(); ++i)
+            auftrag.bindValue(i, params.at(i));
+        auftrag.exec();
+    }
+    // The model shares the job's statement (a copy of a query shares its
+    // result); the rows are all fetched below, before the statement runs for
+    // the next sheet.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    setQuery(QSqlQuery(auftrag));
+    QT_WARNING_POP
+    ok = ok && !lastError().isValid();
+    if (ok)
+        while (canFetchMore())
+            fetchMore();
+    return ok;
+}
+
 int VarnoListe::spalte(const QString &column) const
 {
     const QSqlRecord r = record();
@@ -85,7 +120,8 @@ QVariant VarnoListe::wert(int row, const QString &column) const
     const int c = spalte(column);
     if (c < 0 || row < 0 || row >= rowCount())
         return {};
-    return record(row).value(c);
+    // One cell: record(row) would read every column of the row.
+    return data(index(row, c), Qt::EditRole);
 }
 
 int VarnoListe::finde(const QString &column, const QString &text) const
@@ -94,7 +130,7 @@ int VarnoListe::finde(const QString &column, const QString &text) const
     if (c < 0)
         return -1;
     for (int r = 0; r < rowCount(); ++r)
-        if (record(r).value(c).toString().trimmed() == text)
+        if (data(index(r, c), Qt::EditRole).toString().trimmed() == text)
             return r;
     return -1;
 }

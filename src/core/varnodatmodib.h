@@ -28,6 +28,11 @@ public:
     bool Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
     // Runs the last statement again.
     bool Neu();
+    // For a job that reads the list once per sheet inside its transaction:
+    // the statement is prepared in `auftrag` on the first call and only run
+    // again on the later ones. `auftrag` belongs to the job and must not
+    // outlive its transaction. Without a job transaction this is Oeffnen.
+    bool OeffnenImAuftrag(QSqlQuery &auftrag, QSqlDatabase db, const QString &sql, const QVariantList &params);
     // Value of a column (by name, case-insensitive) in a row.
     QVariant wert(int row, const QString &column) const;
     // First row whose column holds the text, or -1.

@@ -84,15 +84,32 @@ bool melde(Fehler *fehler, const QString &caption, const QString &text, Feld fok
     return false;
 }
 
-QSqlQuery oeffne(QSqlDatabase db, const char *sql, const QString &webo)
+// The two statements of the per-sheet checks, each prepared on its first use
+// and run again for every further sheet of the same list.
+struct BogenAbfragen
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QString::fromLatin1(sql));
-    q.addBindValue(DbBind::key(webo));
-    q.exec();
-    return q;
-}
+    explicit BogenAbfragen(QSqlDatabase d)
+        : db(d)
+    {
+    }
+    QSqlDatabase db;
+    QSqlQuery uebungOK;
+    QSqlQuery anzahlSportler;
+
+    QSqlQuery &oeffne(QSqlQuery &q, const char *sql, const QString &webo)
+    {
+        if (q.lastQuery().isEmpty() || q.lastError().isValid()) {
+            q = QSqlQuery(db);
+            q.setForwardOnly(true);
+            q.prepare(QString::fromLatin1(sql));
+        }
+        q.bindValue(0, DbBind::key(webo));
+        q.exec();
+        return q;
+    }
+};
+
+bool pruefeBogen(BogenAbfragen &a, const Pruefung &p, const Bogen &bogen, Fehler *fehler);
 }
 
 bool PruefeKopf(const Kopf &kopf, Fehler *fehler)
@@ -136,6 +153,13 @@ QString PruefeUciId(const QString &vollname, const QString &splizenz)
 
 bool PruefeBogen(QSqlDatabase db, const Pruefung &p, const Bogen &bogen, Fehler *fehler)
 {
+    BogenAbfragen a(db);
+    return pruefeBogen(a, p, bogen, fehler);
+}
+
+namespace {
+bool pruefeBogen(BogenAbfragen &a, const Pruefung &p, const Bogen &bogen, Fehler *fehler)
+{
     if (p.JahrPruefen) {
         // A sheet without a year date has year 0 and so fails the first check.
         const int jahr = bogen.Jahr.isValid() ? bogen.Jahr.year() : 0;
@@ -150,7 +174,7 @@ bool PruefeBogen(QSqlDatabase db, const Pruefung &p, const Bogen &bogen, Fehler 
             return melde(fehler, BogenCaption,
                          QStringLiteral("Wertungsbogen aus früheren Jahren können NICHT gemeldet werden!!!"));
 
-        QSqlQuery q = oeffne(db, SqlUebungOK, bogen.WeboId);
+        QSqlQuery &q = a.oeffne(a.uebungOK, SqlUebungOK, bogen.WeboId);
         bool eine = false;
         while (q.next()) {
             eine = true;
@@ -170,7 +194,7 @@ bool PruefeBogen(QSqlDatabase db, const Pruefung &p, const Bogen &bogen, Fehler 
             return melde(fehler, BogenCaption, bogen.WeboName + QStringLiteral(": Es sind keine Übungen zugeordnet!"));
     }
 
-    QSqlQuery q = oeffne(db, SqlAnzahlSportler, bogen.WeboId);
+    QSqlQuery &q = a.oeffne(a.anzahlSportler, SqlAnzahlSportler, bogen.WeboId);
     QList<QPair<QString, QString>> sportler;
     while (q.next())
         sportler.append({q.value(0).toString(), q.value(2).toString()});
@@ -184,18 +208,20 @@ bool PruefeBogen(QSqlDatabase db, const Pruefung &p, const Bogen &bogen, Fehler 
     }
     return true;
 }
+}
 
 bool PruefeListe(QSqlDatabase db, const Pruefung &p, const QList<Bogen> &liste,
                  QList<QPair<QString, QString>> *werte, Fehler *fehler, int *fehlerZeile)
 {
     QList<QPair<QString, QString>> neu;
+    BogenAbfragen a(db);
     for (int i = 0; i < liste.size(); ++i) {
         const Bogen &b = liste.at(i);
         if (!b.Markiert) {
             neu.append({b.WeboId, QStringLiteral("0")});
             continue;
         }
-        if (!PruefeBogen(db, p, b, fehler)) {
+        if (!pruefeBogen(a, p, b, fehler)) {
             if (fehlerZeile)
                 *fehlerZeile = i;
             return false;

@@ -7,9 +7,11 @@
 #include "entries/teammeldung.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
+#include "platform/transaction.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlQuery>
 
 // The writer of the print dialog: gathers the marked sheets, lets the rules
 // run, shows their messages, saves and validates.
@@ -32,6 +34,10 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
         d.Disziplinnamen << text(IBQDisziplinMeldung, r, "DISZIPLINNAME");
 
     DBGridWeboDruck->setUpdatesEnabled(false);
+    // All teams are read in one transaction, their athletes by one statement,
+    // ended before any message shows.
+    TransactionGuard lesen(db);
+    QSqlQuery personen;
     for (int r : MarkierteZeilen()) {
         Team t;
         t.WeboName = text(IBQWeboDruck, r, "WEBONAME");
@@ -42,8 +48,8 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
         t.Sportgemeinschaft = text(IBQWeboDruck, r, "SPORTGEMEINSCHAFT");
         t.VereinSportgemeinschaft = text(IBQWeboDruck, r, "VEREINSPORTGEMEINSCHAFT");
         t.Jahr = IBQWeboDruck->wert(r, QStringLiteral("JAHR")).toDate();
-        IBQWebo_Person->Oeffnen(db, QString::fromLatin1(SqlWebo_Person),
-                                {DbBind::key(WeboIdDerZeile(r))});
+        IBQWebo_Person->OeffnenImAuftrag(personen, db, QString::fromLatin1(SqlWebo_Person),
+                                         {DbBind::key(WeboIdDerZeile(r))});
         for (int p = 0; p < IBQWebo_Person->rowCount(); ++p) {
             Sportler s;
             s.Stamm = text(IBQWebo_Person, p, "STAMM");
@@ -58,6 +64,7 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
         }
         d.Teams.append(t);
     }
+    lesen.commit();
     DBGridWeboDruck->setUpdatesEnabled(true);
 
     const Ergebnis e = Erstelle(d);

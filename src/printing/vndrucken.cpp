@@ -35,6 +35,7 @@
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -772,11 +773,17 @@ bool TFormDrucken::LadeVorlage(const QString &Vorlage)
     return true;
 }
 
-void TFormDrucken::OeffneCrpeWebo(const QString &webo)
+struct TFormDrucken::CrpeAuftrag
+{
+    QSqlQuery webo;
+    QSqlQuery sportler;
+};
+
+void TFormDrucken::OeffneCrpeWebo(const QString &webo, CrpeAuftrag &auftrag)
 {
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQCrpeWebo->Oeffnen(db, QString::fromLatin1(SqlCrpeWebo), {DbBind::key(webo)});
-    IBQCrpeWebo2->Oeffnen(db, QString::fromLatin1(SqlCrpeWebo2), {DbBind::key(webo)});
+    IBQCrpeWebo->OeffnenImAuftrag(auftrag.webo, db, QString::fromLatin1(SqlCrpeWebo), {DbBind::key(webo)});
+    IBQCrpeWebo2->OeffnenImAuftrag(auftrag.sportler, db, QString::fromLatin1(SqlCrpeWebo2), {DbBind::key(webo)});
 }
 
 // The slots of the first six regular athletes; slots without one stay empty.
@@ -894,9 +901,10 @@ void TFormDrucken::BitBtnWeboClick()
     bool erste = true;
     // The sheets are read in one transaction, ended before the output asks anything.
     TransactionGuard lesen(DMVarnoIB->IBDBVarno());
+    CrpeAuftrag auftrag;
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
-        OeffneCrpeWebo(WeboIdDerZeile(row));
+        OeffneCrpeWebo(WeboIdDerZeile(row), auftrag);
         const auto wert = [this, row](const char *spalte) {
             return IBQWeboDruck->wert(row, QString::fromLatin1(spalte));
         };
@@ -964,9 +972,10 @@ void TFormDrucken::BitBtnWertungsuebersichtClick()
     bool erste = true;
     bool fehler = false;
     TransactionGuard lesen(DMVarnoIB->IBDBVarno());
+    CrpeAuftrag auftrag;
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
-        OeffneCrpeWebo(WeboIdDerZeile(row));
+        OeffneCrpeWebo(WeboIdDerZeile(row), auftrag);
         frxReport->setVariable(QStringLiteral("Starter"), IBQWeboDruck->wert(row, QStringLiteral("WEBONAME")).toString());
         frxReport->setVariable(QStringLiteral("Disziplin"), IBQWeboDruck->wert(row, QStringLiteral("TEXT")).toString());
         frxReport->setVariable(QStringLiteral("Verein"), g_Company);
@@ -1025,6 +1034,9 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
         DBGridWeboDruck->setUpdatesEnabled(true);
     };
 
+    // The two per-sheet statements, prepared once for the file.
+    QSqlQuery personen;
+    QSqlQuery uebungen;
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
         const QString webo = WeboIdDerZeile(row);
@@ -1035,7 +1047,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
         Meldung nurDieser;
         nurDieser.StarterListe << s;
         if (!Stopp(nurDieser, &fehler)) {
-            IBQWebo_Person->Oeffnen(db, QString::fromLatin1(SqlWebo_Person), {DbBind::key(webo)});
+            IBQWebo_Person->OeffnenImAuftrag(personen, db, QString::fromLatin1(SqlWebo_Person), {DbBind::key(webo)});
             for (int p = 0; p < IBQWebo_Person->rowCount(); ++p)
                 s.SportlerListe << SportlerAus(*IBQWebo_Person, p);
             nurDieser.StarterListe.first() = s;
@@ -1045,7 +1057,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
             TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
             return false;
         }
-        IBQWebo_Uebung->Oeffnen(db, QString::fromLatin1(SqlWebo_Uebung), {DbBind::key(webo)});
+        IBQWebo_Uebung->OeffnenImAuftrag(uebungen, db, QString::fromLatin1(SqlWebo_Uebung), {DbBind::key(webo)});
         for (int u = 0; u < IBQWebo_Uebung->rowCount(); ++u)
             s.Uebungen << UebungAus(*IBQWebo_Uebung, u);
         m.StarterListe << s;

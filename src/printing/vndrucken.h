@@ -188,7 +188,9 @@ private:
 
     // Print jobs.
     bool LadeVorlage(const QString &Vorlage);
-    void OeffneCrpeWebo(const QString &webo);
+    // The two per-sheet statements of a print job, prepared once per job.
+    struct CrpeAuftrag;
+    void OeffneCrpeWebo(const QString &webo, CrpeAuftrag &auftrag);
     void SetzeSportler(bool mitGebjahr);
     void SetzeMeldebogenVariablen();
     QString DatumText() const;

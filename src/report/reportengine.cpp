@@ -22,6 +22,10 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace ReportModel;
 using ReportOutput::Item;
 using ReportOutput::Segment;
@@ -39,6 +43,22 @@ QFont fontOf(const Object &o)
     f.setUnderline(o.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+// Qt's PDF engine takes two 10 MB buffers for every page it compresses. By
+// default glibc maps such blocks anew and hands them back after each page,
+// and every hand-back flushes the TLB of all cores: that cost more than the
+// drawing itself. Kept in the heap, the blocks are reused page after page.
+void PdfPufferBehalten()
+{
+#ifdef __GLIBC__
+    static const bool einmal = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(einmal);
+#endif
 }
 
 // The font of a text in its frame: a shrinking text steps down until it fits
@@ -572,10 +592,10 @@ void ReportEngine::renderPage(QPainter &p, int index, const QRectF &target) cons
                 if (o.wordWrap)
                     flags |= Qt::TextWordWrap;
                 p.setFont(fittingFont(o, inner, flags, text));
-                p.save();
-                p.setClipRect(r.adjusted(-1, -1, 1, 1));
+                // drawText cuts a text that does not fit at its rectangle
+                // itself, and only then; a clip set here for every text cost
+                // the PDF two graphics states per text and most of its size.
                 p.drawText(inner, flags, text);
-                p.restore();
             }
             if (o.frame) {
                 p.setPen(pen);
@@ -628,6 +648,7 @@ bool ReportEngine::print(QPrinter &printer)
     int runs = 1;
     if (!printer.supportsMultipleCopies() && printer.copyCount() > 1)
         runs = printer.copyCount();
+    PdfPufferBehalten();
     QPainter p;
     if (!p.begin(&printer)) {
         m_error = QStringLiteral("Der Drucker kann nicht geöffnet werden.");
@@ -657,6 +678,7 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
         if (QFileInfo(target).suffix().isEmpty())
             target += QStringLiteral(".pdf");
     }
+    PdfPufferBehalten();
     QPdfWriter w(target);
     w.setTitle(m_name);
     w.setCreator(QStringLiteral("Varno 5"));

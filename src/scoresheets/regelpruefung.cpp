@@ -33,25 +33,6 @@ RegelnAusDatenbank::RegelnAusDatenbank(QSqlDatabase db)
 RegelnAusDatenbank::~RegelnAusDatenbank() = default;
 
 namespace {
-// Runs a look-up; on an error the first message is kept and the result is empty.
-bool oeffne(QSqlQuery &q, const QString &sql, const QVariantList &params, QString &fehler)
-{
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &p : params)
-            q.addBindValue(p);
-        ok = q.exec();
-    }
-    if (!ok && fehler.isEmpty()) {
-        fehler = q.lastError().text().trimmed();
-        // A closed connection fails without a text of its own.
-        if (fehler.isEmpty())
-            fehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
-    }
-    return ok;
-}
-
 const char *const kRegelSql[] = {
     "select anzstarter,altererlaubt,anzpersonen,anzjahre from alterunten where anzstarter=:AnzahlStarter and "
     "altererlaubt=:AlterStarter",
@@ -63,6 +44,16 @@ const char *const kRegelSql[] = {
     "select steiger_nr from uebergaenge where uebergang_nr=:Uebergang and gueltigvon<>:GueltigVon",
     "select nr from schlussuebungen where nr=:nr and disziplin=:typ",
     "select anzahl from einzeln where uebung_nr=:Uebung and gueltigvon<=:GueltigVon and gueltigbis>=:GueltigBis",
+    "select webo_person.webo_id,webo_person.person_id,splizenz,name,vorname,gebdat,vollname2,"
+    "weboname from webo_person,person,wertungsbogen where webo_person.webo_id=:webo and "
+    "(webo_person.stamm='ja' or webo_person.stamm='') and "
+    "webo_person.person_id=person.person_id and webo_person.webo_id=wertungsbogen.webo_id",
+    "select disziplin.uebzahl,disziplin.sportlerzahl,text,disziplin.lebensjahre,"
+    "disziplin.uebziffer from disziplin where diszi_id=:Disziplin",
+    "select Uebung.Nr,Uebung.Punkte,fahrradanzahl,Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,"
+    "Webo_Uebung.Reihenfolge,Webo_Uebung_Id from Webo_Uebung,Uebung where "
+    "Webo_Uebung.Webo_Id= :Webo and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id order by "
+    "Webo_Uebung.Reihenfolge",
 };
 }
 
@@ -74,11 +65,7 @@ QSqlQuery *RegelnAusDatenbank::frage(Abfrage a, const QVariantList &params)
         q = std::make_unique<QSqlQuery>(m_db);
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
-            if (m_fehler.isEmpty()) {
-                m_fehler = q->lastError().text().trimmed();
-                if (m_fehler.isEmpty())
-                    m_fehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
-            }
+            merkeFehler(q->lastError().text(), sql);
             q.reset();
             return nullptr;
         }
@@ -86,16 +73,22 @@ QSqlQuery *RegelnAusDatenbank::frage(Abfrage a, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, params.at(i));
     if (!q->exec()) {
-        if (m_fehler.isEmpty()) {
-            m_fehler = q->lastError().text().trimmed();
-            if (m_fehler.isEmpty())
-                m_fehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
-        }
+        merkeFehler(q->lastError().text(), sql);
         // Prepared anew on the next call.
         q.reset();
         return nullptr;
     }
     return q.get();
+}
+
+void RegelnAusDatenbank::merkeFehler(const QString &text, const QString &sql)
+{
+    m_letzterFehler = text.trimmed();
+    // A closed connection fails without a text of its own.
+    if (m_letzterFehler.isEmpty())
+        m_letzterFehler = QStringLiteral("Abfrage nicht ausführbar: ") + sql.section(QLatin1Char(' '), 0, 3);
+    if (m_fehler.isEmpty())
+        m_fehler = m_letzterFehler;
 }
 
 std::optional<AlterUntenZeile> RegelnAusDatenbank::alterUnten(int anzStarter, int alterErlaubt)
@@ -161,72 +154,71 @@ std::optional<int> RegelnAusDatenbank::einzeluebung(const QString &nr, const QDa
 
 // --- the sheet ---
 
-bool ladeSportler(QSqlDatabase db, const QString &weboId, QList<Sportler> *sportler, QString *fehler)
+bool RegelnAusDatenbank::ladeSportler(const QString &weboId, QList<Sportler> *sportler, QString *fehler)
 {
     sportler->clear();
-    QSqlQuery q(db);
-    QString f;
-    if (!oeffne(q,
-                QStringLiteral("select webo_person.webo_id,webo_person.person_id,splizenz,name,vorname,gebdat,vollname2,"
-                               "weboname from webo_person,person,wertungsbogen where webo_person.webo_id=:webo and "
-                               "(webo_person.stamm='ja' or webo_person.stamm='') and "
-                               "webo_person.person_id=person.person_id and webo_person.webo_id=wertungsbogen.webo_id"),
-                {DbBind::key(weboId)}, f)) {
+    QSqlQuery *q = frage(BogenSportler, {DbBind::key(weboId)});
+    if (!q) {
         if (fehler)
-            *fehler = f;
+            *fehler = m_letzterFehler;
         return false;
     }
-    while (q.next())
-        sportler->append(Sportler{q.value(QStringLiteral("GEBDAT")).toDate()});
+    while (q->next())
+        sportler->append(Sportler{q->value(QStringLiteral("GEBDAT")).toDate()});
     return true;
 }
 
-bool ladeDisziplin(QSqlDatabase db, const QString &disziId, Disziplin *disziplin, QString *fehler)
+bool RegelnAusDatenbank::ladeDisziplin(const QString &disziId, Disziplin *disziplin, QString *fehler)
 {
     *disziplin = Disziplin{};
-    QSqlQuery q(db);
-    QString f;
     bool ok = true;
     const QVariant key = DbBind::key(disziId, &ok);
     // A key that is no number names no discipline.
     if (!ok)
         return true;
-    if (!oeffne(q,
-                QStringLiteral("select disziplin.uebzahl,disziplin.sportlerzahl,text,disziplin.lebensjahre,"
-                               "disziplin.uebziffer from disziplin where diszi_id=:Disziplin"),
-                {key}, f)) {
+    QSqlQuery *q = frage(BogenDisziplin, {key});
+    if (!q) {
         if (fehler)
-            *fehler = f;
+            *fehler = m_letzterFehler;
         return false;
     }
-    if (q.next()) {
-        disziplin->uebzahl = zahl(q.value(0));
-        disziplin->sportlerzahl = zahl(q.value(1));
-        disziplin->lebensjahre = zahl(q.value(3));
-        disziplin->uebziffer = q.value(4).toString();
+    if (q->next()) {
+        disziplin->uebzahl = zahl(q->value(0));
+        disziplin->sportlerzahl = zahl(q->value(1));
+        disziplin->lebensjahre = zahl(q->value(3));
+        disziplin->uebziffer = q->value(4).toString();
     }
     return true;
 }
 
-bool ladeUebungen(QSqlDatabase db, const QString &weboId, QList<Uebung> *uebungen, QString *fehler)
+bool RegelnAusDatenbank::ladeUebungen(const QString &weboId, QList<Uebung> *uebungen, QString *fehler)
 {
     uebungen->clear();
-    QSqlQuery q(db);
-    QString f;
-    if (!oeffne(q,
-                QStringLiteral("select Uebung.Nr,Uebung.Punkte,fahrradanzahl,Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,"
-                               "Webo_Uebung.Reihenfolge,Webo_Uebung_Id from Webo_Uebung,Uebung where "
-                               "Webo_Uebung.Webo_Id= :Webo and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id order by "
-                               "Webo_Uebung.Reihenfolge"),
-                {DbBind::key(weboId)}, f)) {
+    QSqlQuery *q = frage(BogenUebungen, {DbBind::key(weboId)});
+    if (!q) {
         if (fehler)
-            *fehler = f;
+            *fehler = m_letzterFehler;
         return false;
     }
-    while (q.next())
-        uebungen->append(Uebung{q.value(0).toString(), q.value(2).toString(), DbBind::keyText(q.value(6)),
-                                zahl(q.value(5))});
+    while (q->next())
+        uebungen->append(Uebung{q->value(0).toString(), q->value(2).toString(), DbBind::keyText(q->value(6)),
+                                zahl(q->value(5))});
     return true;
+}
+
+bool ladeSportler(QSqlDatabase db, const QString &weboId, QList<Sportler> *sportler, QString *fehler)
+{
+    return RegelnAusDatenbank(db).ladeSportler(weboId, sportler, fehler);
+}
+
+bool ladeDisziplin(QSqlDatabase db, const QString &disziId, Disziplin *disziplin, QString *fehler)
+{
+    return RegelnAusDatenbank(db).ladeDisziplin(disziId, disziplin, fehler);
+}
+
+bool ladeUebungen(QSqlDatabase db, const QString &weboId, QList<Uebung> *uebungen, QString *fehler)
+{
+    return RegelnAusDatenbank(db).ladeUebungen(weboId, uebungen, fehler);
 }
 
 // --- the checks ---

@@ -122,15 +122,24 @@ public:
 
     // First database error of the look-ups, empty when none.
     QString fehler() const { return m_fehler; }
+    // For the next sheet of a walk: the errors of the last one are forgotten.
+    void fehlerVergessen() { m_fehler.clear(); }
+
+    // The sheet itself, read with statements of this object as well.
+    bool ladeSportler(const QString &weboId, QList<Sportler> *sportler, QString *fehler = nullptr);
+    bool ladeDisziplin(const QString &disziId, Disziplin *disziplin, QString *fehler = nullptr);
+    bool ladeUebungen(const QString &weboId, QList<Uebung> *uebungen, QString *fehler = nullptr);
 
 private:
     enum Abfrage { AlterUnten, AlterOben, RegelZweier, Standdrehung, UebergangAb2008, UebergangBis2007,
-                   Schlussuebung, Einzeluebung, AbfrageAnzahl };
+                   Schlussuebung, Einzeluebung, BogenSportler, BogenDisziplin, BogenUebungen, AbfrageAnzahl };
     // The look-up run with these values, or nullptr after an error.
     QSqlQuery *frage(Abfrage a, const QVariantList &params);
+    void merkeFehler(const QString &text, const QString &sql);
 
     QSqlDatabase m_db;
     QString m_fehler;
+    QString m_letzterFehler; // of the last failed look-up
     std::array<std::unique_ptr<QSqlQuery>, AbfrageAnzahl> m_abfragen;
 };
 

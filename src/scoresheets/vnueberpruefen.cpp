@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Regelpruefung;
 
@@ -112,10 +113,22 @@ TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
     haupt->addWidget(StatusBarUeberpruefen);
 }
 
+void TFormUeberpruefen::ReiheBeginnen()
+{
+    m_reihe = std::make_unique<RegelnAusDatenbank>(datenbank());
+}
+
+void TFormUeberpruefen::ReiheBeenden()
+{
+    m_reihe.reset();
+}
+
 int TFormUeberpruefen::OeffneSportlerInWebo(const QString &webo)
 {
     QString fehler;
-    if (!ladeSportler(datenbank(), webo, &m_sportler, &fehler) && Fehler.isEmpty())
+    const bool ok = m_reihe ? m_reihe->ladeSportler(webo, &m_sportler, &fehler)
+                            : ladeSportler(datenbank(), webo, &m_sportler, &fehler);
+    if (!ok && Fehler.isEmpty())
         Fehler = fehler;
     return int(m_sportler.size());
 }
@@ -123,7 +136,8 @@ int TFormUeberpruefen::OeffneSportlerInWebo(const QString &webo)
 bool TFormUeberpruefen::OeffneDisziInWebo(const QString &Disziplin)
 {
     QString fehler;
-    if (ladeDisziplin(datenbank(), Disziplin, &m_disziplin, &fehler))
+    if (m_reihe ? m_reihe->ladeDisziplin(Disziplin, &m_disziplin, &fehler)
+                : ladeDisziplin(datenbank(), Disziplin, &m_disziplin, &fehler))
         return true;
     if (Fehler.isEmpty())
         Fehler = fehler;
@@ -175,14 +189,21 @@ bool TFormUeberpruefen::WeboChecken(const QString &Disziplin)
     Fehler.clear();
     // The whole check reads in one transaction (or in the caller's).
     TransactionGuard tr(datenbank());
+    // A transaction of our own means the walk's has ended, and its statements with it.
+    if (tr.active())
+        m_reihe.reset();
+    std::optional<RegelnAusDatenbank> eigene;
+    if (!m_reihe)
+        eigene.emplace(datenbank());
+    RegelnAusDatenbank &regeln = m_reihe ? *m_reihe : *eigene;
+    regeln.fehlerVergessen();
     OeffneSportlerInWebo(Wertungsbogen_Id);
     OeffneDisziInWebo(Disziplin);
     QString fehler;
-    if (!ladeUebungen(datenbank(), Wertungsbogen_Id, &m_uebungen, &fehler) && Fehler.isEmpty())
+    if (!regeln.ladeUebungen(Wertungsbogen_Id, &m_uebungen, &fehler) && Fehler.isEmpty())
         Fehler = fehler;
     setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen - ") + WertungsbogenName);
 
-    RegelnAusDatenbank regeln(datenbank());
     m_ergebnis = pruefe(bogen(), regeln);
     // Only a foreign exercise changes the result field.
     if (m_ergebnis.uebungFalsch != QLatin1String("-1"))

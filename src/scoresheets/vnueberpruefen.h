@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -55,6 +56,11 @@ public:
     bool OeffneDisziInWebo(const QString &Disziplin);
     // Count of the sheet's regular and unmarked athletes (the form's athlete query).
     static int ZaehleSportler(const QString &weboId);
+    // A walk that checks many sheets inside one transaction of the caller:
+    // between these two calls the statements of the check are prepared once
+    // for all sheets. The walk ends before the caller's transaction does.
+    void ReiheBeginnen();
+    void ReiheBeenden();
 
     // Verdicts of the last run, in check order 1 to 9.
     const Regelpruefung::Ergebnis &Ergebnis() const { return m_ergebnis; }
@@ -77,4 +83,5 @@ private:
     Regelpruefung::Disziplin m_disziplin;
     QList<Regelpruefung::Uebung> m_uebungen;
     Regelpruefung::Ergebnis m_ergebnis;
+    std::unique_ptr<Regelpruefung::RegelnAusDatenbank> m_reihe;
 };

@@ -209,7 +209,21 @@ double druckdialog(RecordingSeams &seams, int n)
     TFormVarno50 w;
     w.Parameter.clear();
     w.FormActivate();
-    return ms([&] { w.DruckenClick(); });
+    // Only a walk in which every sheet passed ends in the print dialog; a
+    // failed check would stop early and make the figure meaningless.
+    QStringList gezeigt;
+    seams.onModal = [&gezeigt](QDialog *d) {
+        gezeigt << QString::fromLatin1(d->metaObject()->className());
+        return int(mrCancel);
+    };
+    const double t = ms([&] { w.DruckenClick(); });
+    seams.onModal = [](QDialog *) { return int(mrCancel); };
+    if (gezeigt != QStringList{QStringLiteral("TFormDrucken")}) {
+        std::fprintf(stderr, "the print dialog did not open after the check of %d sheets: %s\n", n,
+                     qPrintable(gezeigt.join(QLatin1Char(','))));
+        std::exit(1);
+    }
+    return t;
 }
 
 void druck(RecordingSeams &seams, int runden)

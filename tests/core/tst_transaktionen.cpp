@@ -274,6 +274,66 @@ private slots:
         QCOMPARE(liste.wert(0, QStringLiteral("TEXT")).toString(), erster);
     }
 
+    // A list read once per sheet of a job, its statement prepared on the first
+    // sheet only: every sheet gets its own rows (none where it has none), the
+    // job's own uncommitted change shows, a second job with a statement of its
+    // own reads the same, and outside a job the list reads in a transaction
+    // of its own that it ends.
+    void listeImAuftrag()
+    {
+        fixture();
+        const QString sql = QString::fromLatin1(AlteStammsportler);
+        QStringList webos;
+        for (const char *name : {"Paar", "Carl", "Anna", "Carl", "Paar"})
+            webos << wert(QStringLiteral("select min(webo_id) from wertungsbogen where weboname=?"),
+                          {QString::fromLatin1(name)});
+        const auto erwartet = [&](const QString &webo) { return texte(zeilen(db(), sql, {DbBind::key(webo)})); };
+        const auto gelesen = [](const VarnoListe &l) {
+            QList<Zeile> r;
+            for (int z = 0; z < l.rowCount(); ++z) {
+                Zeile zeile;
+                for (int c = 0; c < l.columnCount(); ++c) {
+                    const QVariant v = l.wert(z, l.record().fieldName(c));
+                    zeile.insert(l.record().fieldName(c).toUpper(), v.isNull() ? QStringLiteral("<null>") : v.toString());
+                }
+                r << zeile;
+            }
+            return texte(r);
+        };
+        QMap<QString, QStringList> vorher;
+        for (const QString &w : webos)
+            vorher.insert(w, erwartet(w));
+        QCOMPARE(vorher.value(webos[0]).size(), 4);
+        QCOMPARE(vorher.value(webos[1]).size(), 0);
+        QCOMPARE(vorher.value(webos[2]).size(), 1);
+
+        VarnoListe liste;
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            TransactionGuard auftrag(db());
+            QVERIFY(auftrag.active());
+            QSqlQuery vorbereitet;
+            for (const QString &w : webos) {
+                QVERIFY(liste.OeffnenImAuftrag(vorbereitet, db(), sql, {DbBind::key(w)}));
+                QCOMPARE(gelesen(liste), vorher.value(w));
+            }
+            // A change of the job itself, not yet committed.
+            VarnoTest::exec(db(), QStringLiteral("update webo_person set stamm='ja' where webo_id=?"),
+                            {DbBind::key(webos[1])});
+            QVERIFY(liste.OeffnenImAuftrag(vorbereitet, db(), sql, {DbBind::key(webos[1])}));
+            QCOMPARE(liste.rowCount(), 1);
+            auftrag.rollback();
+        }
+        // After the job, Neu reads the last sheet again on its own: the change is gone.
+        QVERIFY(liste.Neu());
+        QCOMPARE(gelesen(liste), vorher.value(webos[1]));
+
+        QSqlQuery ohneAuftrag;
+        QVERIFY(liste.OeffnenImAuftrag(ohneAuftrag, db(), sql, {DbBind::key(webos[0])}));
+        QCOMPARE(gelesen(liste), vorher.value(webos[0]));
+        QVERIFY2(db().transaction(), "the list left its transaction open");
+        db().rollback();
+    }
+
     // Opening and closing the print dialog 50 times on 200 sheets, each rule-checked.
     void langeSitzung()
     {

@@ -503,6 +503,40 @@ private slots:
                      .toString(),
                  QStringLiteral("0"));
     }
+
+    // Two marked teams read in one job: each keeps its own athletes, and the
+    // job leaves no transaction behind.
+    void zweiTeams()
+    {
+        const QString a = bogen(QStringLiteral("Wirbel"), diszi4er, QStringLiteral("Team Wirbel"), QStringLiteral("Nord"));
+        sportlerZu(a, person(QStringLiteral("Berg"), QStringLiteral("10012345678"), QStringLiteral("09.03.2001"), QString()));
+        sportlerZu(a, person(QStringLiteral("Tal"), QStringLiteral("10087654321"), QStringLiteral("10.04.2002"), QString()));
+        const QString b = bogen(QStringLiteral("Xenia"), diszi4er, QStringLiteral("Team Xenia"), QStringLiteral("Nord"));
+        sportlerZu(b, person(QStringLiteral("Ufer"), QStringLiteral("10011112222"), QStringLiteral("01.02.2003"), QString()));
+        const QString ziel = g_Ordner + QStringLiteral("zwei");
+        seams.fileAnswers = {ziel};
+        std::unique_ptr<TFormDrucken> f(oeffne({QStringLiteral("Wirbel"), QStringLiteral("Xenia")}));
+        f->BitBtnTeamMeldung->click();
+        QCOMPARE(texte(), QStringList{QStringLiteral("Datei - Meldung | Team-Meldung erfolgreich erstellt !!!")});
+        QVERIFY2(db().transaction(), "the team entry left its transaction open");
+        db().rollback();
+
+        QFile datei(ziel + QStringLiteral(".xml"));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        const QList<QByteArray> teile = datei.readAll().split('<');
+        // The surname elements of each team, in file order.
+        QList<QStringList> namen;
+        for (const QByteArray &t : teile) {
+            if (t.startsWith("Team>"))
+                namen.append(QStringList());
+            else if (t.startsWith("Nachname>") && !namen.isEmpty())
+                namen.last() << QString::fromUtf8(t.mid(9));
+        }
+        QCOMPARE(namen.size(), 2);
+        namen[0].sort();
+        QCOMPARE(namen[0], (QStringList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
+        QCOMPARE(namen[1], QStringList{QStringLiteral("Ufer")});
+    }
 };
 
 VARNO_TEST_MAIN(TestTeammeldung)

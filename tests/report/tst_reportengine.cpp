@@ -10,6 +10,8 @@
 #include "report/reportpreview.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -238,6 +240,47 @@ private slots:
         QVERIFY(it[2].object.height > 12);
         QCOMPARE(it[2].object.height, it[3].object.height);   // both cells of the row
         QCOMPARE(it[4].object.top, it[2].object.top + it[2].object.height);
+    }
+
+    // A text is drawn inside its frame: one too long for it is cut there,
+    // also a shrinking one that does not fit at a third of its size; one that
+    // fits is drawn.
+    void textImRahmen_data()
+    {
+        QTest::addColumn<bool>("schrumpfen");
+        QTest::addColumn<QString>("text");
+        const QString lang = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+        QTest::newRow("zu lang") << false << lang;
+        QTest::newRow("zu lang, schrumpfend") << true << lang;
+        QTest::newRow("passt") << false << QStringLiteral("WW");
+        QTest::newRow("passt, schrumpfend") << true << QStringLiteral("WWWWWWWW");
+    }
+    void textImRahmen()
+    {
+        QFETCH(bool, schrumpfen);
+        QFETCH(QString, text);
+        const QString t = QStringLiteral(R"(<Report Name="R"><Page Width="100" Height="50" LeftMargin="0" TopMargin="0" RightMargin="0" BottomMargin="0"/>
+            <ReportTitle Height="50"><Text Left="10" Top="10" Width="20" Height="6" Size="12" Shrink="%1">[T]</Text></ReportTitle></Report>)")
+                              .arg(schrumpfen ? 1 : 0);
+        ReportEngine r;
+        QVERIFY(r.loadFromFile(write(dir.path(), QStringLiteral("r.fr3"), t)));
+        r.setVariable(QStringLiteral("T"), text);
+        QVERIFY(r.prepare());
+        // 10 pixels per millimetre: the frame is x 100..300, y 100..160.
+        QImage bild(1000, 500, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            r.renderPage(p, 0, QRectF(0, 0, 1000, 500));
+        }
+        int innen = 0;
+        int aussen = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (qGray(bild.pixel(x, y)) < 128)
+                    ++(x >= 99 && x <= 301 && y >= 99 && y <= 161 ? innen : aussen);
+        QVERIFY(innen > 0);
+        QCOMPARE(aussen, 0);
     }
 
     void sqlDatensatz()
