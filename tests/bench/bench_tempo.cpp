@@ -180,8 +180,11 @@ void regel(RecordingSeams &seams, int runden)
     DMVarnoIB->VerbindeVarno();
     isql(kopie, skript);
     const QString diszi = wert(QStringLiteral("select diszi_id from wertungsbogen where webo_id=") + webo);
-    QList<double> r;
+    // isql-fb's own start and attach dwarf one check: shown apart as well.
+    const QString leer = schreibe(dir + QStringLiteral("leer.sql"), QStringLiteral("select 1 from rdb$database;\ncommit;\n"));
+    QList<double> r, rNetto;
     for (int i = 0; i < runden; ++i) {
+        const double start = isql(kopie, leer);
         const double basis = isql(kopie, skript);
         bool ok = false;
         const double wir = ms([&] {
@@ -196,10 +199,12 @@ void regel(RecordingSeams &seams, int runden)
         });
         if (!ok)
             std::fprintf(stderr, "the sheet failed its check\n");
-        std::printf("  rule check %.2f ms, isql-fb %.2f ms\n", wir, basis);
+        std::printf("  rule check %.2f ms, isql-fb %.2f ms (start and attach alone %.2f ms)\n", wir, basis, start);
         r << wir / basis;
+        rNetto << wir / std::max(basis - start, 0.01);
     }
     zeige("one rule check vs isql-fb", r, "<= 1");
+    zeige("  the same vs isql-fb statements only (start and attach taken off)", rNetto, "<= 1");
 }
 
 double druckdialog(RecordingSeams &seams, int n)
