@@ -76,14 +76,8 @@ class TstBefehle : public HauptfensterTest
 
     void uebungen(const QString &webo, const QStringList &nummern)
     {
-        int pos = 0;
-        for (const QString &nr : nummern) {
-            const QString id = wert(QStringLiteral("select uebung_id from uebung where nr=? and gueltigbis>=?"),
-                                    {nr, DbBind::date(QStringLiteral("01.01.2025"))});
-            QVERIFY2(!id.isEmpty(), qPrintable(nr));
-            VarnoTest::exec(db(), QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, ?, ?)"),
-                            {DbBind::key(webo), DbBind::key(id), ++pos});
-        }
+        const QString fehlt = VarnoTest::uebungenEinfuegen(db(), webo, nummern);
+        QVERIFY2(fehlt.isEmpty(), qPrintable(fehlt));
     }
 
     // The passing singles sheet of the sample catalogue; a wrong follow-up

@@ -1,6 +1,7 @@
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
+#include "platform/dbbind.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
@@ -170,4 +171,18 @@ void VarnoTest::neuesProgramm()
     g_Ordner = makeProgramFolder(true, false);
     g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
     g_DBModus = QStringLiteral("0");
+}
+
+QString VarnoTest::uebungenEinfuegen(QSqlDatabase db, const QString &webo, const QStringList &nummern)
+{
+    int pos = 0;
+    for (const QString &nr : nummern) {
+        const QVariant id = scalar(db, QStringLiteral("select uebung_id from uebung where nr=? and gueltigbis>=?"),
+                                   {nr, DbBind::date(QStringLiteral("01.01.2025"))});
+        if (!id.isValid() || id.isNull())
+            return nr;
+        exec(db, QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, ?, ?)"),
+             {DbBind::key(webo), id, ++pos});
+    }
+    return {};
 }

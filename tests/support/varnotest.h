@@ -44,6 +44,9 @@ bool runWithoutMediaBackEnd(const char *testFunction);
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
 // First column of the first row of a query, or an invalid value.
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+// Puts the catalogue's exercises of these numbers (valid on 01.01.2025) on the
+// sheet at positions 1, 2, ...; the first number the catalogue lacks, or empty.
+QString uebungenEinfuegen(QSqlDatabase db, const QString &webo, const QStringList &nummern);
 }
 
 #define VARNO_TEST_MAIN(TestObject)                                                                \
