@@ -66,7 +66,7 @@ struct Art
 // Runs one import: `zeile` binds and executes one line and returns the log
 // line for it (empty with fehler set when the line is refused).
 ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art, const ImportSchritt &schritt,
-                          const std::function<bool(QSqlQuery &, const QString &, QString *log, QString *fehler,
+                          const ImportAbschluss &abschluss, const std::function<bool(QSqlQuery &, const QString &, QString *log, QString *fehler,
                                                    ImportErgebnis *)> &zeile,
                           QStringList *log)
 {
@@ -111,12 +111,23 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
         }
         log->append(zeilenLog);
     }
-    if (!tr.commit())
-        return abbrechen(0, QStringLiteral("Datenbank: ") + db.lastError().text().simplified(), {});
+    if (abschluss) {
+        QString fehler;
+        if (!abschluss(&fehler)) {
+            tr.rollback();
+            return abbrechen(0, fehler, {});
+        }
+    }
+    if (!tr.commit()) {
+        abbrechen(0, QStringLiteral("Datenbank: ") + db.lastError().text().simplified(), {});
+        erg.unbekannt = true;
+        return erg;
+    }
     return erg;
 }
 
-ImportErgebnis importiereTexte(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt, bool tschechisch)
+ImportErgebnis importiereTexte(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt,
+                              const ImportAbschluss &abschluss, bool tschechisch)
 {
     const QString sprache = tschechisch ? QStringLiteral("Tschechisch") : QStringLiteral("Englisch");
     const Art art{tschechisch ? SqlTexteTschechisch : SqlTexteEnglisch,
@@ -127,7 +138,7 @@ ImportErgebnis importiereTexte(QSqlDatabase db, const QString &datei, const Impo
     QSqlQuery exakt(db);
     bool exaktBereit = false;
     ImportErgebnis erg = importiere(
-        db, datei, art, schritt,
+        db, datei, art, schritt, abschluss,
         [&](QSqlQuery &q, const QString &z, QString *zeilenLog, QString *fehler, ImportErgebnis *e) {
             UebungstextZeile u;
             if (!LeseUebungstextZeile(z, !tschechisch, &u, fehler))
@@ -211,14 +222,15 @@ bool LeseUebungstextZeile(const QString &zeile, bool trimmen, UebungstextZeile *
     return leseDatum(feld(3), QStringLiteral("Gültig von"), &u->gueltigvon, fehler);
 }
 
-ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt)
+ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt,
+                                  const ImportAbschluss &abschluss)
 {
     const Art art{SqlUebungEinfueg, "windows-1252",
                   QStringLiteral("Import Übungen abgebrochen - keine Übung eingefügt")};
     QStringList log;
     QString letzteVon;
     ImportErgebnis erg = importiere(
-        db, datei, art, schritt,
+        db, datei, art, schritt, abschluss,
         [&](QSqlQuery &q, const QString &z, QString *zeilenLog, QString *fehler, ImportErgebnis *e) {
             UebungZeile u;
             if (!LeseUebungZeile(z, &u, fehler))
@@ -251,13 +263,15 @@ ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const I
     return erg;
 }
 
-ImportErgebnis ImportiereTexteEnglisch(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt)
+ImportErgebnis ImportiereTexteEnglisch(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt,
+                                       const ImportAbschluss &abschluss)
 {
-    return importiereTexte(db, datei, schritt, false);
+    return importiereTexte(db, datei, schritt, abschluss, false);
 }
 
-ImportErgebnis ImportiereTexteTschechisch(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt)
+ImportErgebnis ImportiereTexteTschechisch(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt,
+                                          const ImportAbschluss &abschluss)
 {
-    return importiereTexte(db, datei, schritt, true);
+    return importiereTexte(db, datei, schritt, abschluss, true);
 }
 }

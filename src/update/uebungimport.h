@@ -47,16 +47,22 @@ struct ImportErgebnis
     int nichtGefunden = 0; // text lines that matched no exercise
     int fehlerZeile = 0;   // line (from 1) that stopped the import, 0 for none
     QString fehler;        // why the import was rolled back
+    bool unbekannt = false; // the commit's answer was lost: committed or not is unknown
 };
 
 // Called once per line before it is handled (progress bar, window messages).
 using ImportSchritt = std::function<void()>;
+// Work that commits with the import (the update's journal entry), run after
+// the last line; false with a reason rolls the import back.
+using ImportAbschluss = std::function<bool(QString *fehler)>;
 
 // `daten`: inserts every line of the file (windows-1252) into the catalogue.
-ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt = {});
+ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt = {},
+                                  const ImportAbschluss &abschluss = {});
 // `englisch`: sets the English text of the exercises named (windows-1252).
-ImportErgebnis ImportiereTexteEnglisch(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt = {});
+ImportErgebnis ImportiereTexteEnglisch(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt = {},
+                                       const ImportAbschluss &abschluss = {});
 // `tschechisch`: sets the Czech text of the exercises named (windows-1250).
 ImportErgebnis ImportiereTexteTschechisch(QSqlDatabase db, const QString &datei,
-                                          const ImportSchritt &schritt = {});
+                                          const ImportSchritt &schritt = {}, const ImportAbschluss &abschluss = {});
 }

@@ -10,6 +10,8 @@
 #include "platform/fileversion.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
+#include "platform/transaction.h"
+#include "platform/updatejournal.h"
 #include "report/reportfile.h"
 
 #include <QDateTime>
@@ -27,9 +29,13 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -143,30 +149,131 @@ bool DateinameZulaessig(const QString &name)
            && !name.contains(QChar(0));
 }
 
-bool KopiereDatei(const QString &quelle, const QString &ziel)
+bool KopiereDatei(const QString &quelle, const QString &ziel, int *fehlerNr)
 {
+    int nr = 0;
+    const auto scheitert = [&](int e) {
+        nr = e;
+        if (fehlerNr)
+            *fehlerNr = nr;
+        return false;
+    };
     const QFileInfo qi(quelle);
     if (!qi.isFile())
-        return false;
+        return scheitert(ENOENT);
+    // Written under a name of its own and renamed over the target, so the
+    // target is either the old or the whole new file; every write is checked,
+    // so a full disk shows as such.
     const QString tmp = ziel + QStringLiteral(".varnoupdate-neu");
-    QFile::remove(tmp);
-    if (!QFile::copy(quelle, tmp))
-        return false;
-    QFile t(tmp);
-    t.setPermissions(t.permissions() | QFileDevice::WriteOwner);
-    // Windows kept the time of a copied file; the backups rely on it.
-    if (!t.open(QIODevice::ReadWrite) || !t.setFileTime(qi.lastModified(), QFileDevice::FileModificationTime)) {
-        t.remove();
-        return false;
+    const QByteArray tmpName = QFile::encodeName(tmp);
+    ::unlink(tmpName.constData());
+    const int ein = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    if (ein < 0)
+        return scheitert(errno);
+    const int aus = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (aus < 0) {
+        const int e = errno;
+        ::close(ein);
+        return scheitert(e);
     }
-    t.close();
+    int e = 0;
+    // The copy keeps the source's rights (a program stays executable) and is writable by its owner.
+    struct stat st;
+    if (::fstat(ein, &st) != 0 || ::fchmod(aus, (st.st_mode & 07777) | S_IWUSR) != 0)
+        e = errno;
+    char puffer[1 << 16];
+    while (!e) {
+        const ssize_t n = ::read(ein, puffer, sizeof puffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            e = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t geschrieben = 0; geschrieben < n;) {
+            const ssize_t w = ::write(aus, puffer + geschrieben, size_t(n - geschrieben));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                e = errno;
+                break;
+            }
+            geschrieben += w;
+        }
+        if (e)
+            break;
+    }
+    // Windows kept the time of a copied file; the backups rely on it.
+    const qint64 ms = qi.lastModified().toMSecsSinceEpoch();
+    struct timespec zeiten[2];
+    zeiten[0].tv_sec = 0;
+    zeiten[0].tv_nsec = UTIME_OMIT;
+    zeiten[1].tv_sec = time_t(ms / 1000);
+    zeiten[1].tv_nsec = long(ms % 1000) * 1000000L;
+    if (!e && ::futimens(aus, zeiten) != 0)
+        e = errno;
+    if (!e && ::fsync(aus) != 0)
+        e = errno;
+    if (::close(aus) != 0 && !e)
+        e = errno;
+    ::close(ein);
+    if (e) {
+        ::unlink(tmpName.constData());
+        return scheitert(e);
+    }
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(ziel).toStdString(), ec);
+    std::filesystem::rename(tmpName.toStdString(), QFile::encodeName(ziel).toStdString(), ec);
     if (ec) {
-        QFile::remove(tmp);
-        return false;
+        ::unlink(tmpName.constData());
+        return scheitert(ec.value());
     }
     return true;
+}
+
+bool GleicherInhalt(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 16);
+        if (x.isEmpty() || x != fb.read(x.size()))
+            return false;
+    }
+    return true;
+}
+
+QString SchreibGrund(int fehlerNr, const QString &ordner)
+{
+    switch (fehlerNr) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Der Datenträger von ") + ordner + QStringLiteral(" ist voll.");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" ist NICHT beschreibbar.");
+    case EFBIG:
+        return QStringLiteral("Die Datei ist größer, als das System in ") + ordner + QStringLiteral(" erlaubt.");
+    default:
+        return {};
+    }
+}
+
+QString DatenbankGrund(const QString &fehlerText)
+{
+    // The engine passes the system's text, in English or in the locale's language.
+    const auto enthaelt = [&](int e, const char *englisch) {
+        return fehlerText.contains(QString::fromLocal8Bit(::strerror(e)), Qt::CaseInsensitive)
+               || fehlerText.contains(QLatin1String(englisch), Qt::CaseInsensitive);
+    };
+    if (enthaelt(ENOSPC, "No space left on device") || enthaelt(EDQUOT, "Disk quota exceeded"))
+        return QStringLiteral("Der Datenträger der Datenbank ist voll.");
+    if (enthaelt(EFBIG, "File too large"))
+        return QStringLiteral("Die Datenbankdatei hat die Größengrenze des Systems erreicht.");
+    return {};
 }
 
 QString SicherungsName(const QString &Datei, int k)
@@ -234,11 +341,6 @@ bool KopiereClientBibliothek(const QString &zielOrdner)
     if (g_FirebirdOrdner.isEmpty())
         return true;
     return KopiereDatei(g_FirebirdOrdner + ClientBibliothek(), zielOrdner + ClientBibliothek());
-}
-
-QString JournalDatei()
-{
-    return UpdateOrdner() + QStringLiteral("varnoupdate.journal");
 }
 
 namespace {
@@ -482,54 +584,69 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     if (FortschrittStart)
         FortschrittStart(Gesamt + 1);
 
-    // A run that died part-way left its journal: the lines it completed are
-    // not run again. File lines are: copying is repeatable, and the program
-    // in place must be the new one once the database has been migrated.
+    // The journal lives in the database: a line's work and its entry commit
+    // together. A run that was cut off or failed left its entries: the lines
+    // it completed are not run again.
     {
-        QFile f(anweisungen);
-        f.open(QIODevice::ReadOnly);
-        m_journalKennung = QStringLiteral("varno.txt ")
-                           + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
-    }
-    QSet<int> erledigt;
-    {
-        QFile j(JournalDatei());
-        if (j.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> eintraege = j.readAll().split('\n');
-            if (QString::fromLatin1(eintraege.value(0).trimmed()) == m_journalKennung) {
-                for (qsizetype k = 1; k < eintraege.size(); ++k) {
-                    bool zahl = false;
-                    const int n = eintraege.at(k).trimmed().toInt(&zahl);
-                    if (zahl)
-                        erledigt.insert(n);
-                }
-            }
-            j.close();
+        m_kennung = UpdateJournal::Kennung(anweisungen);
+        QString fehler;
+        bool gut = !m_kennung.isEmpty() && m_dm->VerbindeVarno(&fehler);
+        gut = gut && UpdateJournal::Anlegen(m_dm->IBDBVarno(), &fehler)
+              && UpdateJournal::Erledigt(m_dm->IBDBVarno(), m_kennung, &m_erledigt, &fehler);
+        m_fortsetzung = gut && !m_erledigt.isEmpty();
+        if (gut && !m_fortsetzung) {
+            gut = UpdateJournal::Beginne(m_dm->IBDBVarno(), m_kennung, &fehler);
+            m_erledigt = {1};
         }
-        if (erledigt.isEmpty()) {
-            QFile neu(JournalDatei());
-            if (!neu.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                || neu.write((m_journalKennung + QLatin1Char('\n')).toLatin1()) < 0 || !neu.flush()) {
-                const QString t = QStringLiteral("Update NICHT gestartet: ") + JournalDatei()
-                                  + QStringLiteral(" kann NICHT geschrieben werden (") + neu.errorString()
-                                  + QStringLiteral(").");
-                SchreibeUpdateLog(t);
-                melde(kMeldung, t);
-                return Abgebrochen;
-            }
-            ::fsync(neu.handle());
-        } else {
-            SchreibeUpdateLog(QStringLiteral("Update wird fortgesetzt: ") + QString::number(erledigt.size())
+        if (!gut) {
+            SchreibeUpdateLog(QStringLiteral("Update NICHT gestartet: Update-Journal nicht angelegt: ")
+                              + fehler.simplified());
+            const QString warum = DatenbankGrund(fehler).isEmpty()
+                                      ? QStringLiteral("Die Datenbank hat den Eintrag abgelehnt.")
+                                      : DatenbankGrund(fehler);
+            melde(kMeldung, QStringLiteral("Update NICHT gestartet !!!\nDas Update-Journal kann NICHT in der "
+                                           "Datenbank angelegt werden. ")
+                                + warum
+                                + QStringLiteral("\nBitte beheben Sie die Ursache und starten Sie das Update "
+                                                 "erneut."));
+            if (Status)
+                Status(false);
+            if (FortschrittEnde)
+                FortschrittEnde();
+            return Abgebrochen;
+        }
+        if (m_fortsetzung)
+            SchreibeUpdateLog(QStringLiteral("Update wird fortgesetzt: ") + QString::number(m_erledigt.size() - 1)
                               + QStringLiteral(" Zeilen sind bereits ausgeführt"));
-        }
     }
 
     for (int i = 1; i < zeilen.size(); ++i) {
-        QString schluessel = Lesefeld(1, zeilen.at(i));
-        schluessel.remove(QLatin1Char(' '));
-        if (erledigt.contains(i + 1) && schluessel != QLatin1String("datei"))
-            continue;
-        fuehreAus(zeilen.at(i));
+        const int nr = i + 1;
+        if (m_erledigt.contains(nr)) {
+            // A program put back after a failure is brought in again: the
+            // database is migrated for the new one.
+            QString schluessel = Lesefeld(1, zeilen.at(i));
+            schluessel.remove(QLatin1Char(' '));
+            if (schluessel != QLatin1String("datei")) {
+                if (schluessel == QLatin1String("sql"))
+                    schritt();
+                else if (schluessel != QLatin1String("exe"))
+                    schritt(qMax(0, Lesefeld(4, zeilen.at(i)).trimmed().toInt()));
+                continue;
+            }
+            const QString datei = Lesefeld(2, zeilen.at(i));
+            const QString ziel = Lesefeld(3, zeilen.at(i));
+            const QString ordner = ziel == QLatin1String("varnoordner")    ? g_Ordner
+                                   : ziel == QLatin1String("reportordner") ? g_Reportordner
+                                                                           : QString();
+            if (ordner.isEmpty() || !DateinameZulaessig(datei)
+                || GleicherInhalt(FindeDatei(UpdateOrdner(), datei), FindeDatei(ordner, datei))) {
+                schritt();
+                continue;
+            }
+        }
+        halt("vor-zeile", nr);
+        fuehreAus(zeilen.at(i), nr);
         if (Angehalten) {
             // Nothing after a failed program copy may migrate the database.
             stelleProgrammWiederHer();
@@ -538,8 +655,11 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
             if (FortschrittEnde)
                 FortschrittEnde();
             SchreibeUpdateLog(QStringLiteral("Update ANGEHALTEN: ") + m_anhalteGrund);
+            QStringList weitere = m_gruende;
+            weitere.removeAll(m_anhalteGrund);
             melde(kMeldung,
                   QStringLiteral("Update ANGEHALTEN !!!\n") + m_anhalteGrund
+                      + (weitere.isEmpty() ? QString() : QLatin1Char('\n') + weitere.join(QLatin1Char('\n')))
                       + QStringLiteral("\nDie folgenden Zeilen wurden NICHT ausgeführt, die Datenbank wurde dabei "
                                        "nicht verändert.")
                       + (m_wiederhergestellt ? QStringLiteral("\nDas bisherige Programm wurde wiederhergestellt.")
@@ -548,12 +668,6 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
                                        "starten Sie das Update erneut; es wird an dieser Stelle fortgesetzt."),
                   false, true);
             return Fehlerhaft;
-        }
-        QFile j(JournalDatei());
-        if (j.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            j.write(QByteArray::number(i + 1) + '\n');
-            j.flush();
-            ::fsync(j.handle());
         }
     }
 
@@ -569,21 +683,28 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         Status(false);
     if (FortschrittEnde)
         FortschrittEnde();
-    // The run is over: a next run interprets the file again from its start.
-    QFile::remove(JournalDatei());
 
     if (!Fehlerfrei) {
+        // The journal stays: the next run repeats only what did not complete.
         stelleProgrammWiederHer();
-        melde(kMeldung,
-              QStringLiteral("Update FEHLERHAFT durchgeführt !")
-                  + (m_wiederhergestellt
-                         ? QStringLiteral("\nDie Datenbank passt NICHT zum neuen Programm, das bisherige Programm "
-                                          "wurde wiederhergestellt. Bitte starten Sie das Update erneut oder wenden "
-                                          "Sie sich an Jörn-Wilm Brakel !!!")
-                         : QString()),
-              false, true);
+        QString text = QStringLiteral("Update FEHLERHAFT durchgeführt !");
+        if (m_wiederhergestellt)
+            text += QStringLiteral("\nDie Datenbank passt NICHT zum neuen Programm, das bisherige Programm "
+                                   "wurde wiederhergestellt. Bitte starten Sie das Update erneut oder wenden "
+                                   "Sie sich an Jörn-Wilm Brakel !!!");
+        if (!m_gruende.isEmpty())
+            text += QLatin1Char('\n') + m_gruende.join(QLatin1Char('\n'))
+                    + QStringLiteral("\nBitte beheben Sie die Ursache und starten Sie das Update erneut; bereits "
+                                     "ausgeführte Zeilen werden dabei nicht wiederholt.");
+        melde(kMeldung, text, false, true);
         SchreibeUpdateLog(QStringLiteral("Update FEHLERHAFT durchgeführt !"));
         return Fehlerhaft;
+    }
+    // The run is over: a next run interprets the file again from its start.
+    {
+        QString fehler;
+        if (!UpdateJournal::Beende(m_dm->IBDBVarno(), m_kennung, &fehler))
+            SchreibeUpdateLog(QStringLiteral("Update-Journal NICHT gelöscht: ") + fehler.simplified());
     }
     if (!Komplett) {
         melde(kMeldung, QStringLiteral("Update ERFOLGREICH durchgeführt !"), true, true);
@@ -593,6 +714,47 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     melde(kMeldung, QStringLiteral("Update ERFOLGREICH durchgeführt !!!"), true, true);
     SchreibeUpdateLog(QStringLiteral("Update ERFOLGREICH durchgeführt !!!"));
     return Erfolgreich;
+}
+
+void UpdateLauf::halt(const char *punkt, int nr)
+{
+    if (Haltepunkt)
+        Haltepunkt(QString::fromLatin1(punkt), nr);
+}
+
+void UpdateLauf::grund(const QString &text)
+{
+    if (!text.isEmpty() && !m_gruende.contains(text))
+        m_gruende << text;
+}
+
+bool UpdateLauf::trageEin(int nr)
+{
+    QString fehler;
+    if (UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, &fehler)) {
+        m_erledigt.insert(nr);
+        return true;
+    }
+    SchreibeUpdateLog(QStringLiteral("Zeile ") + QString::number(nr) + QStringLiteral(" NICHT im Update-Journal: ")
+                      + fehler.simplified());
+    grund(DatenbankGrund(fehler));
+    return false;
+}
+
+bool UpdateLauf::nachUnbekanntemCommit(int nr)
+{
+    // The commit's answer is lost: whether the line took effect shows in
+    // the journal once the connection is back.
+    m_dm->TrenneVarno();
+    QString fehler;
+    QSet<int> erledigt;
+    if (!m_dm->VerbindeVarno(&fehler)
+        || !UpdateJournal::Erledigt(m_dm->IBDBVarno(), m_kennung, &erledigt, &fehler)) {
+        SchreibeUpdateLog(QStringLiteral("Ergebnis von Zeile ") + QString::number(nr)
+                          + QStringLiteral(" unbekannt: ") + fehler.simplified());
+        return false;
+    }
+    return erledigt.contains(nr);
 }
 
 bool UpdateLauf::stelleProgrammWiederHer()
@@ -605,8 +767,13 @@ bool UpdateLauf::stelleProgrammWiederHer()
     const QString db = datenbankversion();
     if (db.isEmpty() || kurz(HoleVersionstext(programmDatei())) == db || kurz(HoleVersionstext(bak)) != db)
         return false;
-    if (!KopiereDatei(bak, programmDatei())) {
+    int fehlerNr = 0;
+    if (!KopiereDatei(bak, programmDatei(), &fehlerNr)) {
         SchreibeUpdateLog(QStringLiteral("Bisheriges Programm konnte NICHT wiederhergestellt werden"));
+        grund(QStringLiteral("Das bisherige Programm konnte NICHT wiederhergestellt werden; Varno passt NICHT "
+                             "zur Datenbank.")
+              + (SchreibGrund(fehlerNr, g_Ordner).isEmpty() ? QString()
+                                                            : QLatin1Char(' ') + SchreibGrund(fehlerNr, g_Ordner)));
         return false;
     }
     SchreibeUpdateLog(QStringLiteral("Bisheriges Programm wiederhergestellt"));
@@ -614,7 +781,7 @@ bool UpdateLauf::stelleProgrammWiederHer()
     return true;
 }
 
-void UpdateLauf::fuehreAus(const QString &zeile)
+void UpdateLauf::fuehreAus(const QString &zeile, int nr)
 {
     const qsizetype ende = zeile.indexOf(QLatin1Char(';'));
     if (ende < 0)
@@ -622,17 +789,17 @@ void UpdateLauf::fuehreAus(const QString &zeile)
     QString schluessel = zeile.left(ende);
     schluessel.remove(QLatin1Char(' '));
     if (schluessel == QLatin1String("exe"))
-        exe(zeile);
+        exe(zeile, nr);
     else if (schluessel == QLatin1String("datei"))
-        datei(zeile);
+        datei(zeile, nr);
     else if (schluessel == QLatin1String("sql"))
-        sql(zeile);
+        sql(zeile, nr);
     else if (schluessel == QLatin1String("daten") || schluessel == QLatin1String("englisch")
              || schluessel == QLatin1String("tschechisch"))
-        importiere(schluessel, zeile);
+        importiere(schluessel, zeile, nr);
 }
 
-void UpdateLauf::exe(const QString &zeile)
+void UpdateLauf::exe(const QString &zeile, int nr)
 {
     const QString programm = Lesefeld(3, zeile);
     const QString parameter = Lesefeld(4, zeile);
@@ -649,10 +816,16 @@ void UpdateLauf::exe(const QString &zeile)
     if (!Seams::get().startProcess(pfad, QProcess::splitCommand(parameter), QString())) {
         SchreibeUpdateLog(programm + QStringLiteral(" konnte NICHT gestartet werden"));
         Fehlerfrei = false;
+        return;
     }
+    // A started program cannot be undone: cut off here, it starts again.
+    halt("nach-start", nr);
+    if (!trageEin(nr))
+        Fehlerfrei = false;
+    halt("nach-commit", nr);
 }
 
-void UpdateLauf::datei(const QString &zeile)
+void UpdateLauf::datei(const QString &zeile, int nr)
 {
     const QString datei = Lesefeld(2, zeile);
     const QString ziel = Lesefeld(3, zeile);
@@ -685,45 +858,76 @@ void UpdateLauf::datei(const QString &zeile)
     // An existing file keeps its spelling, so no second file differing in case appears.
     const QString zielPfad = FindeDatei(ordner, datei);
     const QString zielName = QFileInfo(zielPfad).fileName();
-    if (QFileInfo(zielPfad).isFile()) {
-        QFile::setPermissions(zielPfad, QFile::permissions(zielPfad) | QFileDevice::WriteOwner);
-        SichereDatei(ordner, zielName);
-    }
-    if (!KopiereDatei(quelle, zielPfad)) {
-        SchreibeUpdateLog(datei + QStringLiteral(" konnte NICHT kopiert werden"));
-        Fehlerfrei = false;
-        if (ordner == g_Ordner) {
-            Angehalten = true;
-            m_anhalteGrund = datei + QStringLiteral(" konnte NICHT in den Programmordner ") + g_Ordner
-                             + QStringLiteral(" kopiert werden.");
+    if (m_fortsetzung && GleicherInhalt(quelle, zielPfad)) {
+        // Copied before the run was cut off: no second copy, no second backup.
+        SchreibeUpdateLog(datei + QStringLiteral(" bereits kopiert"));
+    } else {
+        if (QFileInfo(zielPfad).isFile()) {
+            QFile::setPermissions(zielPfad, QFile::permissions(zielPfad) | QFileDevice::WriteOwner);
+            SichereDatei(ordner, zielName);
         }
+        int fehlerNr = 0;
+        if (!KopiereDatei(quelle, zielPfad, &fehlerNr)) {
+            SchreibeUpdateLog(datei + QStringLiteral(" konnte NICHT kopiert werden"));
+            Fehlerfrei = false;
+            const QString warum = SchreibGrund(fehlerNr, ordner);
+            if (ordner == g_Ordner) {
+                Angehalten = true;
+                m_anhalteGrund = datei + QStringLiteral(" konnte NICHT in den Programmordner ") + g_Ordner
+                                 + QStringLiteral(" kopiert werden.")
+                                 + (warum.isEmpty() ? QString() : QLatin1Char(' ') + warum);
+            } else if (!warum.isEmpty()) {
+                grund(datei + QStringLiteral(" konnte NICHT kopiert werden. ") + warum);
+            }
+            return;
+        }
+        SchreibeUpdateLog(datei + QStringLiteral(" kopiert"));
+    }
+    halt("nach-kopie", nr);
+    if (m_erledigt.contains(nr))
+        return; // brought in again after a failure; registered and entered before
+
+    // The template's registration and the journal entry commit together.
+    QString fehler;
+    if (!m_dm->VerbindeVarno(&fehler)) {
+        SchreibeUpdateLog(datei + QStringLiteral(" NICHT im Update-Journal: ") + fehler.simplified());
+        Fehlerfrei = false;
         return;
     }
-    SchreibeUpdateLog(datei + QStringLiteral(" kopiert"));
-    if (report)
-        registriereReport(datei, zielPfad);
+    QSqlDatabase db = m_dm->IBDBVarno();
+    TransactionGuard tr(db);
+    bool gut = tr.active();
+    if (gut && report && !registriereReport(datei, zielPfad)) {
+        Fehlerfrei = false;
+        return;
+    }
+    gut = gut && trageEin(nr);
+    if (gut)
+        halt("vor-commit", nr);
+    if (gut && !tr.commit() && !nachUnbekanntemCommit(nr))
+        gut = false;
+    if (!gut) {
+        m_erledigt.remove(nr);
+        Fehlerfrei = false;
+        return;
+    }
+    halt("nach-commit", nr);
 }
 
-void UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
+bool UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
 {
     bool ok = false;
     const QString version = ReportFile::version(pfad, &ok);
     if (!ok) {
         SchreibeUpdateLog(datei + QStringLiteral(" Version NICHT lesbar - NICHT registriert"));
-        Fehlerfrei = false;
-        return;
-    }
-    QString fehler;
-    if (!m_dm->VerbindeVarno(&fehler)) {
-        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.simplified());
-        Fehlerfrei = false;
-        return;
+        return false;
     }
     QSqlDatabase db = m_dm->IBDBVarno();
     QSqlQuery q(db);
     bool gefunden = false;
     // The main program looks templates up by their lower-case name.
     const QString name = QFileInfo(pfad).fileName().toLower();
+    QString fehler;
     bool gut = q.prepare(QStringLiteral("select NAME from reportversion where lower(NAME) = ?"));
     if (gut) {
         q.addBindValue(datei.toLower());
@@ -749,11 +953,12 @@ void UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
     }
     if (!gut) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.simplified());
-        Fehlerfrei = false;
+        grund(DatenbankGrund(fehler));
     }
+    return gut;
 }
 
-void UpdateLauf::sql(const QString &zeile)
+void UpdateLauf::sql(const QString &zeile, int nr)
 {
     const QString dbversion = Lesefeld(2, zeile);
     const qsizetype erstes = zeile.indexOf(QLatin1Char(';'));
@@ -767,24 +972,49 @@ void UpdateLauf::sql(const QString &zeile)
         Komplett = false;
         return;
     }
-    // The statements come with the update and migrate the database: run as given.
+    // The statements come with the update and migrate the database: run as
+    // given, in one transaction with the line's journal entry.
     QSqlDatabase db = m_dm->IBDBVarno();
-    bool gut = !anweisung.trimmed().isEmpty() && db.transaction();
+    QString fehler;
+    bool gut = !anweisung.trimmed().isEmpty();
+    bool unbekannt = false;
     if (gut) {
-        QSqlQuery q(db);
-        gut = q.exec(anweisung);
-        q.finish();
-        gut = gut ? db.commit() : (db.rollback(), false);
+        TransactionGuard tr(db);
+        gut = tr.active();
+        if (!gut)
+            fehler = db.lastError().text();
+        if (gut) {
+            QSqlQuery q(db);
+            gut = q.exec(anweisung);
+            if (!gut)
+                fehler = q.lastError().text();
+            q.finish();
+        }
+        gut = gut && trageEin(nr);
+        if (gut) {
+            halt("vor-commit", nr);
+            if (!tr.commit()) {
+                fehler = db.lastError().text();
+                unbekannt = true;
+            }
+        }
     }
-    if (gut)
+    if (unbekannt)
+        gut = nachUnbekanntemCommit(nr);
+    if (gut) {
         SchreibeUpdateLog(anweisung + QStringLiteral(" ausgeführt"));
-    else {
+        halt("nach-commit", nr);
+    } else {
+        m_erledigt.remove(nr);
         SchreibeUpdateLog(QStringLiteral("Exception Error:   ") + anweisung);
+        if (!fehler.isEmpty())
+            SchreibeUpdateLog(QStringLiteral("Datenbank: ") + fehler.simplified());
+        grund(DatenbankGrund(fehler));
         Fehlerfrei = false;
     }
 }
 
-void UpdateLauf::importiere(const QString &schluessel, const QString &zeile)
+void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int nr)
 {
     const QString dbversion = Lesefeld(2, zeile);
     const QString datei = Lesefeld(3, zeile);
@@ -816,16 +1046,34 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile)
         return;
     }
     const auto s = [this] { schritt(); };
+    // The journal entry is the import's last row, committed with it.
+    const ImportAbschluss eintrag = [this, nr](QString *fehler) {
+        if (!trageEin(nr)) {
+            *fehler = QStringLiteral("Update-Journal");
+            return false;
+        }
+        halt("vor-commit", nr);
+        return true;
+    };
     QSqlDatabase db = m_dm->IBDBVarno();
     ImportErgebnis erg;
     if (schluessel == QLatin1String("daten"))
-        erg = ImportiereUebungen(db, pfad, s);
+        erg = ImportiereUebungen(db, pfad, s, eintrag);
     else if (schluessel == QLatin1String("englisch"))
-        erg = ImportiereTexteEnglisch(db, pfad, s);
+        erg = ImportiereTexteEnglisch(db, pfad, s, eintrag);
     else
-        erg = ImportiereTexteTschechisch(db, pfad, s);
-    if (!erg.ok)
+        erg = ImportiereTexteTschechisch(db, pfad, s, eintrag);
+    if (erg.unbekannt && nachUnbekanntemCommit(nr)) {
+        SchreibeUpdateLog(datei + QStringLiteral(" ist doch importiert (im Update-Journal eingetragen)"));
+        erg.ok = true;
+    }
+    if (!erg.ok) {
+        m_erledigt.remove(nr);
+        grund(DatenbankGrund(erg.fehler));
         Fehlerfrei = false;
+        return;
+    }
+    halt("nach-commit", nr);
 }
 
 void UpdateLauf::dialekt()

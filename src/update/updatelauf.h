@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,7 +28,16 @@ QString FindeDatei(const QString &ordner, const QString &name);
 // A bare file name that stays in the folder it is put in.
 bool DateinameZulaessig(const QString &name);
 // Copies over target (replaced in one step), keeping the modification time.
-bool KopiereDatei(const QString &quelle, const QString &ziel);
+// On failure fehlerNr gets the system's error number (0 when unknown).
+bool KopiereDatei(const QString &quelle, const QString &ziel, int *fehlerNr = nullptr);
+// Both files exist and hold the same bytes.
+bool GleicherInhalt(const QString &a, const QString &b);
+// Why writing into ordner failed, in German, from the system's error number
+// (full disk, folder not writable, file size limit); empty for other errors.
+QString SchreibGrund(int fehlerNr, const QString &ordner);
+// Why the database refused a write, in German, from its error text (full
+// disk, file size limit); empty for other errors.
+QString DatenbankGrund(const QString &fehlerText);
 
 // Backup name k of a file: g_Ordner + "backup/" + base + "_" + k + extension.
 QString SicherungsName(const QString &Datei, int k);
@@ -45,11 +55,6 @@ bool BeendeProzess(const QString &Name, int wartezeitMs = 3000);
 // library serves and nothing is copied.
 QString ClientBibliothek();
 bool KopiereClientBibliothek(const QString &zielOrdner);
-
-// The journal of a run (update folder): the instruction file it belongs to
-// and every line that completed, so that a run that died resumes after its
-// last completed line instead of repeating it. Gone after a finished run.
-QString JournalDatei();
 
 // Can the run work at all? Program folder, backup folder and the target
 // folders of the file lines writable, the log writable, room for the files
@@ -70,6 +75,12 @@ public:
     std::function<void(int maximum)> FortschrittStart;
     std::function<void(int schritte)> Schritt;  // also lets window messages run
     std::function<void()> FortschrittEnde;
+    // Called at the points where a run can be cut off (tests end the process
+    // there): "vor-zeile" before a line's work, "vor-commit" with the line's
+    // work and journal entry done but not committed, "nach-commit" after
+    // both committed, "nach-kopie" with a file copied and not yet entered,
+    // "nach-start" with a program started and not yet entered.
+    std::function<void(const QString &punkt, int zeile)> Haltepunkt;
 
     Ergebnis Starte();
 
@@ -84,16 +95,23 @@ private:
     void melde(const QString &caption, const QString &text, bool ok = false, bool oben = false);
     void schritt(int n = 1);
     QString datenbankversion();
-    void fuehreAus(const QString &zeile);
-    void datei(const QString &zeile);
-    void sql(const QString &zeile);
-    void importiere(const QString &schluessel, const QString &zeile);
-    void exe(const QString &zeile);
-    void registriereReport(const QString &datei, const QString &pfad);
+    void halt(const char *punkt, int nr);
+    void fuehreAus(const QString &zeile, int nr);
+    void datei(const QString &zeile, int nr);
+    void sql(const QString &zeile, int nr);
+    void importiere(const QString &schluessel, const QString &zeile, int nr);
+    void exe(const QString &zeile, int nr);
+    bool registriereReport(const QString &datei, const QString &pfad);
+    bool trageEin(int nr);
+    bool nachUnbekanntemCommit(int nr);
     void dialekt();
     bool stelleProgrammWiederHer();
-    QString m_journalKennung;
+    void grund(const QString &text);
+    QString m_kennung;          // the instruction file's journal identity
+    bool m_fortsetzung = false; // resuming a run that was cut off or failed
+    QSet<int> m_erledigt;       // lines entered in the journal
     QString m_anhalteGrund;
+    QStringList m_gruende;      // known causes of failures, for the final message
     bool m_wiederhergestellt = false;
 };
 }

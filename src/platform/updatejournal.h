@@ -1,0 +1,41 @@
+#pragma once
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+
+// The journal of an update run, kept in the main database so that a line's
+// work and its entry commit together: a run that is cut off or fails resumes
+// after its last committed line, and no line is applied twice. Written by the
+// update program, read by the main program to find an unfinished update.
+//
+// Table `VARNOUPDATEJOURNAL`: one row per completed line (KENNUNG, ZEILE).
+// KENNUNG identifies the instruction file (its SHA-256); line 1 is entered
+// when the run begins, so a begun run always has a row. The rows of a run
+// are deleted when it finishes without a failure.
+namespace UpdateJournal {
+
+// Identity of an instruction file: the hex SHA-256 of its bytes; empty when
+// the file cannot be read.
+QString Kennung(const QString &anweisungsDatei);
+
+// Creates the table when it is missing (own transaction).
+bool Anlegen(QSqlDatabase db, QString *fehler);
+
+// The lines entered for the run; a missing table means none.
+bool Erledigt(QSqlDatabase db, const QString &kennung, QSet<int> *zeilen, QString *fehler);
+
+// Enters a completed line. Runs in the transaction the caller has open on
+// db, so that it commits (or rolls back) with the line's own work.
+bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, QString *fehler);
+
+// A new run: the rows of other instruction files go and line 1 is entered,
+// in one transaction.
+bool Beginne(QSqlDatabase db, const QString &kennung, QString *fehler);
+
+// The run finished: its rows go (own transaction).
+bool Beende(QSqlDatabase db, const QString &kennung, QString *fehler);
+
+// Has the run of this instruction file begun and not finished? False when
+// the table or the file is missing.
+bool Offen(QSqlDatabase db, const QString &anweisungsDatei);
+}
