@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "platform/seams.h"
+#include "platform/settingsstore.h"
 #include "update/sqldialekt.h"
 #include "update/updatedateien.h"
 #include "update/updateglobals.h"
@@ -22,6 +23,8 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace VarnoUpdate;
@@ -89,6 +92,113 @@ class TestUpdateLauf : public QObject
     {
         form->BitBtnUpdateClick();
         return form->LetztesErgebnis;
+    }
+
+    // A table of the test's own without a key: a line applied twice shows.
+    void zeilenTabelle()
+    {
+        VarnoTest::exec(pruef, QStringLiteral("create table zeilen (name varchar(20), wert varchar(100))"));
+        VarnoTest::exec(pruef, QStringLiteral("insert into zeilen (name, wert) values ('zaehler', '')"));
+    }
+    int anzahl(const QString &name)
+    {
+        return VarnoTest::scalar(pruef, QStringLiteral("select count(*) from zeilen where name = ?"), {name}).toInt();
+    }
+    QString wert(const QString &name)
+    {
+        return VarnoTest::scalar(pruef, QStringLiteral("select wert from zeilen where name = ?"), {name}).toString();
+    }
+    int journal()
+    {
+        return VarnoTest::scalar(pruef, QStringLiteral("select count(*) from varnoupdatejournal")).toInt();
+    }
+    // After a cut-off and a re-run: every line of the file applied once.
+    void pruefeEinmalAngewendet(int uebungen)
+    {
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(anzahl(QStringLiteral("zaehler")), 1);
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 1);
+        const QString db = VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString();
+        QCOMPARE(db, QStringLiteral("5.99.0"));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+        // The program was replaced once: one backup, the old one.
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("backup/varno5_1")), dbVersion + QStringLiteral(".1"));
+        QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("backup/varno5_2")));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from uebung where nr = '901'")).toInt(),
+                 uebungen);
+        QCOMPARE(journal(), 0);
+    }
+
+    // Lines that write a little, then one that needs more room than the
+    // database's disk has left (and migrates the database in the same
+    // statement), so a full disk stops the migration.
+    void fuellAnweisungen()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        anweisungen(QStringLiteral(
+            "%V;\ndatei;varno5;varnoordner;\n"
+            "sql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+            "sql;%V;insert into zeilen (name) values ('einmal');\n"
+            "sql;%V;create table fuell (a integer, b varchar(8000));\n"
+            "sql;%V;execute block as declare i integer = 0; declare t varchar(8000); begin "
+            "while (i < 1500) do begin t = ''; while (char_length(t) < 7200) do "
+            "t = t || uuid_to_char(gen_uuid()); insert into fuell (a, b) values (:i, :t); i = i + 1; end "
+            "update softwareversion set datenbank = '5.99.0'; end\n"));
+    }
+
+    // The database moved to another place (the settings follow).
+    void legeDatenbankNach(const QString &pfad)
+    {
+        pruef.close();
+        dm->TrenneVarno();
+        QVERIFY(QFile::rename(g_Datenbank, pfad));
+        SettingsStore::setValue(QStringLiteral("Datenbank"), pfad);
+        form.reset();
+        form = std::make_unique<TFormVarnoUpdate>();
+        QVERIFY(form->FormCreate());
+        QCOMPARE(g_Datenbank, pfad);
+        pruef = VarnoTest::openEmbedded(g_Datenbank, QStringLiteral("pruef"));
+        QVERIFY(pruef.isOpen());
+    }
+    int m_platten = 0;
+
+    // The update run in a process of its own (this test program in its
+    // child role) on the same settings and database. halt "point:line"
+    // kills it there; dateiGrenze limits the size of every file it writes.
+    struct Kind
+    {
+        bool getoetet = false;
+        int code = -1;
+        QString ausgabe;
+    };
+    Kind updateImKind(const QString &halt, qint64 dateiGrenze = 0)
+    {
+        // The embedded engine: one process at a time on the file.
+        pruef.close();
+        dm->TrenneVarno();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VARNO_UPDATEKIND"), halt.isEmpty() ? QStringLiteral("-") : halt);
+        p.setProcessEnvironment(env);
+        if (dateiGrenze > 0)
+            p.setChildProcessModifier([dateiGrenze] {
+                ::signal(SIGXFSZ, SIG_IGN); // EFBIG instead of the signal, as a program that copes
+                const struct rlimit r = {rlim_t(dateiGrenze), rlim_t(dateiGrenze)};
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            });
+        p.start(QCoreApplication::applicationFilePath(), {});
+        Kind k;
+        // A busy machine may take long; the limit only keeps a hanging child from blocking the suite.
+        if (!p.waitForFinished(600000)) {
+            p.kill();
+            p.waitForFinished(-1);
+        }
+        k.getoetet = p.exitStatus() == QProcess::CrashExit;
+        k.code = p.exitCode();
+        k.ausgabe = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        pruef.open();
+        return k;
     }
 
 private slots:
@@ -438,69 +548,152 @@ private slots:
         anderes.waitForFinished();
     }
 
-    // The process dies at a progress step (thrown from the window's hook, so
-    // nothing after it runs): before the SQL line, after it, inside the
-    // catalogue import. The re-run resumes: no line that completed runs twice,
-    // and the program in place fits the database, so the main program's
-    // version gate lets it start.
+    // The update process is killed (SIGKILL, from the kernel, no clean-up)
+    // at each boundary of a line: before its work, with its work and journal
+    // entry done but not committed, after the commit; for the file line also
+    // between the copy and its entry. The re-run applies every line exactly
+    // once, and the program in place fits the database, so the main
+    // program's version gate lets it start.
     void getoetetUndFortgesetzt_data()
     {
-        QTest::addColumn<int>("schritt"); // 1 copy, 2 insert, 3 version, 4-5 import lines
-        QTest::addColumn<QString>("datenbankDanach");
-        QTest::addColumn<int>("fertig"); // lines the first run completed
-        QTest::newRow("vor der SQL-Zeile") << 2 << "%V" << 1;
-        QTest::newRow("nach der SQL-Zeile") << 3 << "%V" << 2;
-        QTest::newRow("im Katalog-Import") << 5 << "5.99.0" << 3;
+        QTest::addColumn<QString>("halt"); // point:line of the instruction file
+        QTest::addColumn<int>("einmal");   // rows of the insert after the kill
+        QTest::addColumn<QString>("zaehler");
+        QTest::addColumn<QString>("datenbank");
+        QTest::addColumn<int>("uebungen");
+        QTest::addColumn<QString>("programmDanach"); // version in place after the kill
+        QTest::addColumn<int>("fertig");       // lines entered in the journal
+        QTest::newRow("vor der Kopie") << "vor-zeile:2" << 0 << "" << "%V" << 0 << "%V.1" << 0;
+        QTest::newRow("kopiert, nicht eingetragen") << "nach-kopie:2" << 0 << "" << "%V" << 0 << "5.99.0.1" << 0;
+        QTest::newRow("kopiert und eingetragen") << "nach-commit:2" << 0 << "" << "%V" << 0 << "5.99.0.1" << 1;
+        QTest::newRow("vor dem insert") << "vor-zeile:3" << 0 << "" << "%V" << 0 << "5.99.0.1" << 1;
+        QTest::newRow("insert und eintrag, kein commit") << "vor-commit:3" << 0 << "" << "%V" << 0 << "5.99.0.1" << 1;
+        QTest::newRow("insert nach commit") << "nach-commit:3" << 1 << "" << "%V" << 0 << "5.99.0.1" << 2;
+        QTest::newRow("anhaengen, kein commit") << "vor-commit:4" << 1 << "" << "%V" << 0 << "5.99.0.1" << 2;
+        QTest::newRow("anhaengen nach commit") << "nach-commit:4" << 1 << "x" << "%V" << 0 << "5.99.0.1" << 3;
+        QTest::newRow("version nach commit") << "nach-commit:5" << 1 << "x" << "5.99.0" << 0 << "5.99.0.1" << 4;
+        QTest::newRow("import, kein commit") << "vor-commit:6" << 1 << "x" << "5.99.0" << 0 << "5.99.0.1" << 4;
+        QTest::newRow("import nach commit") << "nach-commit:6" << 1 << "x" << "5.99.0" << 2 << "5.99.0.1" << 5;
     }
     void getoetetUndFortgesetzt()
     {
-        QFETCH(int, schritt);
-        QFETCH(QString, datenbankDanach);
+        QFETCH(QString, halt);
+        QFETCH(int, einmal);
+        QFETCH(QString, zaehler);
+        QFETCH(QString, datenbank);
+        QFETCH(int, uebungen);
+        QFETCH(QString, programmDanach);
         QFETCH(int, fertig);
-        datenbankDanach.replace(QStringLiteral("%V"), dbVersion);
+        datenbank.replace(QStringLiteral("%V"), dbVersion);
+        programmDanach.replace(QStringLiteral("%V"), dbVersion);
+        zeilenTabelle();
         schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
         schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
         schreibe(UpdateOrdner() + QStringLiteral("neu.txt"),
                  CodePage::encode(QStringLiteral("901;A;1;01.01.2030;31.12.2099\n902;B;2;01.01.2030;31.12.2099\n")));
         anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\n"
-                                   "sql;%V;insert into varnoeinstellungen (name, einstellung) values ('einmal', 'x');\n"
+                                   "sql;%V;insert into zeilen (name) values ('einmal');\n"
+                                   "sql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
                                    "sql;%V;update softwareversion set datenbank='5.99.0';\n"
                                    "daten;5.99.0;neu.txt;2;\n"));
-        struct Getoetet {};
-        {
-            UpdateLauf l(dm.get());
-            int n = 0;
-            l.Schritt = [&](int) {
-                if (++n == schritt)
-                    throw Getoetet{};
-            };
-            bool tot = false;
-            try {
-                l.Starte();
-            } catch (const Getoetet &) {
-                tot = true;
-            }
-            QVERIFY(tot);
-        }
-        const QString einmal = QStringLiteral("select count(*) from varnoeinstellungen where name = 'einmal'");
-        QCOMPARE(VarnoTest::scalar(pruef, einmal).toInt(), schritt > 2 ? 1 : 0);
-        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
-                 datenbankDanach);
-        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from uebung where nr in ('901','902')")).toInt(), 0);
-        QVERIFY(QFile::exists(JournalDatei()));
 
-        QStringList gemeldet;
-        UpdateLauf l(dm.get());
-        l.Melde = [&](const QString &, const QString &text, bool, bool) { gemeldet << text; };
-        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
-        QCOMPARE(gemeldet, QStringList{QStringLiteral("Update ERFOLGREICH durchgeführt !!!")});
-        QCOMPARE(VarnoTest::scalar(pruef, einmal).toInt(), 1);
-        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from uebung where nr in ('901','902')")).toInt(), 2);
-        const QString db = VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString();
-        QCOMPARE(db, QStringLiteral("5.99.0"));
-        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")).section(QLatin1Char('.'), 0, 2), db);
+        const Kind k = updateImKind(halt);
+        QVERIFY2(k.getoetet, qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("HALT ") + halt), qPrintable(k.ausgabe));
+
+        QCOMPARE(anzahl(QStringLiteral("einmal")), einmal);
+        QCOMPARE(wert(QStringLiteral("zaehler")), zaehler);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(), datenbank);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from uebung where nr in ('901','902')")).toInt(),
+                 uebungen);
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), programmDanach);
+        QCOMPARE(journal(), fertig + 1);
+
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(letzteMeldung(), QStringLiteral("Varno-Update Meldung|Update ERFOLGREICH durchgeführt !!!|OK"));
+        pruefeEinmalAngewendet(1);
         QVERIFY(log().contains(QStringLiteral("Update wird fortgesetzt: %1 Zeilen sind bereits ausgeführt").arg(fertig)));
-        QVERIFY(!QFile::exists(JournalDatei()));
+        QCOMPARE(journal(), 0);
+
+        // A finished run leaves no journal: the next run is a new one.
+        meldungen.clear();
+        QCOMPARE(int(lauf()), int(UpdateLauf::NichtKomplett));
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 1);
+    }
+
+    // The database's disk runs full in the middle of the run (a small file
+    // system of its own): the line that needed the room fails, the old
+    // program cannot be put back (something stands in the way), and the
+    // message says both. The journal stays; once there is room the re-run
+    // applies the rest, and no line twice.
+    void datentraegerVoll()
+    {
+        const QString platte = VarnoTest::scratchDir() + QStringLiteral("/platte-") + QString::number(++m_platten);
+        QDir().mkpath(platte);
+        // Room for the database and a little more, not for the filling line.
+        const qint64 kb = (QFileInfo(g_Datenbank).size() >> 10) + 4096;
+        if (::geteuid() != 0
+            || QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                  QStringLiteral("size=%1k").arg(kb), QStringLiteral("tmpfs"), platte})
+                   != 0)
+            QSKIP("mounting a small file system is not permitted here; dateigrenzeImKind covers a full disk");
+        const auto aushaengen = qScopeGuard([&] {
+            if (pruef.isOpen())
+                pruef.close();
+            dm->TrenneVarno();
+            QProcess::execute(QStringLiteral("umount"), {platte});
+        });
+        legeDatenbankNach(platte + QStringLiteral("/varno.gdb"));
+        zeilenTabelle();
+        fuellAnweisungen();
+        // Something stands where the old program would be put back.
+        const QString hindernis = g_Ordner + QStringLiteral("varno5.varnoupdate-neu");
+        UpdateLauf l(dm.get());
+        l.Haltepunkt = [&](const QString &punkt, int zeile) {
+            if (punkt == QLatin1String("nach-commit") && zeile == 2)
+                QDir().mkpath(hindernis + QStringLiteral("/im-weg"));
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.startsWith(QStringLiteral("Update FEHLERHAFT durchgeführt !\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Der Datenträger der Datenbank ist voll.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Das bisherige Programm konnte NICHT wiederhergestellt werden")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("bereits ausgeführte Zeilen werden dabei nicht wiederholt")));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 0);
+        QCOMPARE(journal(), 5); // the start and lines 2 to 5
+
+        QVERIFY(QDir(hindernis).removeRecursively());
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,size=96m"),
+                                                             platte}),
+                 0);
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        pruefeEinmalAngewendet(0);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 1500);
+    }
+
+    // The same with the kernel's file size limit on the update process
+    // (RLIMIT_FSIZE): the database file cannot grow, the process gets EFBIG
+    // on the write and its message says so; the re-run applies every line once.
+    void dateigrenzeImKind()
+    {
+        zeilenTabelle();
+        fuellAnweisungen();
+        const qint64 grenze = QFileInfo(g_Datenbank).size() + (4 << 20);
+        const Kind k = updateImKind(QString(), grenze);
+        QVERIFY2(!k.getoetet && k.code == int(UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update FEHLERHAFT durchgeführt !")), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("Die Datenbankdatei hat die Größengrenze des Systems erreicht.")),
+                 qPrintable(k.ausgabe));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 0);
+
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        pruefeEinmalAngewendet(0);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 1500);
     }
 
     // A program folder the run cannot write: nothing runs, nothing migrates,
@@ -589,5 +782,45 @@ QString TestUpdateLauf::ReportVersion(const QString &pfad)
     return ReportFile::version(pfad);
 }
 
-VARNO_TEST_MAIN(TestUpdateLauf)
+// The child role: one update run on the settings and database of the
+// parent; at the point named in VARNO_UPDATEKIND ("point:line") it reports
+// and dies by SIGKILL. Messages go to the standard output.
+static int updateKind(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    RecordingSeams seams;
+    Seams::install(&seams);
+    TFormVarnoUpdate form;
+    if (!form.FormCreate())
+        return 100;
+    TDMVarnoUpdate dm;
+    UpdateLauf lauf(&dm);
+    const QStringList halt = qEnvironmentVariable("VARNO_UPDATEKIND").split(QLatin1Char(':'));
+    lauf.Haltepunkt = [&](const QString &punkt, int zeile) {
+        if (halt.size() == 2 && punkt == halt.at(0) && zeile == halt.at(1).toInt()) {
+            const QByteArray b = "HALT " + punkt.toLatin1() + ':' + QByteArray::number(zeile) + '\n';
+            if (::write(STDOUT_FILENO, b.constData(), size_t(b.size())) < 0)
+                return;
+            ::raise(SIGKILL);
+        }
+    };
+    lauf.Melde = [](const QString &, const QString &text, bool, bool) {
+        const QByteArray b = "MELDUNG " + text.toUtf8() + '\n';
+        if (::write(STDOUT_FILENO, b.constData(), size_t(b.size())) < 0)
+            return;
+    };
+    return int(lauf.Starte());
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("VARNO_UPDATEKIND"))
+        return updateKind(argc, argv);
+    VarnoTest::initEnvironment();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestUpdateLauf tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_updatelauf.moc"
