@@ -9,6 +9,7 @@
 #include "varnoapp.h"
 #include "core/varnodatmodib.h"
 #include "core/vndatenbank.h"
+#include "core/unfertigesupdate.h"
 #include "core/vnupdate.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
@@ -782,7 +783,27 @@ bool TFormVarno50::DatenbankOeffnen()
             datenbankVersion = q.value(QStringLiteral("DATENBANK")).toString().trimmed();
     }
     const QString programmDatei = g_Ordner + QStringLiteral("varno5");
-    if (datenbankVersion.isEmpty() || datenbankVersion != FileVersion::shortOf(FileVersion::readCached(programmDatei))) {
+    const QString programmVersion = FileVersion::shortOf(FileVersion::readCached(programmDatei));
+    if (datenbankVersion.isEmpty() || datenbankVersion != programmVersion) {
+        // An update that was cut off is finished from the update folder,
+        // without the internet.
+        if (ProgrammNeuerAlsDatenbank(programmVersion, datenbankVersion) && UnfertigesUpdate(DMVarnoIB->IBDBVarno())) {
+            TFormLoeschAbfrage fertig(this);
+            fertig.TeamViewer = true;
+            fertig.setWindowTitle(QStringLiteral("Varno-Meldung"));
+            QPalette pal = fertig.LLoeschAbfrage->palette();
+            pal.setColor(QPalette::WindowText, Qt::red);
+            fertig.LLoeschAbfrage->setPalette(pal);
+            fertig.LLoeschAbfrage->setText(QStringLiteral("Varno-Version ist ") + g_Programmversion
+                                           + QStringLiteral(" Datenbank-Version ist ") + datenbankVersion
+                                           + QStringLiteral("\n\r") + QStringLiteral("Ein Update wurde NICHT beendet.")
+                                           + QStringLiteral("\n\r")
+                                           + QStringLiteral("Wollen Sie das Update jetzt abschließen?"));
+            if (fertig.ShowModal() == mrYes) {
+                StarteVarnoUpdate();
+                return false;
+            }
+        }
         TFormLoeschAbfrage frage(this);
         frage.TeamViewer = true;
         frage.setWindowTitle(QStringLiteral("Varno-Meldung"));

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
+#include "platform/updatejournal.h"
 #include "hauptfenstertest.h"
 #include "varnotest.h"
 
@@ -275,6 +276,85 @@ private slots:
             QSqlDatabase db = pruefDb();
             QVERIFY(VarnoTest::scalar(db, QStringLiteral("select version from softwareversion")).isNull());
         }
+    }
+
+    // An update that was cut off (its program and instruction file in the
+    // update folder, its journal in the database) is offered for finishing
+    // before the internet update; yes starts the update program from the
+    // update folder, which resumes the run.
+    void unfertigesUpdate_data()
+    {
+        QTest::addColumn<QString>("datenbank");
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<bool>("updateProgramm");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<int>("fragen");   // questions asked
+        QTest::addColumn<bool>("gestartet"); // the update program started
+        QTest::newRow("ja: update-programm startet") << "5.0.0" << true << true << int(mrYes) << 1 << true;
+        QTest::newRow("nein: dann internet-update") << "5.0.0" << true << true << int(mrNo) << 2 << false;
+        QTest::newRow("nie begonnen") << "5.0.0" << false << true << int(mrYes) << 1 << false;
+        QTest::newRow("ohne update-programm") << "5.0.0" << true << false << int(mrYes) << 1 << false;
+        QTest::newRow("datenbank neuer") << "99.0.0" << true << true << int(mrYes) << 1 << false;
+    }
+    void unfertigesUpdate()
+    {
+        QFETCH(QString, datenbank);
+        QFETCH(bool, journal);
+        QFETCH(bool, updateProgramm);
+        QFETCH(int, antwort);
+        QFETCH(int, fragen);
+        QFETCH(bool, gestartet);
+        neueInstallation();
+        const QString update = ordner + QStringLiteral("update/");
+        QDir().mkpath(update);
+        if (updateProgramm)
+            QVERIFY(QFile::copy(ordner + QStringLiteral("varnoupdate"), update + QStringLiteral("VarnoUpdate")));
+        {
+            QFile f(update + QStringLiteral("varno.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("5.0.0;\nsql;5.0.0;update softwareversion set datenbank='5.1.0';\n");
+        }
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("update softwareversion set datenbank=?"), {datenbank});
+            if (journal) {
+                QString fehler;
+                const QString kennung = UpdateJournal::Kennung(update + QStringLiteral("varno.txt"));
+                QVERIFY2(UpdateJournal::Anlegen(db, &fehler) && UpdateJournal::Beginne(db, kennung, &fehler),
+                         qPrintable(fehler));
+            }
+            db.close();
+        }
+        QStringList texte;
+        seams.onModal = [&](QDialog *d) {
+            if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
+                texte << d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
+                return texte.size() == 1 ? antwort : int(mrNo);
+            }
+            return int(mrCancel);
+        };
+        starteFenster();
+        w->FormActivate();
+
+        QCOMPARE(texte.size(), fragen);
+        const QString kopf = QStringLiteral("Varno-Version ist ") + QStringLiteral(VARNO_FILE_VERSION)
+                             + QStringLiteral(" Datenbank-Version ist ") + datenbank + QStringLiteral("\n\r");
+        const QString internet = kopf + QStringLiteral("Wollen Sie ein Internet-Update durchführen?");
+        const QString abschliessen = kopf + QStringLiteral("Ein Update wurde NICHT beendet.\n\r"
+                                                           "Wollen Sie das Update jetzt abschließen?");
+        if (journal && updateProgramm && datenbank == QLatin1String("5.0.0"))
+            QCOMPARE(texte.first(), abschliessen);
+        else
+            QCOMPARE(texte.first(), internet);
+        if (fragen == 2)
+            QCOMPARE(texte.last(), internet);
+        const auto starts = seams.callsOf(QStringLiteral("process"));
+        QCOMPARE(starts.size(), gestartet ? 1 : 0);
+        if (gestartet) {
+            QCOMPARE(starts.first().what, update + QStringLiteral("VarnoUpdate"));
+            QCOMPARE(starts.first().detail, QStringList{update});
+        }
+        QVERIFY(seams.endRequested());
     }
 
     // --- activation ---
