@@ -696,6 +696,59 @@ private slots:
         QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 1500);
     }
 
+    // The report folder becomes unwritable after the checks, in the middle of
+    // the run: the copy fails, the message names the folder, the journal
+    // stays; once the folder is writable again the re-run copies the
+    // template and does not repeat the SQL line before it.
+    void reportordnerWirdUnbeschreibbar()
+    {
+        zeilenTabelle();
+        QDir().mkpath(g_Reportordner);
+        schreibe(UpdateOrdner() + QStringLiteral("meldebogen.fr3"), report(QStringLiteral("neu"), 2, 3));
+        anweisungen(QStringLiteral("%V;\nsql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+                                   "datei;meldebogen.fr3;reportordner;\n"));
+        const QString ordner = QDir::cleanPath(g_Reportordner);
+        bool gesperrt = false;
+        const auto entsperren = qScopeGuard([&] {
+            if (gesperrt)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), ordner});
+            QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        UpdateLauf l(dm.get());
+        bool sperreGescheitert = false;
+        l.Haltepunkt = [&](const QString &punkt, int zeile) {
+            if (punkt != QLatin1String("vor-zeile") || zeile != 3)
+                return;
+            // As root a folder's rights do not stop writes; the immutable flag does.
+            if (::geteuid() == 0)
+                sperreGescheitert = !(gesperrt = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), ordner}) == 0);
+            else
+                QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner);
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
+        const UpdateLauf::Ergebnis e = l.Starte();
+        if (sperreGescheitert)
+            QSKIP("the immutable flag is not available here");
+        QCOMPARE(int(e), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.contains(QStringLiteral("meldebogen.fr3 konnte NICHT kopiert werden. Der Ordner ") + g_Reportordner
+                               + QStringLiteral(" ist NICHT beschreibbar.")),
+                 qPrintable(text));
+        QCOMPARE(journal(), 2);
+
+        if (gesperrt)
+            QCOMPARE(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), ordner}), 0);
+        gesperrt = false;
+        QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(ReportVersion(g_Reportordner + QStringLiteral("meldebogen.fr3")), QStringLiteral("2.3.0.1"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select nummer from reportversion where name = ?"),
+                                   {QStringLiteral("meldebogen.fr3")}).toString(),
+                 QStringLiteral("2.3.0.1"));
+        QCOMPARE(journal(), 0);
+    }
+
     // A program folder the run cannot write: nothing runs, nothing migrates,
     // the old program stays, and the message names the folder. As root a
     // folder's rights do not stop writes; the immutable flag does.
