@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryFile>
@@ -35,7 +34,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -535,11 +533,15 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
 
     BeendeProzess(programmDatei());
 
+    int fehlerNr = 0;
     if (QFileInfo::exists(programmDatei()) && QFileInfo::exists(neuesProgramm)
         && HoleVersionsnummer(programmDatei()) < HoleVersionsnummer(neuesProgramm)
-        && !KopiereDatei(programmDatei(), g_Ordner + QStringLiteral("varno5bak"))) {
+        && !KopiereDatei(programmDatei(), g_Ordner + QStringLiteral("varno5bak"), &fehlerNr)) {
         SchreibeUpdateLog(QStringLiteral("varno5bak konnte NICHT kopiert werden"));
         Fehlerfrei = false;
+        if (!SchreibGrund(fehlerNr, g_Ordner).isEmpty())
+            grund(QStringLiteral("Die Sicherung varno5bak konnte NICHT angelegt werden. ")
+                  + SchreibGrund(fehlerNr, g_Ordner));
     }
 
     SchreibeUpdateLog(QString());
