@@ -180,7 +180,7 @@ QString curlText(CURLcode code)
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("Servername nicht gefunden");
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Verbindung abgewiesen");
+        return QStringLiteral("Verbindung abgewiesen oder Server nicht erreichbar");
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("keine Antwort");
     case CURLE_PEER_FAILED_VERIFICATION:
