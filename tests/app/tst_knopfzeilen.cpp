@@ -3,6 +3,7 @@
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
+#include "app/varno.h"
 #include "core/info.h"
 #include "core/vndatenbank.h"
 #include "core/vnfehler.h"
@@ -49,6 +50,7 @@
 #include "update/vnprotokoll.h"
 #include "update/vnupdate.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QScreen>
@@ -186,7 +188,7 @@ private slots:
     }
 
     // Every dialog opened on a 1024 × 768 screen lies inside its available
-    // area with every button of its own fully to be seen.
+    // area with every button of its own (push, tool, radio, check) fully to be seen.
     void imBildschirm_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -196,6 +198,7 @@ private slots:
             QTest::newRow(qPrintable(name)) << name;
         QTest::newRow("Vorschau") << QStringLiteral("Vorschau");
         QTest::newRow("VarnoUpdate") << QStringLiteral("VarnoUpdate");
+        QTest::newRow("Hauptfenster") << QStringLiteral("Hauptfenster");
     }
     void imBildschirm()
     {
@@ -214,6 +217,8 @@ private slots:
             d.reset(new ReportPreview(&bericht));
         } else if (dialog == QLatin1String("VarnoUpdate")) {
             d.reset(new VarnoUpdate::TFormVarnoUpdate);
+        } else if (dialog == QLatin1String("Hauptfenster")) {
+            d.reset(new TFormVarno50);
         } else if (dialoge().count(dialog)) {
             d.reset(dialoge().at(dialog)());
         } else {
@@ -225,7 +230,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(d->frameGeometry().width()).arg(d->frameGeometry().height())
                                 .arg(d->frameGeometry().x()).arg(d->frameGeometry().y())));
         int knoepfe = 0;
-        for (QPushButton *b : d->findChildren<QPushButton *>()) {
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || b->window() != d.get())
                 continue;
             bool gerollt = false; // inside a list or scroll area: scrolled there
@@ -240,7 +245,7 @@ private slots:
         }
         if (auto *ok = d->findChild<QPushButton *>(QStringLiteral("BitBtnOK")); ok && ok->isVisible())
             QVERIFY(frei.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
-        QVERIFY(knoepfe > 0 || dialog == QLatin1String("Vorschau"));
+        QVERIFY(knoepfe > 0);
         d->close();
     }
 
