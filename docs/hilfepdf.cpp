@@ -1,11 +1,14 @@
 // Turns the user guide (HTML) into varno.pdf at build time:
 //   varnohilfepdf <quelle.html> <ziel.pdf>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -24,10 +27,22 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s kann nicht gelesen werden\n", argv[1]);
         return 1;
     }
+    // Pictures are named relative to the HTML file (bilder/...); the printed
+    // copy of the document finds them only by their full path.
+    const QDir ordner = QFileInfo(quelle.fileName()).absoluteDir();
+    QString html = QString::fromUtf8(quelle.readAll());
+    static const QRegularExpression bild(QStringLiteral("<img src=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch &m : bild.globalMatch(html)) {
+        const QString pfad = ordner.absoluteFilePath(m.captured(1));
+        if (!QFileInfo(pfad).isFile()) {
+            std::fprintf(stderr, "Bild %s fehlt\n", qPrintable(pfad));
+            return 1;
+        }
+        html.replace(m.captured(0), QStringLiteral("<img src=\"%1\"").arg(pfad));
+    }
     QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(quelle.readAll()));
+    doc.setHtml(html);
     doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-
     QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
     pdf.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
     pdf.setCreator(QStringLiteral("Varno 5"));

@@ -3,6 +3,7 @@
 #include "platform/dbconnect.h"
 #include "platform/programmsignale.h"
 #include "platform/qttranslations.h"
+#include "platform/screenfit.h"
 #include "platform/seams.h"
 #include "varno.h"
 #include "platform/settingsstore.h"
@@ -34,6 +35,7 @@ int VarnoApp::run(int argc, char *argv[])
         QApplication::setStyle(s);
     app.setApplicationName(QStringLiteral("Varno 5"));
     QtTranslations::installGerman();
+    ScreenFit::install(); // every window inside the screen, also on 1024 × 768
 
     int rc = 0;
     auto dmHalter = std::make_unique<TDMVarnoIB>();

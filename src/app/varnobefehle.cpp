@@ -626,7 +626,9 @@ void TFormVarno50::SBMusikClick()
         return;
     }
     f.close();
-    Seams::get().openUrl(QUrl::fromLocalFile(datei));
+    const QString fehler = OeffneDatei(datei);
+    if (!fehler.isEmpty())
+        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), fehler);
 }
 
 void TFormVarno50::UebungenExportierenClick()

@@ -335,11 +335,13 @@ bool TDMVarnoIB::SetzeVarnoEinstellungen(const QString &NameEinstellungen, const
 
 void TDMVarnoIB::Hilfe(const QString &Dateiname)
 {
-    if (QFile::exists(Dateiname)) {
-        Seams::get().openUrl(QUrl::fromLocalFile(Dateiname));
+    if (!QFile::exists(Dateiname)) {
+        TFormFehler::Zeige(nullptr, QStringLiteral("Hilfe   -   Meldung"), Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"));
         return;
     }
-    TFormFehler::Zeige(nullptr, QStringLiteral("Hilfe   -   Meldung"), Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"));
+    const QString fehler = OeffneDatei(Dateiname);
+    if (!fehler.isEmpty())
+        TFormFehler::Zeige(nullptr, QStringLiteral("Hilfe   -   Meldung"), fehler);
 }
 
 bool TDMVarnoIB::ReportOK(const QString &Report, QString &Ordner)

@@ -187,7 +187,9 @@ void TFormDatenbank::SBTeamViewerClick()
     if (QFile::exists(tool)) {
         // A running TeamViewer of this user is its own business here; the quick
         // support tool is opened beside it.
-        Seams::get().openUrl(QUrl::fromLocalFile(tool));
+        const QString fehler = OeffneDatei(tool);
+        if (!fehler.isEmpty())
+            TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"), fehler);
         return;
     }
     TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"),

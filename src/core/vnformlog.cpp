@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -52,12 +51,7 @@ QString TFormLog::LeseText(const QString &datei)
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = f.readAll();
-    if (const auto enc = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder dec(*enc); // drops the byte-order mark
-        return dec(bytes);
-    }
-    return CodePage::decode(bytes);
+    return CodePage::decodeText(f.readAll());
 }
 
 void TFormLog::LadeDatei(const QString &datei)

@@ -20,7 +20,7 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
 
-    // Loads a file: UTF-8 or UTF-16 with byte-order mark, otherwise windows-1252.
+    // Loads a file: by its byte-order mark, valid UTF-8 as UTF-8, otherwise windows-1252.
     void LadeDatei(const QString &datei);
     static QString LeseText(const QString &datei);
 

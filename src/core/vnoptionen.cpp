@@ -420,15 +420,16 @@ void TFormOptionen::BitBtnTestmailClick()
         konto.user = EBenutzer->text();
         konto.password = EKennwort->text();
     }
+    SmtpClient client(konto);
     SmtpClient::Result r;
     {
         WarteCursor warten;
-        r = SmtpClient(konto).testLogin();
+        r = client.testLoginWaiting();
     }
     if (r == SmtpClient::Result::Ok)
         TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung OK!!!"), Qt::red, true);
     else
-        TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung NICHT OK!!!"));
+        TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung NICHT OK!!!\n") + client.errorText());
 }
 
 bool TFormOptionen::Speichern(QString *fehler)

@@ -9,6 +9,19 @@ QString CodePage::decode(const QByteArray &bytes, const char *codepage)
     return d(bytes);
 }
 
+QString CodePage::decodeText(const QByteArray &bytes, const char *codepage)
+{
+    if (const auto bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder d(*bom); // drops the mark
+        return d(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decode(bytes, codepage);
+}
+
 QByteArray CodePage::encode(const QString &text, const char *codepage)
 {
     QStringEncoder e(codepage);

@@ -44,8 +44,9 @@ MeldungsDialog::MeldungsDialog(QWidget *owner, const Masse &masse)
 void MeldungsDialog::SetzeKnopfAbbrechen()
 {
     BitBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
-    BitBtnAbbrechen->setDefault(false);
-    BitBtnAbbrechen->setAutoDefault(false);
+    // The one button is the default of either kind: Enter closes every message.
+    BitBtnAbbrechen->setAutoDefault(true);
+    BitBtnAbbrechen->setDefault(true);
     disconnect(BitBtnAbbrechen, &QPushButton::clicked, nullptr, nullptr);
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -53,6 +54,7 @@ void MeldungsDialog::SetzeKnopfAbbrechen()
 void MeldungsDialog::SetzeKnopfOK()
 {
     BitBtnAbbrechen->setText(QStringLiteral("OK"));
+    BitBtnAbbrechen->setAutoDefault(true);
     BitBtnAbbrechen->setDefault(true);
     disconnect(BitBtnAbbrechen, &QPushButton::clicked, nullptr, nullptr);
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrOk); });

@@ -29,7 +29,7 @@ public:
     QLabel *LFehler;
     QPushButton *BitBtnAbbrechen;
 
-    // Button kinds: cancel ("Abbrechen", Escape) or OK ("OK", Enter).
+    // Button kinds: cancel ("Abbrechen") or OK ("OK"); Enter and Escape close either.
     void SetzeKnopfOK();
     void SetzeKnopfAbbrechen();
 

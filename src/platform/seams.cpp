@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -33,6 +35,15 @@ QString Seams::directory(QWidget *parent, const QString &caption, const QString 
 }
 
 bool Seams::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+QString OeffneDatei(const QString &datei)
+{
+    const QString pfad = QDir::cleanPath(QFileInfo(datei).absoluteFilePath());
+    if (Seams::get().openUrl(QUrl::fromLocalFile(pfad)))
+        return {};
+    return QDir::toNativeSeparators(pfad)
+           + QStringLiteral(" kann NICHT geöffnet werden: kein Programm zum Öffnen eingerichtet (xdg-utils) !!!");
+}
 
 bool Seams::startProcess(const QString &program, const QStringList &arguments, const QString &workingDirectory)
 {

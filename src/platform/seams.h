@@ -47,6 +47,11 @@ protected:
     int m_endCode = 0;
 };
 
+// Opens a local file with the program the desktop assigns to it, through the
+// shell-open seam. Empty when the launcher took the file, otherwise the German
+// reason naming the file's full path (no launcher such as xdg-open installed).
+QString OeffneDatei(const QString &datei);
+
 // The recording seams of the tests.
 class RecordingSeams : public Seams
 {

@@ -5,19 +5,24 @@
 #include "secretbox.h"
 #include "settingsstore.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <memory>
+
 namespace {
 int g_connectMs = 15000;
 int g_responseMs = 60000;
+int g_testMs = 20000; // the whole login test, so that a silent server cannot hold it long
 
 bool curlReady()
 {
@@ -168,10 +173,31 @@ QByteArray dateHeader(const QDateTime &now)
     return (QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zone).toLatin1();
 }
 
-QString curlText(CURLcode code, const char *buffer)
+// The reason in German; libcurl's own text is English and stays out.
+QString curlText(CURLcode code)
 {
-    const QString detail = QString::fromUtf8(buffer).trimmed();
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Servername nicht gefunden");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Verbindung abgewiesen oder Server nicht erreichbar");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("keine Antwort");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("Zertifikat nicht vertrauenswürdig oder für einen anderen Namen");
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Zertifikatsdatei nicht lesbar");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+        return QStringLiteral("TLS-Aushandlung gescheitert");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("Verbindung unterbrochen");
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("unerwartete Antwort");
+    default:
+        return QStringLiteral("unbekannter Fehler (libcurl %1)").arg(int(code));
+    }
 }
 }
 
@@ -234,12 +260,27 @@ void SmtpClient::setTimeouts(int connectMs, int responseMs)
     g_responseMs = responseMs;
 }
 
+void SmtpClient::setTestTimeout(int ms) { g_testMs = ms; }
+int SmtpClient::testTimeoutMs() { return g_testMs; }
+
 int SmtpClient::connectTimeoutMs() { return g_connectMs; }
 int SmtpClient::responseTimeoutMs() { return g_responseMs; }
 
 SmtpClient::Result SmtpClient::testLogin()
 {
     return run(nullptr);
+}
+
+SmtpClient::Result SmtpClient::testLoginWaiting()
+{
+    Result r = Result::ConnectFailed;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([this, &r] { r = testLogin(); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    return r;
 }
 
 SmtpClient::Result SmtpClient::send(const SmtpMessage &message)
@@ -348,7 +389,6 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     const QByteArray user = m_account.user.toUtf8();
     QByteArray password = m_account.password.toUtf8();
     const QByteArray caFile = QFile::encodeName(Endpoints::caFile());
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
     Conversation conversation;
     struct curl_slist *recipients = nullptr;
     QByteArray from;
@@ -357,14 +397,13 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(g_connectMs));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(qMax(1, g_responseMs / 1000)));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(qMax(1, g_responseMs / 1000)));
     if (!message)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(g_connectMs + 2 * g_responseMs));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(qMin(g_testMs, g_connectMs + 2 * g_responseMs)));
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(startTls || implicit ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -423,7 +462,7 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CIPHER:
-        return finish(Result::TlsFailed, QStringLiteral("TLS mit %1 fehlgeschlagen: %2").arg(where, curlText(code, errorBuffer)));
+        return finish(Result::TlsFailed, QStringLiteral("TLS mit %1 fehlgeschlagen: %2").arg(where, curlText(code)));
     case CURLE_LOGIN_DENIED:
         return finish(Result::LoginFailed, QStringLiteral("Anmeldung an %1 abgelehnt%2").arg(where, reply));
     case CURLE_SEND_ERROR:
@@ -433,11 +472,11 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     case CURLE_WEIRD_SERVER_REPLY:
         if (message && !conversation.refusal.isEmpty())
             return finish(Result::SendFailed, QStringLiteral("Mail an %1 abgelehnt%2").arg(where, reply));
-        return finish(Result::ConnectFailed, QStringLiteral("Verbindung zu %1 gestört: %2%3").arg(where, curlText(code, errorBuffer), reply));
+        return finish(Result::ConnectFailed, QStringLiteral("Verbindung zu %1 gestört: %2%3").arg(where, curlText(code), reply));
     default:
         if (message && (code == CURLE_SEND_FAIL_REWIND || code == CURLE_ABORTED_BY_CALLBACK))
-            return finish(Result::SendFailed, QStringLiteral("Mail an %1 abgebrochen: %2").arg(where, curlText(code, errorBuffer)));
-        return finish(Result::ConnectFailed, QStringLiteral("Verbindung zu %1 fehlgeschlagen: %2%3").arg(where, curlText(code, errorBuffer), reply));
+            return finish(Result::SendFailed, QStringLiteral("Mail an %1 abgebrochen: %2").arg(where, curlText(code)));
+        return finish(Result::ConnectFailed, QStringLiteral("Verbindung zu %1 fehlgeschlagen: %2%3").arg(where, curlText(code), reply));
     }
     // libcurl goes on silently when the server offers no login; a user that
     // was not logged in must not count as tested.

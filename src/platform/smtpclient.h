@@ -63,8 +63,11 @@ public:
     explicit SmtpClient(const SmtpAccount &account);
 
     // Connects and logs in, proves the login by a NOOP, and leaves.
-    // Sends no mail.
+    // Sends no mail; gives up after testTimeoutMs().
     Result testLogin();
+    // The same test in a thread of its own while this thread's events go on
+    // (painting, the wait cursor, timers); the user's input waits until it ends.
+    Result testLoginWaiting();
     // Connects, logs in (when the account has a user) and sends one mail.
     Result send(const SmtpMessage &message);
 
@@ -79,6 +82,9 @@ public:
     static void setTimeouts(int connectMs, int responseMs);
     static int connectTimeoutMs();
     static int responseTimeoutMs();
+    // The longest a login test may take in all (milliseconds).
+    static void setTestTimeout(int ms);
+    static int testTimeoutMs();
 
 private:
     Result run(const SmtpMessage *message);

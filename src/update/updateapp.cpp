@@ -5,6 +5,7 @@
 
 #include "platform/dbconnect.h"
 #include "platform/qttranslations.h"
+#include "platform/screenfit.h"
 #include "platform/programmsignale.h"
 #include "platform/seams.h"
 
@@ -27,6 +28,7 @@ int UpdateApp::run(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Varno-Update"));
     app.setApplicationDisplayName(QStringLiteral("Varno-Update"));
     QtTranslations::installGerman();
+    ScreenFit::install(); // every window inside the screen, also on 1024 × 768
     if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(s);
     int rc = 0;

@@ -90,14 +90,19 @@ QString TDMVarnoUpdate::Lesefeld(int feldnummer, const QString &t) const
 
 void TDMVarnoUpdate::Hilfe(const QString &Dateiname, QWidget *owner)
 {
-    if (QFile::exists(Dateiname)) {
-        Seams::get().openUrl(QUrl::fromLocalFile(Dateiname));
+    const bool vorhanden = QFile::exists(Dateiname);
+    const QString fehler = vorhanden ? OeffneDatei(Dateiname) : QString();
+    if (vorhanden && fehler.isEmpty())
         return;
-    }
     TFormFehler f(owner);
     f.setWindowTitle(QStringLiteral("Update-Hilfe Meldung"));
-    f.LFehler->setText(Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"));
-    f.LFehler->setGeometry(f.LFehler->x(), 65, 250, f.LFehler->height());
+    if (vorhanden) { // no launcher: the longer reason gets the panel's height
+        f.LFehler->setText(fehler);
+        f.LFehler->setGeometry(f.LFehler->x(), 20, f.LFehler->width(), 100);
+    } else {
+        f.LFehler->setText(Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"));
+        f.LFehler->setGeometry(f.LFehler->x(), 65, 250, f.LFehler->height());
+    }
     f.SetzeKnopfOK();
     f.ShowModal();
 }

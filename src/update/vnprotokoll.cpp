@@ -20,7 +20,7 @@ bool LeseText(const QString &datei, QString *text)
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    *text = CodePage::decode(f.readAll());
+    *text = CodePage::decodeText(f.readAll());
     return true;
 }
 

@@ -169,26 +169,36 @@ private slots:
         QTest::addColumn<QString>("aktion");
         QTest::addColumn<QString>("datei");
         QTest::addColumn<bool>("vorhanden");
-        QTest::newRow("Hilfe") << "VarnoHilfe" << "varno.pdf" << true;
-        QTest::newRow("Hilfe fehlt") << "VarnoHilfe" << "varno.pdf" << false;
-        QTest::newRow("Kunstrad") << "Kunstradreglement20221" << "ReglementKunstrad2026.pdf" << true;
-        QTest::newRow("Einrad fehlt") << "Einradreglement20201" << "reglement_einrad_2022.pdf" << false;
+        QTest::addColumn<bool>("starter"); // the desktop has a launcher (xdg-open)
+        QTest::newRow("Hilfe") << "VarnoHilfe" << "varno.pdf" << true << true;
+        QTest::newRow("Hilfe fehlt") << "VarnoHilfe" << "varno.pdf" << false << true;
+        QTest::newRow("Hilfe ohne Starter") << "VarnoHilfe" << "varno.pdf" << true << false;
+        QTest::newRow("Kunstrad") << "Kunstradreglement20221" << "ReglementKunstrad2026.pdf" << true << true;
+        QTest::newRow("Kunstrad ohne Starter") << "Kunstradreglement20221" << "ReglementKunstrad2026.pdf" << true << false;
+        QTest::newRow("Einrad fehlt") << "Einradreglement20201" << "reglement_einrad_2022.pdf" << false << true;
     }
     void hilfedateien()
     {
         QFETCH(QString, aktion);
         QFETCH(QString, datei);
         QFETCH(bool, vorhanden);
+        QFETCH(bool, starter);
         const QString pfad = ordner + datei;
         QFile::remove(pfad);
         if (vorhanden) {
             QFile f(pfad);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
+        seams.urlAnswer = starter;
         w->findChild<QAction *>(aktion)->trigger();
         if (vorhanden) {
             QCOMPARE(aufrufe(QStringLiteral("url")), QStringList{QUrl::fromLocalFile(pfad).toString()});
-            QCOMPARE(meldungen, QStringList{});
+            if (starter)
+                QCOMPARE(meldungen, QStringList{});
+            else
+                QCOMPARE(meldungen, QStringList{QStringLiteral("Hilfe   -   Meldung|") + pfad
+                                                + QStringLiteral(" kann NICHT geöffnet werden: kein Programm zum Öffnen"
+                                                                 " eingerichtet (xdg-utils) !!!")});
         } else {
             QVERIFY(aufrufe(QStringLiteral("url")).isEmpty());
             QCOMPARE(meldungen.size(), 1);

@@ -422,6 +422,69 @@ private slots:
                                                     : QStringLiteral("Internetverbindung NICHT aktiv"));
     }
 
+    // The README's set-up for a machine without outside access: its settings
+    // file lines applied as they stand and the update check cleared as it says.
+    // The program then starts without a message; with the echo host alone the
+    // update check runs against the unreachable update address and complains.
+    void offlineNachReadme_data()
+    {
+        QTest::addColumn<bool>("updatePruefungAus");
+        QTest::newRow("wie im README") << true;
+        QTest::newRow("nur der Echo-Host") << false;
+    }
+    void offlineNachReadme()
+    {
+        QFETCH(bool, updatePruefungAus);
+        beantworteDialoge();
+        QFile readme(QStringLiteral(VARNO_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype anfang = text.indexOf(QStringLiteral("## Offline\n"));
+        QVERIFY(anfang >= 0);
+        const QString abschnitt = text.mid(anfang, text.indexOf(QStringLiteral("\n## "), anfang + 1) - anfang);
+        QVERIFY2(abschnitt.contains(QStringLiteral("\"Internet-Updates Überprüfen\"")), qPrintable(abschnitt));
+        QVERIFY(abschnitt.contains(QStringLiteral("`UPDATEINFO`")));
+        const qsizetype ini = abschnitt.indexOf(QStringLiteral("```ini\n"));
+        QVERIFY(ini >= 0);
+        const QStringList zeilen = abschnitt.mid(ini + 7, abschnitt.indexOf(QStringLiteral("```"), ini + 7) - ini - 7)
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+        neueInstallation();
+        QString gruppe, echoHost;
+        for (QString z : zeilen) {
+            z = z.trimmed();
+            if (z.startsWith(QLatin1Char('[')))
+                gruppe = z.mid(1, z.size() - 2);
+            else if (z.contains(QLatin1Char('='))) {
+                SettingsStore::setGroupValue(gruppe, z.section(QLatin1Char('='), 0, 0), z.section(QLatin1Char('='), 1));
+                if (gruppe == QLatin1String("Endpunkte") && z.startsWith(QLatin1String("EchoHost=")))
+                    echoHost = z.section(QLatin1Char('='), 1);
+            }
+        }
+        QVERIFY(!echoHost.isEmpty());
+        if (updatePruefungAus) {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("update optionen set updateinfo='0'"));
+            db.close();
+        }
+        // The club's server answers the echo; the update address stays out of reach.
+        seams.echoAnswer.status = EchoResult::Reply;
+        seams.echoAnswer.milliseconds = 1;
+        starteFenster();
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(w->AktivierungFertig(), 60000);
+        QCOMPARE(aufrufe(QStringLiteral("echo")), QStringList{echoHost}); // the key the README names is read
+        QCOMPARE(w->StatusPanel[2]->text(), QStringLiteral("Internetverbindung aktiv"));
+        if (updatePruefungAus) {
+            QVERIFY(!w->TimerUpdate->isActive());
+            QCOMPARE(meldungen, QStringList{});
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!meldungen.isEmpty(), 120000);
+            QCOMPARE(meldungen, QStringList{QStringLiteral(
+                                    "Update Meldung|Keine Internetverbindung vorhanden oder fehlerhafte Updatedatei!!!")});
+        }
+    }
+
     void leereSpracheWirdNull()
     {
         neueInstallation();

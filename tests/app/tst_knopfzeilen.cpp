@@ -3,21 +3,43 @@
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
+#include "app/varno.h"
+#include "core/info.h"
+#include "core/vndatenbank.h"
+#include "core/vnfehler.h"
 #include "core/vnfirewall.h"
 #include "core/vnformlog.h"
 #include "core/vninternetupdate.h"
+#include "core/vnloeschabfrage.h"
+#include "core/vnoptionen.h"
 #include "core/vnupdate.h"
+#include "core/vnwindowssystil.h"
+#include "entries/vnmeldung.h"
+#include "entries/vnmeldung2.h"
+#include "entries/vnsenden.h"
+#include "entries/vnteammeldungsenden.h"
 #include "entries/vnmeldungen.h"
 #include "entries/vnsportleranzeig.h"
 #include "entries/vnweboanzeig.h"
 #include "entries/vnwebodisziplin.h"
+#include "platform/screenfit.h"
 #include "platform/seams.h"
+#include "printing/vndrucken.h"
+#include "printing/vnreports.h"
+#include "report/reportengine.h"
+#include "report/reportpreview.h"
 #include "report/reportdesigner.h"
 #include "scoresheets/vnabwertungen.h"
 #include "scoresheets/vnadressen.h"
+#include "scoresheets/vndisziplin.h"
 #include "scoresheets/vndisziplinen.h"
+#include "scoresheets/vndisziplinvorschlagen.h"
 #include "scoresheets/vnperson.h"
 #include "scoresheets/vnsportlereinfueg.h"
+#include "scoresheets/vntraining.h"
+#include "scoresheets/vnuebungen.h"
+#include "scoresheets/vnweboeinfueg.h"
+#include "scoresheets/vnzusatzuebungen.h"
 #include "scoresheets/vnueberleiten.h"
 #include "scoresheets/vnueberpruefen.h"
 #include "scoresheets/vnvereinsdaten.h"
@@ -26,8 +48,12 @@
 #include "update/varnoupdatedatmod.h"
 #include "update/vndatenbank.h"
 #include "update/vnprotokoll.h"
+#include "update/vnupdate.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QScreen>
 #include <QDir>
 #include <QPushButton>
 
@@ -63,6 +89,33 @@ const std::map<QString, Fabrik> &dialoge()
         {QStringLiteral("UpdateDatenbank"), [] { return new VarnoUpdate::TFormDatenbank; }},
         {QStringLiteral("ReportDesigner"),
          [] { return new ReportDesigner(QStringLiteral(VARNO_SOURCE_DIR "/reports/meldebogen.fr3")); }},
+    };
+    return d;
+}
+
+// The other dialogs, for the screen test.
+const std::map<QString, Fabrik> &weitereDialoge()
+{
+    static const std::map<QString, Fabrik> d{
+        {QStringLiteral("Uebungen"), [] { return new TFormUebungen; }},
+        {QStringLiteral("Drucken"), [] { return new TFormDrucken; }},
+        {QStringLiteral("Reports"), [] { return new TFormReports; }},
+        {QStringLiteral("Optionen"), [] { return new TFormOptionen; }},
+        {QStringLiteral("Vereinsdaten"), [] { return new TFormVereinsdaten; }},
+        {QStringLiteral("Info"), [] { return new TAboutBox; }},
+        {QStringLiteral("Datenbank"), [] { return new TFormDatenbank; }},
+        {QStringLiteral("WindowsStil"), [] { return new TFormWindowsStil; }},
+        {QStringLiteral("Training"), [] { return new TFormTraining; }},
+        {QStringLiteral("ZusatzUebungen"), [] { return new TFormZusatzUebungen; }},
+        {QStringLiteral("WeboEinfueg"), [] { return new TFormWeboEinfueg; }},
+        {QStringLiteral("Disziplin"), [] { return new TFormDisziplin; }},
+        {QStringLiteral("DisziplinVorschlagen"), [] { return new TFormDisziplinVorschlagen; }},
+        {QStringLiteral("MeldungUeberpruefen"), [] { return new TFormMeldungUeberpruefen; }},
+        {QStringLiteral("Meldungueberpruefen2"), [] { return new TFormMeldungueberpruefen2; }},
+        {QStringLiteral("Senden"), [] { return new TFormSenden(nullptr); }},
+        {QStringLiteral("TeammeldungSenden"), [] { return new TFormTeammeldungSenden(nullptr); }},
+        {QStringLiteral("Fehler"), [] { return new TFormFehler; }},
+        {QStringLiteral("LoeschAbfrage"), [] { return new TFormLoeschAbfrage; }},
     };
     return d;
 }
@@ -132,6 +185,68 @@ private slots:
         dmUpdate.reset();
         delete dm;
         Seams::install(nullptr);
+    }
+
+    // Every dialog opened on a 1024 × 768 screen lies inside its available
+    // area with every button of its own (push, tool, radio, check) fully to be seen.
+    void imBildschirm_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const auto &[name, fabrik] : dialoge())
+            QTest::newRow(qPrintable(name)) << name;
+        for (const auto &[name, fabrik] : weitereDialoge())
+            QTest::newRow(qPrintable(name)) << name;
+        QTest::newRow("Vorschau") << QStringLiteral("Vorschau");
+        QTest::newRow("VarnoUpdate") << QStringLiteral("VarnoUpdate");
+        QTest::newRow("Hauptfenster") << QStringLiteral("Hauptfenster");
+    }
+    void imBildschirm()
+    {
+        QFETCH(QString, dialog);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QCOMPARE(screen->geometry(), QRect(0, 0, 1024, 768));
+        const QRect frei = screen->availableGeometry();
+        ScreenFit::install(); // as the programs do at start
+
+        ReportEngine bericht;
+        std::unique_ptr<QWidget> d;
+        if (dialog == QLatin1String("Vorschau")) {
+            QVERIFY(bericht.loadFromFile(QStringLiteral(VARNO_SOURCE_DIR "/reports/meldebogen.fr3")));
+            bericht.setName(QStringLiteral("Meldebogen"));
+            d.reset(new ReportPreview(&bericht));
+        } else if (dialog == QLatin1String("VarnoUpdate")) {
+            d.reset(new VarnoUpdate::TFormVarnoUpdate);
+        } else if (dialog == QLatin1String("Hauptfenster")) {
+            d.reset(new TFormVarno50);
+        } else if (dialoge().count(dialog)) {
+            d.reset(dialoge().at(dialog)());
+        } else {
+            d.reset(weitereDialoge().at(dialog)());
+        }
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QVERIFY2(frei.contains(d->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4").arg(d->frameGeometry().width()).arg(d->frameGeometry().height())
+                                .arg(d->frameGeometry().x()).arg(d->frameGeometry().y())));
+        int knoepfe = 0;
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->window() != d.get())
+                continue;
+            bool gerollt = false; // inside a list or scroll area: scrolled there
+            for (QWidget *p = b->parentWidget(); p && p != d.get(); p = p->parentWidget())
+                gerollt = gerollt || qobject_cast<QAbstractScrollArea *>(p);
+            if (gerollt)
+                continue;
+            ++knoepfe;
+            const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+            QVERIFY2(frei.contains(global), qPrintable(b->objectName()));
+            QVERIFY2(b->visibleRegion().boundingRect() == b->rect(), qPrintable(b->objectName() + QStringLiteral(" covered")));
+        }
+        if (auto *ok = d->findChild<QPushButton *>(QStringLiteral("BitBtnOK")); ok && ok->isVisible())
+            QVERIFY(frei.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QVERIFY(knoepfe > 0);
+        d->close();
     }
 
     void zeile_data()
@@ -226,5 +341,5 @@ private slots:
     }
 };
 
-VARNO_TEST_MAIN(TestKnopfzeilen)
+VARNO_TEST_MAIN_BILDSCHIRM(TestKnopfzeilen, 1024, 768)
 #include "tst_knopfzeilen.moc"

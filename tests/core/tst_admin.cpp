@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTextEdit>
 
 namespace {
@@ -247,6 +248,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("windows-1252") << CodePage::encode(QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n"));
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n").toUtf8();
+        QTest::newRow("utf-8 without bom") << QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n").toUtf8();
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("utf-16 with bom") << QByteArray(utf16(QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n")));
     }
     void logViewerReadsEncodings()
     {
@@ -257,6 +261,15 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Varno-Log"));
         QCOMPARE(f.REProtokoll->toPlainText(), QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\n"));
         QVERIFY(f.REProtokoll->isReadOnly());
+    }
+
+    void releaseNotesReadWithUmlauts()
+    {
+        // The release notes we ship are UTF-8 without a byte-order mark.
+        const QString text = TFormLog::LeseText(QStringLiteral(VARNO_SOURCE_DIR "/docs/varnoneu.txt"));
+        QVERIFY(text.startsWith(QStringLiteral("Varno 5 - Neuerungen")));
+        QVERIFY2(text.contains(QStringLiteral("ü")), qPrintable(text.left(400)));
+        QVERIFY2(!text.contains(QStringLiteral("Ã")), qPrintable(text.left(400)));
     }
 
     void logViewerReadsWhatSchreibeLogWrites()

@@ -26,7 +26,11 @@ class TstDialoge : public QObject
     // Shows the dialog for real and sends a key once it is up.
     static int zeigeUndTippe(QDialog &d, Qt::Key key)
     {
-        QTimer::singleShot(0, &d, [&d, key] { QTest::keyClick(&d, key); });
+        QTimer::singleShot(0, &d, [&d, key] {
+            QTest::keyClick(&d, key);
+            if (d.isVisible()) // the key did not close it
+                d.done(-2);
+        });
         return d.exec();
     }
 
@@ -38,8 +42,12 @@ private slots:
         QTest::addColumn<QString>("knopf");
         QTest::addColumn<int>("taste");
         QTest::addColumn<int>("ergebnis");
-        QTest::newRow("Fehler") << false << QColor(Qt::red) << "Abbrechen" << int(Qt::Key_Escape) << int(mrCancel);
-        QTest::newRow("Erfolg") << true << QColor(Qt::black) << "OK" << int(Qt::Key_Return) << int(mrOk);
+        // Enter and Escape close either kind; the one button is the default.
+        QTest::newRow("Fehler Escape") << false << QColor(Qt::red) << "Abbrechen" << int(Qt::Key_Escape) << int(mrCancel);
+        QTest::newRow("Fehler Enter") << false << QColor(Qt::red) << "Abbrechen" << int(Qt::Key_Return) << int(mrCancel);
+        QTest::newRow("Fehler Enter Ziffernblock") << false << QColor(Qt::red) << "Abbrechen" << int(Qt::Key_Enter) << int(mrCancel);
+        QTest::newRow("Erfolg Enter") << true << QColor(Qt::black) << "OK" << int(Qt::Key_Return) << int(mrOk);
+        QTest::newRow("Erfolg Escape") << true << QColor(Qt::black) << "OK" << int(Qt::Key_Escape) << int(mrCancel);
     }
     void fehlerFarbeUndKnopf()
     {
@@ -53,10 +61,12 @@ private slots:
         QColor gesehen;
         QString knopfText;
         bool fernwartung = true;
+        bool standard = false;
         seams.onModal = [&](QDialog *d) {
             auto *f = static_cast<TFormFehler *>(d);
             gesehen = f->LFehler->palette().color(QPalette::WindowText);
             knopfText = f->BitBtnAbbrechen->text();
+            standard = f->BitBtnAbbrechen->isDefault();
             r = zeigeUndTippe(*d, Qt::Key(taste));
             fernwartung = f->SBTeamViewer->isVisible();
             return r;
@@ -67,6 +77,7 @@ private slots:
         QCOMPARE(gesehen, farbe);
         QCOMPARE(knopfText, knopf);
         QCOMPARE(r, ergebnis);
+        QVERIFY(standard);
         QVERIFY(!fernwartung);
         QCOMPARE(seams.calls.first().detail.first(), QStringLiteral("Test - Meldung"));
     }

@@ -199,8 +199,18 @@ private slots:
         QVERIFY(text.waitForFinished(30000));
         const QString inhalt = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         for (const char *thema : {"Erster Start", "Vereinsname", "Wertungsbögen", "Übungen", "Regelprüfung", "Drucken",
-                                  "Meldedateien und E-Mail", "Meldungen einlesen", "Datensicherung", "Updates"})
+                                  "Personen und Sportler", "Adresse Einfügen", "Sportler Einfügen", "Musik Einfügen",
+                                  "Bild Einfügen", "„Nr.:“", "Strg+A", "Doppelklick rechts", "Vereinsmeldung",
+                                  "Teamname und Meldename stimmen NICHT überein!!!", "Bezirk darf NICHT leer sein!!!",
+                                  "6er Kunstradfahren gemischt", "Team-Meldung", "Senden", "Meldungen einlesen",
+                                  "Datensicherung", "Updates", "Ohne Internet", "Internet-Updates Überprüfen"})
             QVERIFY2(inhalt.contains(QString::fromUtf8(thema)), thema);
+        // The screenshots made it into the PDF.
+        QProcess bilder;
+        bilder.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(bilder.waitForFinished(30000));
+        const QStringList zeilen = QString::fromUtf8(bilder.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(zeilen.size() - 2 >= 3, qPrintable(zeilen.join(QLatin1Char('\n'))));
 
         TFormVereinsdaten f;
         f.show();

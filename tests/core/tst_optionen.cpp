@@ -13,6 +13,8 @@
 #include "platform/settingsstore.h"
 #include "platform/smtpclient.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -507,18 +511,24 @@ private slots:
         QTest::addColumn<int>("tls");
         QTest::addColumn<QString>("kennwort");
         QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("grund"); // the reason a failure names
         const QString pw = QString::fromUtf8(SmtpPeer::kPassword);
-        QTest::newRow("STARTTLS, right password") << "starttls" << true << "server" << 1 << pw << true;
-        QTest::newRow("implicit, right password") << "implicit" << true << "server" << 2 << pw << true;
+        QTest::newRow("STARTTLS, right password") << "starttls" << true << "server" << 1 << pw << true << "";
+        QTest::newRow("implicit, right password") << "implicit" << true << "server" << 2 << pw << true << "";
         // "keine" with a login: STARTTLS is still required, so a plain server gets no password.
-        QTest::newRow("keine, plain server: refused") << "plain" << true << "server" << 0 << pw << false;
-        QTest::newRow("keine, STARTTLS server") << "starttls" << true << "server" << 0 << pw << true;
-        QTest::newRow("Automatisch on STARTTLS") << "starttls" << true << "server" << 3 << pw << true;
-        QTest::newRow("wrong password") << "starttls" << true << "server" << 1 << "falsch" << false;
-        QTest::newRow("server offers no AUTH") << "starttls" << false << "server" << 1 << pw << false;
-        QTest::newRow("TLS asked, server without STARTTLS") << "plain" << true << "server" << 1 << pw << false;
-        QTest::newRow("untrusted certificate") << "implicit" << true << "untrusted" << 2 << pw << false;
-        QTest::newRow("nothing listens") << "" << true << "server" << 0 << pw << false;
+        QTest::newRow("keine, plain server: refused") << "plain" << true << "server" << 0 << pw << false
+                                                      << "bietet kein STARTTLS an";
+        QTest::newRow("keine, STARTTLS server") << "starttls" << true << "server" << 0 << pw << true << "";
+        QTest::newRow("Automatisch on STARTTLS") << "starttls" << true << "server" << 3 << pw << true << "";
+        QTest::newRow("wrong password") << "starttls" << true << "server" << 1 << "falsch" << false
+                                        << "Anmeldung an 127.0.0.1:";
+        QTest::newRow("server offers no AUTH") << "starttls" << false << "server" << 1 << pw << false
+                                               << "hat das Konto nicht angemeldet";
+        QTest::newRow("TLS asked, server without STARTTLS") << "plain" << true << "server" << 1 << pw << false
+                                                            << "bietet kein STARTTLS an";
+        QTest::newRow("untrusted certificate") << "implicit" << true << "untrusted" << 2 << pw << false
+                                               << "Zertifikat nicht vertrauenswürdig";
+        QTest::newRow("nothing listens") << "" << true << "server" << 0 << pw << false << "Verbindung abgewiesen";
     }
     void mailTest()
     {
@@ -528,6 +538,7 @@ private slots:
         QFETCH(int, tls);
         QFETCH(QString, kennwort);
         QFETCH(bool, ok);
+        QFETCH(QString, grund);
         SmtpPeer peer;
         int port = SmtpPeer::closedPort();
         if (!server.isEmpty()) {
@@ -546,13 +557,53 @@ private slots:
         QTest::mouseClick(d.BitBtnTestmail, Qt::LeftButton);
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen.first().caption, QStringLiteral("Test Mail - Meldung"));
-        QCOMPARE(meldungen.first().text,
-                 ok ? QStringLiteral("Test Mail-Verbindung OK!!!") : QStringLiteral("Test Mail-Verbindung NICHT OK!!!"));
+        if (ok) {
+            QCOMPARE(meldungen.first().text, QStringLiteral("Test Mail-Verbindung OK!!!"));
+        } else {
+            const QString text = meldungen.first().text;
+            QVERIFY2(text.startsWith(QStringLiteral("Test Mail-Verbindung NICHT OK!!!\n")) && text.contains(grund),
+                     qPrintable(text));
+            QVERIFY2(!text.contains(kennwort), qPrintable(text));
+        }
         QCOMPARE(meldungen.first().okKnopf, ok);
         // The dialog stays as it was: no new activation, edits kept, nothing saved.
         QCOMPARE(d.EPort->text(), QString::number(port));
         QCOMPARE(d.EKennwort->text(), kennwort);
         QCOMPARE(spalte("MAILPORT").toString(), QStringLiteral("587"));
+    }
+
+    // A server that takes the connection and never says a word: the test
+    // shows the wait cursor while the window goes on, gives up after its
+    // limit and says why.
+    void mailTestStillerServer()
+    {
+        QTcpServer still;
+        QVERIFY(still.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> verbindungen;
+        int cursor = -1;
+        connect(&still, &QTcpServer::newConnection, &still, [&] {
+            while (QTcpSocket *s = still.nextPendingConnection())
+                verbindungen << s; // held open, never answered
+            cursor = QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -2;
+        });
+        seams.echoAnswer.status = EchoResult::Reply;
+        SmtpClient::setTestTimeout(1500);
+        TFormOptionen d;
+        d.show();
+        tippe(d.ESMTPServer, QStringLiteral("127.0.0.1"));
+        tippe(d.EPort, QString::number(still.serverPort()));
+        waehle(d.RGTLS, 1);
+        tippe(d.EBenutzer, QString::fromUtf8(SmtpPeer::kUser));
+        tippe(d.EKennwort, QString::fromUtf8(SmtpPeer::kPassword));
+        QTest::mouseClick(d.BitBtnTestmail, Qt::LeftButton);
+        SmtpClient::setTestTimeout(20000);
+        QCOMPARE(cursor, int(Qt::WaitCursor)); // the connection came in while the test waited
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen.first().caption, QStringLiteral("Test Mail - Meldung"));
+        QCOMPARE(meldungen.first().text, QStringLiteral("Test Mail-Verbindung NICHT OK!!!\n"
+                                                        "Verbindung zu 127.0.0.1:%1 fehlgeschlagen: keine Antwort")
+                                             .arg(still.serverPort()));
     }
 
     // The relay account: its host, user, password, port and encryption come
@@ -583,7 +634,8 @@ private slots:
             SettingsStore::setGroupValue(g, keys.at(i), defaults.at(i));
         QCOMPARE(meldungen.size(), 2);
         QCOMPARE(meldungen.at(0).text, QStringLiteral("Test Mail-Verbindung OK!!!"));
-        QCOMPARE(meldungen.at(1).text, QStringLiteral("Test Mail-Verbindung NICHT OK!!!"));
+        QVERIFY2(meldungen.at(1).text.startsWith(QStringLiteral("Test Mail-Verbindung NICHT OK!!!\nAnmeldung an 127.0.0.1:")),
+                 qPrintable(meldungen.at(1).text));
     }
 };
 

@@ -63,6 +63,23 @@ void VarnoTest::initEnvironment()
     std::atexit([] { delete g_dir; });
 }
 
+void VarnoTest::offscreenBildschirm(int breite, int hoehe)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    const QString datei = g_dir->path() + QStringLiteral("/bildschirm.json");
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(QStringLiteral("{\"screens\": [{\"name\": \"Test\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
+                           "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+                .arg(breite)
+                .arg(hoehe)
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(datei));
+}
+
 QString VarnoTest::scratchDir() { return g_dir->path(); }
 
 bool VarnoTest::withoutMediaBackEnd()

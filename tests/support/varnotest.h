@@ -13,6 +13,10 @@ namespace VarnoTest {
 // settings: private lock folder, private settings file, loopback guard, offscreen.
 void initEnvironment();
 
+// Before the application exists: on the offscreen platform, one screen of
+// this size (the platform's own is 800 × 600).
+void offscreenBildschirm(int breite, int hoehe);
+
 // Folder of this test process (removed at exit).
 QString scratchDir();
 
@@ -48,6 +52,19 @@ QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params 
 // sheet at positions 1, 2, ...; the first number the catalogue lacks, or empty.
 QString uebungenEinfuegen(QSqlDatabase db, const QString &webo, const QStringList &nummern);
 }
+
+// The same on a screen of the given size (see offscreenBildschirm).
+#define VARNO_TEST_MAIN_BILDSCHIRM(TestObject, breite, hoehe)                                      \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        VarnoTest::initEnvironment();                                                              \
+        VarnoTest::offscreenBildschirm(breite, hoehe);                                             \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
 
 #define VARNO_TEST_MAIN(TestObject)                                                                \
     int main(int argc, char *argv[])                                                               \

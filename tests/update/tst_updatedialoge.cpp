@@ -285,6 +285,15 @@ private slots:
         const auto u = seams.callsOf(QStringLiteral("url"));
         QCOMPARE(u.size(), 1);
         QCOMPARE(u[0].what, QUrl::fromLocalFile(pdf).toString());
+        QCOMPARE(meldungen.size(), 1);
+
+        // No launcher on the system: said, with the full path.
+        seams.urlAnswer = false;
+        w.BitBtnHilfe->click();
+        seams.urlAnswer = true;
+        QCOMPARE(seams.callsOf(QStringLiteral("url")).size(), 2);
+        QCOMPARE(meldungen.value(1), "Update-Hilfe Meldung|" + pdf
+                                         + " kann NICHT geöffnet werden: kein Programm zum Öffnen eingerichtet (xdg-utils) !!!|OK");
     }
 
     void datenbankDialog()

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// Keeps every window of the program inside the available area of its screen:
+// a window larger than the room shrinks to it (its layout squeezes, lists
+// scroll), and one that would stick out moves in. Runs on the first show of
+// each top-level window, before it appears.
+namespace ScreenFit {
+// Watches the application's windows from now on (once per program).
+void install();
+// Fits one window now.
+void fit(QWidget *window);
+}
