@@ -200,6 +200,9 @@ QString grund(const QSqlError &e)
     case -836:
         text = QStringLiteral("Die Datenbank hat die Änderung abgelehnt.");
         break;
+    case -802:
+        text = QStringLiteral("Ein Wert der Datenbank kann nicht berechnet oder umgewandelt werden.");
+        break;
     case -297:
     case -625:
     case -803:
@@ -262,6 +265,11 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
         while (q.next())
             zeilen.append({DbBind::keyText(q.value(0)), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).isNull() ? QString() : q.value(3).toString()});
+        if (q.lastError().isValid()) { // a fetch that broke off: the list is not whole
+            *fehler = grund(q.lastError());
+            db.rollback();
+            return Status::Fehler;
+        }
         q.finish();
         const Status s = arbeit(zeilen, fehler);
         if (s != Status::Ok) {

@@ -301,10 +301,13 @@ void TFormUebungen::FormActivate()
 {
     // A read that fails is reported; what it should have given stays unknown
     // and nothing is written on a guess.
+    // True when the first row was read; a failure of the statement or of the
+    // fetch is reported.
     const auto lies = [this](QSqlQuery &q, const QString &was) {
-        if (q.exec())
+        if (q.exec() && q.next())
             return true;
-        DatenbankFehler(was + QStringLiteral(" konnte NICHT gelesen werden!!!\n") + Uebungsliste::grund(q.lastError()));
+        if (q.lastError().isValid())
+            DatenbankFehler(was + QStringLiteral(" konnte NICHT gelesen werden!!!\n") + Uebungsliste::grund(q.lastError()));
         return false;
     };
     {
@@ -312,7 +315,7 @@ void TFormUebungen::FormActivate()
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("select * from optionen;"));
         SpracheUebung.clear();
-        if (lies(q, QStringLiteral("Die Sprache der Übungen")) && q.next())
+        if (lies(q, QStringLiteral("Die Sprache der Übungen")))
             SpracheUebung = q.value(QStringLiteral("SPRACHE")).toString().trimmed();
     }
     {
@@ -320,7 +323,7 @@ void TFormUebungen::FormActivate()
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?;"));
         q.addBindValue(DbBind::key(Wertungsbogen));
-        if (lies(q, QStringLiteral("Der Wertungsbogen")) && q.next()) {
+        if (lies(q, QStringLiteral("Der Wertungsbogen"))) {
             GueltigDatum = DbBind::dateText(q.value(QStringLiteral("JAHR")));
             m_disziId = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
         }
@@ -333,7 +336,7 @@ void TFormUebungen::FormActivate()
         q.addBindValue(DbBind::date(GueltigDatum));
         q.addBindValue(DbBind::date(GueltigDatum));
         QString von, bis;
-        if (lies(q, QStringLiteral("Das Reglement")) && q.next()) {
+        if (lies(q, QStringLiteral("Das Reglement"))) {
             von = DbBind::dateText(q.value(0));
             bis = DbBind::dateText(q.value(1));
         }
@@ -362,13 +365,14 @@ bool TFormUebungen::LiesHoechstzahl(QString *fehler)
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("select * from disziplin where diszi_id=? order by text;"));
     q.addBindValue(DbBind::key(m_disziId));
-    if (!q.exec()) {
+    const bool zeile = q.exec() && q.next();
+    if (!zeile && q.lastError().isValid()) {
         *fehler = QStringLiteral("Die Höchstanzahl der Übungen konnte NICHT gelesen werden!!!\n")
                   + Uebungsliste::grund(q.lastError());
         return false;
     }
     m_uebzahl = 0;
-    if (q.next()) {
+    if (zeile) {
         m_uebzahl = q.value(QStringLiteral("UEBZAHL")).toInt();
         m_pruefDiszi = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
     }
@@ -583,7 +587,7 @@ void TFormUebungen::WeboUebungLoeschen()
                 del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
                 del.addBindValue(DbBind::key(id));
                 if (!del.exec()) {
-                    *f = del.lastError().text();
+                    *f = Uebungsliste::grund(del.lastError());
                     return Uebungsliste::Status::Fehler;
                 }
                 return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
