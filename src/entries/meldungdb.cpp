@@ -387,7 +387,9 @@ Uebernahme::Leser::Leser(QSqlDatabase mel)
         q->setForwardOnly(true);
     if (!m_tr.active() || !m_musik.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
         || !m_uebungen.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
-        || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
+        // In the entry's own order, as "Meldung Einlesen" takes them: the
+        // sheet's athletes then stand as they stood in the file.
+        || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo;"))) {
         m_fehler = mel.lastError().text();
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Meldedatei ist nicht lesbar.");
