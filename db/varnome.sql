@@ -41,7 +41,9 @@ CREATE TABLE DATENAUSTAUSCH (
 );
 
 /* One row per starter. DISZI, GESCHLECHT and MUSIKSTART are the texts
-   of the sending installation, not keys. */
+   of the sending installation, not keys. SPORTGEMEINSCHAFT is a team's
+   name; ISTSPORTGEMEINSCHAFT ("Ja"/"Nein") and VEREINSPORTGEMEINSCHAFT
+   are filled from an XML entry only (legacy entries lack them). */
 CREATE TABLE WERTUNGSBOGEN (
   WEBO_ID            INTEGER NOT NULL,
   WEBONAME           VARCHAR(60),
@@ -62,6 +64,8 @@ CREATE TABLE WERTUNGSBOGEN (
   SPORTGEMEINSCHAFT  VARCHAR(100),
   EMAIL              VARCHAR(200),
   BILD               BLOB SUB_TYPE 0,
+  ISTSPORTGEMEINSCHAFT     VARCHAR(10),
+  VEREINSPORTGEMEINSCHAFT  VARCHAR(100),
   CONSTRAINT PK_WERTUNGSBOGEN PRIMARY KEY (WEBO_ID)
 );
 

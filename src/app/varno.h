@@ -177,8 +177,6 @@ private:
     void baueWerkzeugleiste();
     void baueSeite();
     void ordneAn();
-    bool LeseRegistry();
-    bool EinzelInstanz();
     void SchliesseListen();
     void OeffneListe(VarnoListe *liste, const QString &sql, const QVariantList &params = {});
     void LeseUebungsversion();

@@ -136,6 +136,16 @@ static void LiesWeboListeName(TFormVarno50 *w, const QString &name)
         w->DBGridWebo->setCurrentIndex(w->IBQWeboAuswahl->index(z, w->IBQWeboAuswahl->spalte(QStringLiteral("WEBONAME"))));
 }
 
+// After an insert or copy: the list stands on the sheet this dialog made,
+// not on another of the same name.
+static void LiesWeboListeNeu(TFormVarno50 *w, const TFormWeboEinfueg &dlg)
+{
+    if (!dlg.GespeicherterWebo.isEmpty())
+        LiesWeboListe(w, dlg.GespeicherterWebo);
+    else
+        LiesWeboListeName(w, dlg.EWeboName->text());
+}
+
 void TFormVarno50::WeboEinfuegClick()
 {
     TFormWeboEinfueg dlg(this);
@@ -144,7 +154,7 @@ void TFormVarno50::WeboEinfuegClick()
     dlg.Webo.clear();
     dlg.CBWeboAktiv->setChecked(true);
     if (dlg.ShowModal() == mrOk || dlg.DatenGeaendert) {
-        LiesWeboListeName(this, dlg.EWeboName->text());
+        LiesWeboListeNeu(this, dlg);
         DBGridWebo->viewport()->update();
         SetzeMenues();
     }
@@ -182,7 +192,7 @@ void TFormVarno50::WeboKopierenClick()
         dlg.Webo = Text(WeboWert(QStringLiteral("WEBO_ID")));
         dlg.Aufgestellt = Text(WeboWert(QStringLiteral("AUFGESTELLT")));
         if (dlg.ShowModal() == mrOk || dlg.DatenGeaendert) {
-            LiesWeboListeName(this, dlg.EWeboName->text());
+            LiesWeboListeNeu(this, dlg);
             DBGridWebo->viewport()->update();
         }
     }

@@ -10,15 +10,18 @@ namespace {
 class SpaltenDelegate : public QStyledItemDelegate
 {
 public:
-    SpaltenDelegate(Qt::Alignment a, QObject *parent)
+    SpaltenDelegate(Qt::Alignment a, bool nurDatum, QObject *parent)
         : QStyledItemDelegate(parent)
         , m_ausrichtung(a)
+        , m_nurDatum(nurDatum)
     {
     }
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (value.typeId() == QMetaType::QDateTime && m_nurDatum)
+            return value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
         if (value.typeId() == QMetaType::QDateTime)
             return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         return QStyledItemDelegate::displayText(value, locale);
@@ -33,6 +36,7 @@ protected:
 
 private:
     Qt::Alignment m_ausrichtung;
+    bool m_nurDatum;
 };
 }
 
@@ -44,7 +48,7 @@ TScrollDBGrid::TScrollDBGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setVisible(false);
-    setItemDelegate(new SpaltenDelegate(Qt::AlignLeft | Qt::AlignVCenter, this));
+    setItemDelegate(new SpaltenDelegate(Qt::AlignLeft | Qt::AlignVCenter, false, this));
 }
 
 void TScrollDBGrid::setAlwaysShowVScroll(bool on)
@@ -109,7 +113,7 @@ void TScrollDBGrid::wendeSpaltenAn()
         setColumnHidden(c, false);
         m->setHeaderData(c, Qt::Horizontal, s.titel, Qt::DisplayRole);
         setColumnWidth(c, s.breite);
-        setItemDelegateForColumn(c, new SpaltenDelegate(s.ausrichtung, this));
+        setItemDelegateForColumn(c, new SpaltenDelegate(s.ausrichtung, s.nurDatum, this));
         h->moveSection(h->visualIndex(c), ziel++);
     }
 }

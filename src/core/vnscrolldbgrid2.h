@@ -24,6 +24,8 @@ public:
         QString titel;
         int breite = 64;
         Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter;
+        // A date column kept as a time stamp (dialect 1): shown without its time.
+        bool nurDatum = false;
     };
     // Shows only these columns, in this order; kept when the model is reset.
     void setSpalten(const QList<Spalte> &spalten);

@@ -90,16 +90,17 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 class EntryZiel : public EinfuegeZiel
 {
 public:
-    EntryZiel(QSqlDatabase mel, const QDate &meldedatum, const QHash<QString, int> &breite)
-        : EinfuegeZiel(mel, breite, QStringLiteral("WEBO_UEBUNG")), m_meldedatum(meldedatum)
+    EntryZiel(QSqlDatabase mel, const QDate &wettbewerbsdatum, const QHash<QString, int> &breite)
+        : EinfuegeZiel(mel, breite, QStringLiteral("WEBO_UEBUNG")), m_wettbewerbsdatum(wettbewerbsdatum)
     {
     }
     bool vorbereiten(QString *fehler)
     {
         return EinfuegeZiel::vorbereiten(
             QStringLiteral("insert into wertungsbogen(webo_id,weboname,diszi,bestl,ort,aufgestellt,meldename,"
-                           "sportgemeinschaft,email,Datum,Geschlecht,Jahr) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,"
-                           ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Datum,:Geschlecht,:Jahr)"),
+                           "sportgemeinschaft,email,Datum,Geschlecht,Jahr,istsportgemeinschaft,vereinsportgemeinschaft) "
+                           "values(:WeboNr,:Weboname,:Diszi,:Bestl,:Ort,:Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,"
+                           ":Datum,:Geschlecht,:Jahr,:IstSportgemeinschaft,:VereinSportgemeinschaft)"),
             QStringLiteral("insert into webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,"
                            "strasse,ort,telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,"
                            ":SPLizenz,:Gebdat,:Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,"
@@ -112,7 +113,17 @@ public:
     {
         BindeKopf(bogen, m_passe, n, QStringLiteral("WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"), DbBind::date(k.Datum));
-        bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_meldedatum));
+        // As "Meldung Einlesen" stages it: the year is the competition date,
+        // the flag and the club of a starting community have columns of their
+        // own, and the team's name (SPORTGEMEINSCHAFT) is not in the file.
+        bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_wettbewerbsdatum));
+        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
+        bogen.bindValue(QStringLiteral(":IstSportgemeinschaft"),
+                        text(m_passe(n, QStringLiteral("WERTUNGSBOGEN.ISTSPORTGEMEINSCHAFT"),
+                                     QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft)));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"),
+                        text(m_passe(n, QStringLiteral("WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT"),
+                                     QStringLiteral("Verein des Starters"), k.VereinStarter)));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
@@ -127,7 +138,7 @@ public:
     }
 
 private:
-    QDate m_meldedatum;
+    QDate m_wettbewerbsdatum;
 };
 
 } // namespace
@@ -166,6 +177,17 @@ bool Meldungsdatenbank::LogoSpalteErgaenzen(QSqlDatabase mel)
         return true;
     QSqlQuery q(mel);
     return q.exec(QStringLiteral("alter table allgemein add logo blob"));
+}
+
+bool Meldungsdatenbank::HatSpalte(QSqlDatabase mel, const QString &tabelle, const QString &spalte)
+{
+    QSqlQuery q(mel);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name=? and "
+                             "trim(rdb$field_name)=?"));
+    q.addBindValue(tabelle);
+    q.addBindValue(spalte);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
 }
 
 QString Meldungsdatenbank::Uebungsversion(QSqlDatabase mel)
@@ -280,6 +302,12 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
         *fehler = QStringLiteral("'%1' ist kein gültiges Datum").arg(meldedatumDatei);
         return false;
     }
+    const QString wettbewerbsdatumDatei = root.wert(QStringLiteral("Wettbewerb/Wettbewerbsdatum"));
+    const QDate wettbewerbsdatum = QDate::fromString(wettbewerbsdatumDatei, QStringLiteral("yyyy-MM-dd"));
+    if (!wettbewerbsdatum.isValid()) {
+        *fehler = QStringLiteral("'%1' ist kein gültiges Datum").arg(wettbewerbsdatumDatei);
+        return false;
+    }
     const QHash<QString, int> breite =
         Spaltenbreiten(mel, {QStringLiteral("ALLGEMEIN"), QStringLiteral("DATENAUSTAUSCH"), QStringLiteral("WERTUNGSBOGEN"),
                              QStringLiteral("WEBO_PERSON"), QStringLiteral("WEBO_UEBUNG")});
@@ -335,7 +363,7 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
         if (!ausfuehren(q, fehler))
             return false;
     }
-    EntryZiel ziel(mel, meldedatum, breite);
+    EntryZiel ziel(mel, wettbewerbsdatum, breite);
     if (!ziel.vorbereiten(fehler) || !GeheMeldungDurch(root, ziel, fehler))
         return false;
     if (!tr.commit()) {
@@ -359,7 +387,9 @@ Uebernahme::Leser::Leser(QSqlDatabase mel)
         q->setForwardOnly(true);
     if (!m_tr.active() || !m_musik.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
         || !m_uebungen.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
-        || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
+        // In the entry's own order, as "Meldung Einlesen" takes them: the
+        // sheet's athletes then stand as they stood in the file.
+        || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo;"))) {
         m_fehler = mel.lastError().text();
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Meldedatei ist nicht lesbar.");
@@ -413,6 +443,8 @@ bool Uebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter 
     n.musiktitel = s.musiktitel;
     n.pruefsumme = intOderNull(s.pruefsumme);
     n.sportgemeinschaft = s.sportgemeinschaft;
+    n.vereinSportgemeinschaft = s.vereinsportgemeinschaft;
+    n.istSportgemeinschaft = TeamKennung(s.istsportgemeinschaft);
     n.email = s.email;
     n.geschlechtId = lauf.GeschlechtId(s.geschlecht);
     n.musikzeichenId = lauf.MusikzeichenId(s.musikstart);

@@ -39,6 +39,10 @@ bool Wiederherstellen(const QString &backupDatei, const QString &zielDatei, cons
 int SpaltenAllgemein(QSqlDatabase mel);
 bool LogoSpalteErgaenzen(QSqlDatabase mel);
 
+// Does the table have this column? Entry databases restored from legacy
+// files lack the team columns that an XML entry fills.
+bool HatSpalte(QSqlDatabase mel, const QString &tabelle, const QString &spalte);
+
 // Exercise-catalogue version of the entry (allgemein.UEBUNGSVERSION).
 QString Uebungsversion(QSqlDatabase mel);
 
@@ -68,8 +72,10 @@ struct MeldeStarter
     QString musikstart;
     QString mannschaft;
     QVariant pruefsumme;
-    QString sportgemeinschaft;
+    QString sportgemeinschaft;       // the team's name
     QString email;
+    QString istsportgemeinschaft;    // "Ja"/"Nein" of an XML entry, empty in a legacy one
+    QString vereinsportgemeinschaft; // club of a starting community (XML entries)
 };
 
 namespace Uebernahme {

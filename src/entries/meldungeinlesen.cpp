@@ -100,7 +100,12 @@ public:
         bogen.bindValue(QStringLiteral(":Datum"),
                         text(k.Datum.isValid() ? k.Datum.toString(QStringLiteral("dd.MM.yyyy")) : QString()));
         bogen.bindValue(QStringLiteral(":Jahr"), text(m_jahr));
-        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), keinWert());
+        bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
+                        text(m_passe(n, QStringLiteral("M_WERTUNGSBOGEN.SPORTGEMEINSCHAFT"),
+                                     QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft)));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"),
+                        text(m_passe(n, QStringLiteral("M_WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT"),
+                                     QStringLiteral("Verein des Starters"), k.VereinStarter)));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
@@ -233,8 +238,10 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
     neu.mannschaft = s.Mannschaft;
     neu.musiktitel = s.Musiktitel;
     neu.email = s.Email;
-    neu.sportgemeinschaft = s.VereinSportgemeinschaft;
-    neu.istSportgemeinschaft = s.Sportgemeinschaft;
+    // The file names the club of a starting community and whether it is
+    // one; the team's own name is not in it.
+    neu.vereinSportgemeinschaft = s.VereinSportgemeinschaft;
+    neu.istSportgemeinschaft = TeamKennung(s.Sportgemeinschaft);
     neu.pruefsumme = DbBind::key(s.Pruefsumme.trimmed());
     neu.datum = DbBind::date(s.Datum, &ok);
     if (ok)

@@ -42,6 +42,8 @@ QString MeldedateiZuGross(const QString &datei);
 struct MeldungsKopf
 {
     QString Startername, Disziplin, Punkte, Ort, Aufgestellt, Geschlecht, Istsportgemeinschaft;
+    QString Email;         // Emailwertungsbericht: the sheet's address for the score report
+    QString VereinStarter; // the club of a starting community
     QString DatumDatei;  // DatumBestleistung as in the file
     QDate Datum;         // invalid when the file leaves it empty
 };
@@ -108,7 +110,8 @@ void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabel
 // are cut to their columns without a message.
 void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
 // A starter's head likewise ("M_WERTUNGSBOGEN", "WERTUNGSBOGEN"), all but
-// :Datum and :Jahr, which the targets keep in columns of different kinds.
+// :Datum and :Jahr, which the targets keep in columns of different kinds, and
+// the team columns, which they keep in different columns.
 void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
 
 // A target of the walk that writes each kind of row with one insert,

@@ -76,6 +76,16 @@ QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
     return breite;
 }
 
+QString TeamKennung(const QString &datei)
+{
+    const QString t = datei.trimmed();
+    if (t.compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("ja");
+    if (t.compare(QLatin1String("nein"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("nein");
+    return datei;
+}
+
 void LeseSportlerTexte(UebernahmeSportler *a, const std::function<QString(const char *)> &feld)
 {
     const std::pair<QString UebernahmeSportler::*, const char *> spalten[] = {
@@ -173,6 +183,7 @@ QString StarterUebernahme::ZuLang(const UebernahmeStarter &s, const QList<Uebern
         {"WERTUNGSBOGEN.MUSIKTITEL", {QStringLiteral("Musiktitel"), s.musiktitel}},
         {"WERTUNGSBOGEN.EMAIL", {QStringLiteral("E-Mail"), s.email}},
         {"WERTUNGSBOGEN.SPORTGEMEINSCHAFT", {QStringLiteral("Sportgemeinschaft"), s.sportgemeinschaft}},
+        {"WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT", {QStringLiteral("Verein des Starters"), s.vereinSportgemeinschaft}},
         {"WERTUNGSBOGEN.ISTSPORTGEMEINSCHAFT", {QStringLiteral("Istsportgemeinschaft"), s.istSportgemeinschaft}}};
     for (const auto &b : bogen) {
         const QString m = pruefe(b.first, b.second.first, b.second.second);
@@ -262,10 +273,10 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     {
         QSqlQuery *q = anweisung("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
                                  "meldename,jahr,mannschaft,musiktitel,geschlecht,musikzeichen_id,pruefsumme,"
-                                 "sportgemeinschaft,email,istsportgemeinschaft,musik) values (:Webo,:Disziplin,"
-                                 ":Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,"
-                                 ":geschlecht,:musikzeichen,:pruefsumme,:sportgemeinschaft,:email,"
-                                 ":IstSportgemeinschaft,:musik) returning webo_id");
+                                 "sportgemeinschaft,email,istsportgemeinschaft,musik,vereinsportgemeinschaft) values "
+                                 "(:Webo,:Disziplin,:Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,"
+                                 ":musiktitel,:geschlecht,:musikzeichen,:pruefsumme,:sportgemeinschaft,:email,"
+                                 ":IstSportgemeinschaft,:musik,:vereinsportgemeinschaft) returning webo_id");
         if (!q)
             return false;
         q->bindValue(QStringLiteral(":Webo"), text(s.weboname));
@@ -285,6 +296,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
         q->bindValue(QStringLiteral(":sportgemeinschaft"), textOderNull(s.sportgemeinschaft));
         q->bindValue(QStringLiteral(":email"), textOderNull(s.email));
         q->bindValue(QStringLiteral(":IstSportgemeinschaft"), textOderNull(s.istSportgemeinschaft));
+        q->bindValue(QStringLiteral(":vereinsportgemeinschaft"), textOderNull(s.vereinSportgemeinschaft));
         q->bindValue(QStringLiteral(":musik"),
                      s.musik.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(s.musik));
         if (!ausfuehren(*q, &e->fehler))

@@ -34,8 +34,9 @@ struct UebernahmeStarter
     QVariant pruefsumme;           // whole number or NULL
     QString geschlechtId;          // key of the gender row
     QString musikzeichenId;        // empty: none
-    QString sportgemeinschaft;     // SPORTGEMEINSCHAFT
-    QString istSportgemeinschaft;  // ISTSPORTGEMEINSCHAFT, empty: not set
+    QString sportgemeinschaft;       // SPORTGEMEINSCHAFT: the team's name
+    QString vereinSportgemeinschaft; // VEREINSPORTGEMEINSCHAFT: club of a starting community
+    QString istSportgemeinschaft;    // ISTSPORTGEMEINSCHAFT, empty: not set
     QByteArray musik;              // empty: none
 };
 
@@ -55,6 +56,10 @@ struct UebernahmeSportler
     QString geschlecht; // the entry's gender: text, letter or key
     QString stamm;
 };
+
+// The team flag of an entry file ("Ja"/"Nein") as a sheet holds it ("ja"/
+// "nein"): the entry writer takes only "nein" for no.
+QString TeamKennung(const QString &datei);
 
 // The text columns of an athlete row of either source (names, address,
 // licence, gender, Stamm); feld gives a column's text by its name.

@@ -41,6 +41,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,7 +57,8 @@ const QStringList StarterFelder = {
     QStringLiteral("AUFGESTELLT"), QStringLiteral("ISTEINGEFUEGT"), QStringLiteral("MELDENAME"),
     QStringLiteral("JAHR"),        QStringLiteral("GESCHLECHT"), QStringLiteral("MUSIKTITEL"),
     QStringLiteral("MUSIKSTART"),  QStringLiteral("MANNSCHAFT"), QStringLiteral("PRUEFSUMME"),
-    QStringLiteral("SPORTGEMEINSCHAFT"), QStringLiteral("EMAIL")};
+    QStringLiteral("SPORTGEMEINSCHAFT"), QStringLiteral("EMAIL"),  QStringLiteral("ISTSPORTGEMEINSCHAFT"),
+    QStringLiteral("VEREINSPORTGEMEINSCHAFT")};
 
 int spalte(const QString &feld)
 {
@@ -146,7 +148,8 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
                                                   {QStringLiteral("WEBONAME"), QStringLiteral("Starter"), 180},
                                                   {QStringLiteral("AUFGESTELLT"), QStringLiteral("Aufg,"), 50},
                                                   {QStringLiteral("BESTL"), QStringLiteral("Bestl."), 50},
-                                                  {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+                                                  {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80,
+                                                   Qt::AlignLeft | Qt::AlignVCenter, true},
                                                   {QStringLiteral("ORT"), QStringLiteral("Ort"), gross ? 94 : 98},
                                                   {QStringLiteral("MUSIKSTART"), QStringLiteral("Musikstart"), 90},
                                                   {QStringLiteral("MUSIKTITEL"), QStringLiteral("Musik"), 150}});
@@ -155,7 +158,8 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     DBGridSportler = MeldungPruefen::Gitter(this, "DBGridSportler", IBQSportlerinMeldung,
                                             {{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
                                              {QStringLiteral("VOLLNAME2"), QStringLiteral("Name"), 220},
-                                             {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150},
+                                             {QStringLiteral("GEBDAT"), QStringLiteral("Geb.dat."), gross ? 146 : 150,
+                                              Qt::AlignLeft | Qt::AlignVCenter, true},
                                              {QStringLiteral("STAMM"), QStringLiteral("Stamm"), 60}});
 
     const MeldungPruefen::Menues menues = MeldungPruefen::MacheMenues(this);
@@ -213,6 +217,9 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
 TFormMeldungUeberpruefen::~TFormMeldungUeberpruefen()
 {
     IBQSportlerinMeldung->clear();
+    // The player lets go of the file before its folder goes.
+    delete MediaPlayer;
+    MediaPlayer = nullptr;
 }
 
 int TFormMeldungUeberpruefen::ShowModal()
@@ -299,16 +306,24 @@ void TFormMeldungUeberpruefen::FormDeactivate()
 void TFormMeldungUeberpruefen::LadeStarter()
 {
     IBQMWertungsbogen->removeRows(0, IBQMWertungsbogen->rowCount());
+    // An entry restored from a legacy file has no team flag and no club of a
+    // starting community; one filled from an XML entry has both.
+    const bool team = Meldungsdatenbank::HatSpalte(mel(), QStringLiteral("WERTUNGSBOGEN"),
+                                                   QStringLiteral("ISTSPORTGEMEINSCHAFT"))
+                      && Meldungsdatenbank::HatSpalte(mel(), QStringLiteral("WERTUNGSBOGEN"),
+                                                      QStringLiteral("VEREINSPORTGEMEINSCHAFT"));
     QSqlQuery q(mel());
     if (!q.exec(QStringLiteral("select webo_id,weboname,diszi,bestl,datum,ort,aufgestellt,           "
                                "Isteingefuegt,meldename,jahr,geschlecht,musiktitel,musikstart,           "
-                               "musik,mannschaft,pruefsumme,sportgemeinschaft,email,bild from wertungsbogen order by weboname;")))
+                               "musik,mannschaft,pruefsumme,sportgemeinschaft,email,bild")
+                + (team ? QStringLiteral(",istsportgemeinschaft,vereinsportgemeinschaft") : QString())
+                + QStringLiteral(" from wertungsbogen order by weboname;")))
         return;
     while (q.next()) {
         QList<QStandardItem *> zeile;
         for (const QString &f : StarterFelder) {
             auto *item = new QStandardItem;
-            item->setData(q.value(f), Qt::DisplayRole);
+            item->setData(q.record().indexOf(f) >= 0 ? q.value(f) : QVariant(), Qt::DisplayRole);
             item->setEditable(false);
             zeile << item;
         }
@@ -336,6 +351,8 @@ MeldeStarter TFormMeldungUeberpruefen::Starter(int row) const
     s.pruefsumme = w("PRUEFSUMME");
     s.sportgemeinschaft = w("SPORTGEMEINSCHAFT").toString();
     s.email = w("EMAIL").toString();
+    s.istsportgemeinschaft = w("ISTSPORTGEMEINSCHAFT").toString();
+    s.vereinsportgemeinschaft = w("VEREINSPORTGEMEINSCHAFT").toString();
     return s;
 }
 
@@ -525,11 +542,22 @@ void TFormMeldungUeberpruefen::SBMusikClick()
         MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
         MediaPlayer->setAudioOutput(new QAudioOutput(MediaPlayer));
     }
-    const QString datei = QDir::tempPath() + QStringLiteral("/varno.wav");
     MediaPlayer->stop();
     MediaPlayer->setSource(QUrl());
+    // A folder of this process only (mode 0700, unpredictable name): nobody
+    // else can place a link there or read or overwrite the file.
+    if (!m_musikOrdner) {
+        auto ordner = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/varno-musik-XXXXXX"));
+        if (!ordner->isValid()) {
+            TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"),
+                               QStringLiteral("Kein temporärer Ordner für die Musik: ") + ordner->errorString());
+            return;
+        }
+        m_musikOrdner = std::move(ordner);
+    }
+    const QString datei = MusikDatei();
     QFile f(datei);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(musik) != musik.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(musik) != musik.size() || !f.flush()) {
         TFormFehler::Zeige(this, QStringLiteral("Sound Abspielen - Meldung"), datei + QStringLiteral(" ist NICHT beschreibbar !!!"));
         return;
     }
@@ -537,6 +565,11 @@ void TFormMeldungUeberpruefen::SBMusikClick()
     MediaPlayer->setSource(QUrl::fromLocalFile(datei));
     MediaPlayer->setPosition(0);
     MediaPlayer->play();
+}
+
+QString TFormMeldungUeberpruefen::MusikDatei() const
+{
+    return m_musikOrdner ? m_musikOrdner->filePath(QStringLiteral("varno.wav")) : QString();
 }
 
 void TFormMeldungUeberpruefen::SBMusikStopClick()

@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMediaPlayer;
+class QTemporaryDir;
 class QMenu;
 class QPushButton;
 class QStandardItemModel;
@@ -35,6 +38,9 @@ public:
     QAction *MSportler;
     QToolButton *SBMarkieren, *SBDemarkieren, *SBMusik, *SBMusikStop;
     QMediaPlayer *MediaPlayer = nullptr; // made at the first play
+    // The file the player reads: in a folder of this dialog's own, made at
+    // the first play and removed with the dialog.
+    QString MusikDatei() const;
     QPushButton *BitBtnZuerueck, *BitBtnEinlesen, *BitBtnHilfe;
 
     // The staged starters (changes stay in this list) and the current one's athletes.
@@ -91,6 +97,7 @@ private:
     QString GueltigDatum;
     QString MailAbsender;
     bool m_aktiviert = false;
+    std::unique_ptr<QTemporaryDir> m_musikOrdner;
     bool m_deaktiviert = false;
 };
 

@@ -169,10 +169,54 @@ double punkteWert(const QString &text)
 }
 }
 
+#include "core/varnodatmodib.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace Uebungsliste {
+
+QString grund(const QSqlError &e)
+{
+    SchreibeLog(QStringLiteral("Übungen: ") + e.text());
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    QString text;
+    switch (ok ? code : 0) {
+    case -204:
+        text = QStringLiteral("Eine Tabelle der Datenbank fehlt oder ist unbekannt.");
+        break;
+    case -206:
+        text = QStringLiteral("Eine Spalte der Datenbank fehlt oder ist unbekannt.");
+        break;
+    case -551:
+        text = QStringLiteral("Für diese Tabelle fehlt die Berechtigung.");
+        break;
+    case -615:
+    case -901:
+    case -913:
+        text = QStringLiteral("Der Wertungsbogen wird gerade von einem anderen Benutzer bearbeitet.");
+        break;
+    case -836:
+        text = QStringLiteral("Die Datenbank hat die Änderung abgelehnt.");
+        break;
+    case -802:
+        text = QStringLiteral("Ein Wert der Datenbank kann nicht berechnet oder umgewandelt werden.");
+        break;
+    case -297:
+    case -625:
+    case -803:
+        text = QStringLiteral("Ein Wert verletzt eine Regel der Datenbank.");
+        break;
+    case -902:
+        text = QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
+        break;
+    default:
+        text = ok ? QStringLiteral("Unbekannter Datenbankfehler (Code %1).").arg(code)
+                  : QStringLiteral("Unbekannter Datenbankfehler.");
+    }
+    return QStringLiteral("Grund: ") + text;
+}
 
 namespace {
 bool konflikt(const QString &text)
@@ -188,18 +232,18 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
 {
     for (int versuch = 0; versuch < 10; ++versuch) {
         if (!db.transaction()) {
-            *fehler = db.lastError().text();
+            *fehler = grund(db.lastError());
             return Status::Fehler;
         }
         QSqlQuery sperre(db);
         sperre.prepare(QStringLiteral("update wertungsbogen set webo_id=webo_id where webo_id=?"));
         sperre.addBindValue(DbBind::key(webo));
         if (!sperre.exec()) {
-            const QString text = sperre.lastError().text();
+            const QSqlError e = sperre.lastError();
             db.rollback();
-            if (konflikt(text))
+            if (konflikt(e.text()))
                 continue; // the other client has committed: read its state anew
-            *fehler = text;
+            *fehler = grund(e);
             return Status::Fehler;
         }
         if (sperre.numRowsAffected() < 1) {
@@ -213,7 +257,7 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
                                  "where webo_uebung.webo_id=? order by webo_uebung.reihenfolge, webo_uebung.webo_uebung_id"));
         q.addBindValue(DbBind::key(webo));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = grund(q.lastError());
             db.rollback();
             return Status::Fehler;
         }
@@ -221,6 +265,11 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
         while (q.next())
             zeilen.append({DbBind::keyText(q.value(0)), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).isNull() ? QString() : q.value(3).toString()});
+        if (q.lastError().isValid()) { // a fetch that broke off: the list is not whole
+            *fehler = grund(q.lastError());
+            db.rollback();
+            return Status::Fehler;
+        }
         q.finish();
         const Status s = arbeit(zeilen, fehler);
         if (s != Status::Ok) {
@@ -228,13 +277,13 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
             return s;
         }
         if (!db.commit()) {
-            *fehler = db.lastError().text();
+            *fehler = grund(db.lastError());
             db.rollback();
             return Status::Fehler;
         }
         return Status::Ok;
     }
-    *fehler = QStringLiteral("Der Wertungsbogen wird gerade von einem anderen Benutzer bearbeitet.");
+    *fehler = QStringLiteral("Grund: Der Wertungsbogen wird gerade von einem anderen Benutzer bearbeitet.");
     return Status::Fehler;
 }
 
@@ -247,7 +296,7 @@ bool positionenSchreiben(QSqlDatabase db, const QList<Zeile> &zeilen, const QLis
         q.addBindValue(a.position);
         q.addBindValue(DbBind::key(zeilen.at(a.zeile).id));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = grund(q.lastError());
             return false;
         }
     }
@@ -280,7 +329,7 @@ bool aufgestelltSchreiben(QSqlDatabase db, const QString &webo, const QList<Zeil
     }
     q.addBindValue(DbBind::key(webo));
     if (!q.exec()) {
-        *fehler = q.lastError().text();
+        *fehler = grund(q.lastError());
         return false;
     }
     return true;
@@ -317,7 +366,7 @@ Status einfuegen(QSqlDatabase db, const QString &webo, const QString &uebungId, 
         ins.addBindValue(DbBind::key(uebungId));
         ins.addBindValue(plan.neuePosition);
         if (!ins.exec()) {
-            *f = ins.lastError().text();
+            *f = grund(ins.lastError());
             return Status::Fehler;
         }
         *neuePosition = plan.neuePosition;

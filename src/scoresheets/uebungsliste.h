@@ -64,7 +64,13 @@ double punkteWert(const QString &text);
 #include <QSqlDatabase>
 #include <functional>
 
+class QSqlError;
+
 namespace Uebungsliste {
+
+// The reason of a refused statement in German for the user; the engine's
+// own text goes to the log.
+QString grund(const QSqlError &e);
 
 // An exercise row of a sheet as stored.
 struct Zeile

@@ -299,30 +299,44 @@ bool TFormUebungen::eventFilter(QObject *watched, QEvent *event)
 
 void TFormUebungen::FormActivate()
 {
+    // A read that fails is reported; what it should have given stays unknown
+    // and nothing is written on a guess.
+    // True when the first row was read; a failure of the statement or of the
+    // fetch is reported.
+    const auto lies = [this](QSqlQuery &q, const QString &was) {
+        if (q.exec() && q.next())
+            return true;
+        if (q.lastError().isValid())
+            DatenbankFehler(was + QStringLiteral(" konnte NICHT gelesen werden!!!\n") + Uebungsliste::grund(q.lastError()));
+        return false;
+    };
     {
         QSqlQuery q(db());
-        q.exec(QStringLiteral("select * from optionen;"));
-        SpracheUebung = q.next() ? q.value(QStringLiteral("SPRACHE")).toString().trimmed() : QString();
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("select * from optionen;"));
+        SpracheUebung.clear();
+        if (lies(q, QStringLiteral("Die Sprache der Übungen")))
+            SpracheUebung = q.value(QStringLiteral("SPRACHE")).toString().trimmed();
     }
     {
         QSqlQuery q(db());
+        q.setForwardOnly(true);
         q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?;"));
         q.addBindValue(DbBind::key(Wertungsbogen));
-        q.exec();
-        if (q.next()) {
+        if (lies(q, QStringLiteral("Der Wertungsbogen"))) {
             GueltigDatum = DbBind::dateText(q.value(QStringLiteral("JAHR")));
             m_disziId = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
         }
     }
     {
         QSqlQuery q(db());
+        q.setForwardOnly(true);
         q.prepare(QStringLiteral("select gueltigvon,gueltigbis from meldeversion where cast(gueltigvon as date)<=? "
                                  "and  cast(gueltigbis as date)>=?"));
         q.addBindValue(DbBind::date(GueltigDatum));
         q.addBindValue(DbBind::date(GueltigDatum));
-        q.exec();
         QString von, bis;
-        if (q.next()) {
+        if (lies(q, QStringLiteral("Das Reglement"))) {
             von = DbBind::dateText(q.value(0));
             bis = DbBind::dateText(q.value(1));
         }
@@ -333,25 +347,36 @@ void TFormUebungen::FormActivate()
     m_sprache = Uebungsliste::spracheIndex(SpracheUebung);
     // Sorted by number; the catalogue itself is read once, by SetzeSprache below.
     AktuelleSortierung = Uebungsliste::sortierSpalte(QStringLiteral("Nr"));
-
     Check = false;
     OeffneVorhanden(); // also sums the points
-
     SetzeSprache(m_sprache);
-
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("select * from disziplin where diszi_id=? order by text;"));
-        q.addBindValue(DbBind::key(m_disziId));
-        q.exec();
-        m_uebzahl = 0;
-        m_pruefDiszi.clear();
-        if (q.next()) {
-            m_uebzahl = q.value(QStringLiteral("UEBZAHL")).toInt();
-            m_pruefDiszi = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
-        }
-    }
+    QString fehler;
+    if (!LiesHoechstzahl(&fehler))
+        DatenbankFehler(fehler);
     repaint();
+}
+
+bool TFormUebungen::LiesHoechstzahl(QString *fehler)
+{
+    // Unknown until read: a failed read must not pass for "no exercise allowed".
+    m_uebzahl = -1;
+    m_pruefDiszi.clear();
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select * from disziplin where diszi_id=? order by text;"));
+    q.addBindValue(DbBind::key(m_disziId));
+    const bool zeile = q.exec() && q.next();
+    if (!zeile && q.lastError().isValid()) {
+        *fehler = QStringLiteral("Die Höchstanzahl der Übungen konnte NICHT gelesen werden!!!\n")
+                  + Uebungsliste::grund(q.lastError());
+        return false;
+    }
+    m_uebzahl = 0;
+    if (zeile) {
+        m_uebzahl = q.value(QStringLiteral("UEBZAHL")).toInt();
+        m_pruefDiszi = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
+    }
+    return true;
 }
 
 // --- the catalogue ---
@@ -364,7 +389,8 @@ void TFormUebungen::ZeigeKatalog(const QString &sortierung, const QString &datum
     if (!IBQUebungNichtVorhanden->Oeffnen(db(), sql,
                                           {DbBind::date(datum), DbBind::date(datum), DbBind::key(m_disziId),
                                            QStringLiteral("%") + EUebungsText->text() + QStringLiteral("%")}))
-        DatenbankFehler(IBQUebungNichtVorhanden->lastError().text());
+        DatenbankFehler(QStringLiteral("Der Übungskatalog konnte NICHT gelesen werden!!!\n")
+                        + Uebungsliste::grund(IBQUebungNichtVorhanden->lastError()));
     AktuelleSortierung = Uebungsliste::sortierSpalte(sortierung);
     SpaltenSetzen();
     WaehleZeile(DBGridUebungNichtVorhanden, 0);
@@ -434,7 +460,8 @@ void TFormUebungen::NummernSuche(const QString &taste)
 void TFormUebungen::OeffneVorhanden()
 {
     if (!IBQUebungVorhanden->Oeffnen(db(), kVorhandenSql, {DbBind::key(Wertungsbogen)}))
-        DatenbankFehler(IBQUebungVorhanden->lastError().text());
+        DatenbankFehler(QStringLiteral("Die Übungen des Wertungsbogens konnten NICHT gelesen werden!!!\n")
+                        + Uebungsliste::grund(IBQUebungVorhanden->lastError()));
     // The total shown is that of the list as read, also after another client's changes.
     Aufgestellt = 0;
     for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r) {
@@ -488,21 +515,6 @@ QString TFormUebungen::ZeilenId(int row) const
     return DbBind::keyText(IBQUebungVorhanden->wert(row, QStringLiteral("WEBO_UEBUNG_ID")));
 }
 
-bool TFormUebungen::SchreibePositionen(const QList<Uebungsliste::Aenderung> &aenderungen)
-{
-    for (const auto &a : aenderungen) {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("update WEBO_UEBUNG set REIHENFOLGE = ? where WEBO_UEBUNG_ID = ?"));
-        q.addBindValue(a.position);
-        q.addBindValue(DbBind::key(ZeilenId(a.zeile)));
-        if (!q.exec()) {
-            DatenbankFehler(q.lastError().text());
-            return false;
-        }
-    }
-    return true;
-}
-
 void TFormUebungen::ZeigeAufgestellt() { EAufgestellt->setText(Uebungsliste::punkteText(Aufgestellt)); }
 
 void TFormUebungen::DatenbankFehler(const QString &text)
@@ -534,6 +546,10 @@ void TFormUebungen::KatalogUebungEinfuegen()
     // another client may have changed the list since it was shown.
     int neu = 0;
     QString fehler;
+    if (m_uebzahl < 0 && !LiesHoechstzahl(&fehler)) {
+        DatenbankFehler(fehler);
+        return;
+    }
     const Uebungsliste::Status st = Uebungsliste::einfuegen(
         db(), Wertungsbogen, DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID"))),
         s >= 0 ? ZeilenId(s) : QString(), m_uebzahl, &neu, &fehler);
@@ -571,7 +587,7 @@ void TFormUebungen::WeboUebungLoeschen()
                 del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
                 del.addBindValue(DbBind::key(id));
                 if (!del.exec()) {
-                    *f = del.lastError().text();
+                    *f = Uebungsliste::grund(del.lastError());
                     return Uebungsliste::Status::Fehler;
                 }
                 return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
@@ -593,18 +609,26 @@ void TFormUebungen::UebungAendernClick()
     const int k = AktuelleZeile(DBGridUebungNichtVorhanden);
     if (s >= 0 && k >= 0) {
         const int position = IBQUebungVorhanden->wert(s, QStringLiteral("REIHENFOLGE")).toInt();
-        const QString alt = IBQUebungVorhanden->wert(s, QStringLiteral("PUNKTE")).toString();
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNG_ID = ? where WEBO_UEBUNG_ID = ?"));
-        q.addBindValue(DbBind::key(DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")))));
-        q.addBindValue(DbBind::key(ZeilenId(s)));
-        if (!q.exec()) {
-            DatenbankFehler(q.lastError().text());
+        const QString id = ZeilenId(s);
+        const QString uebungId = DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")));
+        QString fehler;
+        // With the sheet locked, as every change of its list.
+        const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
+            [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
+                if (Uebungsliste::index(zeilen, id) < 0)
+                    return Uebungsliste::Status::Fehlt;
+                QSqlQuery q(db());
+                q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNG_ID = ? where WEBO_UEBUNG_ID = ?"));
+                q.addBindValue(DbBind::key(uebungId));
+                q.addBindValue(DbBind::key(id));
+                if (!q.exec()) {
+                    *f = Uebungsliste::grund(q.lastError());
+                    return Uebungsliste::Status::Fehler;
+                }
+                return Uebungsliste::Status::Ok;
+            }, &fehler);
+        if (!Ergebnis(st, fehler))
             return;
-        }
-        Q_UNUSED(alt);
-        if (q.numRowsAffected() < 1)
-            Ergebnis(Uebungsliste::Status::Fehlt, QString());
         OeffneVorhanden();
         WaehleVorhanden(position);
     }
@@ -677,13 +701,20 @@ void TFormUebungen::WertungsbogenLoeschenClick()
     if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Alle Übungen Löschen"),
                                    QStringLiteral("Wollen Sie wirklich alle Übungen löschen?")))
         return;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
-    q.addBindValue(DbBind::key(Wertungsbogen));
-    if (!q.exec()) {
-        DatenbankFehler(q.lastError().text());
+    QString fehler;
+    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
+        [&](const QList<Uebungsliste::Zeile> &, QString *f) {
+            QSqlQuery q(db());
+            q.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
+            q.addBindValue(DbBind::key(Wertungsbogen));
+            if (!q.exec()) {
+                *f = Uebungsliste::grund(q.lastError());
+                return Uebungsliste::Status::Fehler;
+            }
+            return Uebungsliste::Status::Ok;
+        }, &fehler);
+    if (!Ergebnis(st, fehler))
         return;
-    }
     OeffneVorhanden();
     Aufgestellt = 0;
     ZeigeAufgestellt();
@@ -729,7 +760,7 @@ bool TFormUebungen::SpeichereAufgestellt(bool mitPruefsumme)
                        : Uebungsliste::Status::Fehler;
         }, &fehler);
     if (st == Uebungsliste::Status::Fehler) {
-        DatenbankFehler(fehler);
+        DatenbankFehler(QStringLiteral("Die aufgestellte Punktzahl wurde NICHT gespeichert!!!\n") + fehler);
         return false;
     }
     if (st == Uebungsliste::Status::Fehlt)
@@ -748,7 +779,7 @@ bool TFormUebungen::Ergebnis(Uebungsliste::Status st, const QString &fehler)
         return false;
     }
     if (st == Uebungsliste::Status::Fehler) {
-        DatenbankFehler(fehler);
+        DatenbankFehler(QStringLiteral("Die Änderung der Übungen wurde NICHT gespeichert!!!\n") + fehler);
         OeffneVorhanden();
         return false;
     }

@@ -102,6 +102,9 @@ private:
 
     // Runs the rule check dialog; on a failure selects the foreign exercise.
     bool RegelPruefung();
+    // The most exercises the sheet's discipline allows (m_uebzahl); false
+    // with a German message when it cannot be read (m_uebzahl stays unknown).
+    bool LiesHoechstzahl(QString *fehler);
     bool SpeichereAufgestellt(bool mitPruefsumme);
     // Reports a locked save that did not succeed and shows the list as stored.
     bool Ergebnis(Uebungsliste::Status st, const QString &fehler);
@@ -113,7 +116,6 @@ private:
     void WaehleZeile(TScrollDBGrid *grid, int row);
     QList<int> Positionen() const;
     QString ZeilenId(int row) const;
-    bool SchreibePositionen(const QList<Uebungsliste::Aenderung> &aenderungen);
     void Verschieben(const Uebungsliste::Plan &plan);
     void ZeigeAufgestellt();
     void SpaltenSetzen();
@@ -124,6 +126,6 @@ private:
     bool m_aktiviert = false;
     QString m_disziId;    // DISZI_ID of the sheet
     QString m_pruefDiszi; // DISZI_ID of the discipline row found for it
-    int m_uebzahl = 0;
+    int m_uebzahl = -1; // -1: not read
     int m_sprache = 0;
 };

@@ -447,17 +447,10 @@ bool TFormWeboEinfueg::DatumOK()
 
 bool TFormWeboEinfueg::NameVorhanden(const QString &name)
 {
-    return !NeuerSchluessel(name).isEmpty();
-}
-
-QString TFormWeboEinfueg::NeuerSchluessel(const QString &name)
-{
     QSqlQuery q(DMVarnoIB->IBDBVarno());
     q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=?"));
     q.addBindValue(name);
-    if (q.exec() && q.next())
-        return q.value(0).toString().trimmed();
-    return {};
+    return q.exec() && q.next();
 }
 
 void TFormWeboEinfueg::BitBtnOKClick()
@@ -577,7 +570,7 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
         "Datum,Ort,Musiktitel,Musikzeichen_Id,Sportgemeinschaft,email,istsportgemeinschaft,anmeldung,bezirk,"
         "vereinsportgemeinschaft) values (:Webo,:Disziplin,:Geschlecht,:Aktuell,:Jahr,:Meldename,:Mannschaft,"
         ":Aufgestellt,:Bestl,:Datum,:Ort,:Musiktitel,:Musikzeichen,:Sportgemeinschaft,:email,:IstSportgemeinschaft,"
-        ":Anmeldung,:Bezirk,:Vereinsportgemeinschaft);"));
+        ":Anmeldung,:Bezirk,:Vereinsportgemeinschaft) returning webo_id;"));
     ins.bindValue(QStringLiteral(":Webo"), EWeboName->text());
     ins.bindValue(QStringLiteral(":Disziplin"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
     ins.bindValue(QStringLiteral(":Geschlecht"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
@@ -605,11 +598,14 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
         SpeicherFehler(ins.lastError().text());
         return false;
     }
-    const QString neu = NeuerSchluessel(EWeboName->text());
-    if (neu.isEmpty()) {
-        SpeicherFehler(QStringLiteral("Der neue Starter wurde nicht gefunden."));
+    // The key of this insert: another user may save a sheet of the same name.
+    if (!ins.next()) {
+        SpeicherFehler(ins.lastError().isValid() ? ins.lastError().text()
+                                                 : QStringLiteral("Der neue Starter hat keinen Schlüssel erhalten."));
         return false;
     }
+    const QString neu = DbBind::keyText(ins.value(0));
+    ins.finish();
     if (kopie) {
         GeaendertBild = true;
         GeaendertMusik = true;
@@ -825,14 +821,45 @@ void TFormWeboEinfueg::ZeigeBild(const QByteArray &bytes)
     Bild->setVisible(true);
 }
 
+namespace {
+// Why a chosen file cannot be read, in German.
+QString LeseGrund(const QString &datei)
+{
+    const QFileInfo fi(datei);
+    if (!fi.exists())
+        return QStringLiteral("Die Datei ist nicht vorhanden.");
+    if (fi.isDir())
+        return QStringLiteral("Das ist ein Ordner, keine Datei.");
+    if (!fi.isFile())
+        return QStringLiteral("Das ist keine gewöhnliche Datei.");
+    if (!fi.isReadable())
+        return QStringLiteral("Die Datei darf nicht gelesen werden.");
+    return QStringLiteral("Die Datei konnte nicht vollständig gelesen werden.");
+}
+
+// All bytes of a chosen file; false when it cannot be read to its end.
+bool LeseDatei(const QString &datei, QByteArray *bytes)
+{
+    QFile f(datei);
+    if (!QFileInfo(datei).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll();
+    return f.error() == QFileDevice::NoError && (f.isSequential() || bytes->size() == f.size());
+}
+}
+
 void TFormWeboEinfueg::LadeBildUndMusik(const QVariant &bild, const QVariant &musik)
 {
     QFile::remove(Musikdatei());
     ZeigeBild(bild.isNull() ? QByteArray() : bild.toByteArray());
     if (!musik.isNull()) {
-        QFile f(Musikdatei());
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(musik.toByteArray());
+        QSaveFile f(Musikdatei());
+        const QByteArray bytes = musik.toByteArray();
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            Meldung(QStringLiteral("Musik - Meldung"),
+                    QStringLiteral("Die Musik des Starters konnte NICHT bereitgestellt werden!!!\n")
+                        + QDir::toNativeSeparators(Musikdatei()),
+                    true);
     }
 }
 
@@ -877,12 +904,14 @@ void TFormWeboEinfueg::SBBildEinfuegenClick()
 {
     const QString file = Seams::get().openFileName(this, QString(), QString(), QStringLiteral("Grafik-Dateien (*.jpg)"));
     if (!file.isEmpty()) {
-        QFile f(file);
         QByteArray bytes;
-        if (f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
         QPixmap probe;
-        if (!probe.loadFromData(bytes, "JPEG")) {
+        if (!LeseDatei(file, &bytes)) {
+            // The picture shown, and stored, stays as it was.
+            Meldung(QStringLiteral("Bild   ---   Meldung"),
+                    QDir::toNativeSeparators(file) + QStringLiteral(" kann NICHT gelesen werden!!!\n") + LeseGrund(file),
+                    true);
+        } else if (!probe.loadFromData(bytes, "JPEG")) {
             Meldung(QStringLiteral("Bild   ---   Meldung"), file + QStringLiteral(" ist kein JPEG-Bild!!!"), true);
         } else {
             ZeigeBild(bytes);
@@ -956,8 +985,22 @@ void TFormWeboEinfueg::SBMusikEinfuegenClick()
     const QString file = Seams::get().openFileName(this, QString(), QString(), QStringLiteral("Wave-Dateien (*.mp3 *.wav)"));
     if (file.isEmpty())
         return;
-    QFile::remove(Musikdatei());
-    QFile::copy(file, Musikdatei());
+    // The scratch file is replaced only by a complete copy: a file that
+    // cannot be read leaves the music as it was, in the dialog and at save.
+    QByteArray bytes;
+    if (!LeseDatei(file, &bytes)) {
+        Meldung(QStringLiteral("Musik - Meldung"),
+                QDir::toNativeSeparators(file) + QStringLiteral(" kann NICHT gelesen werden!!!\n") + LeseGrund(file), true);
+        return;
+    }
+    QSaveFile kopie(Musikdatei());
+    if (!kopie.open(QIODevice::WriteOnly) || kopie.write(bytes) != bytes.size() || !kopie.commit()) {
+        Meldung(QStringLiteral("Musik - Meldung"),
+                QDir::toNativeSeparators(file) + QStringLiteral(" kann NICHT übernommen werden!!!\n")
+                    + QDir::toNativeSeparators(Musikdatei()) + QStringLiteral(" ist NICHT beschreibbar."),
+                true);
+        return;
+    }
     EMusiktitel->setText(file);
     GeaendertMusik = true;
     SetzeSchalter();

@@ -112,7 +112,6 @@ private:
     void LadeBildUndMusik(const QVariant &bild, const QVariant &musik);
     bool DatumOK();
     bool NameVorhanden(const QString &name);
-    QString NeuerSchluessel(const QString &name);
     bool BildUndMusikSpeichern(const QString &webo, QString *fehler);
     bool Einfuegen(bool kopie);
     bool Aendern();

@@ -9,6 +9,7 @@
 #include "core/vnloeschabfrage.h"
 #include "entries/kunstradmeldung.h"
 #include "entries/vnmeldung.h"
+#include "entries/vnmeldung2.h"
 #include "entries/vnmeldungen.h"
 #include "entries/vnsenden.h"
 #include "platform/dbbind.h"
@@ -22,9 +23,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QStyledItemDelegate>
 #include <QXmlStreamReader>
+
+// "Meldung Einlesen" (its header and the entry database's both name a Uebernahme).
+bool XMLEinlesen2(QWidget *owner, const QString &Dateiname);
 
 namespace {
 const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
@@ -232,6 +238,13 @@ private slots:
             {
                 auto *fe = static_cast<TFormFehler *>(d);
                 meldungen.append({d->windowTitle(), fe->LFehler->text(), fe->LFehler->palette().color(QPalette::WindowText)});
+            }
+            if (cls == QLatin1String("TFormMeldungueberpruefen2")) {
+                auto *d2 = static_cast<TFormMeldungueberpruefen2 *>(d);
+                d2->show();
+                d2->SBMarkieren->click();
+                d2->BitBtnEinlesen->click();
+                d2->reject();
             }
             if (cls == QLatin1String("TFormMeldungUeberpruefen") && pruefen) {
                 d->show();
@@ -700,7 +713,8 @@ private slots:
             for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r) {
                 const MeldeStarter s = d->Starter(r);
                 starter << QStringList{s.weboname, s.diszi, s.bestl, DbBind::dateText(s.datum), s.ort, s.aufgestellt,
-                                       s.geschlecht, s.sportgemeinschaft, DbBind::dateText(s.jahr)}
+                                       s.geschlecht, s.sportgemeinschaft, DbBind::dateText(s.jahr),
+                                       s.istsportgemeinschaft, s.vereinsportgemeinschaft, s.email}
                                .join(QLatin1Char(';'));
                 d->DBGridWertungsbogen->selectionModel()->setCurrentIndex(d->IBQMWertungsbogen->index(r, 1),
                                                                           QItemSelectionModel::NoUpdate);
@@ -731,9 +745,11 @@ private slots:
 
         QCOMPARE(kopf, (QStringList{"DM 2030/Halle: Süd", "RV O'Hara", "2030-09-12 in Öhringen", "RV A/B:C Ä", "2008",
                                     "15.06.2030", "XML", "Absender: meldung@example.org"}));
-        QCOMPARE(starter, (QStringList{"Anna Solo;1er Kunstradsport Frauen;;;;10,50;w;Nein;15.06.2030",
-                                       "Zoë & Jörg;2er Kunstradsport Offen;12,30;14.05.2030;Öhringen & Gärtringen;10,50;w;Nein;"
-                                       "15.06.2030"}));
+        // As "Meldung Einlesen" stages them: the year is the competition date,
+        // the team flag has its own column, the team's name is not in the file.
+        QCOMPARE(starter, (QStringList{"Anna Solo;1er Kunstradsport Frauen;;;;10,50;w;;12.09.2030;Nein;;bericht@example.org",
+                                       "Zoë & Jörg;2er Kunstradsport Offen;12,30;14.05.2030;Öhringen & Gärtringen;10,50;w;;"
+                                       "12.09.2030;Nein;;bericht@example.org"}));
         QCOMPARE(sportler, (QStringList{"Anna Solo;Anna Solo;05.06.2013;10011111111;GER;w;ja",
                                         "Zoë & Jörg;Jörg Öztürk;03.04.2011;10087654321;GER;m;ja",
                                         "Zoë & Jörg;Zoë Weiß & Söhne;01.02.2012;10012345678;GER;w;ja"}));
@@ -776,6 +792,132 @@ private slots:
         // The address book was brought up to date, not doubled.
         QCOMPARE(scalar(QStringLiteral("select count(*) from person where name='Öztürk'")).toInt(), 1);
         QVERIFY(!QFile::exists(g_Ordner + QStringLiteral("varno.me")));
+    }
+
+    // A club entry file written, re-read from the list of sent entries, its
+    // starters taken over (replacing their sheets) and written again: the same
+    // file, byte for byte (the clock of the test stands still). The review
+    // shows its dates as dates.
+    void rundreiseGleicheDatei()
+    {
+        QDir().mkpath(g_Ordner + QStringLiteral("db"));
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SQL_DIR "/varnome.sql"), g_Ordner + QStringLiteral("db/varnome.sql")));
+        Bogen nord;
+        nord.name = QStringLiteral("Team Nord");
+        nord.team = nord.name;
+        nord.istTeam = QStringLiteral("ja");
+        nord.vereinTeam = QStringLiteral("RV Nachbar e.V.");
+        nord.disziplin = paar;
+        const QString wn = bogen(nord);
+        athlet(wn, QStringLiteral("Nina|Nord|10012340001|01.02.2012|GER|weiblich"));
+        athlet(wn, QStringLiteral("Nora|Nord|10012340002|03.04.2011|GER|weiblich"));
+        Bogen sued;
+        sued.name = QStringLiteral("Duo Süd");
+        sued.istTeam = QStringLiteral("nein");
+        sued.vereinTeam = QStringLiteral("RV Fern");
+        sued.disziplin = paar;
+        sued.datum = QStringLiteral("11.10.2029");
+        const QString ws = bogen(sued);
+        athlet(ws, QStringLiteral("Sven|Süd|10012340003|05.06.2010|GER|männlich"));
+        athlet(ws, QStringLiteral("Sara|Süd|10012340004|07.08.2013|GER|weiblich"));
+        Bogen ost;
+        ost.name = QStringLiteral("Solo Ost");
+        ost.disziplin = einer;
+        athlet(bogen(ost), QStringLiteral("Olga|Ost|10012340005|09.10.2012|GER|weiblich"));
+        const QStringList namen{nord.name, sued.name, ost.name};
+
+        const auto schreibe = [&](const QString &name) {
+            std::unique_ptr<TFormDrucken> f(oeffne(namen));
+            const QString xml = datei(name);
+            seams.fileAnswers << xml;
+            f->BitBtnDiskette->click();
+            QFile d(xml);
+            return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
+        };
+        const QByteArray erste = schreibe(QStringLiteral("erste.xml"));
+        QVERIFY(!erste.isEmpty());
+        meldungen.clear();
+
+        VarnoTest::exec(db(), QStringLiteral("insert into meldungen (absender, empfaenger, betreff, dateinamepdf, "
+                                             "dateinameme5, gesendet) values ('RV', 'a@example.org', 'Meldung', '', ?, ?)"),
+                        {datei(QStringLiteral("erste.xml")), QDateTime(QDate(2030, 6, 15), QTime(10, 0))});
+        QStringList daten;
+        pruefen = [&](TFormMeldungUeberpruefen *d) {
+            const auto gezeigt = [](TScrollDBGrid *g, int row, const QString &feld) {
+                QAbstractItemModel *m = g->model();
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (m->headerData(c, Qt::Horizontal, Qt::UserRole + 1).toString().compare(feld, Qt::CaseInsensitive) == 0) {
+                        const QModelIndex i = m->index(row, c);
+                        return static_cast<QStyledItemDelegate *>(g->itemDelegateForColumn(c))->displayText(i.data(), QLocale());
+                    }
+                return QStringLiteral("<keine Spalte>");
+            };
+            for (int r = 0; r < d->IBQMWertungsbogen->rowCount(); ++r) {
+                d->DBGridWertungsbogen->selectionModel()->setCurrentIndex(d->IBQMWertungsbogen->index(r, 1),
+                                                                          QItemSelectionModel::NoUpdate);
+                daten << d->Starter(r).weboname + QLatin1Char(':') + gezeigt(d->DBGridWertungsbogen, r, QStringLiteral("DATUM"))
+                             + QLatin1Char(':') + gezeigt(d->DBGridSportler, 0, QStringLiteral("GEBDAT"));
+            }
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+        };
+        TFormMeldungen liste;
+        liste.AktuellWebo = wn;
+        liste.show();
+        liste.Meldedateime5->trigger();
+        QCOMPARE(daten, (QStringList{"Duo Süd:11.10.2029:05.06.2010", "Solo Ost:14.05.2030:09.10.2012",
+                                     "Team Nord:14.05.2030:03.04.2011"}));
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].text, QStringLiteral("3 Wertungsbogen wurden eingelesen!!!"));
+        for (const QString &n : namen)
+            QCOMPARE(scalar(QStringLiteral("select count(*) from wertungsbogen where weboname=?"), {n}).toInt(), 1);
+        QVERIFY(scalar(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {nord.name}).toString() != wn);
+
+        // Every column of the sheets, their exercises and athletes, as "Meldung
+        // Einlesen" makes them from the same file.
+        const auto bestand = [&] {
+            QStringList out;
+            for (const QString &n : namen) {
+                QSqlQuery q(db());
+                q.prepare(QStringLiteral("select * from wertungsbogen where weboname=?"));
+                q.addBindValue(n);
+                if (!q.exec() || !q.next())
+                    return QStringList{QStringLiteral("fehlt: ") + n};
+                const QString webo = q.value(QStringLiteral("WEBO_ID")).toString();
+                for (int c = 0; c < q.record().count(); ++c)
+                    if (q.record().fieldName(c) != QLatin1String("WEBO_ID"))
+                        out << n + QLatin1Char('.') + q.record().fieldName(c) + QLatin1Char('=') + q.value(c).toString();
+                QSqlQuery u(db());
+                u.exec(QStringLiteral("select uebung_id, reihenfolge from webo_uebung where webo_id=") + webo
+                       + QStringLiteral(" order by reihenfolge"));
+                while (u.next())
+                    out << n + QStringLiteral(".uebung=") + u.value(0).toString() + QLatin1Char('@') + u.value(1).toString();
+                u.exec(QStringLiteral("select person_id, stamm from webo_person where webo_id=") + webo
+                       + QStringLiteral(" order by rdb$db_key"));
+                while (u.next())
+                    out << n + QStringLiteral(".person=") + u.value(0).toString() + QLatin1Char(':') + u.value(1).toString();
+            }
+            return out;
+        };
+        const auto schluessel = [&] {
+            return scalar(QStringLiteral("select list(webo_id) from wertungsbogen where weboname in (?, ?, ?)"), {namen[0], namen[1], namen[2]}).toString();
+        };
+        const QStringList gesendet = bestand();
+        const QString gesendeteSchluessel = schluessel();
+        meldungen.clear();
+        QVERIFY(XMLEinlesen2(nullptr, datei(QStringLiteral("erste.xml"))));
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].text, QStringLiteral("3 Wertungsbogen wurden eingelesen!!!"));
+        QVERIFY(schluessel() != gesendeteSchluessel); // new sheets, made by the other reader
+        QCOMPARE(bestand(), gesendet);
+
+        meldungen.clear();
+        const QByteArray zweite = schreibe(QStringLiteral("zweite.xml"));
+        QCOMPARE(meldungen.size(), 1); // no stop of the writer
+        QCOMPARE(meldungen[0].text, QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!"));
+        // Line by line first, so that a difference names its element.
+        QCOMPARE(QString::fromUtf8(zweite).split(QLatin1Char('\n')), QString::fromUtf8(erste).split(QLatin1Char('\n')));
+        QCOMPARE(zweite, erste);
     }
 
     // The values of single elements, without the form.

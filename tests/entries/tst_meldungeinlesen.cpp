@@ -456,7 +456,9 @@ private slots:
         }));
     }
 
-    // Taking starters over: the new sheets, their exercises and athletes.
+    // Taking starters over: the new sheets, their exercises and athletes. The
+    // team flag is stored as a sheet holds it ("ja"/"nein"), so that the next
+    // entry file says the same.
     void uebernahme()
     {
         QVERIFY(einlesen(datei(entryXml({anna(), paar()})), [](TFormMeldungueberpruefen2 *d) {
@@ -476,9 +478,9 @@ private slots:
                          QStringLiteral("BESTL"), QStringLiteral("AUFGESTELLT"), QStringLiteral("ORT"),
                          QStringLiteral("ISTSPORTGEMEINSCHAFT")}),
                  (QStringList{QStringLiteral("Anna Schäfer;1er Kunstradfahren Frauen;weiblich;1;05.04.2025;02.11.2024;"
-                                             "150,20;162,40;Gärtringen;Nein"),
+                                             "150,20;162,40;Gärtringen;nein"),
                               QStringLiteral("Öztürk/Weiß;2er Kunstradfahren Offene Klasse;männlich;1;05.04.2025;"
-                                             "02.11.2024;150,20;162,40;Gärtringen;Ja")}));
+                                             "02.11.2024;150,20;162,40;Gärtringen;ja")}));
         // Dates are real dates, not texts read back by luck.
         QCOMPARE(wert(QStringLiteral("select extract(month from jahr) from wertungsbogen where webo_id=?"),
                       {DbBind::key(w)}).toInt(), 4);

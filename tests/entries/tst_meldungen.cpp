@@ -21,6 +21,9 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -779,11 +782,102 @@ private slots:
             QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{MedienBackend::Meldung()});
         } else if (QMediaDevices::audioOutputs().isEmpty()) {
             QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{"Keine Soundkarte aktiv!"});
-        } else {
-            QFile f(QDir::tempPath() + QStringLiteral("/varno.wav"));
+        }
+        // Where the music is written and played: musicInPrivateFolder.
+    }
+
+    // Playing music writes it into a folder of the process's own (mode 0700,
+    // not a fixed name): a link that another user placed at the old fixed name
+    // in the temporary folder is not followed, and the folder goes with the
+    // review. Runs in a child with a private sound server (null sink) and a
+    // temporary folder of the test's own.
+    void musicInPrivateFolder()
+    {
+        if (!qEnvironmentVariableIsSet("VARNO_TEST_PULSE")) {
+            const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+            if (pulse.isEmpty())
+                QSKIP("pulseaudio fehlt (tools/install-deps.sh test)");
+            const QString ordner = m_scratch + QStringLiteral("/pulse");
+            const QString tmp = m_scratch + QStringLiteral("/tmp-kind");
+            QVERIFY(QDir().mkpath(ordner));
+            QVERIFY(QDir().mkpath(tmp));
+            const QString socket = ordner + QStringLiteral("/native");
+            QProcess server;
+            QProcessEnvironment senv = QProcessEnvironment::systemEnvironment();
+            senv.insert(QStringLiteral("HOME"), ordner);
+            senv.insert(QStringLiteral("XDG_RUNTIME_DIR"), ordner);
+            senv.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner);
+            server.setProcessEnvironment(senv);
+            server.setProcessChannelMode(QProcess::MergedChannels);
+            server.setStandardOutputFile(ordner + QStringLiteral("/log"));
+            server.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+                                 QStringLiteral("-F"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("--load=module-null-sink sink_name=varnotest"),
+                                 QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+            QVERIFY(server.waitForStarted(60000));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || server.state() == QProcess::NotRunning, 60000);
+            QVERIFY2(QFileInfo::exists(socket), "pulseaudio ohne Socket");
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VARNO_TEST_PULSE"), QStringLiteral("1"));
+            env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+            env.insert(QStringLiteral("TMPDIR"), tmp);
+            QProcess kind;
+            kind.setProcessEnvironment(env);
+            kind.setProcessChannelMode(QProcess::ForwardedChannels);
+            kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("musicInPrivateFolder")});
+            const bool fertig = kind.waitForFinished(600000);
+            if (!fertig)
+                kind.kill();
+            server.terminate();
+            if (!server.waitForFinished(30000))
+                server.kill();
+            QVERIFY(fertig);
+            QCOMPARE(kind.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(kind.exitCode(), 0);
+            return;
+        }
+        if (!MedienBackend::Bereit() || QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("kein Medien-Backend oder keine Soundausgabe");
+        // Another user's link at the old fixed name.
+        const QString opfer = m_scratch + QStringLiteral("/opfer.txt");
+        QFile o(opfer);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write("unberuehrt");
+        o.close();
+        const QString alt = QDir::tempPath() + QStringLiteral("/varno.wav");
+        QFile::remove(alt);
+        QVERIFY(QFile::link(opfer, alt));
+
+        Eintrag e;
+        Starter mit = st(1, QStringLiteral("Musik, Mia"), QStringLiteral("1er Kunstradfahren Frauen"));
+        mit.musik = Musik;
+        e.starter = {mit};
+        QString gespielt;
+        QString ordner;
+        m_pruefen = [&](TFormMeldungUeberpruefen *d) {
+            setzeZeile(d, zeileVon(d, QStringLiteral("Musik, Mia")));
+            d->SBMusikClick();
+            QVERIFY(d->MediaPlayer);
+            gespielt = d->MediaPlayer->source().toLocalFile();
+            ordner = QFileInfo(gespielt).absolutePath();
+            QFile f(gespielt);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), Musik);
-        }
+            QCOMPARE(QFileInfo(ordner).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                                        | QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+            d->SBMusikStopClick();
+        };
+        wiederEinlesen(legacy(e));
+        QCOMPARE(m_meldungen, QStringList());
+        QVERIFY(!gespielt.isEmpty());
+        QVERIFY(gespielt != alt);
+        QVERIFY(ordner != QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(ordner)); // gone with the review
+        QFile p(opfer);
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QCOMPARE(p.readAll(), QByteArray("unberuehrt"));
     }
 
     // Without any GStreamer plugin the review opens, plays nothing and says

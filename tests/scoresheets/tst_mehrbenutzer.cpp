@@ -286,6 +286,76 @@ private slots:
         }
     }
 
+    // Two clients copy sheets under one name. The other client's copy is
+    // committed just after this client checked that the name is free and
+    // before its own copy is written (a database trigger makes that moment
+    // exact: the third transaction this client starts after OK is the name
+    // check, and the other sheet commits as it starts). Each copy keeps its
+    // own exercises and athletes.
+    void copiesOfOneName()
+    {
+        const QString name = QStringLiteral("Gleichnamig");
+        const QString quelle = bogen(QStringLiteral("Kopierquelle"), {QStringLiteral("1001a"), QStringLiteral("1003a")});
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('Kopie', 'Kim')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, (select max(person_id) "
+                                             "from person where name='Kopie'), 'ja')"),
+                        {DbBind::key(quelle)});
+        // Run unprepared: the PSQL variables (":b") are no placeholders.
+        QSqlQuery ddl(andere);
+        QVERIFY2(ddl.exec(QStringLiteral(
+            "create or alter trigger tst_andere_kopie on transaction start as\n"
+            "declare z integer; declare b integer;\n"
+            "begin\n"
+            "  z = rdb$get_context('USER_SESSION', 'TST_ZAEHLER');\n"
+            "  if (z is not null) then begin\n"
+            "    z = z + 1;\n"
+            "    rdb$set_context('USER_SESSION', 'TST_ZAEHLER', z);\n"
+            "    if (z = 3) then begin\n"
+            "      rdb$set_context('USER_SESSION', 'TST_ZAEHLER', null);\n"
+            "      in autonomous transaction do begin\n"
+            "        insert into wertungsbogen (weboname, diszi_id, geschlecht, jahr, aktuell, aufgestellt) values "
+            "('Gleichnamig', (select diszi_id from disziplin where text='1er Kunstradfahren Männer'), "
+            "(select geschlecht_id from geschlecht where auspraegung='männlich'), '2025-01-01', '1', '0,00') "
+            "returning webo_id into :b;\n"
+            "        insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (:b, (select first 1 uebung_id "
+            "from uebung where nr='1009a' and gueltigvon='2008-01-01'), 1);\n"
+            "      end\n"
+            "    end\n"
+            "  end\n"
+            "end")), qPrintable(ddl.lastError().text()));
+
+        // Database triggers take effect for attachments made after them.
+        db().close();
+        QString err;
+        QVERIFY2(dm->VerbindeVarno(&err), qPrintable(err));
+
+        TFormWeboEinfueg f;
+        f.Speichern = QStringLiteral("Kopieren");
+        f.Webo = quelle;
+        f.Aufgestellt = QStringLiteral("0,00");
+        f.show();
+        f.EWeboName->setText(name);
+        // Fetched, so that the function runs.
+        wert(db(), QStringLiteral("select rdb$set_context('USER_SESSION', 'TST_ZAEHLER', 0) from rdb$database"));
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        wert(db(), QStringLiteral("select rdb$set_context('USER_SESSION', 'TST_ZAEHLER', null) from rdb$database"));
+        anders(QStringLiteral("drop trigger tst_andere_kopie"));
+
+        QCOMPARE(messages.join(QLatin1Char('\n')), QString());
+        QCOMPARE(f.result(), int(mrOk));
+        QCOMPARE(wert(db(), QStringLiteral("select count(*) from wertungsbogen where weboname=?"), {name}).toInt(), 2);
+        const QString meine = f.GespeicherterWebo;
+        const QString fremde = wert(db(), QStringLiteral("select webo_id from wertungsbogen where weboname=? and webo_id<>?"),
+                                    {name, DbBind::key(meine)})
+                                   .toString()
+                                   .trimmed();
+        QVERIFY(!fremde.isEmpty());
+        QCOMPARE(gespeichert(db(), meine), QStringLiteral("1001a:1 1003a:2"));
+        QCOMPARE(wert(db(), QStringLiteral("select count(*) from webo_person where webo_id=?"), {DbBind::key(meine)}).toInt(), 1);
+        QCOMPARE(gespeichert(db(), fremde), QStringLiteral("1009a:1"));
+        QCOMPARE(wert(db(), QStringLiteral("select count(*) from webo_person where webo_id=?"), {DbBind::key(fremde)}).toInt(), 0);
+    }
+
     // Two clients adding at the same time, each from its own thread and
     // connection: the sheet lock keeps the positions distinct.
     void concurrentInserts()

@@ -527,6 +527,81 @@ private slots:
         QVERIFY(f->Check);
     }
 
+    // The maximum cannot be read: said once when the dialog opens, again on
+    // every add, and nothing is added; never "Höchstanzahl ... erreicht".
+    // Once the table reads again, adding works.
+    void hoechstzahlNichtLesbar()
+    {
+        const QString webo = neuerBogen(QStringLiteral("Ohne Höchstzahl"), singles(), QDate(2025, 1, 1), {"1001a"});
+        VarnoTest::exec(db, QStringLiteral("alter table disziplin add kaputt computed by (1/0)"));
+        auto f = oeffne(webo);
+        const QString erwartet = QStringLiteral("Die Höchstanzahl der Übungen konnte NICHT gelesen werden!!!\nGrund: ");
+        const auto meldungen = [this] {
+            QStringList out;
+            for (const auto &c : seams.callsOf(QStringLiteral("modal")))
+                if (c.what == QLatin1String("TFormFehler"))
+                    out << c.detail.first() + QLatin1Char('#') + c.detail.last().section(QLatin1Char('|'), -1);
+            return out;
+        };
+        QCOMPARE(meldungen().size(), 1);
+        QVERIFY2(meldungen().first().startsWith(QStringLiteral("Datenbank-Meldung#") + erwartet), qPrintable(meldungen().first()));
+        QVERIFY2(!meldungen().first().contains(QLatin1String("divide")), qPrintable(meldungen().first()));
+        waehleKatalog(*f, QStringLiteral("1002a"));
+        f->PMUebungHinzu->trigger();
+        QCOMPARE(meldungen().size(), 2);
+        QVERIFY2(meldungen().last().startsWith(QStringLiteral("Datenbank-Meldung#") + erwartet), qPrintable(meldungen().last()));
+        QCOMPARE(liste(webo), QStringLiteral("1001a:1"));
+        QVERIFY(!f->Check);
+
+        VarnoTest::exec(db, QStringLiteral("alter table disziplin drop kaputt"));
+        waehleKatalog(*f, QStringLiteral("1002a"));
+        f->PMUebungHinzu->trigger();
+        QCOMPARE(meldungen().size(), 2);
+        QCOMPARE(liste(webo), QStringLiteral("1001a:1 1002a:2"));
+    }
+
+    // Every command that writes the list, refused by the database: reported
+    // in German with the reason, and the stored list stays as it was.
+    void schreibfehlerAendertNichts_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        for (const char *b : {"hinzu", "loeschen", "hoch", "runter", "aendern", "neuNummerieren", "alleLoeschen"})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+    void schreibfehlerAendertNichts()
+    {
+        QFETCH(QString, befehl);
+        const QString webo = neuerBogen(QStringLiteral("Abgelehnt"), singles(), QDate(2025, 1, 1), {"1001a", "1002a", "1003a"});
+        VarnoTest::exec(db, QStringLiteral("create exception tst_abgelehnt 'Uebungen gesperrt'"));
+        VarnoTest::exec(db, QStringLiteral("create trigger tst_webo_uebung for webo_uebung before insert or update or delete "
+                                           "as begin exception tst_abgelehnt; end"));
+        auto f = oeffne(webo);
+        seams.calls.clear();
+        waehleBogen(*f, QStringLiteral("1002a"));
+        waehleKatalog(*f, QStringLiteral("1004a"));
+        if (befehl == QLatin1String("hinzu"))
+            f->PMUebungHinzu->trigger();
+        else if (befehl == QLatin1String("loeschen"))
+            f->PMUebungLoeschen->trigger();
+        else if (befehl == QLatin1String("hoch"))
+            f->SBHoch->click();
+        else if (befehl == QLatin1String("runter"))
+            f->SBRunter->click();
+        else if (befehl == QLatin1String("aendern"))
+            f->SBUebungAendern->click();
+        else if (befehl == QLatin1String("neuNummerieren"))
+            f->ReihenfolgeNeuSetzen->trigger();
+        else
+            f->WertungsbogenLoeschen->trigger();
+        QCOMPARE(modale("TFormFehler"), 1);
+        const auto m = seams.callsOf(QStringLiteral("modal")).last();
+        QCOMPARE(m.detail.first(), QStringLiteral("Datenbank-Meldung"));
+        QCOMPARE(m.detail.last().section(QLatin1Char('|'), -1), QStringLiteral("Die Änderung der Übungen wurde NICHT gespeichert!!!\n"
+                                                  "Grund: Die Datenbank hat die Änderung abgelehnt."));
+        QCOMPARE(liste(webo), QStringLiteral("1001a:1 1002a:2 1003a:3"));
+        QCOMPARE(spalte(f->IBQUebungVorhanden, QStringLiteral("NR")), (QStringList{"1001a", "1002a", "1003a"}));
+    }
+
     void loeschenUndLuecken()
     {
         const QString webo = neuerBogen(QStringLiteral("Lücke"), singles(), QDate(2025, 1, 1),

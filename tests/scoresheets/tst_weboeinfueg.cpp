@@ -2,6 +2,8 @@
 // three modes, the rule-period guard with the transfer, picture and music.
 #include "varnotest.h"
 
+#include <sys/stat.h>
+
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
@@ -591,6 +593,90 @@ private slots:
         }
         QVERIFY(column(id, QStringLiteral("musik")).isNull());
         QVERIFY(QFile::exists(TFormWeboEinfueg::Musikdatei()));
+    }
+
+    // A chosen music or picture file that cannot be read, or music that cannot
+    // be copied in, is reported; the dialog and, after OK, the sheet keep what
+    // they had (chmod does not stop root, so the files are a folder, a fifo, a
+    // file that vanished, and a scratch file that cannot be written).
+    void unreadableMusicOrPicture_data()
+    {
+        QTest::addColumn<QString>("art");   // "musik" or "bild"
+        QTest::addColumn<QString>("quelle"); // "ordner", "fifo", "weg", "scratch"
+        QTest::addColumn<QString>("text");   // expected message after the path
+        QTest::newRow("music: a folder") << "musik" << "ordner" << " kann NICHT gelesen werden!!!\nDas ist ein Ordner, keine Datei.";
+        QTest::newRow("music: a fifo") << "musik" << "fifo" << " kann NICHT gelesen werden!!!\nDas ist keine gewöhnliche Datei.";
+        QTest::newRow("music: vanished") << "musik" << "weg" << " kann NICHT gelesen werden!!!\nDie Datei ist nicht vorhanden.";
+        QTest::newRow("music: scratch not writable") << "musik" << "scratch" << " kann NICHT übernommen werden!!!";
+        QTest::newRow("picture: a folder") << "bild" << "ordner" << " kann NICHT gelesen werden!!!\nDas ist ein Ordner, keine Datei.";
+        QTest::newRow("picture: vanished") << "bild" << "weg" << " kann NICHT gelesen werden!!!\nDie Datei ist nicht vorhanden.";
+    }
+    void unreadableMusicOrPicture()
+    {
+        QFETCH(QString, art);
+        QFETCH(QString, quelle);
+        QFETCH(QString, text);
+        const QString id = sheet(QStringLiteral("Unlesbar"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set musiktitel='Altes Lied' where webo_id=?"), {DbBind::key(id)});
+        QString datei = g_Ordner + QStringLiteral("quelle.") + (art == QLatin1String("bild") ? QStringLiteral("jpg") : QStringLiteral("mp3"));
+        if (quelle == QLatin1String("ordner")) {
+            QVERIFY(QDir().mkpath(datei));
+        } else if (quelle == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(datei).constData(), 0600), 0);
+        } else {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(art == QLatin1String("bild") ? jpeg() : QByteArray("ID3 lied"));
+            f.close();
+        }
+        seams.fileAnswers = {datei};
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            QVERIFY(!QFile::exists(TFormWeboEinfueg::Musikdatei()));
+            if (quelle == QLatin1String("weg"))
+                QVERIFY(QFile::remove(datei)); // gone between the choice and the read
+            if (quelle == QLatin1String("scratch"))
+                QVERIFY(QDir().mkpath(TFormWeboEinfueg::Musikdatei()));
+            QTest::mouseClick(art == QLatin1String("bild") ? f.SBBildEinfuegen : f.SBMusikEinfuegen, Qt::LeftButton);
+            QCOMPARE(messages.size(), 1);
+            const QString caption = art == QLatin1String("bild") ? QStringLiteral("Bild   ---   Meldung") : QStringLiteral("Musik - Meldung");
+            QVERIFY2(messages.first().startsWith(caption + QLatin1Char('|') + QDir::toNativeSeparators(datei) + text),
+                     qPrintable(messages.first()));
+            QVERIFY(!f.GeaendertMusik);
+            QVERIFY(!f.GeaendertBild);
+            QCOMPARE(f.EMusiktitel->text(), QStringLiteral("Altes Lied"));
+            QVERIFY(!f.Bild->isVisible());
+            QVERIFY(f.SBMusikEinfuegen->isEnabled());
+            QVERIFY(f.SBBildEinfuegen->isEnabled());
+            if (quelle == QLatin1String("scratch"))
+                QVERIFY(QDir().rmdir(TFormWeboEinfueg::Musikdatei()));
+        }), int(mrOk));
+        QCOMPARE(column(id, QStringLiteral("musiktitel")).toString(), QStringLiteral("Altes Lied"));
+        QVERIFY(column(id, QStringLiteral("musik")).isNull());
+        QVERIFY(column(id, QStringLiteral("bild")).isNull());
+    }
+
+    // An unreadable file never replaces music the sheet has: the stored bytes
+    // stay after OK (the old copy-in deleted them first).
+    void storedMusicStays()
+    {
+        const QString id = sheet(QStringLiteral("Mit Musik"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const QByteArray alt("RIFF alte musik");
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set musik=?, musiktitel='alt.wav' where webo_id=?"),
+                        {alt, DbBind::key(id)});
+        const QString ordner = g_Ordner + QStringLiteral("kein-lied.mp3");
+        QVERIFY(QDir().mkpath(ordner));
+        seams.fileAnswers = {ordner};
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            QVERIFY(QFile::exists(TFormWeboEinfueg::Musikdatei()));
+            // The handler itself, whatever the button state says.
+            f.SBMusikEinfuegen->setEnabled(true);
+            QTest::mouseClick(f.SBMusikEinfuegen, Qt::LeftButton);
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(QFile::exists(TFormWeboEinfueg::Musikdatei()));
+            QVERIFY(!f.GeaendertMusik);
+        }), int(mrOk));
+        QCOMPARE(column(id, QStringLiteral("musik")).toByteArray(), alt);
+        QCOMPARE(column(id, QStringLiteral("musiktitel")).toString(), QStringLiteral("alt.wav"));
     }
 
     // Without any GStreamer plugin the editor opens, play only says why, and
