@@ -1,6 +1,6 @@
 #include "vnformlog.h"
 
-#include "platform/codepage.h"
+#include "platform/logdatei.h"
 #include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
@@ -57,7 +57,7 @@ QString TFormLog::LeseText(const QString &datei)
         QStringDecoder dec(*enc); // drops the byte-order mark
         return dec(bytes);
     }
-    return CodePage::decode(bytes);
+    return LogDatei::Text(bytes);
 }
 
 void TFormLog::LadeDatei(const QString &datei)

@@ -25,8 +25,26 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+QString DbConnect::engineConfigFolder(const QString &programFolder)
+{
+    // The update program runs from the update folder below the program folder.
+    for (const QString &ordner : {programFolder + QStringLiteral("/firebird"), programFolder + QStringLiteral("/../firebird")}) {
+        if (QFileInfo(ordner + QStringLiteral("/firebird.conf")).isFile())
+            return QDir::cleanPath(QDir(ordner).absolutePath());
+    }
+    return {};
+}
+
 void DbConnect::prepareEnvironment()
 {
+    // Read by the engine when it first loads; the application object does not
+    // exist yet, so the program's folder comes from the process itself.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
+        const QString programm = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        const QString conf = engineConfigFolder(QFileInfo(programm).absolutePath());
+        if (!conf.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(conf));
+    }
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

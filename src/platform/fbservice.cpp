@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 #include <cstdio>
 #include <ibase.h>
@@ -317,6 +318,15 @@ bool FbService::databaseInfo(const QSqlDatabase &db, DatabaseInfo *info, QString
         default: break;
         }
         p += len;
+    }
+    if (info->currentMemory == 0) {
+        // Shared access (SuperClassic): the database's own pool stays empty and
+        // every attachment keeps its cache; the figure is theirs together.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("select sum(u.mon$memory_used) from mon$memory_usage u join mon$attachments a "
+                                  "on a.mon$stat_id = u.mon$stat_id"))
+            && q.next())
+            info->currentMemory = q.value(0).toLongLong();
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "varnoupdatedatmod.h"
 
-#include "platform/codepage.h"
+#include "platform/logdatei.h"
 #include "platform/knopfzeile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -20,7 +20,9 @@ bool LeseText(const QString &datei, QString *text)
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    *text = CodePage::decode(f.readAll());
+    // The update log is UTF-8 (one of an older version windows-1252); the
+    // release notes come in windows-1252, or in UTF-8.
+    *text = LogDatei::Text(f.readAll());
     return true;
 }
 

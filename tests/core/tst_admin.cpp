@@ -247,6 +247,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("windows-1252") << CodePage::encode(QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n"));
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n").toUtf8();
+        QTest::newRow("utf-8") << QStringLiteral("18.01.2026   10:00:00   Prüfung ß €\r\n").toUtf8();
     }
     void logViewerReadsEncodings()
     {
