@@ -29,8 +29,9 @@ QString DbConnect::engineConfigFolder(const QString &programFolder)
 {
     // The update program runs from the update folder below the program folder.
     for (const QString &ordner : {programFolder + QStringLiteral("/firebird"), programFolder + QStringLiteral("/../firebird")}) {
-        if (QFileInfo(ordner + QStringLiteral("/firebird.conf")).isFile())
-            return QDir::cleanPath(QDir(ordner).absolutePath());
+        const QString sauber = QDir::cleanPath(QDir(ordner).absolutePath());
+        if (QFileInfo(sauber + QStringLiteral("/firebird.conf")).isFile())
+            return sauber;
     }
     return {};
 }
