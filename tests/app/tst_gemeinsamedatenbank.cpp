@@ -395,15 +395,17 @@ private slots:
 
         QProcessEnvironment env = umgebung();
         env.remove(QStringLiteral("FIREBIRD"));
+        // This time the update program is open first.
         QProcess varno, update;
+        const int allein = anhaenge();
+        starte(update, prefix + QStringLiteral("/update/varnoupdate"), env, prefix + QStringLiteral("/update"));
+        QTRY_VERIFY_WITH_TIMEOUT(anhaenge() > allein || update.state() != QProcess::Running, 120000);
+        QVERIFY2(update.state() == QProcess::Running, update.readAllStandardError().constData());
         starte(varno, prefix + QStringLiteral("/varno5"), env, prefix);
         warteAufHauptfenster(varno);
         if (QTest::currentTestFailed())
             return;
-        const int mitVarno = anhaenge();
-        starte(update, prefix + QStringLiteral("/update/varnoupdate"), env, prefix + QStringLiteral("/update"));
-        QTRY_VERIFY_WITH_TIMEOUT(anhaenge() > mitVarno || update.state() != QProcess::Running, 120000);
-        QVERIFY2(update.state() == QProcess::Running, update.readAllStandardError().constData());
+        QCOMPARE(update.state(), QProcess::Running);
         QCOMPARE(stempel(), FileVersion::read(ordner + QStringLiteral("varno5")));
         beende(update);
         beende(varno);
