@@ -24,6 +24,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 QString DbConnect::engineConfigFolder(const QString &programFolder)
 {
@@ -48,7 +49,16 @@ void DbConnect::prepareEnvironment()
     }
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Processes with different lock folders would not see each other's work
+    // on the file. One started without XDG_RUNTIME_DIR (from a login shell,
+    // say) takes the session's folder of this user all the same.
+    QString base;
+    const QString sitzung = QStringLiteral("/run/user/") + QString::number(::getuid());
+    const QFileInfo sitzungInfo(sitzung);
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && sitzungInfo.isDir() && sitzungInfo.ownerId() == ::getuid())
+        base = sitzung;
+    else
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
     const QString lock = base + QStringLiteral("/varno-firebird");
