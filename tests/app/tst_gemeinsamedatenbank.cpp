@@ -159,8 +159,9 @@ private slots:
         pruef.close();
     }
 
-    // varno5 and varnoupdate attached at once, each reading and writing, with
-    // this test's connection as a third.
+    // varno5 (stamps its version, reads its lists) and varnoupdate (reads the
+    // database version) attached at once; this test's connection, a third,
+    // reads what varno5 wrote and writes while both are attached.
     void hauptprogrammUndUpdateZugleich()
     {
         QProcess varno, update;
@@ -180,7 +181,7 @@ private slots:
         QVERIFY2(update.state() == QProcess::Running, update.readAllStandardError().constData());
         QCOMPARE(varno.state(), QProcess::Running);
 
-        // Meanwhile this process writes, and a new main program would read it.
+        // A write beside both programs.
         VarnoTest::exec(pruef, QStringLiteral("insert into varnoeinstellungen (name, einstellung) values (?, ?)"),
                         {QStringLiteral("Gemeinsam"), QStringLiteral("ja")});
 
