@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install-deps.sh
-bash tools/build.sh release
+# Only what is installed; ./test.sh builds the test programs.
+bash tools/build.sh release --target programme
 home=${VARNO_HOME:-$HOME/varno5}
 # Optimised and without debug sections.
 cmake --install build-release --prefix "$home" --strip >/dev/null

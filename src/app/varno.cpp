@@ -193,6 +193,24 @@ bool SichereEinzelInstanz()
     return true;
 }
 
+bool PruefeEinzelInstanz(bool mitBildschirm)
+{
+    if (SichereEinzelInstanz())
+        return true;
+    const QString text = QStringLiteral("Varno ist bereits gestartet!!!");
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (mitBildschirm)
+        TFormFehler::Zeige(nullptr, QStringLiteral("Varno   ---   Meldung"), text);
+    Seams::get().endProgram(1);
+    return false;
+}
+
+void GibEinzelInstanzFrei()
+{
+    g_instanzSperre.reset();
+}
+
 // --- window ---
 
 TFormVarno50::TFormVarno50(QWidget *parent)
@@ -652,18 +670,10 @@ void TFormVarno50::FormCreate()
     // The club name of the installation is a setting of its own.
     g_Company = SettingsStore::value(QStringLiteral("Verein")).trimmed();
 
-    if (!SichereEinzelInstanz()) {
-        const QString titel = QStringLiteral("Varno   ---   Meldung");
-        const QString text = QStringLiteral("Varno ist bereits gestartet!!!");
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        std::fflush(stderr);
-        // Without a screen nobody can answer the message.
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            TFormFehler::Zeige(nullptr, titel, text);
-        Seams::get().endProgram(1);
+    // The program block has checked this already; a window made on its own checks here.
+    const QString platform = QGuiApplication::platformName();
+    if (!PruefeEinzelInstanz(platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")))
         return;
-    }
 
     ordneAn();
 }

@@ -197,3 +197,9 @@ bool LeseInstallation(const QString &programmOrdner, QString *dbSoftInstall = nu
 
 // The one-instance lock of this user; false when another running process holds it.
 bool SichereEinzelInstanz();
+// The lock, or "Varno ist bereits gestartet!!!" (on stderr, and as a message
+// when mitBildschirm) and the program's end with code 1.
+bool PruefeEinzelInstanz(bool mitBildschirm);
+// An ending program lets go of the lock at once: a main program started now
+// (by the update program) must not find it taken.
+void GibEinzelInstanzFrei();

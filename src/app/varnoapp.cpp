@@ -23,6 +23,17 @@ void VarnoApp::FangeSignale()
     ProgrammSignale::Fangen();
 }
 
+bool VarnoApp::VorDemHauptfenster(bool mitBildschirm)
+{
+    // A second start says so before it asks anything.
+    if (!PruefeEinzelInstanz(mitBildschirm))
+        return false;
+    // Score sheets, entry forms and entry files carry the club's name.
+    if (mitBildschirm)
+        TFormVereinsname::BeimStart();
+    return true;
+}
+
 int VarnoApp::run(int argc, char *argv[])
 {
     DbConnect::prepareEnvironment();
@@ -41,11 +52,12 @@ int VarnoApp::run(int argc, char *argv[])
     auto dmHalter = std::make_unique<TDMVarnoIB>();
     {
         FangeSignale();
-        // Score sheets, entry forms and entry files carry the club's name.
-        // Without a screen nobody can answer the prompt.
+        // Without a screen nobody can answer a message or the prompt.
         const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            TFormVereinsname::BeimStart();
+        if (!VorDemHauptfenster(platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))) {
+            dmHalter.reset();
+            return Seams::get().endCode();
+        }
         TFormVarno50 w;
         // The window may refuse to start (a second instance).
         if (!Seams::get().endRequested()) {
@@ -55,6 +67,7 @@ int VarnoApp::run(int argc, char *argv[])
             w.show();
             rc = app.exec();
         }
+        GibEinzelInstanzFrei();
         if (Seams::get().endRequested())
             rc = Seams::get().endCode();
     }

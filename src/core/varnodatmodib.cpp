@@ -1,10 +1,10 @@
 #include "varnodatmodib.h"
 
-#include "platform/codepage.h"
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
+#include "platform/logdatei.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "platform/transaction.h"
@@ -483,23 +483,5 @@ void SchreibeLog(const QString &text)
     const QString line = now.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("   ")
                          + now.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   ") + text
                          + QStringLiteral("\r\n");
-    const QString path = g_Ordner + QStringLiteral("varno.log");
-    QFile f(path);
-    QByteArray existing;
-    if (f.open(QIODevice::ReadOnly)) {
-        existing = f.readAll();
-        f.close();
-    }
-    const QByteArray bom("\xEF\xBB\xBF");
-    const bool utf8 = existing.startsWith(bom);
-    if (utf8 || CodePage::representable(line)) {
-        if (!f.open(QIODevice::Append))
-            return;
-        f.write(utf8 ? line.toUtf8() : CodePage::encode(line));
-        return;
-    }
-    // A character beyond the code page: the file turns to UTF-8 once.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    f.write(bom + CodePage::decode(existing).toUtf8() + line.toUtf8());
+    LogDatei::Anhaengen(g_Ordner + QStringLiteral("varno.log"), line);
 }

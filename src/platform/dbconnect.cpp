@@ -24,12 +24,41 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+QString DbConnect::engineConfigFolder(const QString &programFolder)
+{
+    // The update program runs from the update folder below the program folder.
+    for (const QString &ordner : {programFolder + QStringLiteral("/firebird"), programFolder + QStringLiteral("/../firebird")}) {
+        const QString sauber = QDir::cleanPath(QDir(ordner).absolutePath());
+        if (QFileInfo(sauber + QStringLiteral("/firebird.conf")).isFile())
+            return sauber;
+    }
+    return {};
+}
 
 void DbConnect::prepareEnvironment()
 {
+    // Read by the engine when it first loads; the application object does not
+    // exist yet, so the program's folder comes from the process itself.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
+        const QString programm = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        const QString conf = engineConfigFolder(QFileInfo(programm).absolutePath());
+        if (!conf.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(conf));
+    }
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Processes with different lock folders would not see each other's work
+    // on the file. One started without XDG_RUNTIME_DIR (from a login shell,
+    // say) takes the session's folder of this user all the same.
+    QString base;
+    const QString sitzung = QStringLiteral("/run/user/") + QString::number(::getuid());
+    const QFileInfo sitzungInfo(sitzung);
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && sitzungInfo.isDir() && sitzungInfo.ownerId() == ::getuid())
+        base = sitzung;
+    else
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QDir::tempPath();
     const QString lock = base + QStringLiteral("/varno-firebird");

@@ -4,8 +4,15 @@
 
 // Connections to the Firebird databases through the Qt driver.
 namespace DbConnect {
-// Lock folder of the embedded engine, shared by both programs of this user.
+// The embedded engine's environment, set before anything touches Firebird:
+// FIREBIRD, the engine's configuration folder of the program (firebird/ beside
+// the program file or one folder up; it opens local databases shared), and
+// FIREBIRD_LOCK, the lock folder that every process of this user working on a
+// local database must share. Values set already are kept (a started program
+// inherits those of the one that started it).
 void prepareEnvironment();
+// The configuration folder found for a program folder, or empty.
+QString engineConfigFolder(const QString &programFolder);
 // The driver's database name: the local file (embedded engine) for modus "0",
 // otherwise "server:path".
 QString target(const QString &modus, const QString &server, const QString &path);

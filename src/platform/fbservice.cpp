@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 #include <cstdio>
 #include <ibase.h>
+#include <iberror.h>
 
 namespace {
 
@@ -85,6 +87,7 @@ public:
     {
         ISC_STATUS_ARRAY st{};
         if (isc_service_start(st, &m_handle, nullptr, short(request.data().size()), request.data().constData())) {
+            m_code = st[1];
             *error = statusText(st);
             return false;
         }
@@ -103,6 +106,7 @@ public:
             ISC_STATUS_ARRAY st{};
             if (isc_service_query(st, &m_handle, nullptr, short(send.data().size()), send.data().constData(),
                                   sizeof items, items, sizeof buf, buf)) {
+                m_code = st[1];
                 *error = statusText(st);
                 return false;
             }
@@ -141,8 +145,12 @@ public:
         m_handle = 0;
     }
 
+    // The engine's code of the last failure of start or query.
+    ISC_STATUS code() const { return m_code; }
+
 private:
     isc_svc_handle m_handle = 0;
+    ISC_STATUS m_code = 0;
 };
 
 // gbak reports some failures only in its output.
@@ -176,6 +184,33 @@ QString targetOf(const QString &modus, const QString &host, const QString &path)
 bool isLocal(const QString &modus, const QString &host)
 {
     return modus.trimmed() == QLatin1String("0") || host.trimmed().isEmpty();
+}
+
+// Full shutdown of a database, refused at once while anyone is attached;
+// inUse tells that refusal from other failures (a damaged file, say).
+FbService::Result shutDown(const QString &service, const QString &database, bool *inUse)
+{
+    Spb req;
+    req.byte(isc_action_svc_properties);
+    req.str2(isc_spb_dbname, fileName(database));
+    req.byte(isc_spb_prp_shutdown_mode);
+    req.byte(isc_spb_prp_sm_full);
+    req.int4(isc_spb_prp_attachments_shutdown, 0);
+    FbService::Result r;
+    Service svc;
+    r.ok = svc.attach(service, &r.error) && svc.start(req, &r.error) && svc.drain(&r.output, {}, &r.error);
+    *inUse = !r.ok && svc.code() == isc_shutfail;
+    return r;
+}
+
+FbService::Result bringOnline(const QString &service, const QString &database)
+{
+    Spb req;
+    req.byte(isc_action_svc_properties);
+    req.str2(isc_spb_dbname, fileName(database));
+    req.byte(isc_spb_prp_online_mode);
+    req.byte(isc_spb_prp_sm_normal);
+    return run(service, req, {});
 }
 }
 
@@ -259,11 +294,26 @@ FbService::Result FbService::restoreSafely(const QString &modus, const QString &
         return r;
     }
     if (local) {
+        // Other processes may work on the file (it is opened shared): one that
+        // stayed attached would go on in the replaced file and lose its work.
+        // The shutdown is refused while anyone is attached and keeps everyone
+        // out until the rename.
+        // A live file the engine cannot open is replaced as before.
+        bool belegt = false;
+        const Result aus = shutDown(service, database, &belegt);
+        if (belegt) {
+            QFile::remove(scratch);
+            r.ok = false;
+            r.error = QStringLiteral("Die Datenbank ist noch von einem anderen Programm geöffnet: ") + aus.error;
+            return r;
+        }
         // Same folder, one file system: the rename replaces the database at once.
         if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(database).constData()) != 0) {
             r.ok = false;
             r.error = QStringLiteral("Die Datenbankdatei konnte nicht ersetzt werden: ") + database;
             QFile::remove(scratch);
+            if (aus.ok)
+                bringOnline(service, database);
         }
         return r;
     }
@@ -317,6 +367,15 @@ bool FbService::databaseInfo(const QSqlDatabase &db, DatabaseInfo *info, QString
         default: break;
         }
         p += len;
+    }
+    if (info->currentMemory == 0) {
+        // Shared access (SuperClassic): the database's own pool stays empty and
+        // every attachment keeps its cache; the figure is theirs together.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("select sum(u.mon$memory_used) from mon$memory_usage u join mon$attachments a "
+                                  "on a.mon$stat_id = u.mon$stat_id"))
+            && q.next())
+            info->currentMemory = q.value(0).toLongLong();
     }
     return true;
 }

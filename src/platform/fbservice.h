@@ -36,8 +36,10 @@ bool dropDatabase(const QString &target, QString *error = nullptr);
 
 // A restore that leaves the live database whole when the restore fails: the
 // backup goes into a scratch database beside it first. Locally (embedded) the
-// scratch file then replaces the database by an atomic rename; on a server the
-// proven backup is restored over the database and the scratch one is dropped.
+// scratch file then replaces the database by an atomic rename, after a full
+// shutdown of the live one that is refused while another process (or another
+// connection) is attached to it; on a server the proven backup is restored
+// over the database and the scratch one is dropped.
 Result restoreSafely(const QString &modus, const QString &host, const QString &backupFile,
                      const QString &database, int pageSize = 8192, const Pump &pump = {});
 

@@ -2,7 +2,7 @@
 
 #include "updateglobals.h"
 
-#include "platform/codepage.h"
+#include "platform/logdatei.h"
 #include "platform/seams.h"
 
 #include <QDir>
@@ -29,12 +29,9 @@ bool VarnoUpdate::SchreibeUpdateLog(const QStringList &texte)
     if (texte.isEmpty())
         return true;
     QDir().mkpath(UpdateOrdner());
-    QFile f(UpdateLogDatei());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return false;
     const QDateTime zeit = Seams::get().now();
     QString alles;
     for (const QString &t : texte)
         alles += UpdateLogZeile(zeit, t) + QLatin1Char('\n');
-    return f.write(CodePage::encode(alles)) >= 0;
+    return LogDatei::Anhaengen(UpdateLogDatei(), alles);
 }

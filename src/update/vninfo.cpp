@@ -119,6 +119,11 @@ void TFormInfo::FormActivate()
                                   "on m.mon$stat_id = d.mon$stat_id"))
             && m.next())
             speicher = m.value(0).toLongLong();
+        // Shared access (SuperClassic): the attachments keep the memory.
+        if (speicher == 0 && m.exec(QStringLiteral("select sum(m.mon$memory_used) from mon$memory_usage m "
+                                                   "join mon$attachments a on m.mon$stat_id = a.mon$stat_id"))
+            && m.next())
+            speicher = m.value(0).toLongLong();
         if (!version.startsWith(QLatin1Char('3'))) {
             QSqlQuery s(db);
             if (s.exec(SqlServerMode) && s.next())

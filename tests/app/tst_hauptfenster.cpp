@@ -173,7 +173,7 @@ private slots:
             QVERIFY2(grund.size() > 5, qPrintable(grund));
             QVERIFY(log.open(QIODevice::ReadOnly));
             const QByteArray b = log.readAll();
-            const QString zeilen = b.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(b.mid(3)) : CodePage::decode(b);
+            const QString zeilen = QString::fromUtf8(b);
             QVERIFY2(zeilen.contains(titel + QStringLiteral(" ") + grund.simplified()), qPrintable(zeilen));
         }
         QVERIFY(seams.endRequested());

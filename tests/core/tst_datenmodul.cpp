@@ -242,24 +242,40 @@ private slots:
 
     // --- log and versions ---
 
+    // The log is UTF-8 without a byte-order mark; a log of an older version
+    // (windows-1252, or UTF-8 with a mark) goes on readable as one encoding.
     void logZeile()
     {
         seams.clock = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
-        QFile::remove(ordner + QStringLiteral("varno.log"));
+        const QString pfad = ordner + QStringLiteral("varno.log");
+        const auto inhalt = [&pfad] {
+            QFile f(pfad);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto schreibe = [&pfad](const QByteArray &b) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+        };
+        const QByteArray zeilen = QStringLiteral("02.01.2026   03:04:05   Erste Zeile äöü\r\n"
+                                                 "02.01.2026   03:04:05   Łódź\r\n").toUtf8();
+
+        QFile::remove(pfad);
         SchreibeLog(QStringLiteral("Erste Zeile äöü"));
-        SchreibeLog(QStringLiteral("Zweite"));
-        QFile f(ordner + QStringLiteral("varno.log"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray inhalt = f.readAll();
-        // Still in the code page: ä is one byte.
-        QCOMPARE(inhalt, QByteArray("02.01.2026   03:04:05   Erste Zeile \xe4\xf6\xfc\r\n02.01.2026   03:04:05   Zweite\r\n"));
-        f.close();
-        // A character beyond the code page turns the file to UTF-8 once.
         SchreibeLog(QStringLiteral("Łódź"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("02.01.2026   03:04:05   Erste Zeile äöü\r\n"
-                                                                          "02.01.2026   03:04:05   Zweite\r\n"
-                                                                          "02.01.2026   03:04:05   Łódź\r\n").toUtf8());
+        QCOMPARE(inhalt(), zeilen);
+
+        // An older log in the code page turns into UTF-8 with its first new line.
+        schreibe("01.01.2026   10:00:00   Datenbank NICHT ge\xf6" "ffnet!!!\r\n");
+        SchreibeLog(QStringLiteral("Erste Zeile äöü"));
+        SchreibeLog(QStringLiteral("Łódź"));
+        QCOMPARE(inhalt(), QStringLiteral("01.01.2026   10:00:00   Datenbank NICHT geöffnet!!!\r\n").toUtf8() + zeilen);
+
+        // One already in UTF-8 with a mark keeps it.
+        schreibe(QByteArray("\xEF\xBB\xBF") + QStringLiteral("alt ß\r\n").toUtf8());
+        SchreibeLog(QStringLiteral("Erste Zeile äöü"));
+        SchreibeLog(QStringLiteral("Łódź"));
+        QCOMPARE(inhalt(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("alt ß\r\n").toUtf8() + zeilen);
     }
 
     void dateiVersion()

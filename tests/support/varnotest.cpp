@@ -55,6 +55,10 @@ void VarnoTest::initEnvironment()
     const QString lock = g_dir->path() + QStringLiteral("/lock");
     QDir().mkpath(lock);
     qputenv("FIREBIRD_LOCK", lock.toLocal8Bit());
+    // The engine configured as in the programs: local databases open shared, so
+    // a test and the programs it starts work on one file at once (they inherit
+    // this lock folder).
+    qputenv("FIREBIRD", VARNO_BUILD_DIR "/firebird");
     qputenv("VARNO_REGISTRY", (g_dir->path() + QStringLiteral("/Varno.ini")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (g_dir->path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("VARNO_NUR_LOOPBACK", "1");

@@ -39,7 +39,7 @@ class TestUebungImport : public QObject
     QStringList log()
     {
         QStringList zeilen;
-        if (!LeseZeilen(UpdateLogDatei(), &zeilen))
+        if (!LeseZeilen(UpdateLogDatei(), &zeilen, "UTF-8")) // the log is UTF-8
             return {};
         for (QString &z : zeilen) {
             if (!z.startsWith(stempel))

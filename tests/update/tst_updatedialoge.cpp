@@ -270,6 +270,46 @@ private slots:
         QCOMPARE(titel, QStringLiteral("Varno - Neuerungen"));
     }
 
+    // The update log is written in UTF-8; one of an older version in
+    // windows-1252 is shown as it is and turns into UTF-8 with its next line.
+    void updateLogInUtf8()
+    {
+        TFormVarnoUpdate w;
+        QVERIFY(w.FormCreate());
+        TDMVarnoUpdate dm;
+        const auto inhalt = [] {
+            QFile f(UpdateLogDatei());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QString gezeigt;
+        weiter = [&](QDialog *d) {
+            if (auto *p = qobject_cast<TFormProtokoll *>(d))
+                gezeigt = p->REProtokoll->toPlainText();
+            return int(mrCancel);
+        };
+        seams.clock = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+        QFile::remove(UpdateLogDatei());
+        SchreibeUpdateLog(QStringList{QStringLiteral("Übung 101 geändert"), QStringLiteral("Čeština")});
+        QCOMPARE(inhalt(), QStringLiteral("04.03.2026   05:06:07   Übung 101 geändert\n"
+                                          "04.03.2026   05:06:07   Čeština\n").toUtf8());
+        w.BitBtnProtokollClick();
+        QCOMPARE(gezeigt, QStringLiteral("04.03.2026   05:06:07   Übung 101 geändert\n04.03.2026   05:06:07   Čeština\n"));
+
+        QFile alt(UpdateLogDatei());
+        QVERIFY(alt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        alt.write("01.01.2026   10:00:00   \xdc" "bung 7 gel\xf6scht\n");
+        alt.close();
+        w.BitBtnProtokollClick();
+        QCOMPARE(gezeigt, QStringLiteral("01.01.2026   10:00:00   Übung 7 gelöscht\n"));
+        SchreibeUpdateLog(QStringLiteral("Übung 8 eingefügt"));
+        QCOMPARE(inhalt(), QStringLiteral("01.01.2026   10:00:00   Übung 7 gelöscht\n"
+                                          "04.03.2026   05:06:07   Übung 8 eingefügt\n").toUtf8());
+        w.BitBtnProtokollClick();
+        QCOMPARE(gezeigt, QString::fromUtf8(inhalt()));
+        seams.clock = QDateTime();
+    }
+
     void hilfe()
     {
         TFormVarnoUpdate w;

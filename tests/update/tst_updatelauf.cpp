@@ -82,7 +82,7 @@ class TestUpdateLauf : public QObject
     QStringList log()
     {
         QStringList zeilen;
-        LeseZeilen(UpdateLogDatei(), &zeilen);
+        LeseZeilen(UpdateLogDatei(), &zeilen, "UTF-8"); // the log is UTF-8
         for (QString &z : zeilen)
             z = z.startsWith(stempel) ? z.mid(stempel.size()) : QStringLiteral("bad stamp: ") + z;
         return zeilen;
