@@ -49,7 +49,9 @@ private slots:
     {
         QFETCH(QByteArray, inhalt);
         QFETCH(QString, version);
-        const QString pfad = schreibe(QStringLiteral("prog"), inhalt);
+        // One file per row: a file rewritten in place within the clock's tick
+        // keeps its size and time, which the cache cannot tell apart.
+        const QString pfad = schreibe(QStringLiteral("prog-") + QString::number(qHash(QTest::currentDataTag())), inhalt);
         QCOMPARE(FileVersion::read(pfad), version);
         QCOMPARE(FileVersion::readCached(pfad), version);
     }

@@ -24,10 +24,16 @@ bool runCreate(const QString &kind, const QString &path, QString *error)
     QProcess p;
     p.start(QStringLiteral("bash"), {QStringLiteral(VARNO_SOURCE_DIR "/tools/createdb.sh"), kind, path,
                                      QStringLiteral(VARNO_SQL_DIR)});
-    p.waitForFinished(120000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    // A run that did not end is a failure too: its half-made file must not
+    // become the template.
+    const bool fertig = p.waitForFinished(600000);
+    if (!fertig || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (error)
-            *error = QString::fromLocal8Bit(p.readAllStandardError());
+            *error = fertig ? QString::fromLocal8Bit(p.readAllStandardError())
+                            : QStringLiteral("createdb.sh did not finish: ") + path;
+        p.kill();
+        p.waitForFinished();
+        QFile::remove(path);
         return false;
     }
     return true;

@@ -535,8 +535,9 @@ private slots:
         QFile::copy(QStringLiteral("/bin/sleep"), g_Ordner + QStringLiteral("varno5"));
         QFile::copy(QStringLiteral("/bin/sleep"), g_Ordner + QStringLiteral("anderes"));
         QProcess varno, anderes;
-        varno.start(g_Ordner + QStringLiteral("varno5"), {QStringLiteral("60")});
-        anderes.start(g_Ordner + QStringLiteral("anderes"), {QStringLiteral("60")});
+        // Long enough to outlive the run on a busy machine; killed at the end.
+        varno.start(g_Ordner + QStringLiteral("varno5"), {QStringLiteral("3600")});
+        anderes.start(g_Ordner + QStringLiteral("anderes"), {QStringLiteral("3600")});
         QVERIFY(varno.waitForStarted());
         QVERIFY(anderes.waitForStarted());
         anweisungen(QStringLiteral("%V;\n"));
