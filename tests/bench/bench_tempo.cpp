@@ -671,8 +671,9 @@ QString auftragSkript(const QStringList &webos, bool jahrPruefen, bool vorlage, 
 }
 
 // Copies the state before a job to the program's file and to the replay's,
-// attaches both fresh and touches the tables (both warm alike).
-QSqlDatabase frisch(RecordingSeams &seams, const QString &vorher, const QString &programm, const QString &wiedergabe)
+// attaches both fresh and touches the tables (both warm alike); the replay's
+// connection is kWiedergabe.
+void frisch(RecordingSeams &seams, const QString &vorher, const QString &programm, const QString &wiedergabe)
 {
     DMVarnoIB->TrenneAlles();
     Boden::trenne(kWiedergabe);
@@ -680,9 +681,12 @@ QSqlDatabase frisch(RecordingSeams &seams, const QString &vorher, const QString 
     Boden::kopiere(vorher, wiedergabe);
     verbindeProgramm(seams, programm);
     waerme(DMVarnoIB->IBDBVarno());
-    QSqlDatabase db = Boden::verbinde(wiedergabe, kWiedergabe);
-    waerme(db);
-    return db;
+    waerme(Boden::verbinde(wiedergabe, kWiedergabe));
+}
+
+double wiedergabe(const QList<Boden::Anweisung> &spur, bool einmal = false)
+{
+    return Boden::wiedergabe(QSqlDatabase::database(kWiedergabe, false), spur, einmal);
 }
 
 void einlesen(RecordingSeams &seams, int runden)
@@ -745,18 +749,20 @@ void einlesen(RecordingSeams &seams, int runden)
                 qPrintable(Boden::zusammenfassung(spurUebernahme)));
     std::fflush(stdout);
     // Both replays once, unmeasured.
-    Boden::wiedergabe(frisch(seams, vorher, arbeit, kopie), spurLesen);
-    Boden::wiedergabe(frisch(seams, vorher, arbeit, kopie), spurUebernahme, true);
+    frisch(seams, vorher, arbeit, kopie);
+    wiedergabe(spurLesen);
+    frisch(seams, vorher, arbeit, kopie);
+    wiedergabe(spurUebernahme, true);
     isql(isqlKopie, skript);
 
     QList<double> wirLesen, bodenLesen, wirUeber, bodenUeber, isqlMs;
     for (int i = 0; i < runden; ++i) {
-        QSqlDatabase db = frisch(seams, vorher, arbeit, kopie);
+        frisch(seams, vorher, arbeit, kopie);
         wirLesen << lesen();
-        bodenLesen << Boden::wiedergabe(db, spurLesen);
-        db = frisch(seams, vorher, arbeit, kopie);
+        bodenLesen << wiedergabe(spurLesen);
+        frisch(seams, vorher, arbeit, kopie);
         wirUeber << uebernahme();
-        bodenUeber << Boden::wiedergabe(db, spurUebernahme, true);
+        bodenUeber << wiedergabe(spurUebernahme, true);
         isqlMs << isql(isqlKopie, skript);
         std::printf("  round %d: reading %.1f ms (floor %.1f ms), takeover %.1f ms (floor %.1f ms), isql-fb staging rows "
                     "%.1f ms\n", i + 1, wirLesen.last(), bodenLesen.last(), wirUeber.last(), bodenUeber.last(),

@@ -177,6 +177,17 @@ void merke(isc_stmt_handle h, const XSQLDA *in, int zeilen)
     s.letzte.insert(h, s.anweisungen.size() - 1);
 }
 
+// The library calls its own exported functions too (execute runs execute2):
+// only the outermost call of a thread is noted.
+thread_local int t_tiefe = 0;
+
+struct Tiefe
+{
+    Tiefe() { ++t_tiefe; }
+    ~Tiefe() { --t_tiefe; }
+    bool aussen() const { return t_tiefe == 1; }
+};
+
 bool aktiv()
 {
     Spur &s = spur();
@@ -191,8 +202,9 @@ ISC_STATUS isc_dsql_prepare(ISC_STATUS *st, isc_tr_handle *tr, isc_stmt_handle *
                             const ISC_SCHAR *text, unsigned short dialect, XSQLDA *da)
 {
     static auto f = echt<decltype(&isc_dsql_prepare)>("isc_dsql_prepare");
+    const Tiefe tiefe;
     const ISC_STATUS r = f(st, tr, h, len, text, dialect, da);
-    if (r == 0 && h && text) {
+    if (r == 0 && h && text && tiefe.aussen()) {
         Spur &s = spur();
         QMutexLocker lock(&s.mutex);
         s.texte.insert(*h, QString::fromUtf8(text, len ? int(len) : int(std::strlen(text))));
@@ -205,8 +217,9 @@ ISC_STATUS isc_dsql_execute(ISC_STATUS *st, isc_tr_handle *tr, isc_stmt_handle *
                             const XSQLDA *in)
 {
     static auto f = echt<decltype(&isc_dsql_execute)>("isc_dsql_execute");
+    const Tiefe tiefe;
     const ISC_STATUS r = f(st, tr, h, dialect, in);
-    if (r == 0 && h && aktiv())
+    if (r == 0 && h && tiefe.aussen() && aktiv())
         merke(*h, in, 0);
     return r;
 }
@@ -215,8 +228,9 @@ ISC_STATUS isc_dsql_execute2(ISC_STATUS *st, isc_tr_handle *tr, isc_stmt_handle 
                              const XSQLDA *in, const XSQLDA *out)
 {
     static auto f = echt<decltype(&isc_dsql_execute2)>("isc_dsql_execute2");
+    const Tiefe tiefe;
     const ISC_STATUS r = f(st, tr, h, dialect, in, out);
-    if (r == 0 && h && aktiv())
+    if (r == 0 && h && tiefe.aussen() && aktiv())
         merke(*h, in, out && out->sqld > 0 ? 1 : 0);
     return r;
 }
@@ -224,8 +238,9 @@ ISC_STATUS isc_dsql_execute2(ISC_STATUS *st, isc_tr_handle *tr, isc_stmt_handle 
 ISC_STATUS isc_dsql_fetch(ISC_STATUS *st, isc_stmt_handle *h, unsigned short version, const XSQLDA *da)
 {
     static auto f = echt<decltype(&isc_dsql_fetch)>("isc_dsql_fetch");
+    const Tiefe tiefe;
     const ISC_STATUS r = f(st, h, version, da);
-    if (r == 0 && h && aktiv()) {
+    if (r == 0 && h && tiefe.aussen() && aktiv()) {
         Spur &s = spur();
         QMutexLocker lock(&s.mutex);
         const auto it = s.letzte.constFind(*h);
@@ -238,6 +253,7 @@ ISC_STATUS isc_dsql_fetch(ISC_STATUS *st, isc_stmt_handle *h, unsigned short ver
 ISC_STATUS isc_dsql_free_statement(ISC_STATUS *st, isc_stmt_handle *h, unsigned short option)
 {
     static auto f = echt<decltype(&isc_dsql_free_statement)>("isc_dsql_free_statement");
+    const Tiefe tiefe;
     if (h && option == DSQL_drop) {
         Spur &s = spur();
         QMutexLocker lock(&s.mutex);
@@ -251,8 +267,9 @@ ISC_STATUS isc_create_blob2(ISC_STATUS *st, isc_db_handle *db, isc_tr_handle *tr
                             short len, const ISC_SCHAR *bpb)
 {
     static auto f = echt<decltype(&isc_create_blob2)>("isc_create_blob2");
+    const Tiefe tiefe;
     const ISC_STATUS r = f(st, db, tr, b, id, len, bpb);
-    if (r == 0 && b && id && aktiv()) {
+    if (r == 0 && b && id && tiefe.aussen() && aktiv()) {
         Spur &s = spur();
         QMutexLocker lock(&s.mutex);
         s.neueBlobs.insert(*b, id);
@@ -264,7 +281,8 @@ ISC_STATUS isc_create_blob2(ISC_STATUS *st, isc_db_handle *db, isc_tr_handle *tr
 ISC_STATUS isc_put_segment(ISC_STATUS *st, isc_blob_handle *b, unsigned short len, const ISC_SCHAR *buf)
 {
     static auto f = echt<decltype(&isc_put_segment)>("isc_put_segment");
-    if (b && aktiv()) {
+    const Tiefe tiefe;
+    if (b && tiefe.aussen() && aktiv()) {
         Spur &s = spur();
         QMutexLocker lock(&s.mutex);
         const auto it = s.blobInhalt.find(*b);
@@ -277,6 +295,7 @@ ISC_STATUS isc_put_segment(ISC_STATUS *st, isc_blob_handle *b, unsigned short le
 ISC_STATUS isc_close_blob(ISC_STATUS *st, isc_blob_handle *b)
 {
     static auto f = echt<decltype(&isc_close_blob)>("isc_close_blob");
+    const Tiefe tiefe;
     if (b) {
         Spur &s = spur();
         QMutexLocker lock(&s.mutex);
