@@ -82,10 +82,17 @@ void sql(const QString &s)
         scheitern(s.left(200) + QStringLiteral(": ") + q.lastError().text());
 }
 
-// Connects the program to a database file (its own connection, fresh).
+// Connects the program to a database file (its own connection, fresh); the
+// installation names it too, as the main window reads it from there.
 void verbindeProgramm(RecordingSeams &seams, const QString &datei)
 {
     DMVarnoIB->TrenneAlles();
+    const QString ordner = QFileInfo(datei).absolutePath() + QLatin1Char('/');
+    SettingsStore::setValue(QStringLiteral("Ordner"), ordner);
+    SettingsStore::setValue(QStringLiteral("Datenbank"), datei);
+    SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("0"));
+    SettingsStore::setValue(QStringLiteral("Reports"), ordner + QStringLiteral("reports/"));
+    g_Ordner = ordner;
     g_Datenbank = datei;
     g_DBModus = QStringLiteral("0");
     g_db = datei;
@@ -264,16 +271,21 @@ QString isqlSkript(const QList<Boden::Anweisung> &spur)
 }
 
 // The print dialog opened from the main window: the walk checks every sheet.
-double druckdialog(RecordingSeams &seams)
+double druckdialog(RecordingSeams &seams, int n)
 {
     TFormVarno50 w;
     w.Parameter.clear();
     w.FormActivate();
+    pruefe(w.IBQWeboAuswahl->rowCount() == n,
+           QStringLiteral("the main window lists %1 sheets, not %2").arg(w.IBQWeboAuswahl->rowCount()).arg(n));
     // Only a walk in which every sheet passed ends in the print dialog; a
     // failed check would stop early and make the figure meaningless.
     QStringList gezeigt;
-    seams.onModal = [&gezeigt](QDialog *d) {
+    int gelistet = -1;
+    seams.onModal = [&](QDialog *d) {
         gezeigt << QString::fromLatin1(d->metaObject()->className());
+        if (auto *f = qobject_cast<TFormDrucken *>(d))
+            gelistet = f->IBQWeboDruck->rowCount();
         return int(mrCancel);
     };
     const double t = ms([&] { w.DruckenClick(); });
@@ -281,6 +293,7 @@ double druckdialog(RecordingSeams &seams)
     if (gezeigt != QStringList{QStringLiteral("TFormDrucken")})
         scheitern(QStringLiteral("the print dialog did not open after the check of every sheet: ")
                   + gezeigt.join(QLatin1Char(',')));
+    pruefe(gelistet == n, QStringLiteral("the print dialog lists %1 sheets, not %2").arg(gelistet).arg(n));
     return t;
 }
 
@@ -301,9 +314,9 @@ void druck(RecordingSeams &seams, int runden)
         x.datei = g_db;
         x.kopie = dir + QStringLiteral("wiedergabe.gdb");
         kopieDerDatenbank(seams, x.kopie);
-        druckdialog(seams); // warm
+        druckdialog(seams, x.n); // warm
         Boden::spurAn();
-        druckdialog(seams);
+        druckdialog(seams, x.n);
         x.spur = Boden::spurAus();
         std::printf("  print dialog with %d sheets: %s\n", x.n, qPrintable(Boden::zusammenfassung(x.spur)));
         std::fflush(stdout);
@@ -312,7 +325,7 @@ void druck(RecordingSeams &seams, int runden)
     for (int i = 0; i < runden; ++i) {
         for (Groesse &x : g) {
             verbindeProgramm(seams, x.datei);
-            x.wir << druckdialog(seams);
+            x.wir << druckdialog(seams, x.n);
             x.boden << Boden::wiedergabe(QSqlDatabase::database(x.verbindung, false), x.spur, true);
             std::printf("  round %d, %d sheets: print dialog %.1f ms, cached-walk floor %.1f ms\n", i + 1, x.n,
                         x.wir.last(), x.boden.last());
@@ -907,8 +920,9 @@ struct Auftrag
                    QStringLiteral("the club entry file failed: ") + fehler.join(QLatin1Char('|')));
             QFile x(ziel);
             x.open(QIODevice::ReadOnly);
-            const int starter = int(x.readAll().count("<Starter"));
-            pruefe(starter >= markiert, QStringLiteral("the club entry file holds %1 of %2 starters").arg(starter).arg(markiert));
+            static const QRegularExpression element(QStringLiteral("<Starter[\\s>]"));
+            const int starter = int(QString::fromUtf8(x.readAll()).count(element));
+            pruefe(starter == markiert, QStringLiteral("the club entry file holds %1 starters, %2 marked").arg(starter).arg(markiert));
         }
         return t;
     }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,6 +20,7 @@
 #include <dlfcn.h>
 #include <ibase.h>
 #include <memory>
+#include <vector>
 
 namespace {
 struct Spur
@@ -366,47 +368,60 @@ QString zusammenfassung(const QList<Anweisung> &spur)
 double wiedergabe(QSqlDatabase db, const QList<Anweisung> &spur, bool einmal)
 {
     pruefe(!spur.isEmpty(), QStringLiteral("the trace of the job is empty"));
-    QElapsedTimer t;
-    t.start();
-    if (!db.transaction())
-        scheitern(QStringLiteral("replay: no transaction: ") + db.lastError().text());
+    // The plan first, untimed: which executions run and the number of each text.
+    QHash<QString, int> nummer;
+    QList<std::pair<int, const Anweisung *>> plan;
     {
-        QHash<QString, std::shared_ptr<QSqlQuery>> vorbereitet;
         QSet<QString> gelaufen;
         for (const Anweisung &a : spur) {
             if (einmal && lesend(a.sql)) {
-                const QString k = schluessel(a);
+                // The same question with the same answer size is asked once.
+                const QString k = schluessel(a) + QLatin1Char('\x1d') + QString::number(a.zeilen);
                 if (gelaufen.contains(k))
                     continue;
                 gelaufen.insert(k);
             }
-            std::shared_ptr<QSqlQuery> &q = vorbereitet[a.sql];
-            if (!q) {
-                q = std::make_shared<QSqlQuery>(db);
-                q->setForwardOnly(true);
-                if (!q->prepare(a.sql))
-                    scheitern(QStringLiteral("replay: prepare %1: %2").arg(a.sql.left(200), q->lastError().text()));
+            const auto it = nummer.constFind(a.sql);
+            const int n = it != nummer.constEnd() ? *it : int(nummer.size());
+            if (it == nummer.constEnd())
+                nummer.insert(a.sql, n);
+            plan.append({n, &a});
+        }
+    }
+    std::vector<std::unique_ptr<QSqlQuery>> anfragen(nummer.size());
+    QElapsedTimer t;
+    t.start();
+    if (!db.transaction())
+        scheitern(QStringLiteral("replay: no transaction: ") + db.lastError().text());
+    for (const auto &[n, a] : plan) {
+        std::unique_ptr<QSqlQuery> &q = anfragen[n];
+        if (!q) {
+            q = std::make_unique<QSqlQuery>(db);
+            q->setForwardOnly(true);
+            if (!q->prepare(a->sql))
+                scheitern(QStringLiteral("replay: prepare %1: %2").arg(a->sql.left(200), q->lastError().text()));
+        }
+        for (int i = 0; i < a->werte.size(); ++i)
+            q->bindValue(i, a->werte.at(i));
+        if (!q->exec())
+            scheitern(QStringLiteral("replay: %1: %2").arg(a->sql.left(200), q->lastError().text()));
+        if (a->zeilen > 0) {
+            const int spalten = q->record().count();
+            int z = 0;
+            while (z < a->zeilen && q->next()) {
+                for (int c = 0; c < spalten; ++c)
+                    (void)q->value(c);
+                ++z;
             }
-            for (int i = 0; i < a.werte.size(); ++i)
-                q->bindValue(i, a.werte.at(i));
-            if (!q->exec())
-                scheitern(QStringLiteral("replay: %1: %2").arg(a.sql.left(200), q->lastError().text()));
-            if (a.zeilen > 0) {
-                const int spalten = q->record().count();
-                int n = 0;
-                while (n < a.zeilen && q->next()) {
-                    for (int c = 0; c < spalten; ++c)
-                        (void)q->value(c);
-                    ++n;
-                }
-                if (n != a.zeilen)
-                    scheitern(QStringLiteral("replay: %1 rows of %2 from %3").arg(n).arg(a.zeilen).arg(a.sql.left(200)));
-            }
+            if (z != a->zeilen)
+                scheitern(QStringLiteral("replay: %1 rows of %2 from %3").arg(z).arg(a->zeilen).arg(a->sql.left(200)));
         }
     }
     if (!db.commit())
         scheitern(QStringLiteral("replay: commit: ") + db.lastError().text());
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    anfragen.clear();
+    return ms;
 }
 
 QSqlDatabase verbinde(const QString &datei, const QString &name)
