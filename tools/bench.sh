@@ -30,7 +30,7 @@ lauf() {
   chmod 700 "$rt"
   echo "== $name"
   rc=0
-  XDG_RUNTIME_DIR="$rt" TMPDIR="$rt" "$@" > >(tee -a "$log" | grep -v '^ZEILE|') 2>&1 || rc=$?
+  XDG_RUNTIME_DIR="$rt" TMPDIR="$rt" "$@" > >(tee -a "$log" | grep -v '^ZEILE|\|propagateSizeHints') 2>&1 || rc=$?
   wait
   rm -rf "$rt"
   if (( rc != 0 )); then

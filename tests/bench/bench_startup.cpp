@@ -201,6 +201,6 @@ int main(int argc, char *argv[])
         std::printf("  peak RSS with music %.0f kB, without %.0f kB\n", mit.last(), ohne.last());
     }
     Boden::zeige(QStringLiteral("start-up RSS, 100 sheets with 1 MB music vs without"), QStringLiteral("<= 1.1"), mit,
-                 ohne, QStringLiteral("without music (kB, not ms)"));
+                 ohne, QStringLiteral("without music"), QStringLiteral("kB"));
     return 0;
 }

@@ -129,6 +129,16 @@ const char *const kPaarUebungen[] = {"2001a", "2002a", "2004a", "2020a", "2021a"
                                      "2030a", "2010a", "2011a", "2012a", "2014a", "2015a", "2031a"};
 constexpr int kPaarZahl = 25;
 
+// The twelve plain two-cycle exercises of the pair sheet, added to the sample catalogue.
+void paarKatalog()
+{
+    for (int nr = 2041; nr <= 2052; ++nr)
+        sql(QStringLiteral("insert into uebung (nr, deutsch, englisch, franzoesisch, punkte, pkt, uebziffer, gueltigvon, "
+                           "gueltigbis, fahrradanzahl) values ('%1a', 'Beispiel: Übung %1 beide', 'Example: exercise %1, "
+                           "both', 'Exemple : exercice %1, les deux', '2,%2', 2.%2, '2', date '2008-01-01', "
+                           "date '2099-12-31', '2')").arg(nr).arg(nr % 10));
+}
+
 // A valid pair sheet of 25 exercises and n - 1 copies of it; returns the first.
 QString boegen(int n)
 {
@@ -144,11 +154,7 @@ QString boegen(int n)
     const QString webo = wert(QStringLiteral("select max(webo_id) from wertungsbogen"));
     sql(QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select %1, person_id, 'ja' from person "
                        "where name='Fahrer'").arg(webo));
-    for (int nr = 2041; nr <= 2052; ++nr)
-        sql(QStringLiteral("insert into uebung (nr, deutsch, englisch, franzoesisch, punkte, pkt, uebziffer, gueltigvon, "
-                           "gueltigbis, fahrradanzahl) values ('%1a', 'Beispiel: Übung %1 beide', 'Example: exercise %1, "
-                           "both', 'Exemple : exercice %1, les deux', '2,%2', 2.%2, '2', date '2008-01-01', "
-                           "date '2099-12-31', '2')").arg(nr).arg(nr % 10));
+    paarKatalog();
     int pos = 0;
     for (const char *nr : kPaarUebungen)
         sql(QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) select %1, max(uebung_id), %2 "
@@ -492,7 +498,7 @@ QString stagingSkript()
     return s.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// A club entry of n starters of one athlete and ten catalogue exercises each,
+// A club entry of n pairs with 25 catalogue exercises each (the pair sheet),
 // written by the program's own writer.
 QByteArray meldung(int n)
 {
@@ -511,13 +517,11 @@ QByteArray meldung(int n)
     m.Verantwortlich = {QStringLiteral("Jörn"), QStringLiteral("Brakel"), QString(), QStringLiteral("D"),
                         QStringLiteral("33034"), QStringLiteral("Brakel"), QStringLiteral("Am Markt 1"),
                         QStringLiteral("05272 1"), QString(), QStringLiteral("meldung@example.org")};
-    static const char *const nummern[] = {"1001a", "1002a", "1003a", "1004a", "1020a",
-                                          "1021a", "1005a", "1006a", "1007a", "1030a"};
     for (int i = 0; i < n; ++i) {
         Starter s;
         s.Weboname = QStringLiteral("Starterin %1").arg(i, 3, 10, QLatin1Char('0'));
-        s.Disziplin = QStringLiteral("1er Kunstradfahren Schüler U11");
-        s.Sportlerzahl = 1;
+        s.Disziplin = QStringLiteral("2er Kunstradfahren Frauen");
+        s.Sportlerzahl = 2;
         s.Bestl = QStringLiteral("12.30");
         s.Datum = QDate(2030, 5, 14);
         s.Ort = QStringLiteral("Kassel");
@@ -528,7 +532,7 @@ QByteArray meldung(int n)
         a.Vorname = QStringLiteral("Eva");
         a.Nachname = QStringLiteral("Müller-%1").arg(i);
         a.UCIId = QStringLiteral("1001%1").arg(i, 7, 10, QLatin1Char('0'));
-        a.Gebdat = QDate(2020, 1 + i % 12, 1 + i % 28);
+        a.Gebdat = QDate(1996, 1 + i % 12, 1 + i % 28);
         a.Nation = QStringLiteral("GER");
         a.LKZ = QStringLiteral("D");
         a.PLZ = QStringLiteral("34117");
@@ -539,8 +543,16 @@ QByteArray meldung(int n)
         a.Geschlecht = QStringLiteral("weiblich");
         a.Stamm = QStringLiteral("ja");
         s.SportlerListe << a;
+        Sportler b = a;
+        b.Vorname = QStringLiteral("Anna");
+        b.Nachname = QStringLiteral("Schmidt-%1").arg(i);
+        b.UCIId = QStringLiteral("1002%1").arg(i, 7, 10, QLatin1Char('0'));
+        b.Gebdat = QDate(2001, 1 + i % 12, 1 + i % 28);
+        b.Strasse = QStringLiteral("Gasse %1").arg(i);
+        b.Email = QStringLiteral("t%1@example.org").arg(i);
+        s.SportlerListe << b;
         int pos = 0;
-        for (const char *nr : nummern) {
+        for (const char *nr : kPaarUebungen) {
             Uebung u;
             u.Reihenfolge = QString::number(++pos);
             u.Nr = QString::fromLatin1(nr);
@@ -601,9 +613,9 @@ int uebernimmAlle(const QString &gueltig)
     return n;
 }
 
-// n sheets of one athlete (nation, gender, UCI id) and ten exercises each,
-// the club's responsible person and the templates registered, as the print
-// dialog's jobs need them.
+// n valid pair sheets (two athletes with nation, gender, UCI id; 25
+// exercises each), the club's responsible person and the templates
+// registered, as the print dialog's jobs need them.
 void druckDaten(RecordingSeams &seams, int n)
 {
     const QString dir = neueDatenbank(seams);
@@ -620,23 +632,39 @@ void druckDaten(RecordingSeams &seams, int n)
                        "'Brakel', '33034', 'Brakel', 'Am Markt 1', '05272 1', '0170 1', 'meldung@example.org', 'D')"));
     sql(QStringLiteral("update allgemein set person_id=(select max(person_id) from person where name='Brakel'), "
                        "verband=(select lv_id from lv where name_kurz='BAD')"));
+    // The exercises of every sheet come from a template sheet, removed afterwards.
+    paarKatalog();
+    sql(QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr) values ('Vorlage', '0', date '2030-01-01')"));
+    const QString vorlage = wert(QStringLiteral("select max(webo_id) from wertungsbogen where weboname='Vorlage'"));
+    int pos = 0;
+    for (const char *nr : kPaarUebungen)
+        sql(QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) select %1, max(uebung_id), %2 "
+                           "from uebung where nr='%3' and gueltigbis>=date '2030-01-01'")
+                .arg(vorlage).arg(++pos).arg(QLatin1String(nr)));
     sql(QStringLiteral(
         "execute block as declare i integer = 0; declare w integer; declare p integer; begin "
         "while (i < %1) do begin "
         "insert into wertungsbogen (weboname, aktuell, diszi_id, jahr, geschlecht, aufgestellt, bestl, datum, ort, email, geprueft) "
-        "values ('Starterin ' || lpad(:i, 4, '0'), '1', (select diszi_id from disziplin where text='1er Kunstradfahren Schüler U11'), "
-        "date '2030-01-01', (select geschlecht_id from geschlecht where auspraegung='weiblich'), '14,20', '12,30', "
+        "values ('Starterinnen ' || lpad(:i, 5, '0'), '1', (select diszi_id from disziplin where text='2er Kunstradfahren Frauen'), "
+        "date '2030-01-01', (select geschlecht_id from geschlecht where auspraegung='weiblich'), '44,20', '42,30', "
         "date '2030-05-14', 'Kassel', 'bericht@example.org', '0') returning webo_id into :w; "
         "insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, lkz, plz, ort, strasse, email) values "
-        "('Eva', 'Müller-' || :i, '1001' || lpad(:i, 7, '0'), date '2020-03-01', "
+        "('Eva', 'Müller-' || :i, '1001' || lpad(:i, 7, '0'), date '1996-03-01', "
         "(select nation_id from nation where namekurz='GER'), (select geschlecht_id from geschlecht where auspraegung='weiblich'), "
         "'D', '34117', 'Kassel', 'Weg ' || :i, 's' || :i || '@example.org') returning person_id into :p; "
         "insert into webo_person (webo_id, person_id, stamm) values (:w, :p, 'ja'); "
-        "insert into webo_uebung (webo_id, uebung_id, reihenfolge) select :w, max(uebung_id), "
-        "position(nr in '1001a 1002a 1003a 1004a 1020a 1021a 1005a 1006a 1007a 1030a') / 6 + 1 from uebung "
-        "where nr in ('1001a','1002a','1003a','1004a','1020a','1021a','1005a','1006a','1007a','1030a') "
-        "and gueltigbis >= date '2025-01-01' group by nr; "
-        "i = i + 1; end end").arg(n));
+        "insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, lkz, plz, ort, strasse, email) values "
+        "('Anna', 'Schmidt-' || :i, '1002' || lpad(:i, 7, '0'), date '2001-07-09', "
+        "(select nation_id from nation where namekurz='GER'), (select geschlecht_id from geschlecht where auspraegung='weiblich'), "
+        "'D', '34117', 'Kassel', 'Gasse ' || :i, 't' || :i || '@example.org') returning person_id into :p; "
+        "insert into webo_person (webo_id, person_id, stamm) values (:w, :p, 'ja'); "
+        "insert into webo_uebung (webo_id, uebung_id, reihenfolge) select :w, uebung_id, reihenfolge from webo_uebung "
+        "where webo_id=%2; "
+        "i = i + 1; end end").arg(n).arg(vorlage));
+    sql(QStringLiteral("delete from webo_uebung where webo_id=") + vorlage);
+    sql(QStringLiteral("delete from wertungsbogen where webo_id=") + vorlage);
+    pruefe(anzahl(QStringLiteral("wertungsbogen")) == n && anzahl(QStringLiteral("webo_uebung")) == kPaarZahl * n,
+           QStringLiteral("the pair sheets were not made"));
 }
 
 QString mitWebo(const char *sql, const char *parameter, const QString &webo)
@@ -707,6 +735,7 @@ void einlesen(RecordingSeams &seams, int runden)
     constexpr int kStarter = 500;
     const QString dir = neueDatenbank(seams);
     g_Uebungsversion = QStringLiteral("2008");
+    paarKatalog();
     const QString datei = dir + QStringLiteral("meldung.xml");
     {
         QFile f(datei);
@@ -719,7 +748,7 @@ void einlesen(RecordingSeams &seams, int runden)
     const int staged = anzahl(QStringLiteral("m_wertungsbogen"));
     const int personen = anzahl(QStringLiteral("m_webo_person"));
     const int uebungenZahl = anzahl(QStringLiteral("m_webo_uebung"));
-    pruefe(staged == kStarter && personen == kStarter && uebungenZahl == 10 * kStarter,
+    pruefe(staged == kStarter && personen == 2 * kStarter && uebungenZahl == kPaarZahl * kStarter,
            QStringLiteral("the reading staged %1 sheets, %2 athletes, %3 exercises").arg(staged).arg(personen).arg(uebungenZahl));
     const int boegenVorher = anzahl(QStringLiteral("wertungsbogen"));
     const QString skript = schreibe(dir + QStringLiteral("staging.sql"), stagingSkript());
@@ -936,7 +965,7 @@ void auftrag(RecordingSeams &seams, int runden, bool pdf)
     const QString dir = g_Ordner;
     const QStringList webos = ersteBoegen(markiert);
     const QString skript = schreibe(dir + QStringLiteral("auftrag.sql"), auftragSkript(webos, !pdf, pdf, !pdf));
-    Auftrag a{seams, pdf, markiert, dir};
+    Auftrag a{seams, pdf, markiert, dir, {}, 0, {}};
     std::unique_ptr<TFormDrucken> f = druckDialog(markiert);
     f->RGMedium->setItemIndex(pdf ? 2 : 0);
     // First run: the marks are stored; the measured runs find them stored.
@@ -1010,7 +1039,7 @@ void markiert(RecordingSeams &seams, int runden)
     const auto runde = [&](Liste &x) {
         g_Ordner = x.dir;
         verbindeProgramm(seams, x.datei);
-        Auftrag a{seams, false, kMarkiert, x.dir};
+        Auftrag a{seams, false, kMarkiert, x.dir, {}, 0, {}};
         double markieren = 0;
         std::unique_ptr<TFormDrucken> f = druckDialog(kMarkiert, &markieren);
         f->RGMedium->setItemIndex(0);

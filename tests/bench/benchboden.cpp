@@ -489,7 +489,7 @@ double median(QList<double> v)
 }
 
 void zeige(const QString &arbeit, const QString &ziel, const QList<double> &wir, const QList<double> &boden,
-           const QString &bodenName)
+           const QString &bodenName, const QString &einheit)
 {
     pruefe(!wir.isEmpty() && wir.size() == boden.size(), QStringLiteral("%1: no rounds").arg(arbeit));
     QList<double> r;
@@ -497,8 +497,10 @@ void zeige(const QString &arbeit, const QString &ziel, const QList<double> &wir,
         pruefe(wir.at(i) > 0 && boden.at(i) > 0, QStringLiteral("%1: a round without time").arg(arbeit));
         r << wir.at(i) / boden.at(i);
     }
-    std::printf("%s: program min %.1f ms, median %.1f ms; %s min %.1f ms, median %.1f ms\n", qPrintable(arbeit),
-                minimum(wir), median(wir), qPrintable(bodenName), minimum(boden), median(boden));
+    const QByteArray e = einheit.toUtf8();
+    std::printf("%s: program min %.1f %s, median %.1f %s; %s min %.1f %s, median %.1f %s\n", qPrintable(arbeit),
+                minimum(wir), e.constData(), median(wir), e.constData(), qPrintable(bodenName), minimum(boden),
+                e.constData(), median(boden), e.constData());
     std::printf("%s: ratio min %.2f, median %.2f over %d rounds (target %s)\n", qPrintable(arbeit), minimum(r),
                 median(r), int(r.size()), qPrintable(ziel));
     std::printf("ZEILE|%s|%s|%.2f|%.2f\n", qPrintable(arbeit), qPrintable(ziel), minimum(r), median(r));

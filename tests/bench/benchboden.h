@@ -60,7 +60,7 @@ void pruefe(bool ok, const QString &was);
 // the per-round ratios, plus a machine-readable line for tools/bench.sh:
 // "ZEILE|<work>|<target>|<ratio min>|<ratio median>".
 void zeige(const QString &arbeit, const QString &ziel, const QList<double> &wir, const QList<double> &boden,
-           const QString &bodenName);
+           const QString &bodenName, const QString &einheit = QStringLiteral("ms"));
 // A figure without a floor (an absolute time), printed the same way.
 void zeigeAbsolut(const QString &arbeit, const QString &ziel, const QList<double> &werte, const QString &einheit);
 
