@@ -462,6 +462,12 @@ QString literal(const QVariant &v)
         return v.toString();
     case QMetaType::QDate:
         return QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QTime:
+        return QStringLiteral("TIME '%1'").arg(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP '%1'").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     default:
         return sqlText(v.toString());
     }
