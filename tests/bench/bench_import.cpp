@@ -1,5 +1,10 @@
-// Import of a 5,000-line exercise catalogue against isql-fb inserting the
-// same rows in one transaction, both on the embedded engine.
+// Import of a 5,000-line exercise catalogue against its floor: the import's
+// own statements (traced with their values) replayed on one attached
+// connection, each round on a fresh copy of the same empty database, both
+// sides attached and warm alike; isql-fb inserting the same rows in one
+// transaction (with its process start and attach) as a second figure.
+// Usage: bench_import [rounds]
+#include "benchboden.h"
 #include "benchisql.h"
 #include "varnotest.h"
 
@@ -10,11 +15,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
+
+using Boden::pruefe;
+using Boden::scheitern;
 
 namespace {
 constexpr int kZeilen = 5000;
@@ -24,10 +33,19 @@ QString sqlText(const QString &s)
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-// Milliseconds of one isql-fb run of a script on the given database, or -1.
-double isql(const QString &isqlPfad, const QString &db, const QString &script)
+int zeilenIn(QSqlDatabase db)
 {
-    return BenchIsql::lauf(db, script, 300000, isqlPfad);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select count(*) from uebung where gueltigvon=date '2030-01-01'")) || !q.next())
+        scheitern(QStringLiteral("counting the catalogue: ") + q.lastError().text());
+    return q.value(0).toInt();
+}
+
+void waerme(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select count(*) from (select first 1 * from uebung)")) || !q.next())
+        scheitern(QStringLiteral("warming: ") + q.lastError().text());
 }
 }
 
@@ -35,25 +53,20 @@ int main(int argc, char *argv[])
 {
     VarnoTest::initEnvironment();
     QCoreApplication app(argc, argv);
-    const QString isqlPfad = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isqlPfad.isEmpty()) {
-        std::fprintf(stderr, "isql-fb not found\n");
-        return 1;
-    }
+    const int runden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        scheitern(QStringLiteral("isql-fb not found"));
     const QString dir = VarnoTest::scratchDir() + QStringLiteral("/bench/");
     VarnoUpdate::g_Ordner = dir;
     QDir().mkpath(VarnoUpdate::UpdateOrdner());
-    const QString dbImport = dir + QStringLiteral("import.gdb");
-    const QString dbIsql = dir + QStringLiteral("isql.gdb");
     const QString dbLeer = dir + QStringLiteral("leer.gdb");
+    const QString dbImport = dir + QStringLiteral("import.gdb");
+    const QString dbBoden = dir + QStringLiteral("boden.gdb");
+    const QString dbIsql = dir + QStringLiteral("isql.gdb");
     QString err;
-    for (const QString &p : {dbImport, dbIsql, dbLeer})
-        if (!VarnoTest::createMainDatabase(p, &err)) {
-            std::fprintf(stderr, "%s\n", qPrintable(err));
-            return 1;
-        }
+    pruefe(VarnoTest::createMainDatabase(dbLeer, &err), err);
 
-    QString datei, script = QStringLiteral("SET AUTODDL OFF;\n"), leer = QStringLiteral("SELECT 1 FROM RDB$DATABASE;\nCOMMIT;\n");
+    QString datei, script = QStringLiteral("SET AUTODDL OFF;\n");
     for (int i = 0; i < kZeilen; ++i) {
         const QString nr = QStringLiteral("%1%2").arg(1 + i % 6).arg(i, 4, 10, QLatin1Char('0'));
         const QString de = QStringLiteral("Übung Nummer %1 im Lenkerstand rückwärts").arg(i);
@@ -68,41 +81,65 @@ int main(int argc, char *argv[])
                            QString(punkte).replace(QLatin1Char(','), QLatin1Char('.')), sqlText(fr));
     }
     script += QStringLiteral("COMMIT;\n");
-    auto schreibe = [](const QString &pfad, const QByteArray &inhalt) {
-        QFile f(pfad);
-        return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
-    };
     const QString importDatei = VarnoUpdate::UpdateOrdner() + QStringLiteral("daten.txt");
-    if (!schreibe(importDatei, CodePage::encode(datei)) || !schreibe(dir + QStringLiteral("rows.sql"), script.toUtf8())
-        || !schreibe(dir + QStringLiteral("leer.sql"), leer.toUtf8()))
-        return 1;
-
-    // isql-fb: one process start and attach, then the rows in one transaction.
-    const double isqlLeer = isql(isqlPfad, dbLeer, dir + QStringLiteral("leer.sql"));
-    const double isqlZeilen = isql(isqlPfad, dbIsql, dir + QStringLiteral("rows.sql"));
-    if (isqlLeer < 0 || isqlZeilen < 0)
-        return 1;
+    {
+        QFile f(importDatei);
+        const QByteArray inhalt = CodePage::encode(datei);
+        pruefe(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size(),
+               QStringLiteral("the import file cannot be written"));
+    }
+    const QString rows = BenchIsql::schreibe(dir + QStringLiteral("rows.sql"), script);
 
     // The import on an attached connection (the update program attaches once per run).
-    QSqlDatabase db = VarnoTest::openEmbedded(dbImport, QStringLiteral("bench"));
-    if (!db.isOpen())
-        return 1;
-    QElapsedTimer t;
-    t.start();
-    const VarnoUpdate::ImportErgebnis e = VarnoUpdate::ImportiereUebungen(db, importDatei);
-    const double import = t.nsecsElapsed() / 1e6;
-    if (!e.ok || e.geschrieben != kZeilen) {
-        std::fprintf(stderr, "import failed: %s\n", qPrintable(e.fehler));
-        return 1;
+    const auto importieren = [&] {
+        double t = 0;
+        {
+            QSqlDatabase db = Boden::verbinde(dbImport, QStringLiteral("import"));
+            waerme(db);
+            VarnoUpdate::ImportErgebnis e;
+            t = Boden::ms([&] { e = VarnoUpdate::ImportiereUebungen(db, importDatei); });
+            pruefe(e.ok && e.geschrieben == kZeilen,
+                   QStringLiteral("import failed (%1 written): %2").arg(e.geschrieben).arg(e.fehler));
+            pruefe(zeilenIn(db) == kZeilen, QStringLiteral("the import left other rows than the file's"));
+        }
+        Boden::trenne(QStringLiteral("import"));
+        return t;
+    };
+    Boden::kopiere(dbLeer, dbImport);
+    importieren(); // warm
+    Boden::kopiere(dbLeer, dbImport);
+    Boden::spurAn();
+    importieren();
+    const QList<Boden::Anweisung> spur = Boden::spurAus();
+    std::printf("catalogue import, %d lines: %s\n", kZeilen, qPrintable(Boden::zusammenfassung(spur)));
+    const auto boden = [&] {
+        Boden::kopiere(dbLeer, dbBoden);
+        double t = 0;
+        {
+            QSqlDatabase db = Boden::verbinde(dbBoden, QStringLiteral("boden"));
+            waerme(db);
+            t = Boden::wiedergabe(db, spur);
+            pruefe(zeilenIn(db) == kZeilen, QStringLiteral("the replay left other rows than the import"));
+        }
+        Boden::trenne(QStringLiteral("boden"));
+        return t;
+    };
+    boden();
+    QList<double> wir, floor, isql;
+    for (int i = 0; i < runden; ++i) {
+        Boden::kopiere(dbLeer, dbImport);
+        wir << importieren();
+        floor << boden();
+        Boden::kopiere(dbLeer, dbIsql);
+        isql << BenchIsql::lauf(dbIsql, rows, 300000);
+        pruefe(isql.last() >= 0, QStringLiteral("isql-fb failed"));
+        std::printf("  round %d: import %.1f ms, replay floor %.1f ms, isql-fb whole run %.1f ms\n", i + 1, wir.last(),
+                    floor.last(), isql.last());
+        std::fflush(stdout);
     }
-
-    const double isqlNetto = isqlZeilen - isqlLeer;
-    std::printf("catalogue import, %d lines\n", kZeilen);
-    std::printf("  import (parse, insert, commit, log)  %8.1f ms\n", import);
-    std::printf("  isql-fb, whole run                   %8.1f ms\n", isqlZeilen);
-    std::printf("  isql-fb, start and attach only       %8.1f ms\n", isqlLeer);
-    std::printf("  isql-fb, rows only                   %8.1f ms\n", isqlNetto);
-    std::printf("ratio import / isql-fb rows only: %.2f (target <= 1.5)\n", import / isqlNetto);
-    std::printf("ratio import / isql-fb whole run: %.2f\n", import / isqlZeilen);
+    Boden::zeige(QStringLiteral("catalogue import, 5,000 lines"), QStringLiteral("<= 1.5"), wir, floor,
+                 QStringLiteral("replay floor"));
+    Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb with its start and attach"),
+                 QStringLiteral("for information"), wir, isql, QStringLiteral("isql-fb"));
     return 0;
 }

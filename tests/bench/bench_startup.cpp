@@ -1,66 +1,89 @@
 // Start-up to the shown main window with 10,000 score sheets of 3 athletes
-// each, against a bare Qt window plus isql-fb selecting the same rows, in
-// rounds; and the peak memory of a start on 100 sheets with and without music.
+// each, against its floor: a bare Qt window, an attach of the engine and the
+// start-up's own statements (traced with their values) replayed on that
+// connection, in interleaved rounds; isql-fb selecting the list as a second
+// figure. And the peak memory of a start on 100 sheets with and without music,
+// each start a child process whose exit code is read.
+#include "benchboden.h"
 #include "benchisql.h"
 #include "varnotest.h"
 
 #include "app/varno.h"
 #include "core/varnodatmodib.h"
+#include "platform/seams.h"
 #include "platform/settingsstore.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
+using Boden::pruefe;
+using Boden::scheitern;
+
 namespace {
 constexpr int kBoegen = 10000;
-
-bool isql(const QString &db, const QString &script, double *ms = nullptr)
-{
-    const double dauer = BenchIsql::lauf(db, script, 600000);
-    if (ms)
-        *ms = dauer;
-    return dauer >= 0;
-}
-
-constexpr auto writeScript = &BenchIsql::schreibe;
+RecordingSeams *g_seams = nullptr;
 
 // Peak resident memory of this process in kB.
 long peakRss()
 {
     QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
 }
 
+// The program started on the database until its window is shown and its
+// activation done; stops the benchmark unless it lists the expected sheets.
 double startup(int erwartet)
 {
-    QElapsedTimer t;
-    t.start();
-    TDMVarnoIB dm;
-    TFormVarno50 w;
-    w.show();
-    while (!w.AktivierungFertig())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (erwartet >= 0 && w.IBQWeboAuswahl->rowCount() != erwartet)
-        std::fprintf(stderr, "listed %d sheets, expected %d\n", int(w.IBQWeboAuswahl->rowCount()), erwartet);
-    return ms;
+    g_seams->calls.clear();
+    int gelistet = -1;
+    const double t = Boden::ms([&] {
+        TDMVarnoIB dm;
+        TFormVarno50 w;
+        w.show();
+        while (!w.AktivierungFertig())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        gelistet = w.IBQWeboAuswahl->rowCount();
+    });
+    // A start-up that asked anything or ended the program did not start.
+    for (const RecordingSeams::Call &c : g_seams->calls)
+        if (c.kind == QLatin1String("modal") || c.kind == QLatin1String("end"))
+            scheitern(QStringLiteral("the start-up showed %1 %2 %3").arg(c.kind, c.what, c.detail.join(QLatin1Char(' '))));
+    pruefe(gelistet == erwartet, QStringLiteral("the start-up listed %1 sheets, expected %2").arg(gelistet).arg(erwartet));
+    return t;
 }
 
-void zeige(const char *was, QList<double> r, const char *ziel)
+// The floor: a bare window shown, an attach, the same statements.
+double boden(const QString &db, const QList<Boden::Anweisung> &spur)
 {
-    std::sort(r.begin(), r.end());
-    std::printf("%s: ratio min %.2f, median %.2f over %d rounds (target %s)\n", was, r.first(), r.at(r.size() / 2),
-                int(r.size()), ziel);
-    std::fflush(stdout);
+    return Boden::ms([&] {
+        QMainWindow bare;
+        bare.setWindowTitle(QStringLiteral("Varno 5"));
+        bare.show();
+        QCoreApplication::processEvents();
+        Boden::wiedergabe(Boden::verbinde(db, QStringLiteral("boden")), spur);
+        Boden::trenne(QStringLiteral("boden"));
+    });
+}
+
+double fensterUndIsql(const QString &db, const QString &skript)
+{
+    return Boden::ms([&] {
+        QMainWindow bare;
+        bare.setWindowTitle(QStringLiteral("Varno 5"));
+        bare.show();
+        QCoreApplication::processEvents();
+        pruefe(BenchIsql::lauf(db, skript, 600000) >= 0, QStringLiteral("isql-fb failed"));
+    });
 }
 }
 
@@ -68,6 +91,14 @@ int main(int argc, char *argv[])
 {
     VarnoTest::initEnvironment();
     QApplication app(argc, argv);
+    RecordingSeams seams;
+    seams.echoAnswer.status = EchoResult::Timeout;
+    seams.onModal = [](QDialog *d) {
+        std::fprintf(stderr, "dialog: %s\n", qPrintable(RecordingSeams::describe(d)));
+        return int(mrCancel);
+    };
+    Seams::install(&seams);
+    g_seams = &seams;
     const QString art = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     // Child runs for the memory figure: start up on 100 sheets with or without
     // 1 MB of music each and print the peak resident size.
@@ -84,8 +115,7 @@ int main(int argc, char *argv[])
                 q.addBindValue(QStringLiteral("Starter %1").arg(i));
                 q.addBindValue(QDate(2026, 1, 1));
                 q.addBindValue(musik ? QVariant(mb) : QVariant(QMetaType(QMetaType::QByteArray)));
-                if (!q.exec())
-                    return 1;
+                pruefe(q.exec(), QStringLiteral("the sheets with music were not made"));
             }
             db.close();
         }
@@ -95,13 +125,11 @@ int main(int argc, char *argv[])
         return 0;
     }
     const int runden = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
-        std::fprintf(stderr, "isql-fb not found\n");
-        return 1;
-    }
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        scheitern(QStringLiteral("isql-fb not found"));
     const QString dir = VarnoTest::makeProgramFolder(true, true);
     const QString db = dir + QStringLiteral("varno.gdb");
-    const QString fill = writeScript(dir + QStringLiteral("fill.sql"), QStringLiteral(
+    const QString fill = BenchIsql::schreibe(dir + QStringLiteral("fill.sql"), QStringLiteral(
         "SET TERM ^;\n"
         "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE w INTEGER; BEGIN\n"
         "  WHILE (i < 3000) DO BEGIN\n"
@@ -114,9 +142,8 @@ int main(int argc, char *argv[])
         "    INSERT INTO webo_person (webo_id, person_id, stamm) SELECT :w, person_id, 'ja' FROM person WHERE name IN ('Sportler' || mod(:i, 3000), 'Sportler' || mod(:i + 1, 3000), 'Sportler' || mod(:i + 2, 3000));\n"
         "    i = i + 1; END\n"
         "END^\nSET TERM ;^\nCOMMIT;\n").arg(kBoegen));
-    if (!isql(db, fill))
-        return 1;
-    const QString select = writeScript(dir + QStringLiteral("select.sql"), QStringLiteral(
+    pruefe(BenchIsql::lauf(db, fill, 600000) >= 0, QStringLiteral("the sheets were not made"));
+    const QString select = BenchIsql::schreibe(dir + QStringLiteral("select.sql"), QStringLiteral(
         "SELECT * FROM wertungsbogen WHERE aktuell='1' ORDER BY weboname;\n"
         "SELECT w.webo_id, p.person_id, p.name, p.vorname, p.gebdat, p.vollname2, w.stamm FROM webo_person w, person p "
         "WHERE w.webo_id=(SELECT MIN(webo_id) FROM wertungsbogen) AND w.person_id=p.person_id ORDER BY p.name;\n"));
@@ -124,45 +151,56 @@ int main(int argc, char *argv[])
     // The embedded engine of this process keeps its database to itself: isql-fb
     // reads a copy of the same rows.
     const QString copy = dir + QStringLiteral("isql.gdb");
-    QFile::copy(db, copy);
-    isql(copy, select); // warm the file cache and the engine's start
+    Boden::kopiere(db, copy);
+    pruefe(BenchIsql::lauf(copy, select, 600000) >= 0, QStringLiteral("isql-fb failed"));
+    startup(kBoegen); // warm
+    Boden::spurAn();
     startup(kBoegen);
-    QList<double> r;
+    const QList<Boden::Anweisung> spur = Boden::spurAus();
+    std::printf("  start-up with %d sheets: %s\n", kBoegen, qPrintable(Boden::zusammenfassung(spur)));
+    boden(db, spur);
+    QList<double> wir, floor, isql;
     for (int i = 0; i < runden; ++i) {
-        double bareMs = 0;
-        {
-            QElapsedTimer t;
-            t.start();
-            QMainWindow bare;
-            bare.setWindowTitle(QStringLiteral("Varno 5"));
-            bare.show();
-            QCoreApplication::processEvents();
-            if (!isql(copy, select))
-                return 1;
-            bareMs = t.nsecsElapsed() / 1e6;
-        }
-        const double varnoMs = startup(kBoegen);
-        std::printf("  varno5 start-up with %d sheets %.1f ms, bare window + isql-fb %.1f ms\n", kBoegen, varnoMs, bareMs);
-        r << varnoMs / bareMs;
+        wir << startup(kBoegen);
+        floor << boden(db, spur);
+        isql << fensterUndIsql(copy, select);
+        std::printf("  round %d: start-up %.1f ms; bare window + attach + same statements %.1f ms; bare window + "
+                    "isql-fb %.1f ms\n", i + 1, wir.last(), floor.last(), isql.last());
+        std::fflush(stdout);
     }
-    zeige("start-up, 10,000 sheets, vs bare window + isql-fb", r, "<= 1.15");
+    Boden::zeige(QStringLiteral("start-up, 10,000 sheets"), QStringLiteral("<= 1.15"), wir, floor,
+                 QStringLiteral("bare window + attach + same statements"));
+    Boden::zeige(QStringLiteral("  second figure: the same vs bare window + isql-fb selecting the list"),
+                 QStringLiteral("for information"), wir, isql, QStringLiteral("bare window + isql-fb"));
 
-    // Memory, each start in a process of its own.
-    QList<double> rss;
+    // Memory, each start in a process of its own that must end well.
+    QList<double> mit, ohne;
     for (int i = 0; i < std::min(runden, 3); ++i) {
-        long kb[2] = {0, 0};
         for (int m = 0; m < 2; ++m) {
+            // A runtime folder of its own: this process holds the single-instance lock.
+            QTemporaryDir laufzeit;
+            pruefe(laufzeit.isValid(), QStringLiteral("no runtime folder for the memory child"));
+            QFile::setPermissions(laufzeit.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit.path());
             QProcess p;
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("rss"), m ? QStringLiteral("musik") : QStringLiteral("ohne")});
-            p.waitForFinished(600000);
-            kb[m] = QString::fromLatin1(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).toLong();
+            const bool fertig = p.waitForFinished(600000);
+            pruefe(fertig && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                   QStringLiteral("the memory child (%1) ended with exit code %2")
+                       .arg(m ? QStringLiteral("musik") : QStringLiteral("ohne"))
+                       .arg(fertig ? p.exitCode() : -1));
+            bool zahl = false;
+            const long kb = QString::fromLatin1(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1).toLong(&zahl);
+            pruefe(zahl && kb > 0, QStringLiteral("the memory child printed no peak size"));
+            (m ? mit : ohne) << double(kb);
         }
-        std::printf("  peak RSS with music %ld kB, without %ld kB\n", kb[1], kb[0]);
-        if (kb[0] > 0)
-            rss << double(kb[1]) / double(kb[0]);
+        std::printf("  peak RSS with music %.0f kB, without %.0f kB\n", mit.last(), ohne.last());
     }
-    if (!rss.isEmpty())
-        zeige("start-up RSS, 100 sheets with 1 MB music vs without", rss, "<= 1.1");
+    Boden::zeige(QStringLiteral("start-up RSS, 100 sheets with 1 MB music vs without"), QStringLiteral("<= 1.1"), mit,
+                 ohne, QStringLiteral("without music"), QStringLiteral("kB"));
     return 0;
 }

@@ -1,12 +1,12 @@
-// Benchmarks of the jobs that grow with a club's data, each run several times
-// interleaved with its baseline: one rule check against isql-fb running its
-// statements, the print dialog's opening per sheet at two sizes, the exercises
-// dialog on a large catalogue against isql-fb running its statements; the
-// reading of a 500-starter club entry into the staging tables and its
-// takeover against isql-fb inserting the same staging rows in one
-// transaction; 100 of 1,000 sheets to PDF and a 500-sheet club entry file,
-// each against isql-fb running the job's statements.
-// Usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei [rounds]
+// Benchmarks of the jobs that grow with a club's data. Each compares the job
+// with the floor of the same work: the program's own statements, traced with
+// their values while the job ran once, replayed in one attached connection
+// through the same driver; both sides warm, several rounds interleaved, min
+// and median. isql-fb running the job's statements (with its process start
+// and attach) is shown only as a second figure. A job that fails or stops
+// early ends the benchmark with exit code 1 and no ratio.
+// Usage: bench_tempo regel|druck|uebungen|adressen|einlesen|pdf|meldedatei|markiert [rounds]
+#include "benchboden.h"
 #include "benchisql.h"
 #include "varnotest.h"
 
@@ -25,22 +25,30 @@
 #include "printing/vndrucken.h"
 #include "report/reportengine.h"
 #include "report/reportfile.h"
+#include "scoresheets/vnadressen.h"
+#include "scoresheets/vnadressenliste.h"
 #include "scoresheets/vnueberpruefen.h"
 #include "scoresheets/vnuebungen.h"
 
 #include <QDateEdit>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QSqlRecord>
 #include <QFileInfo>
-#include <QProcess>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTextOption>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+
+using Boden::ms;
+using Boden::pruefe;
+using Boden::scheitern;
 
 namespace {
 QString g_db;
@@ -48,79 +56,48 @@ QString g_db;
 double isql(const QString &db, const QString &script)
 {
     const double dauer = BenchIsql::lauf(db, script, 1800000);
-    if (dauer < 0)
-        std::exit(1);
+    pruefe(dauer >= 0, QStringLiteral("isql-fb failed on ") + script);
     return dauer;
 }
 
 constexpr auto schreibe = &BenchIsql::schreibe;
 
-double ms(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-void zeige(const char *was, QList<double> verhaeltnisse, const char *ziel)
-{
-    std::sort(verhaeltnisse.begin(), verhaeltnisse.end());
-    const double median = verhaeltnisse.at(verhaeltnisse.size() / 2);
-    std::printf("%s: ratio min %.2f, median %.2f over %d rounds (target %s)\n", was, verhaeltnisse.first(), median,
-                int(verhaeltnisse.size()), ziel);
-    std::fflush(stdout);
-}
-
 QString wert(const QString &sql)
 {
     QSqlQuery q(DMVarnoIB->IBDBVarno());
-    if (!q.exec(sql) || !q.next()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
+    if (!q.exec(sql) || !q.next())
+        scheitern(sql + QStringLiteral(": ") + q.lastError().text());
     return q.value(0).toString().trimmed();
+}
+
+int anzahl(const QString &tabelle)
+{
+    return wert(QStringLiteral("select count(*) from ") + tabelle).toInt();
 }
 
 void sql(const QString &s)
 {
     QSqlQuery q(DMVarnoIB->IBDBVarno());
-    if (!q.exec(s)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(s.left(200)), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
+    if (!q.exec(s))
+        scheitern(s.left(200) + QStringLiteral(": ") + q.lastError().text());
 }
 
-// A passing singles sheet of the sample catalogue and n - 1 copies of it.
-QString boegen(int n)
+// Connects the program to a database file (its own connection, fresh); the
+// installation names it too, as the main window reads it from there.
+void verbindeProgramm(RecordingSeams &seams, const QString &datei)
 {
-    sql(QStringLiteral("update allgemein set verband=(select min(lv_id) from lv)"));
-    sql(QStringLiteral("insert into person (name, vorname, gebdat, splizenz) values ('Fahrer', 'V', date '2015-05-03', "
-                       "'10012345678')"));
-    sql(QStringLiteral(
-        "insert into wertungsbogen (weboname, diszi_id, geschlecht, aktuell, jahr, aufgestellt, geprueft) values "
-        "('S00000', (select diszi_id from disziplin where text='1er Kunstradfahren Schüler U11'), "
-        "(select geschlecht_id from geschlecht where auspraegung='männlich'), '1', date '2025-01-01', '12,30', '0')"));
-    const QString webo = wert(QStringLiteral("select max(webo_id) from wertungsbogen"));
-    sql(QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select %1, max(person_id), 'ja' from person "
-                       "where name='Fahrer'").arg(webo));
-    int pos = 0;
-    for (const char *nr : {"1001a", "1002a", "1003a", "1004a", "1020a", "1021a", "1005a", "1006a", "1007a", "1030a"})
-        sql(QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) select %1, max(uebung_id), %2 "
-                           "from uebung where nr='%3' and gueltigbis>=date '2025-01-01'")
-                .arg(webo).arg(++pos).arg(QLatin1String(nr)));
-    sql(QStringLiteral(
-        "execute block as declare i integer = 1; declare w integer; begin "
-        "while (i < %2) do begin "
-        "insert into wertungsbogen (weboname, diszi_id, geschlecht, aktuell, jahr, aufgestellt, geprueft) "
-        "select 'S' || lpad(:i, 5, '0'), diszi_id, geschlecht, aktuell, jahr, aufgestellt, geprueft "
-        "from wertungsbogen where webo_id=%1; "
-        "select max(webo_id) from wertungsbogen into :w; "
-        "insert into webo_person (webo_id, person_id, stamm) select :w, person_id, stamm from webo_person where webo_id=%1; "
-        "insert into webo_uebung (webo_id, uebung_id, reihenfolge) select :w, uebung_id, reihenfolge "
-        "from webo_uebung where webo_id=%1; "
-        "i = i + 1; end end").arg(webo).arg(n));
-    return webo;
+    DMVarnoIB->TrenneAlles();
+    const QString ordner = QFileInfo(datei).absolutePath() + QLatin1Char('/');
+    SettingsStore::setValue(QStringLiteral("Ordner"), ordner);
+    SettingsStore::setValue(QStringLiteral("Datenbank"), datei);
+    SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("0"));
+    SettingsStore::setValue(QStringLiteral("Reports"), ordner + QStringLiteral("reports/"));
+    g_Ordner = ordner;
+    g_Datenbank = datei;
+    g_DBModus = QStringLiteral("0");
+    g_db = datei;
+    seams.calls.clear();
+    pruefe(DMVarnoIB->VerbindeVarno(), QStringLiteral("the program cannot attach ") + datei);
 }
 
 // A fresh program folder and connection; returns the folder.
@@ -129,105 +106,200 @@ QString neueDatenbank(RecordingSeams &seams)
     DMVarnoIB->TrenneAlles();
     const QString dir = VarnoTest::makeProgramFolder(true, true);
     g_Ordner = dir;
-    g_Datenbank = dir + QStringLiteral("varno.gdb");
-    g_DBModus = QStringLiteral("0");
-    g_db = g_Datenbank;
-    seams.calls.clear();
-    if (!DMVarnoIB->VerbindeVarno()) {
-        std::fprintf(stderr, "no database\n");
-        std::exit(1);
-    }
+    verbindeProgramm(seams, dir + QStringLiteral("varno.gdb"));
     return dir;
 }
 
-// The statements of one rule check of the sheet, as isql-fb runs them.
-QString regelSkript(const QString &webo)
+// The program's database copied to a file of its own (the program detached
+// meanwhile), for the replay and isql-fb.
+void kopieDerDatenbank(RecordingSeams &seams, const QString &nach)
 {
-    QStringList s;
-    s << QStringLiteral("set transaction;");
-    s << QStringLiteral("select webo_person.webo_id,webo_person.person_id,splizenz,name,vorname,gebdat,vollname2,weboname "
-                        "from webo_person,person,wertungsbogen where webo_person.webo_id=%1 and (webo_person.stamm='ja' or "
-                        "webo_person.stamm='') and webo_person.person_id=person.person_id and "
-                        "webo_person.webo_id=wertungsbogen.webo_id;").arg(webo);
-    s << QStringLiteral("select uebzahl,sportlerzahl,text,lebensjahre,uebziffer from disziplin where diszi_id="
-                        "(select diszi_id from wertungsbogen where webo_id=%1);").arg(webo);
-    s << QStringLiteral("select Uebung.Nr,Uebung.Punkte,fahrradanzahl,Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,"
-                        "Webo_Uebung.Reihenfolge,Webo_Uebung_Id from Webo_Uebung,Uebung where Webo_Uebung.Webo_Id=%1 and "
-                        "Webo_Uebung.Uebung_Id=Uebung.Uebung_Id order by Webo_Uebung.Reihenfolge;").arg(webo);
-    s << QStringLiteral("select anzstarter,altererlaubt,anzpersonen,anzjahre from alterunten where anzstarter=1 and "
-                        "altererlaubt=11;");
-    s << QStringLiteral("select alterreal,altererlaubt from alteroben where alterreal=10;");
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.exec(QStringLiteral("select uebung.nr from webo_uebung join uebung on webo_uebung.uebung_id=uebung.uebung_id "
-                          "where webo_id=%1 order by reihenfolge").arg(webo));
-    while (q.next()) {
-        const QString nr = q.value(0).toString();
-        s << QStringLiteral("select steiger_nr from uebergaenge where uebergang_nr='%1' and gueltigbis is null;").arg(nr);
-        s << QStringLiteral("select nr from schlussuebungen where nr='%1' and disziplin='1';").arg(nr);
-    }
-    s << QStringLiteral("commit;");
-    return s.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QString db = g_db;
+    DMVarnoIB->TrenneAlles();
+    Boden::kopiere(db, nach);
+    verbindeProgramm(seams, db);
 }
+
+constexpr const char *kPaarDisziplin = "2er Kunstradfahren Offene Klasse";
+// A pair sheet of 25 exercises that passes all checks: two cycles first (the
+// sample's and twelve plain ones the benchmark adds to the catalogue), closed
+// by 2030a; then one cycle with a single exercise, closed by 2031a.
+const char *const kPaarUebungen[] = {"2001a", "2002a", "2004a", "2020a", "2021a", "2005a", "2041a", "2042a", "2043a",
+                                     "2044a", "2045a", "2046a", "2047a", "2048a", "2049a", "2050a", "2051a", "2052a",
+                                     "2030a", "2010a", "2011a", "2012a", "2014a", "2015a", "2031a"};
+constexpr int kPaarZahl = 25;
+
+// The twelve plain two-cycle exercises of the pair sheet, added to the sample catalogue.
+void paarKatalog()
+{
+    for (int nr = 2041; nr <= 2052; ++nr)
+        sql(QStringLiteral("insert into uebung (nr, deutsch, englisch, franzoesisch, punkte, pkt, uebziffer, gueltigvon, "
+                           "gueltigbis, fahrradanzahl) values ('%1a', 'Beispiel: Übung %1 beide', 'Example: exercise %1, "
+                           "both', 'Exemple : exercice %1, les deux', '2,%2', 2.%2, '2', date '2008-01-01', "
+                           "date '2099-12-31', '2')").arg(nr).arg(nr % 10));
+}
+
+// A valid pair sheet of 25 exercises and n - 1 copies of it; returns the first.
+QString boegen(int n)
+{
+    sql(QStringLiteral("update allgemein set verband=(select min(lv_id) from lv)"));
+    sql(QStringLiteral("insert into person (name, vorname, gebdat, splizenz) values ('Fahrer', 'A', date '1995-05-03', "
+                       "'10012345678')"));
+    sql(QStringLiteral("insert into person (name, vorname, gebdat, splizenz) values ('Fahrer', 'B', date '1998-07-09', "
+                       "'10012345679')"));
+    sql(QStringLiteral(
+        "insert into wertungsbogen (weboname, diszi_id, geschlecht, aktuell, jahr, aufgestellt, geprueft) select "
+        "'S00000', diszi_id, geschlecht, '1', date '2025-01-01', '12,30', '0' from disziplin where text='%1'")
+            .arg(QLatin1String(kPaarDisziplin)));
+    const QString webo = wert(QStringLiteral("select max(webo_id) from wertungsbogen"));
+    sql(QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select %1, person_id, 'ja' from person "
+                       "where name='Fahrer'").arg(webo));
+    paarKatalog();
+    int pos = 0;
+    for (const char *nr : kPaarUebungen)
+        sql(QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) select %1, max(uebung_id), %2 "
+                           "from uebung where nr='%3' and gueltigbis>=date '2025-01-01'")
+                .arg(webo).arg(++pos).arg(QLatin1String(nr)));
+    pruefe(anzahl(QStringLiteral("webo_uebung where webo_id=") + webo) == kPaarZahl,
+           QStringLiteral("the sample sheet has not its 25 exercises"));
+    sql(QStringLiteral(
+        "execute block as declare i integer = 1; declare w integer; begin "
+        "while (i < %2) do begin "
+        "insert into wertungsbogen (weboname, diszi_id, geschlecht, aktuell, jahr, aufgestellt, geprueft) "
+        "select 'S' || lpad(:i, 5, '0'), diszi_id, geschlecht, aktuell, jahr, aufgestellt, geprueft "
+        "from wertungsbogen where webo_id=%1 returning webo_id into :w; "
+        "insert into webo_person (webo_id, person_id, stamm) select :w, person_id, stamm from webo_person where webo_id=%1; "
+        "insert into webo_uebung (webo_id, uebung_id, reihenfolge) select :w, uebung_id, reihenfolge "
+        "from webo_uebung where webo_id=%1; "
+        "i = i + 1; end end").arg(webo).arg(n));
+    pruefe(anzahl(QStringLiteral("wertungsbogen")) >= n, QStringLiteral("the sheets were not made"));
+    return webo;
+}
+
+// Touches the tables a job uses, so that a fresh attachment has read their metadata.
+void waerme(QSqlDatabase db)
+{
+    for (const char *t : {"wertungsbogen", "webo_person", "webo_uebung", "person", "uebung", "disziplin", "geschlecht",
+                          "m_wertungsbogen", "m_webo_person", "m_webo_uebung", "meldeversion", "nation", "allgemein"}) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select count(*) from (select first 1 * from %1)").arg(QLatin1String(t))) || !q.next())
+            scheitern(QStringLiteral("warming %1: %2").arg(QLatin1String(t), q.lastError().text()));
+    }
+}
+
+// The replay connection of a benchmark, on its own copy of the data.
+const QString kWiedergabe = QStringLiteral("wiedergabe");
+
+// One rule check of the sheet, true when it passed; otherwise the red verdicts.
+bool regelpruefung(const QString &webo, const QString &diszi, QString *rot = nullptr)
+{
+    TFormUeberpruefen f;
+    f.Wertungsbogen_Id = webo;
+    f.ZahlSportler = 2;
+    f.JahrPC = 2025;
+    f.MonatPC = 1;
+    f.TagPC = 1;
+    f.JahrWebo = QStringLiteral("01.01.2025");
+    const bool ok = f.WeboChecken(diszi);
+    if (!ok && rot) {
+        *rot = f.Fehler;
+        for (const Regelpruefung::Urteil &u : f.Ergebnis().urteile)
+            if (!u.ok)
+                *rot += QStringLiteral("; ") + u.text;
+    }
+    return ok;
+}
+
+// The statements of one rule check of the sheet, as isql-fb runs them.
+QString isqlSkript(const QList<Boden::Anweisung> &spur);
 
 void regel(RecordingSeams &seams, int runden)
 {
     const QString dir = neueDatenbank(seams);
     const QString webo = boegen(1);
-    const QString skript = schreibe(dir + QStringLiteral("regel.sql"), regelSkript(webo));
-    const QString kopie = dir + QStringLiteral("isql.gdb");
-    DMVarnoIB->TrenneAlles();
-    QFile::copy(g_db, kopie);
-    DMVarnoIB->VerbindeVarno();
-    isql(kopie, skript);
     const QString diszi = wert(QStringLiteral("select diszi_id from wertungsbogen where webo_id=") + webo);
-    // isql-fb's own start and attach dwarf one check: shown apart as well.
-    const QString leer = schreibe(dir + QStringLiteral("leer.sql"), QStringLiteral("select 1 from rdb$database;\ncommit;\n"));
-    QList<double> r, rNetto;
+    const QString kopie = dir + QStringLiteral("wiedergabe.gdb");
+    kopieDerDatenbank(seams, kopie);
+    QString rot;
+    if (!regelpruefung(webo, diszi, &rot))
+        scheitern(QStringLiteral("the sample pair sheet fails its rule check: ") + rot);
+    Boden::spurAn();
+    const bool ok = regelpruefung(webo, diszi);
+    const QList<Boden::Anweisung> spur = Boden::spurAus();
+    pruefe(ok, QStringLiteral("the sample pair sheet fails its rule check"));
+    std::printf("  one rule check of a pair sheet with 25 exercises: %s\n", qPrintable(Boden::zusammenfassung(spur)));
+    const QString isqlKopie = dir + QStringLiteral("isql.gdb");
+    Boden::kopiere(kopie, isqlKopie);
+    const QString skript = schreibe(dir + QStringLiteral("regel.sql"), isqlSkript(spur));
+    QSqlDatabase db = Boden::verbinde(kopie, kWiedergabe);
+    Boden::wiedergabe(db, spur);
+    isql(isqlKopie, skript);
+    QList<double> wir, boden, isqlMs;
     for (int i = 0; i < runden; ++i) {
-        const double start = isql(kopie, leer);
-        const double basis = isql(kopie, skript);
-        bool ok = false;
-        const double wir = ms([&] {
-            TFormUeberpruefen f;
-            f.Wertungsbogen_Id = webo;
-            f.ZahlSportler = 1;
-            f.JahrPC = 2025;
-            f.MonatPC = 1;
-            f.TagPC = 1;
-            f.JahrWebo = QStringLiteral("01.01.2025");
-            ok = f.WeboChecken(diszi);
-        });
-        if (!ok)
-            std::fprintf(stderr, "the sheet failed its check\n");
-        std::printf("  rule check %.2f ms, isql-fb %.2f ms (start and attach alone %.2f ms)\n", wir, basis, start);
-        r << wir / basis;
-        rNetto << wir / std::max(basis - start, 0.01);
+        bool bestanden = false;
+        wir << ms([&] { bestanden = regelpruefung(webo, diszi); });
+        pruefe(bestanden, QStringLiteral("the sheet failed its rule check in round %1").arg(i + 1));
+        boden << Boden::wiedergabe(db, spur);
+        isqlMs << isql(isqlKopie, skript);
     }
-    zeige("one rule check vs isql-fb", r, "<= 1");
-    zeige("  the same vs isql-fb statements only (start and attach taken off)", rNetto, "<= 1");
+    Boden::zeige(QStringLiteral("one rule check, pair sheet of 25 exercises"), QStringLiteral("for information"), wir,
+                 boden, QStringLiteral("replay floor"));
+    Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb with its start and attach"),
+                 QStringLiteral("for information"), wir, isqlMs, QStringLiteral("isql-fb"));
 }
 
+// A value of a row as an isql-fb literal.
+QString literal(const QVariant &v);
+
+QString isqlSkript(const QList<Boden::Anweisung> &spur)
+{
+    // Parameters become literals; isql-fb prepares each statement anew.
+    QStringList s{QStringLiteral("set transaction;")};
+    for (const Boden::Anweisung &a : spur) {
+        QString t;
+        int w = 0;
+        bool inText = false;
+        for (const QChar c : a.sql) {
+            if (c == QLatin1Char('\''))
+                inText = !inText;
+            if (c == QLatin1Char('?') && !inText && w < a.werte.size())
+                t += literal(a.werte.at(w++));
+            else
+                t += c;
+        }
+        t = t.trimmed();
+        if (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        s << t.replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(';');
+    }
+    s << QStringLiteral("commit;");
+    return s.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The print dialog opened from the main window: the walk checks every sheet.
 double druckdialog(RecordingSeams &seams, int n)
 {
-    neueDatenbank(seams);
-    boegen(n);
     TFormVarno50 w;
     w.Parameter.clear();
     w.FormActivate();
+    pruefe(w.IBQWeboAuswahl->rowCount() == n,
+           QStringLiteral("the main window lists %1 sheets, not %2").arg(w.IBQWeboAuswahl->rowCount()).arg(n));
     // Only a walk in which every sheet passed ends in the print dialog; a
     // failed check would stop early and make the figure meaningless.
     QStringList gezeigt;
-    seams.onModal = [&gezeigt](QDialog *d) {
+    int gelistet = -1;
+    seams.onModal = [&](QDialog *d) {
         gezeigt << QString::fromLatin1(d->metaObject()->className());
+        if (auto *f = qobject_cast<TFormDrucken *>(d))
+            gelistet = f->IBQWeboDruck->rowCount();
         return int(mrCancel);
     };
     const double t = ms([&] { w.DruckenClick(); });
     seams.onModal = [](QDialog *) { return int(mrCancel); };
-    if (gezeigt != QStringList{QStringLiteral("TFormDrucken")}) {
-        std::fprintf(stderr, "the print dialog did not open after the check of %d sheets: %s\n", n,
-                     qPrintable(gezeigt.join(QLatin1Char(','))));
-        std::exit(1);
-    }
+    if (gezeigt != QStringList{QStringLiteral("TFormDrucken")})
+        scheitern(QStringLiteral("the print dialog did not open after the check of every sheet: ")
+                  + gezeigt.join(QLatin1Char(',')));
+    pruefe(gelistet == n, QStringLiteral("the print dialog lists %1 sheets, not %2").arg(gelistet).arg(n));
     return t;
 }
 
@@ -235,15 +307,49 @@ void druck(RecordingSeams &seams, int runden)
 {
     const int klein = qEnvironmentVariableIntValue("BENCH_DRUCK_KLEIN") ? qEnvironmentVariableIntValue("BENCH_DRUCK_KLEIN") : 1000;
     const int gross = qEnvironmentVariableIntValue("BENCH_DRUCK_GROSS") ? qEnvironmentVariableIntValue("BENCH_DRUCK_GROSS") : 10000;
-    QList<double> r;
-    for (int i = 0; i < runden; ++i) {
-        const double a = druckdialog(seams, klein) / klein;
-        const double b = druckdialog(seams, gross) / gross;
-        std::printf("  print dialog: %.3f ms per sheet at %d, %.3f ms at %d\n", a, klein, b, gross);
+    struct Groesse
+    {
+        int n;
+        QString datei, kopie, verbindung;
+        QList<Boden::Anweisung> spur;
+        QList<double> wir, boden;
+    } g[2] = {{klein, {}, {}, QStringLiteral("klein"), {}, {}, {}}, {gross, {}, {}, QStringLiteral("gross"), {}, {}, {}}};
+    for (Groesse &x : g) {
+        const QString dir = neueDatenbank(seams);
+        boegen(x.n);
+        x.datei = g_db;
+        x.kopie = dir + QStringLiteral("wiedergabe.gdb");
+        kopieDerDatenbank(seams, x.kopie);
+        druckdialog(seams, x.n); // warm
+        Boden::spurAn();
+        druckdialog(seams, x.n);
+        x.spur = Boden::spurAus();
+        std::printf("  print dialog with %d sheets: %s\n", x.n, qPrintable(Boden::zusammenfassung(x.spur)));
         std::fflush(stdout);
-        r << b / a;
+        Boden::wiedergabe(Boden::verbinde(x.kopie, x.verbindung), x.spur, true);
     }
-    zeige(qPrintable(QStringLiteral("print dialog per sheet, %1 vs %2 sheets").arg(gross).arg(klein)), r, "<= 1.2");
+    for (int i = 0; i < runden; ++i) {
+        for (Groesse &x : g) {
+            verbindeProgramm(seams, x.datei);
+            x.wir << druckdialog(seams, x.n);
+            x.boden << Boden::wiedergabe(QSqlDatabase::database(x.verbindung, false), x.spur, true);
+            std::printf("  round %d, %d sheets: print dialog %.1f ms, cached-walk floor %.1f ms\n", i + 1, x.n,
+                        x.wir.last(), x.boden.last());
+            std::fflush(stdout);
+        }
+    }
+    QList<double> sekunden, proKlein, proGross;
+    for (int i = 0; i < runden; ++i) {
+        sekunden << g[1].wir.at(i) / 1000;
+        proKlein << g[0].wir.at(i) / klein;
+        proGross << g[1].wir.at(i) / gross;
+    }
+    Boden::zeigeAbsolut(QStringLiteral("print dialog, %1 sheets").arg(gross), QStringLiteral("<= 2.0 s quiet"), sekunden,
+                        QStringLiteral("s"));
+    Boden::zeige(QStringLiteral("print dialog, %1 sheets, vs cached-walk floor").arg(gross), QStringLiteral("<= 1.2"),
+                 g[1].wir, g[1].boden, QStringLiteral("cached-walk floor"));
+    Boden::zeige(QStringLiteral("print dialog per sheet, %1 vs %2").arg(gross).arg(klein), QStringLiteral("<= 1.1"),
+                 proGross, proKlein, QStringLiteral("per sheet at the small size"));
 }
 
 void uebungen(RecordingSeams &seams, int runden)
@@ -254,43 +360,88 @@ void uebungen(RecordingSeams &seams, int runden)
     sql(QStringLiteral(
         "execute block as declare i integer = 0; begin while (i < 5000) do begin "
         "insert into uebung (nr, deutsch, englisch, franzoesisch, ungarisch, tschechisch, slovakisch, punkte, uebziffer, "
-        "gueltigvon, gueltigbis) values ('1' || lpad(:i, 4, '0') || 'z', rpad('Deutsch ' || :i, 480, '.'), "
+        "gueltigvon, gueltigbis) values ('2' || lpad(:i, 4, '0') || 'z', rpad('Deutsch ' || :i, 480, '.'), "
         "rpad('English ' || :i, 480, '.'), rpad('Francais ' || :i, 480, '.'), rpad('Magyar ' || :i, 480, '.'), "
         "rpad('Cesky ' || :i, 480, '.'), rpad('Slovensky ' || :i, 480, '.'), '1,0', "
-        "(select uebziffer from disziplin where text='1er Kunstradfahren Schüler U11'), date '2020-01-01', null); "
-        "i = i + 1; end end"));
-    const QString diszi = wert(QStringLiteral("select diszi_id from wertungsbogen where webo_id=") + webo);
-    const QString skript = schreibe(dir + QStringLiteral("uebungen.sql"), QStringLiteral(
-        "set transaction;\n"
-        "select * from optionen;\n"
-        "select * from wertungsbogen where webo_id=%1;\n"
-        "select gueltigvon,gueltigbis from meldeversion where gueltigvon<=date '2025-01-01' and gueltigbis>=date '2025-01-01';\n"
-        "select Uebung.Nr,Uebung.Deutsch,Uebung.Punkte,Uebung.Uebung_Id from Disziplin join Uebung on "
-        "Disziplin.UebZiffer=Uebung.UebZiffer where uebung.gueltigvon<=date '2025-01-01' and (uebung.gueltigbis>=date "
-        "'2025-01-01' or uebung.gueltigbis is NULL) and Disziplin.Diszi_Id=%2 and uebung.deutsch like '%%' order by Uebung.Nr;\n"
-        "select * from webo_uebung join uebung on webo_uebung.uebung_id=uebung.uebung_id where webo_id=%1 order by reihenfolge;\n"
-        "select * from disziplin where diszi_id=%2;\n"
-        "commit;\n").arg(webo, diszi));
-    const QString kopie = dir + QStringLiteral("isql.gdb");
-    DMVarnoIB->TrenneAlles();
-    QFile::copy(g_db, kopie);
-    DMVarnoIB->VerbindeVarno();
-    isql(kopie, skript);
-    QList<double> r;
+        "(select uebziffer from disziplin where text='%1'), date '2020-01-01', null); "
+        "i = i + 1; end end").arg(QLatin1String(kPaarDisziplin)));
+    const int katalog = wert(QStringLiteral(
+        "select count(*) from uebung join disziplin on disziplin.uebziffer=uebung.uebziffer where disziplin.text='%1' "
+        "and uebung.gueltigvon<=date '2025-01-01' and (uebung.gueltigbis>=date '2025-01-01' or uebung.gueltigbis is null)")
+                                .arg(QLatin1String(kPaarDisziplin))).toInt();
+    const QString kopie = dir + QStringLiteral("wiedergabe.gdb");
+    kopieDerDatenbank(seams, kopie);
+    int zeilen = 0;
+    const auto dialog = [&] {
+        TFormUebungen f;
+        f.Wertungsbogen = webo;
+        f.AnzahlSportler = 2;
+        f.show(); // activation reads everything
+        zeilen = f.IBQUebungNichtVorhanden->rowCount() + f.IBQUebungVorhanden->rowCount();
+    };
+    dialog();
+    Boden::spurAn();
+    dialog();
+    const QList<Boden::Anweisung> spur = Boden::spurAus();
+    std::printf("  exercises dialog: %d catalogue rows; %s\n", katalog, qPrintable(Boden::zusammenfassung(spur)));
+    const QString isqlKopie = dir + QStringLiteral("isql.gdb");
+    Boden::kopiere(kopie, isqlKopie);
+    const QString skript = schreibe(dir + QStringLiteral("uebungen.sql"), isqlSkript(spur));
+    QSqlDatabase db = Boden::verbinde(kopie, kWiedergabe);
+    Boden::wiedergabe(db, spur);
+    isql(isqlKopie, skript);
+    QList<double> wir, boden, isqlMs;
     for (int i = 0; i < runden; ++i) {
-        const double basis = isql(kopie, skript);
-        int zeilen = 0;
-        const double wir = ms([&] {
-            TFormUebungen f;
-            f.Wertungsbogen = webo;
-            f.AnzahlSportler = 1;
-            f.show(); // activation reads everything
-            zeilen = f.IBQUebungNichtVorhanden->rowCount();
-        });
-        std::printf("  exercises dialog %.1f ms (%d catalogue rows), isql-fb %.1f ms\n", wir, zeilen, basis);
-        r << wir / basis;
+        zeilen = 0;
+        wir << ms(dialog);
+        // The catalogue rows, whether listed as available or (the sheet's own) as chosen.
+        pruefe(zeilen >= katalog, QStringLiteral("the exercises dialog listed %1 of %2 catalogue rows").arg(zeilen).arg(katalog));
+        boden << Boden::wiedergabe(db, spur);
+        isqlMs << isql(isqlKopie, skript);
     }
-    zeige("exercises dialog, 5,000-row catalogue, vs isql-fb", r, "<= 1");
+    Boden::zeige(QStringLiteral("exercises dialog, 5,000-row catalogue, click to shown"), QStringLiteral("<= 1.2"), wir,
+                 boden, QStringLiteral("replay floor"));
+    Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb with its start and attach"),
+                 QStringLiteral("for information"), wir, isqlMs, QStringLiteral("isql-fb"));
+}
+
+void adressen(RecordingSeams &seams, int runden)
+{
+    constexpr int kPersonen = 10000;
+    const QString dir = neueDatenbank(seams);
+    sql(QStringLiteral(
+        "execute block as declare i integer = 0; begin while (i < %1) do begin "
+        "insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, telefon, email, splizenz, geschlecht, nation) "
+        "values ('Name' || lpad(:i, 5, '0'), 'Vorname ' || :i, dateadd(mod(:i, 9000) day to date '1970-01-01'), "
+        "'Weg ' || :i, 'D', '34117', 'Kassel', '0561 ' || :i, 'p' || :i || '@example.org', '1001' || lpad(:i, 7, '0'), "
+        "(select min(geschlecht_id) from geschlecht), (select min(nation_id) from nation)); "
+        "i = i + 1; end end").arg(kPersonen));
+    const int personen = anzahl(QStringLiteral("person"));
+    pruefe(personen >= kPersonen, QStringLiteral("the persons were not made"));
+    const QString kopie = dir + QStringLiteral("wiedergabe.gdb");
+    kopieDerDatenbank(seams, kopie);
+    int zeilen = 0;
+    const auto dialog = [&] {
+        TFormAdressen f;
+        f.show(); // activation reads the list
+        zeilen = f.IBQPerson->rowCount();
+    };
+    dialog();
+    Boden::spurAn();
+    dialog();
+    const QList<Boden::Anweisung> spur = Boden::spurAus();
+    std::printf("  address book with %d persons: %s\n", personen, qPrintable(Boden::zusammenfassung(spur)));
+    QSqlDatabase db = Boden::verbinde(kopie, kWiedergabe);
+    Boden::wiedergabe(db, spur);
+    QList<double> wir, boden;
+    for (int i = 0; i < runden; ++i) {
+        zeilen = 0;
+        wir << ms(dialog);
+        pruefe(zeilen == personen, QStringLiteral("the address book listed %1 of %2 persons").arg(zeilen).arg(personen));
+        boden << Boden::wiedergabe(db, spur);
+    }
+    Boden::zeige(QStringLiteral("address book, 10,000 persons"), QStringLiteral("<= 1.2"), wir, boden,
+                 QStringLiteral("replay floor"));
 }
 
 QString sqlText(const QString &s)
@@ -311,6 +462,12 @@ QString literal(const QVariant &v)
         return v.toString();
     case QMetaType::QDate:
         return QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QTime:
+        return QStringLiteral("TIME '%1'").arg(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP '%1'").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     default:
         return sqlText(v.toString());
     }
@@ -333,8 +490,7 @@ QString stagingSkript()
         QSqlQuery q(DMVarnoIB->IBDBVarno());
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("select %1 from %2").arg(QLatin1String(spalten), QLatin1String(tabelle)))) {
-            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-            std::exit(1);
+            scheitern(q.lastError().text());
         }
         while (q.next()) {
             QStringList werte;
@@ -348,7 +504,7 @@ QString stagingSkript()
     return s.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// A club entry of n starters of one athlete and ten catalogue exercises each,
+// A club entry of n pairs with 25 catalogue exercises each (the pair sheet),
 // written by the program's own writer.
 QByteArray meldung(int n)
 {
@@ -367,13 +523,11 @@ QByteArray meldung(int n)
     m.Verantwortlich = {QStringLiteral("Jörn"), QStringLiteral("Brakel"), QString(), QStringLiteral("D"),
                         QStringLiteral("33034"), QStringLiteral("Brakel"), QStringLiteral("Am Markt 1"),
                         QStringLiteral("05272 1"), QString(), QStringLiteral("meldung@example.org")};
-    static const char *const nummern[] = {"1001a", "1002a", "1003a", "1004a", "1020a",
-                                          "1021a", "1005a", "1006a", "1007a", "1030a"};
     for (int i = 0; i < n; ++i) {
         Starter s;
         s.Weboname = QStringLiteral("Starterin %1").arg(i, 3, 10, QLatin1Char('0'));
-        s.Disziplin = QStringLiteral("1er Kunstradfahren Schüler U11");
-        s.Sportlerzahl = 1;
+        s.Disziplin = QStringLiteral("2er Kunstradfahren Frauen");
+        s.Sportlerzahl = 2;
         s.Bestl = QStringLiteral("12.30");
         s.Datum = QDate(2030, 5, 14);
         s.Ort = QStringLiteral("Kassel");
@@ -384,7 +538,7 @@ QByteArray meldung(int n)
         a.Vorname = QStringLiteral("Eva");
         a.Nachname = QStringLiteral("Müller-%1").arg(i);
         a.UCIId = QStringLiteral("1001%1").arg(i, 7, 10, QLatin1Char('0'));
-        a.Gebdat = QDate(2020, 1 + i % 12, 1 + i % 28);
+        a.Gebdat = QDate(1996, 1 + i % 12, 1 + i % 28);
         a.Nation = QStringLiteral("GER");
         a.LKZ = QStringLiteral("D");
         a.PLZ = QStringLiteral("34117");
@@ -395,8 +549,16 @@ QByteArray meldung(int n)
         a.Geschlecht = QStringLiteral("weiblich");
         a.Stamm = QStringLiteral("ja");
         s.SportlerListe << a;
+        Sportler b = a;
+        b.Vorname = QStringLiteral("Anna");
+        b.Nachname = QStringLiteral("Schmidt-%1").arg(i);
+        b.UCIId = QStringLiteral("1002%1").arg(i, 7, 10, QLatin1Char('0'));
+        b.Gebdat = QDate(2001, 1 + i % 12, 1 + i % 28);
+        b.Strasse = QStringLiteral("Gasse %1").arg(i);
+        b.Email = QStringLiteral("t%1@example.org").arg(i);
+        s.SportlerListe << b;
         int pos = 0;
-        for (const char *nr : nummern) {
+        for (const char *nr : kPaarUebungen) {
             Uebung u;
             u.Reihenfolge = QString::number(++pos);
             u.Nr = QString::fromLatin1(nr);
@@ -457,78 +619,9 @@ int uebernimmAlle(const QString &gueltig)
     return n;
 }
 
-// Touches the tables a job uses, so that a fresh attachment has read their metadata.
-void waerme()
-{
-    for (const char *t : {"wertungsbogen", "webo_person", "webo_uebung", "person", "uebung", "disziplin", "geschlecht",
-                          "m_wertungsbogen", "m_webo_person", "m_webo_uebung", "meldeversion"})
-        wert(QStringLiteral("select count(*) from (select first 1 * from %1)").arg(QLatin1String(t)));
-}
-
-void einlesen(RecordingSeams &seams, int runden)
-{
-    constexpr int kStarter = 500;
-    const QString dir = neueDatenbank(seams);
-    g_Uebungsversion = QStringLiteral("2008");
-    const QString datei = dir + QStringLiteral("meldung.xml");
-    {
-        QFile f(datei);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(meldung(kStarter));
-    }
-    MeldungKopf kopf;
-    QString fehler;
-    if (!LeseMeldungEin(DMVarnoIB, datei, &kopf, &fehler)) {
-        std::fprintf(stderr, "reading failed: %s\n", qPrintable(fehler));
-        std::exit(1);
-    }
-    const int staged = wert(QStringLiteral("select count(*) from m_wertungsbogen")).toInt();
-    const int personen = wert(QStringLiteral("select count(*) from m_webo_person")).toInt();
-    const int uebungen = wert(QStringLiteral("select count(*) from m_webo_uebung")).toInt();
-    const QString skript = schreibe(dir + QStringLiteral("staging.sql"), stagingSkript());
-    const QString leer = schreibe(dir + QStringLiteral("leer.sql"), QStringLiteral("select 1 from rdb$database;\ncommit;\n"));
-    // The database with the staged entry, before any takeover; each takeover starts from it.
-    const QString vorher = dir + QStringLiteral("vorher.gdb");
-    const QString kopie = dir + QStringLiteral("isql.gdb");
-    DMVarnoIB->TrenneAlles();
-    QFile::copy(g_db, vorher);
-    QFile::copy(g_db, kopie);
-    DMVarnoIB->VerbindeVarno();
-    isql(kopie, skript);
-    std::printf("  entry of %d starters: %d staged sheets, %d athletes, %d exercises, %lld bytes\n", kStarter, staged,
-                personen, uebungen, QFileInfo(datei).size());
-    QList<double> rLesen, rUebernahme, rLesenNetto;
-    for (int i = 0; i < runden; ++i) {
-        const double start = isql(kopie, leer);
-        const double basis = isql(kopie, skript);
-        const double lesen = ms([&] {
-            if (!LeseMeldungEin(DMVarnoIB, datei, &kopf, &fehler))
-                std::fprintf(stderr, "reading failed: %s\n", qPrintable(fehler));
-        });
-        DMVarnoIB->TrenneAlles();
-        QFile::remove(g_db);
-        QFile::copy(vorher, g_db);
-        DMVarnoIB->VerbindeVarno();
-        waerme();
-        int uebernommen = 0;
-        const double uebernahme = ms([&] { uebernommen = uebernimmAlle(kopf.GueltigDatum); });
-        if (uebernommen != staged)
-            std::fprintf(stderr, "took over %d of %d starters\n", uebernommen, staged);
-        std::printf("  reading %.1f ms, takeover %.1f ms; isql-fb staging rows %.1f ms (start and attach alone %.1f ms)\n",
-                    lesen, uebernahme, basis, start);
-        std::fflush(stdout);
-        rLesen << lesen / basis;
-        rLesenNetto << lesen / (basis - start);
-        rUebernahme << uebernahme / basis;
-    }
-    zeige("reading a 500-starter entry vs isql-fb inserting its staging rows", rLesen, "<= 1.5");
-    zeige("  the same vs isql-fb rows only (start and attach taken off)", rLesenNetto, "for information");
-    zeige("taking the 500 staged starters over vs isql-fb inserting the staging rows", rUebernahme, "<= 2");
-}
-
-// n sheets of one athlete (nation, gender, UCI id) and ten exercises each,
-// the club's responsible person and the templates registered, as the print
-// dialog's jobs need them.
+// n valid pair sheets (two athletes with nation, gender, UCI id; 25
+// exercises each), the club's responsible person and the templates
+// registered, as the print dialog's jobs need them.
 void druckDaten(RecordingSeams &seams, int n)
 {
     const QString dir = neueDatenbank(seams);
@@ -545,39 +638,39 @@ void druckDaten(RecordingSeams &seams, int n)
                        "'Brakel', '33034', 'Brakel', 'Am Markt 1', '05272 1', '0170 1', 'meldung@example.org', 'D')"));
     sql(QStringLiteral("update allgemein set person_id=(select max(person_id) from person where name='Brakel'), "
                        "verband=(select lv_id from lv where name_kurz='BAD')"));
+    // The exercises of every sheet come from a template sheet, removed afterwards.
+    paarKatalog();
+    sql(QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr) values ('Vorlage', '0', date '2030-01-01')"));
+    const QString vorlage = wert(QStringLiteral("select max(webo_id) from wertungsbogen where weboname='Vorlage'"));
+    int pos = 0;
+    for (const char *nr : kPaarUebungen)
+        sql(QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) select %1, max(uebung_id), %2 "
+                           "from uebung where nr='%3' and gueltigbis>=date '2030-01-01'")
+                .arg(vorlage).arg(++pos).arg(QLatin1String(nr)));
     sql(QStringLiteral(
         "execute block as declare i integer = 0; declare w integer; declare p integer; begin "
         "while (i < %1) do begin "
         "insert into wertungsbogen (weboname, aktuell, diszi_id, jahr, geschlecht, aufgestellt, bestl, datum, ort, email, geprueft) "
-        "values ('Starterin ' || lpad(:i, 4, '0'), '1', (select diszi_id from disziplin where text='1er Kunstradfahren Schüler U11'), "
-        "date '2030-01-01', (select geschlecht_id from geschlecht where auspraegung='weiblich'), '14,20', '12,30', "
+        "values ('Starterinnen ' || lpad(:i, 5, '0'), '1', (select diszi_id from disziplin where text='2er Kunstradfahren Frauen'), "
+        "date '2030-01-01', (select geschlecht_id from geschlecht where auspraegung='weiblich'), '44,20', '42,30', "
         "date '2030-05-14', 'Kassel', 'bericht@example.org', '0') returning webo_id into :w; "
         "insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, lkz, plz, ort, strasse, email) values "
-        "('Eva', 'Müller-' || :i, '1001' || lpad(:i, 7, '0'), date '2020-03-01', "
+        "('Eva', 'Müller-' || :i, '1001' || lpad(:i, 7, '0'), date '1996-03-01', "
         "(select nation_id from nation where namekurz='GER'), (select geschlecht_id from geschlecht where auspraegung='weiblich'), "
         "'D', '34117', 'Kassel', 'Weg ' || :i, 's' || :i || '@example.org') returning person_id into :p; "
         "insert into webo_person (webo_id, person_id, stamm) values (:w, :p, 'ja'); "
-        "insert into webo_uebung (webo_id, uebung_id, reihenfolge) select :w, max(uebung_id), "
-        "position(nr in '1001a 1002a 1003a 1004a 1020a 1021a 1005a 1006a 1007a 1030a') / 6 + 1 from uebung "
-        "where nr in ('1001a','1002a','1003a','1004a','1020a','1021a','1005a','1006a','1007a','1030a') "
-        "and gueltigbis >= date '2025-01-01' group by nr; "
-        "i = i + 1; end end").arg(n));
-}
-
-// The print dialog on the data, the head filled in, the first n rows marked.
-std::unique_ptr<TFormDrucken> druckDialog(int markiert)
-{
-    auto f = std::make_unique<TFormDrucken>();
-    f->OeffneWeboDruck(QStringLiteral("1"));
-    f->show();
-    f->EWettbewerb->setText(QStringLiteral("Landesmeisterschaft Schüler"));
-    f->DTPDrucken->setDate(QDate(2030, 9, 12));
-    f->ETagOrt->setText(QStringLiteral("Öhringen"));
-    f->EVeranstalter->setText(QStringLiteral("RV Öhringen"));
-    f->SBDemarkieren->click();
-    for (int r = 0; r < markiert; ++r)
-        f->SetzeMarkierung(r, true);
-    return f;
+        "insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, lkz, plz, ort, strasse, email) values "
+        "('Anna', 'Schmidt-' || :i, '1002' || lpad(:i, 7, '0'), date '2001-07-09', "
+        "(select nation_id from nation where namekurz='GER'), (select geschlecht_id from geschlecht where auspraegung='weiblich'), "
+        "'D', '34117', 'Kassel', 'Gasse ' || :i, 't' || :i || '@example.org') returning person_id into :p; "
+        "insert into webo_person (webo_id, person_id, stamm) values (:w, :p, 'ja'); "
+        "insert into webo_uebung (webo_id, uebung_id, reihenfolge) select :w, uebung_id, reihenfolge from webo_uebung "
+        "where webo_id=%2; "
+        "i = i + 1; end end").arg(n).arg(vorlage));
+    sql(QStringLiteral("delete from webo_uebung where webo_id=") + vorlage);
+    sql(QStringLiteral("delete from wertungsbogen where webo_id=") + vorlage);
+    pruefe(anzahl(QStringLiteral("wertungsbogen")) == n && anzahl(QStringLiteral("webo_uebung")) == kPaarZahl * n,
+           QStringLiteral("the pair sheets were not made"));
 }
 
 QString mitWebo(const char *sql, const char *parameter, const QString &webo)
@@ -624,73 +717,361 @@ QString auftragSkript(const QStringList &webos, bool jahrPruefen, bool vorlage, 
     return s.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// One print or entry job of the dialog against isql-fb running its statements.
+// Copies the state before a job to the program's file and to the replay's,
+// attaches both fresh and touches the tables (both warm alike); the replay's
+// connection is kWiedergabe.
+void frisch(RecordingSeams &seams, const QString &vorher, const QString &programm, const QString &wiedergabe)
+{
+    DMVarnoIB->TrenneAlles();
+    Boden::trenne(kWiedergabe);
+    Boden::kopiere(vorher, programm);
+    Boden::kopiere(vorher, wiedergabe);
+    verbindeProgramm(seams, programm);
+    waerme(DMVarnoIB->IBDBVarno());
+    waerme(Boden::verbinde(wiedergabe, kWiedergabe));
+}
+
+double wiedergabe(const QList<Boden::Anweisung> &spur, bool einmal = false)
+{
+    return Boden::wiedergabe(QSqlDatabase::database(kWiedergabe, false), spur, einmal);
+}
+
+void einlesen(RecordingSeams &seams, int runden)
+{
+    constexpr int kStarter = 500;
+    const QString dir = neueDatenbank(seams);
+    g_Uebungsversion = QStringLiteral("2008");
+    paarKatalog();
+    const QString datei = dir + QStringLiteral("meldung.xml");
+    {
+        QFile f(datei);
+        pruefe(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(meldung(kStarter)) > 0,
+               QStringLiteral("the entry file cannot be written"));
+    }
+    MeldungKopf kopf;
+    QString fehler;
+    pruefe(LeseMeldungEin(DMVarnoIB, datei, &kopf, &fehler), QStringLiteral("reading failed: ") + fehler);
+    const int staged = anzahl(QStringLiteral("m_wertungsbogen"));
+    const int personen = anzahl(QStringLiteral("m_webo_person"));
+    const int uebungenZahl = anzahl(QStringLiteral("m_webo_uebung"));
+    pruefe(staged == kStarter && personen == 2 * kStarter && uebungenZahl == kPaarZahl * kStarter,
+           QStringLiteral("the reading staged %1 sheets, %2 athletes, %3 exercises").arg(staged).arg(personen).arg(uebungenZahl));
+    const int boegenVorher = anzahl(QStringLiteral("wertungsbogen"));
+    const QString skript = schreibe(dir + QStringLiteral("staging.sql"), stagingSkript());
+    // The database with the staged entry: each reading and takeover starts from it.
+    const QString vorher = dir + QStringLiteral("vorher.gdb");
+    const QString arbeit = dir + QStringLiteral("arbeit.gdb");
+    const QString kopie = dir + QStringLiteral("wiedergabe.gdb");
+    const QString isqlKopie = dir + QStringLiteral("isql.gdb");
+    kopieDerDatenbank(seams, vorher);
+    Boden::kopiere(vorher, isqlKopie);
+    std::printf("  entry of %d starters: %d staged sheets, %d athletes, %d exercises, %lld bytes\n", kStarter, staged,
+                personen, uebungenZahl, QFileInfo(datei).size());
+
+    const auto lesen = [&] {
+        bool ok = false;
+        const double t = ms([&] { ok = LeseMeldungEin(DMVarnoIB, datei, &kopf, &fehler); });
+        pruefe(ok, QStringLiteral("reading failed: ") + fehler);
+        pruefe(anzahl(QStringLiteral("m_wertungsbogen")) == staged && anzahl(QStringLiteral("m_webo_uebung")) == uebungenZahl,
+               QStringLiteral("the reading staged other rows"));
+        return t;
+    };
+    const auto uebernahme = [&] {
+        int n = 0;
+        const double t = ms([&] { n = uebernimmAlle(kopf.GueltigDatum); });
+        pruefe(n == staged, QStringLiteral("took over %1 of %2 starters").arg(n).arg(staged));
+        pruefe(anzahl(QStringLiteral("wertungsbogen")) == boegenVorher + staged,
+               QStringLiteral("the takeover did not write its %1 sheets").arg(staged));
+        return t;
+    };
+    // The traces, each of a run from the staged state.
+    frisch(seams, vorher, arbeit, kopie);
+    Boden::spurAn();
+    lesen();
+    const QList<Boden::Anweisung> spurLesen = Boden::spurAus();
+    frisch(seams, vorher, arbeit, kopie);
+    Boden::spurAn();
+    uebernahme();
+    const QList<Boden::Anweisung> spurUebernahme = Boden::spurAus();
+    std::printf("  reading: %s\n  takeover: %s\n", qPrintable(Boden::zusammenfassung(spurLesen)),
+                qPrintable(Boden::zusammenfassung(spurUebernahme)));
+    std::fflush(stdout);
+    // Both replays once, unmeasured.
+    frisch(seams, vorher, arbeit, kopie);
+    wiedergabe(spurLesen);
+    frisch(seams, vorher, arbeit, kopie);
+    wiedergabe(spurUebernahme, true);
+    isql(isqlKopie, skript);
+
+    QList<double> wirLesen, bodenLesen, wirUeber, bodenUeber, isqlMs;
+    for (int i = 0; i < runden; ++i) {
+        frisch(seams, vorher, arbeit, kopie);
+        wirLesen << lesen();
+        bodenLesen << wiedergabe(spurLesen);
+        frisch(seams, vorher, arbeit, kopie);
+        wirUeber << uebernahme();
+        bodenUeber << wiedergabe(spurUebernahme, true);
+        isqlMs << isql(isqlKopie, skript);
+        std::printf("  round %d: reading %.1f ms (floor %.1f ms), takeover %.1f ms (floor %.1f ms), isql-fb staging rows "
+                    "%.1f ms\n", i + 1, wirLesen.last(), bodenLesen.last(), wirUeber.last(), bodenUeber.last(),
+                    isqlMs.last());
+        std::fflush(stdout);
+    }
+    DMVarnoIB->TrenneAlles();
+    Boden::trenne(kWiedergabe);
+    Boden::zeige(QStringLiteral("reading a 500-starter entry"), QStringLiteral("<= 1.2"), wirLesen, bodenLesen,
+                 QStringLiteral("replay floor"));
+    Boden::zeige(QStringLiteral("takeover of 500 starters"), QStringLiteral("<= 1.1"), wirUeber, bodenUeber,
+                 QStringLiteral("floor with constant look-ups cached"));
+    Boden::zeige(QStringLiteral("  second figure: reading vs isql-fb inserting its staging rows"),
+                 QStringLiteral("for information"), wirLesen, isqlMs, QStringLiteral("isql-fb"));
+}
+
+// The sheets of the print dialog's list in its order, first n.
+QStringList ersteBoegen(int n)
+{
+    QStringList webos;
+    QSqlQuery q(DMVarnoIB->IBDBVarno());
+    pruefe(q.exec(QStringLiteral("select first %1 webo_id from wertungsbogen order by weboname").arg(n)),
+           q.lastError().text());
+    while (q.next())
+        webos << q.value(0).toString();
+    return webos;
+}
+
+// The pages of a PDF file.
+int pdfSeiten(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression seite(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return int(QString::fromLatin1(f.readAll()).count(seite));
+}
+
+// A minimal program's PDF of the same prepared pages: their texts and lines
+// drawn with QPdfWriter, without the engine.
+double minimalesPdf(const ReportEngine &engine, const QString &datei)
+{
+    return ms([&] {
+        const QList<ReportOutput::Page> &seiten = engine.pages();
+        QPdfWriter w(datei);
+        w.setResolution(600);
+        w.setPageSize(QPageSize(seiten.first().size, QPageSize::Millimeter));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QPainter p(&w);
+        const double mm = 600 / 25.4;
+        for (int i = 0; i < seiten.size(); ++i) {
+            if (i > 0) {
+                w.setPageSize(QPageSize(seiten.at(i).size, QPageSize::Millimeter));
+                w.newPage();
+            }
+            for (const ReportOutput::Item &it : seiten.at(i).items) {
+                const ReportModel::Object &o = it.object;
+                const QRectF r(o.left * mm, o.top * mm, o.width * mm, o.height * mm);
+                if (o.kind == ReportModel::ObjectKind::Line) {
+                    p.setPen(QPen(o.frameColor, o.frameWidth * mm));
+                    p.drawLine(r.topLeft(), r.bottomRight());
+                } else if (o.kind == ReportModel::ObjectKind::Rect) {
+                    p.setPen(QPen(o.frameColor, o.frameWidth * mm));
+                    p.drawRect(r);
+                } else if (o.kind == ReportModel::ObjectKind::Text) {
+                    QString text;
+                    for (const ReportOutput::Segment &s : it.text)
+                        text += s.kind == ReportOutput::Segment::Literal ? s.text
+                                : s.kind == ReportOutput::Segment::Page  ? QString::number(i + 1)
+                                                                         : QString::number(seiten.size());
+                    if (o.frame) {
+                        p.setPen(QPen(o.frameColor, o.frameWidth * mm));
+                        p.drawRect(r);
+                    }
+                    QFont f(o.fontFamily);
+                    f.setPointSizeF(o.fontSize);
+                    f.setBold(o.bold);
+                    f.setItalic(o.italic);
+                    p.setFont(f);
+                    p.setPen(o.color);
+                    p.drawText(r.adjusted(o.padding * mm, 0, -o.padding * mm, 0),
+                               int(o.align) | (o.wordWrap ? int(Qt::TextWordWrap) : 0), text);
+                }
+            }
+        }
+        p.end();
+    });
+}
+
+// The print dialog on the data, the head filled in, the first n rows marked.
+std::unique_ptr<TFormDrucken> druckDialog(int markiert, double *markieren = nullptr)
+{
+    auto f = std::make_unique<TFormDrucken>();
+    pruefe(f->OeffneWeboDruck(QStringLiteral("1")), QStringLiteral("the print dialog's list did not open"));
+    f->show();
+    f->EWettbewerb->setText(QStringLiteral("Landesmeisterschaft Schüler"));
+    f->DTPDrucken->setDate(QDate(2030, 9, 12));
+    f->ETagOrt->setText(QStringLiteral("Öhringen"));
+    f->EVeranstalter->setText(QStringLiteral("RV Öhringen"));
+    f->SBDemarkieren->click();
+    const double t = ms([&] {
+        for (int r = 0; r < markiert; ++r)
+            f->SetzeMarkierung(r, true);
+    });
+    if (markieren)
+        *markieren = t;
+    return f;
+}
+
+// One run of a print or entry job of the dialog; checks its file.
+struct Auftrag
+{
+    RecordingSeams &seams;
+    bool pdf;
+    int markiert;
+    QString dir;
+    QStringList fehler;
+    int nr = 0;
+    QString ziel;
+
+    double lauf(TFormDrucken &f)
+    {
+        ziel = dir + QStringLiteral("ausgabe%1%2").arg(++nr).arg(pdf ? QStringLiteral(".pdf") : QStringLiteral(".xml"));
+        seams.fileAnswers = {ziel};
+        fehler.clear();
+        seams.onModal = [this](QDialog *d) {
+            if (QString::fromLatin1(d->metaObject()->className()) == QLatin1String("TFormFehler"))
+                fehler << RecordingSeams::describe(d);
+            return int(mrCancel);
+        };
+        const double t = ms([&] { (pdf ? f.BitBtnWebo : f.BitBtnDiskette)->click(); });
+        seams.onModal = [](QDialog *) { return int(mrCancel); };
+        pruefe(QFileInfo(ziel).size() > 0, QStringLiteral("the job wrote no file: ") + fehler.join(QLatin1Char('|')));
+        if (pdf) {
+            pruefe(fehler.isEmpty(), QStringLiteral("the PDF job failed: ") + fehler.join(QLatin1Char('|')));
+            const int seiten = pdfSeiten(ziel);
+            pruefe(seiten >= markiert && seiten == f.frxReport->pageCount(),
+                   QStringLiteral("the PDF has %1 pages, the report %2, for %3 sheets")
+                       .arg(seiten).arg(f.frxReport->pageCount()).arg(markiert));
+        } else {
+            pruefe(fehler.size() == 1 && fehler.first().contains(QLatin1String("erfolgreich")),
+                   QStringLiteral("the club entry file failed: ") + fehler.join(QLatin1Char('|')));
+            QFile x(ziel);
+            x.open(QIODevice::ReadOnly);
+            static const QRegularExpression element(QStringLiteral("<Starter[\\s>]"));
+            const int starter = int(QString::fromUtf8(x.readAll()).count(element));
+            pruefe(starter == markiert, QStringLiteral("the club entry file holds %1 starters, %2 marked").arg(starter).arg(markiert));
+        }
+        return t;
+    }
+};
+
 void auftrag(RecordingSeams &seams, int runden, bool pdf)
 {
     const int boegenZahl = pdf ? 1000 : 500;
     const int markiert = pdf ? 100 : 500;
     druckDaten(seams, boegenZahl);
     const QString dir = g_Ordner;
-    QStringList webos;
-    {
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        q.exec(QStringLiteral("select first %1 webo_id from wertungsbogen order by weboname").arg(markiert));
-        while (q.next())
-            webos << q.value(0).toString();
-    }
+    const QStringList webos = ersteBoegen(markiert);
     const QString skript = schreibe(dir + QStringLiteral("auftrag.sql"), auftragSkript(webos, !pdf, pdf, !pdf));
-    QStringList fehler;
-    seams.onModal = [&fehler](QDialog *d) {
-        if (QString::fromLatin1(d->metaObject()->className()) == QLatin1String("TFormFehler"))
-            fehler << RecordingSeams::describe(d);
-        return int(mrCancel);
-    };
+    Auftrag a{seams, pdf, markiert, dir, {}, 0, {}};
     std::unique_ptr<TFormDrucken> f = druckDialog(markiert);
     f->RGMedium->setItemIndex(pdf ? 2 : 0);
-    int nr = 0;
-    const auto lauf = [&] {
-        const QString ziel = dir + QStringLiteral("ausgabe%1%2").arg(++nr).arg(pdf ? QStringLiteral(".pdf") : QStringLiteral(".xml"));
-        seams.fileAnswers = {ziel};
-        fehler.clear();
-        const double t = ms([&] { (pdf ? f->BitBtnWebo : f->BitBtnDiskette)->click(); });
-        const bool bestaetigt = pdf ? fehler.isEmpty() : fehler.size() == 1 && fehler.first().contains(QLatin1String("erfolgreich"));
-        if (!bestaetigt || !QFile::exists(ziel))
-            std::fprintf(stderr, "the job failed: %s\n", qPrintable(fehler.join(QLatin1Char('|'))));
-        return std::pair{t, QFileInfo(ziel).size()};
-    };
     // First run: the marks are stored; the measured runs find them stored.
-    lauf();
-    const QString kopie = dir + QStringLiteral("isql.gdb");
+    a.lauf(*f);
     f.reset();
-    DMVarnoIB->TrenneAlles();
-    QFile::copy(g_db, kopie);
-    DMVarnoIB->VerbindeVarno();
+    const QString kopie = dir + QStringLiteral("wiedergabe.gdb");
+    const QString isqlKopie = dir + QStringLiteral("isql.gdb");
+    kopieDerDatenbank(seams, kopie);
+    Boden::kopiere(kopie, isqlKopie);
     f = druckDialog(markiert);
     f->RGMedium->setItemIndex(pdf ? 2 : 0);
-    lauf();
-    isql(kopie, skript);
-    QList<double> r;
+    a.lauf(*f);
+    Boden::spurAn();
+    a.lauf(*f);
+    const QList<Boden::Anweisung> spur = Boden::spurAus();
+    std::printf("  %s: %s\n", pdf ? "100 sheets to PDF" : "club entry file of 500 sheets",
+                qPrintable(Boden::zusammenfassung(spur)));
+    QSqlDatabase db = Boden::verbinde(kopie, kWiedergabe);
+    Boden::wiedergabe(db, spur);
+    isql(isqlKopie, skript);
+    QList<double> wir, boden, isqlMs, minimal;
     for (int i = 0; i < runden; ++i) {
-        const double basis = isql(kopie, skript);
-        const auto [wir, groesse] = lauf();
+        wir << a.lauf(*f);
+        const double sqlBoden = Boden::wiedergabe(db, spur);
         if (pdf) {
-            // The writing of the prepared pages alone, for the share of the PDF.
-            const double schreiben = ms([&] { f->frxReport->exportPdf(dir + QStringLiteral("nochmal.pdf"), f.get()); });
-            std::printf("  %d of %d sheets to PDF %.1f ms (of it writing the prepared pages %.1f ms, %lld bytes), "
-                        "isql-fb %.1f ms\n", markiert, boegenZahl, wir, schreiben, groesse, basis);
+            const QString datei = dir + QStringLiteral("minimal.pdf");
+            const double zeichnen = minimalesPdf(*f->frxReport, datei);
+            pruefe(pdfSeiten(datei) == f->frxReport->pageCount(), QStringLiteral("the minimal PDF lacks pages"));
+            boden << sqlBoden;
+            minimal << sqlBoden + zeichnen;
+            std::printf("  round %d: %d of %d sheets to PDF %.1f ms (%d pages, %lld bytes); statements' floor %.1f ms, "
+                        "minimal QPdfWriter drawing %.1f ms\n", i + 1, markiert, boegenZahl, wir.last(),
+                        f->frxReport->pageCount(), QFileInfo(a.ziel).size(), sqlBoden, zeichnen);
         } else {
-            // The schema check of the written file alone, for its share.
-            const QString datei = dir + QStringLiteral("ausgabe%1.xml").arg(nr);
-            const double pruefen = ms([&] { XMLCheck(datei, dir + QStringLiteral("kunstradmeldung.xsd"), false); });
-            std::printf("  club entry file of %d sheets %.1f ms (of it the schema check %.1f ms, %lld bytes), isql-fb %.1f ms\n",
-                        markiert, wir, pruefen, groesse, basis);
+            // The schema check of the written file, part of the floor.
+            bool gueltig = false;
+            const double pruefen = ms([&] { gueltig = XMLCheck(a.ziel, dir + QStringLiteral("kunstradmeldung.xsd"), false); });
+            pruefe(gueltig, QStringLiteral("the club entry file fails its schema"));
+            boden << sqlBoden + pruefen;
+            std::printf("  round %d: club entry file of %d sheets %.1f ms (%lld bytes); statements' floor %.1f ms, schema "
+                        "check %.1f ms\n", i + 1, markiert, wir.last(), QFileInfo(a.ziel).size(), sqlBoden, pruefen);
         }
+        isqlMs << isql(isqlKopie, skript);
         std::fflush(stdout);
-        r << wir / basis;
     }
-    zeige(pdf ? "100 of 1,000 sheets to PDF vs isql-fb running its statements"
-              : "club entry file of 500 sheets vs isql-fb running its statements",
-          r, "<= 1.2");
+    f.reset();
+    if (pdf) {
+        Boden::zeige(QStringLiteral("100 sheets to PDF vs minimal QPdfWriter program"), QStringLiteral("<= 1.3"), wir,
+                     minimal, QStringLiteral("statements' floor + minimal QPdfWriter drawing"));
+        Boden::zeige(QStringLiteral("  the same vs its statements' floor alone"), QStringLiteral("for information"), wir,
+                     boden, QStringLiteral("replay floor"));
+    } else {
+        Boden::zeige(QStringLiteral("club entry file, 500 sheets"), QStringLiteral("<= 2.0"), wir, boden,
+                     QStringLiteral("replay floor + schema check"));
+    }
+    Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb running its statements"),
+                 QStringLiteral("for information"), wir, isqlMs, QStringLiteral("isql-fb"));
+}
+
+// The club entry file of the first 1,000 sheets, marked in a list of 10,000
+// against all 1,000 marked in a list of 1,000: marking and the job.
+void markiert(RecordingSeams &seams, int runden)
+{
+    constexpr int kMarkiert = 1000;
+    struct Liste
+    {
+        int n;
+        QString dir, datei;
+        QList<double> wir, markieren;
+    } l[2] = {{1000, {}, {}, {}, {}}, {10000, {}, {}, {}, {}}};
+    const auto runde = [&](Liste &x) {
+        g_Ordner = x.dir;
+        verbindeProgramm(seams, x.datei);
+        Auftrag a{seams, false, kMarkiert, x.dir, {}, 0, {}};
+        double markieren = 0;
+        std::unique_ptr<TFormDrucken> f = druckDialog(kMarkiert, &markieren);
+        f->RGMedium->setItemIndex(0);
+        const double job = a.lauf(*f);
+        return std::pair{markieren, job};
+    };
+    for (Liste &x : l) {
+        druckDaten(seams, x.n);
+        x.dir = g_Ordner;
+        x.datei = g_db;
+        runde(x); // the marks are stored; then warm
+        runde(x);
+    }
+    for (int i = 0; i < runden; ++i)
+        for (Liste &x : l) {
+            const auto [markieren, job] = runde(x);
+            x.markieren << markieren;
+            x.wir << markieren + job;
+            std::printf("  round %d: %d marked of %d rows: marking %.1f ms, club entry file %.1f ms\n", i + 1, kMarkiert,
+                        x.n, markieren, job);
+            std::fflush(stdout);
+        }
+    Boden::zeige(QStringLiteral("club entry file, 1,000 marked sheets, 10,000-row list vs 1,000-row list"),
+                 QStringLiteral("<= 1.1"), l[1].wir, l[0].wir, QStringLiteral("from the 1,000-row list"));
+    Boden::zeige(QStringLiteral("  marking 1,000 rows alone, 10,000-row list vs 1,000-row list"),
+                 QStringLiteral("for information"), l[1].markieren, l[0].markieren, QStringLiteral("in the 1,000-row list"));
 }
 }
 
@@ -698,10 +1079,8 @@ int main(int argc, char *argv[])
 {
     VarnoTest::initEnvironment();
     QApplication app(argc, argv);
-    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty()) {
-        std::fprintf(stderr, "isql-fb not found\n");
-        return 1;
-    }
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        scheitern(QStringLiteral("isql-fb not found"));
     const QString art = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int runden = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     RecordingSeams seams;
@@ -715,16 +1094,24 @@ int main(int argc, char *argv[])
         druck(seams, runden);
     else if (art == QLatin1String("uebungen"))
         uebungen(seams, runden);
+    else if (art == QLatin1String("adressen"))
+        adressen(seams, runden);
     else if (art == QLatin1String("einlesen"))
         einlesen(seams, runden);
     else if (art == QLatin1String("pdf"))
         auftrag(seams, runden, true);
     else if (art == QLatin1String("meldedatei"))
         auftrag(seams, runden, false);
+    else if (art == QLatin1String("markiert"))
+        markiert(seams, runden);
     else {
-        std::fprintf(stderr, "usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei [rounds]\n");
+        std::fprintf(stderr, "usage: bench_tempo regel|druck|uebungen|adressen|einlesen|pdf|meldedatei|markiert [rounds]\n");
         return 2;
     }
+    DMVarnoIB->TrenneAlles();
+    for (const QString &c : QSqlDatabase::connectionNames())
+        if (c == kWiedergabe || c == QLatin1String("klein") || c == QLatin1String("gross"))
+            Boden::trenne(c);
     Seams::install(nullptr);
     return 0;
 }

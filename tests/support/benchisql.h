@@ -1,5 +1,5 @@
 #pragma once
-// isql-fb runs the benchmarks compare the program with.
+// isql-fb runs: the benchmarks' second figure, beside the replay of the job's own statements.
 #include "platform/settingsstore.h"
 
 #include <QElapsedTimer>
