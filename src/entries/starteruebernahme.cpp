@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -308,18 +309,23 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
             return false;
         const QVariant gueltig = DbBind::date(m_gueltig);
         for (const UebernahmeUebung &u : uebungen) {
-            suche->bindValue(QStringLiteral(":Nr"), text(u.nr));
-            suche->bindValue(QStringLiteral(":GueltigVon"), gueltig);
-            suche->bindValue(QStringLiteral(":GueltigBis"), gueltig);
-            if (!ausfuehren(*suche, &e->fehler))
-                return false;
-            if (!suche->next()) {
+            // The catalogue does not change within the run: each number is asked once.
+            auto bekannt = m_uebungIds.constFind(u.nr);
+            if (bekannt == m_uebungIds.constEnd()) {
+                suche->bindValue(QStringLiteral(":Nr"), text(u.nr));
+                suche->bindValue(QStringLiteral(":GueltigVon"), gueltig);
+                suche->bindValue(QStringLiteral(":GueltigBis"), gueltig);
+                if (!ausfuehren(*suche, &e->fehler))
+                    return false;
+                const QVariant id = suche->next() ? suche->value(0) : QVariant();
                 suche->finish();
+                bekannt = m_uebungIds.insert(u.nr, id);
+            }
+            if (bekannt->isNull()) {
                 ++e->uebungenOhneKatalog;
                 continue;
             }
-            const QVariant uebungId = suche->value(0);
-            suche->finish();
+            const QVariant uebungId = *bekannt;
             bool ok = false;
             const int rf = u.reihenfolge.toString().trimmed().toInt(&ok);
             einfueg->bindValue(QStringLiteral(":webo"), DbBind::key(e->weboId));
@@ -430,24 +436,38 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     return true;
 }
 
-// A look-up's first value as key text; empty when there is none or the run cannot ask.
+// A look-up's first value as key text; empty when there is none, nullopt
+// when the run cannot ask.
 namespace {
-QString ersterSchluessel(QSqlQuery *q)
+std::optional<QString> ersterSchluessel(QSqlQuery *q)
 {
     if (!q || !q->exec())
-        return {};
+        return std::nullopt;
     const QString w = q->next() ? DbBind::keyText(q->value(0)) : QString();
     q->finish();
     return w;
 }
 } // namespace
 
+QString StarterUebernahme::nachschlagen(QHash<QString, QString> &gemerkt, const char *sql, const QString &wert)
+{
+    // Disciplines, genders and music starts do not change within the run.
+    const auto it = gemerkt.constFind(wert);
+    if (it != gemerkt.constEnd())
+        return *it;
+    QSqlQuery *q = Anweisung(QString::fromLatin1(sql));
+    if (q)
+        q->bindValue(0, text(wert));
+    const std::optional<QString> id = ersterSchluessel(q);
+    if (!id)
+        return {};
+    gemerkt.insert(wert, *id);
+    return *id;
+}
+
 QString StarterUebernahme::DisziplinId(const QString &textDiszi)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select diszi_id from disziplin where text=:DisziplinText;"));
-    if (q)
-        q->bindValue(QStringLiteral(":DisziplinText"), text(textDiszi));
-    return ersterSchluessel(q);
+    return nachschlagen(m_disziplinIds, "select diszi_id from disziplin where text=:DisziplinText;", textDiszi);
 }
 
 QString StarterUebernahme::VorhandenerStarter(const QString &name)
@@ -455,15 +475,13 @@ QString StarterUebernahme::VorhandenerStarter(const QString &name)
     QSqlQuery *q = Anweisung(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
     if (q)
         q->addBindValue(text(name));
-    return ersterSchluessel(q);
+    return ersterSchluessel(q).value_or(QString());
 }
 
 QVariant StarterUebernahme::geschlechtVon(const QString &auspraegung)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=:auspraegung;"));
-    if (q)
-        q->bindValue(QStringLiteral(":auspraegung"), text(auspraegung));
-    const QString id = ersterSchluessel(q);
+    const QString id =
+        nachschlagen(m_geschlechtIds, "select geschlecht_id from geschlecht where auspraegung=:auspraegung;", auspraegung);
     return id.isEmpty() ? QVariant() : QVariant(id.toInt());
 }
 
@@ -478,10 +496,7 @@ QString StarterUebernahme::GeschlechtId(const QString &wert)
 
 QString StarterUebernahme::MusikzeichenId(const QString &start)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select musikzeichen_id from musikzeichen where musikstart=:start;"));
-    if (q)
-        q->bindValue(QStringLiteral(":start"), text(start));
-    return ersterSchluessel(q);
+    return nachschlagen(m_musikzeichenIds, "select musikzeichen_id from musikzeichen where musikstart=:start;", start);
 }
 
 int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,

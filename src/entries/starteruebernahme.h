@@ -118,6 +118,8 @@ public:
 
 private:
     QVariant geschlechtVon(const QString &auspraegung);
+    // The first key of a constant table for a text, asked once per run.
+    QString nachschlagen(QHash<QString, QString> &gemerkt, const char *sql, const QString &wert);
     bool schreibe(const UebernahmeStarter &s, const QString &ersetzt, const QList<UebernahmeUebung> &uebungen,
                   const QList<UebernahmeSportler> &sportler, Ergebnis *e);
     void abbrechen(const QString &grund);
@@ -128,6 +130,11 @@ private:
     QHash<QString, int> m_breite; // "TABLE.COLUMN" -> characters
     std::map<QString, std::unique_ptr<QSqlQuery>> m_anweisungen;
     QString m_fehler;
+    // Answers of the catalogue and constant tables within this run.
+    QHash<QString, QVariant> m_uebungIds; // number -> UEBUNG_ID, null when unknown
+    QHash<QString, QString> m_disziplinIds;
+    QHash<QString, QString> m_geschlechtIds;
+    QHash<QString, QString> m_musikzeichenIds;
 };
 
 // Widths in characters of the text columns of these tables, "TABLE.COLUMN".
