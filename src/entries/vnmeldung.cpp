@@ -1,5 +1,7 @@
 #include "vnmeldung.h"
 
+#include "platform/zeilenmarken.h"
+
 #include "meldungpruefen.h"
 #include "meldungsdatei.h"
 #include "vnsportleranzeig.h"
@@ -193,6 +195,7 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     connect(MSportler, &QAction::triggered, this, &TFormMeldungUeberpruefen::MSportlerClick);
     connect(DBGridWertungsbogen, &QAbstractItemView::doubleClicked, this,
             &TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick);
+    m_marken = new ZeilenMarken(DBGridWertungsbogen);
     connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ZeigeSportler(); });
     connect(DBGridWertungsbogen, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -351,11 +354,7 @@ void TFormMeldungUeberpruefen::SetzeStartername(int row, const QString &name)
 
 QList<int> TFormMeldungUeberpruefen::MarkierteZeilen() const
 {
-    QList<int> rows;
-    for (const QModelIndex &i : DBGridWertungsbogen->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return m_marken->zeilen();
 }
 
 void TFormMeldungUeberpruefen::Markiere(int row, bool nurDiese)

@@ -13,6 +13,7 @@ class QStandardItemModel;
 class QToolButton;
 class TScrollDBGrid;
 class VarnoListe;
+class ZeilenMarken;
 
 // Review of the entry database varno.me: its starters, their athletes, and
 // the takeover of the marked ones into the score-sheet tables.
@@ -77,6 +78,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    ZeilenMarken *m_marken = nullptr;
     void FormActivate();
     void FormDeactivate();
     void LadeStarter();

@@ -1,5 +1,7 @@
 #include "vnmeldung2.h"
 
+#include "platform/zeilenmarken.h"
+
 #include "meldungeinlesen.h"
 #include "meldungpruefen.h"
 #include "starteruebernahme.h"
@@ -74,6 +76,7 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
 
     DBGridWertungsbogen = MeldungPruefen::Gitter(this, "DBGridWertungsbogen", IBQMWertungsbogen, StarterSpalten);
     DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_marken = new ZeilenMarken(DBGridWertungsbogen);
     connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ZeigeSportler(); });
 
@@ -374,19 +377,14 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
 
 void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
 {
-    QItemSelectionModel *sel = DBGridWertungsbogen->selectionModel();
-    const QModelIndexList gewaehlt = sel->selectedRows();
-    if (gewaehlt.isEmpty()) {
+    const QList<int> reihen = m_marken->zeilen();
+    if (reihen.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), QStringLiteral("Kein Starter markiert !!!"));
         MarkiereAktuelle();
         DBGridWertungsbogen->setFocus();
         return;
     }
     // The marked starters in list order, held by persistent indexes.
-    QList<int> reihen;
-    for (const QModelIndex &i : gewaehlt)
-        reihen << i.row();
-    std::sort(reihen.begin(), reihen.end());
     QList<QPersistentModelIndex> markiert;
     for (int r : reihen)
         markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
