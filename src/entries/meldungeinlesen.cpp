@@ -260,8 +260,8 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
     // The staged exercises and athletes, read in the run.
     QList<UebernahmeUebung> uebungen;
     QList<UebernahmeSportler> sportler;
-    QSqlQuery *mu = lauf.Anweisung(SqlMWebo_Uebung);
-    QSqlQuery *mp = lauf.Anweisung(SqlMWebo_Person);
+    FbAnweisung *mu = lauf.Anweisung(SqlMWebo_Uebung);
+    FbAnweisung *mp = lauf.Anweisung(SqlMWebo_Person);
     if (!mu || !mp) {
         *fehler = lauf.Fehler();
         return Uebernahme::Fehler;

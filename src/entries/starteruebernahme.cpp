@@ -30,11 +30,11 @@ QVariant oderNull(const QVariant &v)
     return (v.isNull() || !v.isValid()) ? DbBind::nullOf(QMetaType::QString) : QVariant(v.toString());
 }
 
-bool ausfuehren(QSqlQuery &q, QString *fehler)
+bool ausfuehren(FbAnweisung &q, QString *fehler)
 {
     if (q.exec())
         return true;
-    *fehler = q.lastError().text();
+    *fehler = q.fehler();
     return false;
 }
 
@@ -42,12 +42,11 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 
 namespace {
 
-// Read in the caller's transaction.
-QHash<QString, int> breitenLesen(QSqlDatabase db, const QStringList &tabellen)
+// Read with the statement of the caller's transaction.
+template<class Abfrage>
+QHash<QString, int> breitenLesen(Abfrage &q, const QStringList &tabellen)
 {
     QHash<QString, int> breite;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     QStringList platz;
     for (int i = 0; i < tabellen.size(); ++i)
         platz << QStringLiteral("?");
@@ -72,7 +71,9 @@ QHash<QString, int> breitenLesen(QSqlDatabase db, const QStringList &tabellen)
 QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
 {
     TransactionGuard tr(db);
-    const QHash<QString, int> breite = breitenLesen(db, tabellen);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QHash<QString, int> breite = breitenLesen(q, tabellen);
     tr.commit();
     return breite;
 }
@@ -101,13 +102,13 @@ StarterUebernahme::StarterUebernahme(QSqlDatabase haupt, const QDate &gueltigDat
     , m_tr(haupt)
 {
     if (!m_tr.active()) {
-        m_fehler = m_haupt.lastError().text();
+        m_fehler = m_tr.fehler();
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Datenbank ist nicht bereit.");
         return;
     }
-    m_breite = breitenLesen(m_haupt, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"),
-                                      QStringLiteral("WEBO_PERSON")});
+    FbAnweisung q(m_tr);
+    m_breite = breitenLesen(q, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"), QStringLiteral("WEBO_PERSON")});
 }
 
 StarterUebernahme::~StarterUebernahme()
@@ -117,7 +118,7 @@ StarterUebernahme::~StarterUebernahme()
     m_tr.rollback();
 }
 
-QSqlQuery *StarterUebernahme::Anweisung(const QString &sql)
+FbAnweisung *StarterUebernahme::Anweisung(const QString &sql)
 {
     if (!m_tr.active()) {
         if (m_fehler.isEmpty())
@@ -127,10 +128,9 @@ QSqlQuery *StarterUebernahme::Anweisung(const QString &sql)
     auto it = m_anweisungen.find(sql);
     if (it != m_anweisungen.end())
         return it->second.get();
-    auto q = std::make_unique<QSqlQuery>(m_haupt);
-    q->setForwardOnly(true);
+    auto q = std::make_unique<FbAnweisung>(m_tr);
     if (!q->prepare(sql)) {
-        m_fehler = q->lastError().text();
+        m_fehler = q->fehler();
         return nullptr;
     }
     return m_anweisungen.emplace(sql, std::move(q)).first->second.get();
@@ -152,7 +152,7 @@ bool StarterUebernahme::Abschliessen()
     }
     m_anweisungen.clear();
     if (!m_tr.commit()) {
-        m_fehler = m_haupt.lastError().text();
+        m_fehler = m_tr.fehler();
         return false;
     }
     return true;
@@ -214,9 +214,9 @@ StarterUebernahme::Ergebnis StarterUebernahme::Uebernehmen(const UebernahmeStart
         e.zuLang = true;
         return e;
     }
-    QSqlQuery *setzen = Anweisung(QStringLiteral("savepoint starter"));
-    QSqlQuery *zurueck = Anweisung(QStringLiteral("rollback to savepoint starter"));
-    QSqlQuery *freigeben = Anweisung(QStringLiteral("release savepoint starter only"));
+    FbAnweisung *setzen = Anweisung(QStringLiteral("savepoint starter"));
+    FbAnweisung *zurueck = Anweisung(QStringLiteral("rollback to savepoint starter"));
+    FbAnweisung *freigeben = Anweisung(QStringLiteral("release savepoint starter only"));
     if (!setzen || !zurueck || !freigeben) {
         e.fehler = m_fehler;
         return e;
@@ -242,7 +242,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
                                  Ergebnis *e)
 {
     const auto anweisung = [this, e](const char *sql) {
-        QSqlQuery *q = Anweisung(QString::fromUtf8(sql));
+        FbAnweisung *q = Anweisung(QString::fromUtf8(sql));
         if (!q)
             e->fehler = m_fehler;
         return q;
@@ -251,7 +251,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     if (!ersetzt.isEmpty()) {
         for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
                                 "delete from wertungsbogen where webo_id=?;"}) {
-            QSqlQuery *q = anweisung(sql);
+            FbAnweisung *q = anweisung(sql);
             if (!q)
                 return false;
             q->addBindValue(DbBind::key(ersetzt));
@@ -261,7 +261,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     }
 
     {
-        QSqlQuery *q = anweisung("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
+        FbAnweisung *q = anweisung("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
                                  "meldename,jahr,mannschaft,musiktitel,geschlecht,musikzeichen_id,pruefsumme,"
                                  "sportgemeinschaft,email,istsportgemeinschaft,musik) values (:Webo,:Disziplin,"
                                  ":Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,:musiktitel,"
@@ -291,7 +291,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
         if (!ausfuehren(*q, &e->fehler))
             return false;
         if (!q->next()) {
-            e->fehler = q->lastError().text();
+            e->fehler = q->fehler();
             return false;
         }
         e->weboId = DbBind::keyText(q->value(0));
@@ -301,9 +301,9 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     // Exercises at the first day of the entry's rule period. A number the
     // catalogue does not know then would be a row without exercise: left out.
     if (!uebungen.isEmpty()) {
-        QSqlQuery *suche = anweisung("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
+        FbAnweisung *suche = anweisung("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
                                      "gueltigbis>=:GueltigBis order by uebung_id;");
-        QSqlQuery *einfueg = anweisung("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
+        FbAnweisung *einfueg = anweisung("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
                                        ":reihenfolge);");
         if (!suche || !einfueg)
             return false;
@@ -340,14 +340,14 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     // up to date, or added; the sheet is linked with the person just found or
     // added, so that a name stored as a blank cannot lose its link.
     if (!sportler.isEmpty()) {
-        QSqlQuery *aendern = anweisung("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
+        FbAnweisung *aendern = anweisung("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
                                        "ort=?, telefon=?, fax=?, email=?, splizenz=?, geschlecht=?, "
                                        "mobil=coalesce(?,mobil), istwettbewerb=coalesce(?,istwettbewerb), "
                                        "istsportler=coalesce(?,istsportler), art=coalesce(?,art) where person_id=?");
-        QSqlQuery *neu = anweisung("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
+        FbAnweisung *neu = anweisung("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
                                    "telefon, fax, mobil, email, splizenz, istwettbewerb, istsportler, art, "
                                    "geschlecht) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) returning person_id");
-        QSqlQuery *link = anweisung("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);");
+        FbAnweisung *link = anweisung("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);");
         if (!aendern || !neu || !link)
             return false;
 
@@ -370,7 +370,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
         QSet<QString> verknuepft;
         for (const UebernahmeSportler &a : sportler) {
             // Equal names use the name index; an empty name also matches a NULL one.
-            QSqlQuery *suche = (a.name.isEmpty() || a.vorname.isEmpty())
+            FbAnweisung *suche = (a.name.isEmpty() || a.vorname.isEmpty())
                                    ? anweisung("select person_id from person where coalesce(name,'')=? and "
                                                "coalesce(vorname,'')=? order by person_id")
                                    : anweisung("select person_id from person where name=? and vorname=? order by "
@@ -416,7 +416,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
                 if (!ausfuehren(*neu, &e->fehler))
                     return false;
                 if (!neu->next()) {
-                    e->fehler = neu->lastError().text();
+                    e->fehler = neu->fehler();
                     return false;
                 }
                 person = DbBind::keyText(neu->value(0));
@@ -439,7 +439,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
 // A look-up's first value as key text; empty when there is none, nullopt
 // when the run cannot ask.
 namespace {
-std::optional<QString> ersterSchluessel(QSqlQuery *q)
+std::optional<QString> ersterSchluessel(FbAnweisung *q)
 {
     if (!q || !q->exec())
         return std::nullopt;
@@ -455,7 +455,7 @@ QString StarterUebernahme::nachschlagen(QHash<QString, QString> &gemerkt, const 
     const auto it = gemerkt.constFind(wert);
     if (it != gemerkt.constEnd())
         return *it;
-    QSqlQuery *q = Anweisung(QString::fromLatin1(sql));
+    FbAnweisung *q = Anweisung(QString::fromLatin1(sql));
     if (q)
         q->bindValue(0, text(wert));
     const std::optional<QString> id = ersterSchluessel(q);
@@ -472,7 +472,7 @@ QString StarterUebernahme::DisziplinId(const QString &textDiszi)
 
 QString StarterUebernahme::VorhandenerStarter(const QString &name)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
+    FbAnweisung *q = Anweisung(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
     if (q)
         q->addBindValue(text(name));
     return ersterSchluessel(q).value_or(QString());

@@ -64,18 +64,23 @@ FbTransaktion::FbTransaktion(QSqlDatabase db)
         m_fehler = QStringLiteral("Die Datenbank ist nicht bereit.");
         return;
     }
-    // Inside a job of the driver's transaction a second one could wait for
-    // that job's own locks: refused, as the driver refuses a second one.
-    if (!db.transaction()) {
-        m_fehler = QStringLiteral("Auf der Verbindung läuft noch eine andere Transaktion.");
-        return;
-    }
-    db.rollback();
     d->db = *static_cast<const isc_db_handle *>(h.constData());
     ISC_STATUS_ARRAY st;
     if (isc_start_transaction(st, &d->tr, 1, &d->db, 0, nullptr)) {
         m_fehler = meldung(st);
         d->tr = 0;
+        return;
+    }
+    // A job never begins inside a transaction the driver holds open on this
+    // connection: the driver refuses a second one, and ours could wait for
+    // that one's locks. Asked in our own transaction, which costs no other.
+    FbAnweisung andere(*this);
+    if (andere.prepare(QStringLiteral("select count(*) from mon$transactions where mon$attachment_id = current_connection "
+                                      "and mon$transaction_id <> current_transaction"))
+        && andere.exec() && andere.next() && andere.value(0).toInt() > 0) {
+        andere.finish();
+        rollback();
+        m_fehler = QStringLiteral("Auf der Verbindung läuft noch eine andere Transaktion.");
     }
 }
 
@@ -612,6 +617,18 @@ QVariant FbAnweisung::value(int i) const
     default:
         return {};
     }
+}
+
+QVariant FbAnweisung::value(const QString &spalte) const
+{
+    if (!d->aus)
+        return {};
+    for (int i = 0; i < d->aus->sqld; ++i) {
+        const XSQLVAR &v = d->aus->sqlvar[i];
+        if (QLatin1String(v.aliasname, v.aliasname_length).compare(spalte, Qt::CaseInsensitive) == 0)
+            return value(i);
+    }
+    return {};
 }
 
 void FbAnweisung::finish()

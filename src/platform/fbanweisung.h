@@ -14,7 +14,8 @@ class FbAnweisung;
 
 // A transaction on the attachment of a QIBASE connection; begun on
 // construction, rolled back on destruction unless committed. Only
-// statements of this class run in it.
+// statements of this class run in it. It does not begin while another
+// transaction is open on the same connection.
 class FbTransaktion
 {
 public:
@@ -56,6 +57,8 @@ public:
     // The next row of a select, or the one row of a statement with RETURNING.
     bool next();
     QVariant value(int i) const;
+    // By the column's name or alias (upper case as stored, found case-insensitively).
+    QVariant value(const QString &spalte) const;
     // Ends an open cursor.
     void finish();
     // The engine's text of the last failure, empty when the last step worked.

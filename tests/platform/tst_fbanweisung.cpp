@@ -209,16 +209,19 @@ private slots:
         } // rolled back
         QCOMPARE(wert(QStringLiteral("select count(*) from fb_test")).toInt(), 0);
 
-        // Inside a transaction of the driver none of ours begins: it could
-        // wait for that transaction's own locks.
+        // Not inside a transaction of the driver: it could wait for that one's locks.
         QVERIFY(haupt.transaction());
         VarnoTest::exec(haupt, QStringLiteral("insert into fb_test (id) values (5)"));
         {
             FbTransaktion tr(haupt);
             QVERIFY(!tr.active());
-            QVERIFY(!tr.fehler().isEmpty());
+            QCOMPARE(tr.fehler(), QStringLiteral("Auf der Verbindung läuft noch eine andere Transaktion."));
         }
         QVERIFY(haupt.rollback());
+        {
+            FbTransaktion tr(haupt);
+            QVERIFY2(tr.active(), qPrintable(tr.fehler()));
+        }
 
         QSqlDatabase zu = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("zu"));
         {
