@@ -631,6 +631,30 @@ QVariant FbAnweisung::value(const QString &spalte) const
     return {};
 }
 
+int FbAnweisung::numRowsAffected() const
+{
+    if (!d->stmt)
+        return -1;
+    const char frage[] = {isc_info_sql_records};
+    char antwort[64] = {};
+    ISC_STATUS_ARRAY st;
+    if (isc_dsql_sql_info(st, &d->stmt, sizeof frage, frage, sizeof antwort, antwort) || antwort[0] != isc_info_sql_records)
+        return -1;
+    int zeilen = 0;
+    const char *p = antwort + 3;
+    const char *ende = antwort + sizeof antwort;
+    while (p < ende && *p != isc_info_end) {
+        const char art = *p++;
+        const short len = short(isc_vax_integer(p, 2));
+        p += 2;
+        const int n = int(isc_vax_integer(p, len));
+        p += len;
+        if (art == isc_info_req_insert_count || art == isc_info_req_update_count || art == isc_info_req_delete_count)
+            zeilen += n;
+    }
+    return zeilen;
+}
+
 void FbAnweisung::finish()
 {
     d->zeileWartet = false;

@@ -59,6 +59,8 @@ public:
     QVariant value(int i) const;
     // By the column's name or alias (upper case as stored, found case-insensitively).
     QVariant value(const QString &spalte) const;
+    // Rows an insert, update or delete of the last run touched.
+    int numRowsAffected() const;
     // Ends an open cursor.
     void finish();
     // The engine's text of the last failure, empty when the last step worked.
