@@ -66,6 +66,8 @@ protected:
 
 private:
     ZeilenMarken *m_marken = nullptr;
+    bool m_imLauf = false;      // a takeover run is going on
+    bool m_sportlerAlt = false; // the athletes grid lags behind the current starter
     void FormActivate();
     void ZeigeSportler();
     void SetzeSchalter();
