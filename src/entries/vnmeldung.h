@@ -79,6 +79,10 @@ protected:
 
 private:
     ZeilenMarken *m_marken = nullptr;
+    bool m_imLauf = false;      // a takeover run is going on
+    bool m_sportlerAlt = false; // the athletes grid lags behind the current starter
+    // Before a message in a run: the athletes of the current starter.
+    void SportlerNachholen();
     void FormActivate();
     void FormDeactivate();
     void LadeStarter();
