@@ -222,7 +222,7 @@ TFormVarno50::TFormVarno50(QWidget *parent)
         FormVarno50 = this;
     Parameter = QCoreApplication::arguments().mid(1);
 
-    IBQWeboAuswahl = new VarnoListe(this);
+    IBQWeboAuswahl = new WeboAuswahlListe(this);
     IBQDiszi = new VarnoListe(this);
     IBQDisziGeschlecht = new VarnoListe(this);
     IBQGeschlechtPerson = new VarnoListe(this);
@@ -691,7 +691,7 @@ void TFormVarno50::showEvent(QShowEvent *event)
 
 void TFormVarno50::SchliesseListen()
 {
-    for (VarnoListe *l : {IBQWeboAuswahl, IBQDiszi, IBQDisziGeschlecht, IBQGeschlechtPerson, IBQMusikStart, IBQOptionen})
+    for (VarnoListe *l : {static_cast<VarnoListe *>(IBQWeboAuswahl), IBQDiszi, IBQDisziGeschlecht, IBQGeschlechtPerson, IBQMusikStart, IBQOptionen})
         l->clear();
 }
 
@@ -883,13 +883,7 @@ void TFormVarno50::PruefeSprache()
 bool TFormVarno50::OeffneWeboAuswahl(const QString &Aktuellfeld)
 {
     m_scrollAus = true;
-    const bool ok = IBQWeboAuswahl->Oeffnen(
-        DMVarnoIB->IBDBVarno(),
-        QStringLiteral("select webo_id,weboname,diszi_id,bestl,ort,geprueft,geschlecht, aufgestellt,meldename,diszineu,"
-                       "jahr,aktuell,jahrneu,mannschaft, bemerkung,datum,musikzeichen_id,musiktitel,"
-                       "iif(musik is null,0,1) as hatmusik,"
-                       "sportgemeinschaft, email from wertungsbogen where (aktuell='1') or (aktuell=?) order by weboname;"),
-        {Aktuellfeld});
+    const bool ok = IBQWeboAuswahl->OeffneAuswahl(DMVarnoIB->IBDBVarno(), Aktuellfeld);
     if (!ok)
         qWarning("Starterliste: %s", qPrintable(IBQWeboAuswahl->lastError().text()));
     if (IBQWeboAuswahl->rowCount() > 0)
@@ -910,7 +904,7 @@ int TFormVarno50::WeboZeile() const
 QVariant TFormVarno50::WeboWert(const QString &feld) const
 {
     const int z = WeboZeile();
-    return z < 0 ? QVariant() : IBQWeboAuswahl->wert(z, feld);
+    return z < 0 ? QVariant() : IBQWeboAuswahl->zeilenWert(z, feld);
 }
 
 bool TFormVarno50::GeheZuWebo(const QString &weboId)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/weboliste.h"
+#include "app/weboauswahl.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -75,8 +76,8 @@ public:
 
     QTimer *TimerUpdate;
 
-    // Lists of the window, each read whole.
-    VarnoListe *IBQWeboAuswahl;
+    // Lists of the window, each read whole; the score sheets by key and name.
+    WeboAuswahlListe *IBQWeboAuswahl;
     VarnoListe *IBQDiszi;
     VarnoListe *IBQDisziGeschlecht;
     VarnoListe *IBQGeschlechtPerson;

@@ -37,6 +37,13 @@ TDMVarnoIB *DMVarnoIB = nullptr;
 
 // --- VarnoListe ---
 
+VarnoListe::VarnoListe(QObject *parent)
+    : QSqlQueryModel(parent)
+{
+    // clear() resets the list without a new statement.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_spalten.clear(); });
+}
+
 bool VarnoListe::Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     m_db = db;
@@ -106,13 +113,27 @@ bool VarnoListe::OeffnenImAuftrag(QSqlQuery &auftrag, QSqlDatabase db, const QSt
     return ok;
 }
 
+void VarnoListe::queryChange()
+{
+    m_spalten.clear();
+    QSqlQueryModel::queryChange();
+}
+
 int VarnoListe::spalte(const QString &column) const
 {
-    const QSqlRecord r = record();
-    for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (m_spalten.isEmpty()) {
+        // record() copies every field: read once per statement.
+        const QSqlRecord r = record();
+        for (int i = 0; i < r.count(); ++i) {
+            const QString name = r.fieldName(i).toUpper();
+            if (!m_spalten.contains(name))
+                m_spalten.insert(name, i);
+        }
+    }
+    const auto it = m_spalten.constFind(column);
+    if (it != m_spalten.constEnd())
+        return *it;
+    return m_spalten.value(column.toUpper(), -1);
 }
 
 QVariant VarnoListe::wert(int row, const QString &column) const

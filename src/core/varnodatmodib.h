@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -22,7 +23,7 @@ class VarnoListe : public QSqlQueryModel
 {
     Q_OBJECT
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    explicit VarnoListe(QObject *parent = nullptr);
     // Runs the statement with positional parameters and fetches every row;
     // false (and lastError()) on a failure.
     bool Oeffnen(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
@@ -37,9 +38,15 @@ public:
     QVariant wert(int row, const QString &column) const;
     // First row whose column holds the text, or -1.
     int finde(const QString &column, const QString &text) const;
+    // Index of a column (by name, case-insensitive), or -1; the names are
+    // read once per statement, not per call.
     int spalte(const QString &column) const;
 
+protected:
+    void queryChange() override;
+
 private:
+    mutable QHash<QString, int> m_spalten; // upper-case name -> index; empty: not yet read
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_params;

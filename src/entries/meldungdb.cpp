@@ -85,13 +85,22 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
     return false;
 }
 
+// Runs the statement; after a failed prepare only its reason is passed on.
+bool ausfuehren(FbAnweisung &q, QString *fehler, bool vorbereitenFehlgeschlagen = false)
+{
+    if (!vorbereitenFehlgeschlagen && q.exec())
+        return true;
+    *fehler = q.fehler();
+    return false;
+}
+
 // The entry database filled from an entry file, in one transaction with each
 // statement prepared once.
 class EntryZiel : public EinfuegeZiel
 {
 public:
-    EntryZiel(QSqlDatabase mel, const QDate &wettbewerbsdatum, const QHash<QString, int> &breite)
-        : EinfuegeZiel(mel, breite, QStringLiteral("WEBO_UEBUNG")), m_wettbewerbsdatum(wettbewerbsdatum)
+    EntryZiel(FbTransaktion &tr, const QDate &wettbewerbsdatum, const QHash<QString, int> &breite)
+        : EinfuegeZiel(tr, breite, QStringLiteral("WEBO_UEBUNG")), m_wettbewerbsdatum(wettbewerbsdatum)
     {
     }
     bool vorbereiten(QString *fehler)
@@ -321,16 +330,16 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
         return text(wert);
     };
 
-    TransactionGuard tr(mel);
+    FbTransaktion tr(mel);
     if (!tr.active()) {
-        *fehler = mel.lastError().text();
+        *fehler = tr.fehler();
         return false;
     }
     {
-        QSqlQuery q(mel);
+        FbAnweisung q(tr);
         if (!q.prepare(QStringLiteral("insert into webo_person (webo_id,Name,Vorname,plz,ort,email) values('-1',:Nachname,"
                                       ":Vorname,:plz,:ort,:email); ")))
-            return ausfuehren(q, fehler);
+            return ausfuehren(q, fehler, true);
         q.bindValue(QStringLiteral(":Nachname"), kopf("WEBO_PERSON.NAME", root.wert(QStringLiteral("Verantwortlich/NachnameVerantwortlich"))));
         q.bindValue(QStringLiteral(":Vorname"), kopf("WEBO_PERSON.VORNAME", root.wert(QStringLiteral("Verantwortlich/VornameVerantwortlich"))));
         q.bindValue(QStringLiteral(":plz"), kopf("WEBO_PERSON.PLZ", root.wert(QStringLiteral("Verantwortlich/PLZVerantwortlich"))));
@@ -340,10 +349,10 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
             return false;
     }
     {
-        QSqlQuery q(mel);
+        FbAnweisung q(tr);
         if (!q.prepare(QStringLiteral("insert into allgemein(verein,uebungsversion,wettbewerb,veranstalter,tagort) "
                                       "values(:Verein,:Uebungsversion,:Wettbewerb,:Veranstalter,:TagOrt); ")))
-            return ausfuehren(q, fehler);
+            return ausfuehren(q, fehler, true);
         q.bindValue(QStringLiteral(":Verein"), kopf("ALLGEMEIN.VEREIN", root.wert(QStringLiteral("VereinMeldung"))));
         q.bindValue(QStringLiteral(":Uebungsversion"), kopf("ALLGEMEIN.UEBUNGSVERSION", root.wert(QStringLiteral("Hauptversion"))));
         q.bindValue(QStringLiteral(":Wettbewerb"), kopf("ALLGEMEIN.WETTBEWERB", root.wert(QStringLiteral("Wettbewerb/Wettbewerbsname"))));
@@ -355,19 +364,19 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
             return false;
     }
     {
-        QSqlQuery q(mel);
+        FbAnweisung q(tr);
         if (!q.prepare(QStringLiteral("insert into datenaustausch(datum,version) values(:Datum,:Version); ")))
-            return ausfuehren(q, fehler);
+            return ausfuehren(q, fehler, true);
         q.bindValue(QStringLiteral(":Datum"), DbBind::date(meldedatum));
         q.bindValue(QStringLiteral(":Version"), QStringLiteral("XML"));
         if (!ausfuehren(q, fehler))
             return false;
     }
-    EntryZiel ziel(mel, wettbewerbsdatum, breite);
+    EntryZiel ziel(tr, wettbewerbsdatum, breite);
     if (!ziel.vorbereiten(fehler) || !GeheMeldungDurch(root, ziel, fehler))
         return false;
     if (!tr.commit()) {
-        *fehler = mel.lastError().text();
+        *fehler = tr.fehler();
         return false;
     }
     const QMap<int, QString> lang = ziel.Ueberlang();

@@ -7,6 +7,7 @@
 #include "core/vnfehler.h"
 #include "core/xmlcheck.h"
 #include "platform/dbbind.h"
+#include "platform/fbanweisung.h"
 #include "platform/transaction.h"
 
 #include <QDate>
@@ -70,10 +71,22 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
     return false;
 }
 
-bool leere(QSqlDatabase db, const QString &sql, QString *fehler)
+bool ausfuehren(FbAnweisung &q, QString *fehler)
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
+    if (q.exec())
+        return true;
+    if (fehler)
+        *fehler = q.fehler();
+    return false;
+}
+
+bool leere(FbTransaktion &tr, const QString &sql, QString *fehler)
+{
+    FbAnweisung q(tr);
+    if (!q.prepare(sql)) {
+        *fehler = q.fehler();
+        return false;
+    }
     return ausfuehren(q, fehler);
 }
 
@@ -86,8 +99,8 @@ namespace {
 class Staging : public EinfuegeZiel
 {
 public:
-    Staging(QSqlDatabase db, const QString &jahr, const QHash<QString, int> &breite)
-        : EinfuegeZiel(db, breite, QStringLiteral("M_WEBO_UEBUNG")), m_jahr(jahr)
+    Staging(FbTransaktion &tr, const QString &jahr, const QHash<QString, int> &breite)
+        : EinfuegeZiel(tr, breite, QStringLiteral("M_WEBO_UEBUNG")), m_jahr(jahr)
     {
     }
     bool vorbereiten(QString *fehler)
@@ -176,23 +189,23 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
 
     // One transaction for the whole file. What was staged before a value
     // that cannot be converted stays staged, as the reading always did.
-    TransactionGuard tr(db);
+    FbTransaktion tr(db);
     if (!tr.active()) {
-        *fehler = db.lastError().text();
+        *fehler = tr.fehler();
         return false;
     }
-    if (!leere(db, SqlMWertungsbogenLoeschen, fehler) || !leere(db, SqlMWebo_PersonLoeschen, fehler)
-        || !leere(db, SqlMWebo_UebungLoeschen, fehler))
+    if (!leere(tr, SqlMWertungsbogenLoeschen, fehler) || !leere(tr, SqlMWebo_PersonLoeschen, fehler)
+        || !leere(tr, SqlMWebo_UebungLoeschen, fehler))
         return false;
 
-    Staging ziel(db, jahr, breite);
+    Staging ziel(tr, jahr, breite);
     if (!ziel.vorbereiten(fehler))
         return false;
     const bool gelesen = GeheMeldungDurch(root, ziel, fehler);
     kopf->Ueberlang = ziel.Ueberlang();
     if (!tr.commit()) {
         if (gelesen)
-            *fehler = db.lastError().text();
+            *fehler = tr.fehler();
         return false;
     }
     return gelesen;
@@ -254,8 +267,8 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
     // The staged exercises and athletes, read in the run.
     QList<UebernahmeUebung> uebungen;
     QList<UebernahmeSportler> sportler;
-    QSqlQuery *mu = lauf.Anweisung(SqlMWebo_Uebung);
-    QSqlQuery *mp = lauf.Anweisung(SqlMWebo_Person);
+    FbAnweisung *mu = lauf.Anweisung(SqlMWebo_Uebung);
+    FbAnweisung *mp = lauf.Anweisung(SqlMWebo_Person);
     if (!mu || !mp) {
         *fehler = lauf.Fehler();
         return Uebernahme::Fehler;

@@ -226,7 +226,7 @@ QVariant leerStattNull(const QString &s)
 }
 }
 
-void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
+void BindeAdresse(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
 {
     struct Feld
     {
@@ -244,7 +244,7 @@ void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabe
                                         QString::fromLatin1(f.name), f.wert)));
 }
 
-void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u)
+void BindeUebung(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u)
 {
     const auto spalte = [&tabelle](const char *s) { return tabelle + QLatin1Char('.') + QLatin1String(s); };
     q.bindValue(QStringLiteral(":WeboNr"), n);
@@ -257,7 +257,7 @@ void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabel
                                     QString(u.Punkte).replace(QLatin1Char('.'), QLatin1Char(',')))));
 }
 
-void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k)
+void BindeKopf(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k)
 {
     passe.Startername(n, k.Startername);
     const auto p = [&](const char *spalte, const QString &feld, const QString &wert) {
@@ -275,7 +275,7 @@ void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle
     q.bindValue(QStringLiteral(":Geschlecht"), p("GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
 }
 
-void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
+void BindeNamen(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a)
 {
     const auto spalte = [&tabelle](const char *s) { return tabelle + QLatin1Char('.') + QLatin1String(s); };
     const QString name = passe(n, spalte("NAME"), QStringLiteral("Nachname"), a.Nachname);
@@ -294,7 +294,7 @@ bool EinfuegeZiel::vorbereiten(const QString &sqlBogen, const QString &sqlPerson
 {
     for (const auto &[q, sql] : {std::pair{&bogen, sqlBogen}, std::pair{&person, sqlPerson}, std::pair{&uebung, sqlUebung}})
         if (!q->prepare(sql)) {
-            *fehler = q->lastError().text();
+            *fehler = q->fehler();
             return false;
         }
     return true;
@@ -306,11 +306,11 @@ bool EinfuegeZiel::Uebung(int n, const MeldungsUebung &u, QString *fehler)
     return ausfuehren(uebung, fehler);
 }
 
-bool EinfuegeZiel::ausfuehren(QSqlQuery &q, QString *fehler)
+bool EinfuegeZiel::ausfuehren(FbAnweisung &q, QString *fehler)
 {
     if (q.exec())
         return true;
     if (fehler)
-        *fehler = q.lastError().text();
+        *fehler = q.fehler();
     return false;
 }

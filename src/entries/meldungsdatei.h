@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include "platform/fbanweisung.h"
 #include <QString>
 
 // A received club entry file as both readers see it: the element tree, the
@@ -104,15 +105,15 @@ private:
 
 // Both targets write an athlete's address and an exercise alike; only the
 // table in front of the column names differs ("M_WEBO_PERSON", "WEBO_PERSON").
-void BindeAdresse(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
-void BindeUebung(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u);
+void BindeAdresse(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
+void BindeUebung(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsUebung &u);
 // An athlete's names and licence likewise; the full names are only shown and
 // are cut to their columns without a message.
-void BindeNamen(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
+void BindeNamen(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsSportler &a);
 // A starter's head likewise ("M_WERTUNGSBOGEN", "WERTUNGSBOGEN"), all but
 // :Datum and :Jahr, which the targets keep in columns of different kinds, and
 // the team columns, which they keep in different columns.
-void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
+void BindeKopf(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabelle, const MeldungsKopf &k);
 
 // A target of the walk that writes each kind of row with one insert,
 // prepared once; what differs between the targets is how a head and an
@@ -120,8 +121,9 @@ void BindeKopf(QSqlQuery &q, SpaltenPasser &passe, int n, const QString &tabelle
 class EinfuegeZiel : public MeldungsZiel
 {
 public:
-    EinfuegeZiel(QSqlDatabase db, const QHash<QString, int> &breite, const QString &uebungTabelle)
-        : m_passe(breite), bogen(db), person(db), uebung(db), m_uebungTabelle(uebungTabelle)
+    // The statements run in tr, a job's transaction of its own.
+    EinfuegeZiel(FbTransaktion &tr, const QHash<QString, int> &breite, const QString &uebungTabelle)
+        : m_passe(breite), bogen(tr), person(tr), uebung(tr), m_uebungTabelle(uebungTabelle)
     {
     }
     bool vorbereiten(const QString &sqlBogen, const QString &sqlPerson, const QString &sqlUebung, QString *fehler);
@@ -130,9 +132,9 @@ public:
     QMap<int, QString> Ueberlang() const { return m_passe.Ueberlang(); }
 
 protected:
-    static bool ausfuehren(QSqlQuery &q, QString *fehler);
+    static bool ausfuehren(FbAnweisung &q, QString *fehler);
     SpaltenPasser m_passe;
-    QSqlQuery bogen, person, uebung;
+    FbAnweisung bogen, person, uebung;
 
 private:
     QString m_uebungTabelle;

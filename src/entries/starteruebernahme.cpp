@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -29,11 +30,11 @@ QVariant oderNull(const QVariant &v)
     return (v.isNull() || !v.isValid()) ? DbBind::nullOf(QMetaType::QString) : QVariant(v.toString());
 }
 
-bool ausfuehren(QSqlQuery &q, QString *fehler)
+bool ausfuehren(FbAnweisung &q, QString *fehler)
 {
     if (q.exec())
         return true;
-    *fehler = q.lastError().text();
+    *fehler = q.fehler();
     return false;
 }
 
@@ -41,12 +42,11 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 
 namespace {
 
-// Read in the caller's transaction.
-QHash<QString, int> breitenLesen(QSqlDatabase db, const QStringList &tabellen)
+// Read with the statement of the caller's transaction.
+template<class Abfrage>
+QHash<QString, int> breitenLesen(Abfrage &q, const QStringList &tabellen)
 {
     QHash<QString, int> breite;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     QStringList platz;
     for (int i = 0; i < tabellen.size(); ++i)
         platz << QStringLiteral("?");
@@ -71,7 +71,9 @@ QHash<QString, int> breitenLesen(QSqlDatabase db, const QStringList &tabellen)
 QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
 {
     TransactionGuard tr(db);
-    const QHash<QString, int> breite = breitenLesen(db, tabellen);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QHash<QString, int> breite = breitenLesen(q, tabellen);
     tr.commit();
     return breite;
 }
@@ -110,13 +112,13 @@ StarterUebernahme::StarterUebernahme(QSqlDatabase haupt, const QDate &gueltigDat
     , m_tr(haupt)
 {
     if (!m_tr.active()) {
-        m_fehler = m_haupt.lastError().text();
+        m_fehler = m_tr.fehler();
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Datenbank ist nicht bereit.");
         return;
     }
-    m_breite = breitenLesen(m_haupt, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"),
-                                      QStringLiteral("WEBO_PERSON")});
+    FbAnweisung q(m_tr);
+    m_breite = breitenLesen(q, {QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("PERSON"), QStringLiteral("WEBO_PERSON")});
 }
 
 StarterUebernahme::~StarterUebernahme()
@@ -126,7 +128,7 @@ StarterUebernahme::~StarterUebernahme()
     m_tr.rollback();
 }
 
-QSqlQuery *StarterUebernahme::Anweisung(const QString &sql)
+FbAnweisung *StarterUebernahme::Anweisung(const QString &sql)
 {
     if (!m_tr.active()) {
         if (m_fehler.isEmpty())
@@ -136,10 +138,9 @@ QSqlQuery *StarterUebernahme::Anweisung(const QString &sql)
     auto it = m_anweisungen.find(sql);
     if (it != m_anweisungen.end())
         return it->second.get();
-    auto q = std::make_unique<QSqlQuery>(m_haupt);
-    q->setForwardOnly(true);
+    auto q = std::make_unique<FbAnweisung>(m_tr);
     if (!q->prepare(sql)) {
-        m_fehler = q->lastError().text();
+        m_fehler = q->fehler();
         return nullptr;
     }
     return m_anweisungen.emplace(sql, std::move(q)).first->second.get();
@@ -161,7 +162,7 @@ bool StarterUebernahme::Abschliessen()
     }
     m_anweisungen.clear();
     if (!m_tr.commit()) {
-        m_fehler = m_haupt.lastError().text();
+        m_fehler = m_tr.fehler();
         return false;
     }
     return true;
@@ -224,9 +225,9 @@ StarterUebernahme::Ergebnis StarterUebernahme::Uebernehmen(const UebernahmeStart
         e.zuLang = true;
         return e;
     }
-    QSqlQuery *setzen = Anweisung(QStringLiteral("savepoint starter"));
-    QSqlQuery *zurueck = Anweisung(QStringLiteral("rollback to savepoint starter"));
-    QSqlQuery *freigeben = Anweisung(QStringLiteral("release savepoint starter only"));
+    FbAnweisung *setzen = Anweisung(QStringLiteral("savepoint starter"));
+    FbAnweisung *zurueck = Anweisung(QStringLiteral("rollback to savepoint starter"));
+    FbAnweisung *freigeben = Anweisung(QStringLiteral("release savepoint starter only"));
     if (!setzen || !zurueck || !freigeben) {
         e.fehler = m_fehler;
         return e;
@@ -252,7 +253,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
                                  Ergebnis *e)
 {
     const auto anweisung = [this, e](const char *sql) {
-        QSqlQuery *q = Anweisung(QString::fromUtf8(sql));
+        FbAnweisung *q = Anweisung(QString::fromUtf8(sql));
         if (!q)
             e->fehler = m_fehler;
         return q;
@@ -261,7 +262,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     if (!ersetzt.isEmpty()) {
         for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
                                 "delete from wertungsbogen where webo_id=?;"}) {
-            QSqlQuery *q = anweisung(sql);
+            FbAnweisung *q = anweisung(sql);
             if (!q)
                 return false;
             q->addBindValue(DbBind::key(ersetzt));
@@ -271,7 +272,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     }
 
     {
-        QSqlQuery *q = anweisung("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
+        FbAnweisung *q = anweisung("insert into wertungsbogen (weboname,diszi_id,bestl,datum,ort,aufgestellt,aktuell,"
                                  "meldename,jahr,mannschaft,musiktitel,geschlecht,musikzeichen_id,pruefsumme,"
                                  "sportgemeinschaft,email,istsportgemeinschaft,musik,vereinsportgemeinschaft) values "
                                  "(:Webo,:Disziplin,:Bestl,:Datum,:Ort,:Aufgestellt,'1',:meldename,:jahr,:mannschaft,"
@@ -302,7 +303,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
         if (!ausfuehren(*q, &e->fehler))
             return false;
         if (!q->next()) {
-            e->fehler = q->lastError().text();
+            e->fehler = q->fehler();
             return false;
         }
         e->weboId = DbBind::keyText(q->value(0));
@@ -312,26 +313,31 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     // Exercises at the first day of the entry's rule period. A number the
     // catalogue does not know then would be a row without exercise: left out.
     if (!uebungen.isEmpty()) {
-        QSqlQuery *suche = anweisung("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
+        FbAnweisung *suche = anweisung("select uebung_id from uebung where nr=:Nr and gueltigvon<=:GueltigVon and "
                                      "gueltigbis>=:GueltigBis order by uebung_id;");
-        QSqlQuery *einfueg = anweisung("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
+        FbAnweisung *einfueg = anweisung("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(:webo,:uebung,"
                                        ":reihenfolge);");
         if (!suche || !einfueg)
             return false;
         const QVariant gueltig = DbBind::date(m_gueltig);
         for (const UebernahmeUebung &u : uebungen) {
-            suche->bindValue(QStringLiteral(":Nr"), text(u.nr));
-            suche->bindValue(QStringLiteral(":GueltigVon"), gueltig);
-            suche->bindValue(QStringLiteral(":GueltigBis"), gueltig);
-            if (!ausfuehren(*suche, &e->fehler))
-                return false;
-            if (!suche->next()) {
+            // The catalogue does not change within the run: each number is asked once.
+            auto bekannt = m_uebungIds.constFind(u.nr);
+            if (bekannt == m_uebungIds.constEnd()) {
+                suche->bindValue(QStringLiteral(":Nr"), text(u.nr));
+                suche->bindValue(QStringLiteral(":GueltigVon"), gueltig);
+                suche->bindValue(QStringLiteral(":GueltigBis"), gueltig);
+                if (!ausfuehren(*suche, &e->fehler))
+                    return false;
+                const QVariant id = suche->next() ? suche->value(0) : QVariant();
                 suche->finish();
+                bekannt = m_uebungIds.insert(u.nr, id);
+            }
+            if (bekannt->isNull()) {
                 ++e->uebungenOhneKatalog;
                 continue;
             }
-            const QVariant uebungId = suche->value(0);
-            suche->finish();
+            const QVariant uebungId = *bekannt;
             bool ok = false;
             const int rf = u.reihenfolge.toString().trimmed().toInt(&ok);
             einfueg->bindValue(QStringLiteral(":webo"), DbBind::key(e->weboId));
@@ -346,14 +352,14 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     // up to date, or added; the sheet is linked with the person just found or
     // added, so that a name stored as a blank cannot lose its link.
     if (!sportler.isEmpty()) {
-        QSqlQuery *aendern = anweisung("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
+        FbAnweisung *aendern = anweisung("update person set name=?, vorname=?, gebdat=?, strasse=?, lkz=?, plz=?, "
                                        "ort=?, telefon=?, fax=?, email=?, splizenz=?, geschlecht=?, "
                                        "mobil=coalesce(?,mobil), istwettbewerb=coalesce(?,istwettbewerb), "
                                        "istsportler=coalesce(?,istsportler), art=coalesce(?,art) where person_id=?");
-        QSqlQuery *neu = anweisung("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
+        FbAnweisung *neu = anweisung("insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, "
                                    "telefon, fax, mobil, email, splizenz, istwettbewerb, istsportler, art, "
                                    "geschlecht) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) returning person_id");
-        QSqlQuery *link = anweisung("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);");
+        FbAnweisung *link = anweisung("insert into webo_person(webo_id,person_id,stamm) values(:webo,:person,:stamm);");
         if (!aendern || !neu || !link)
             return false;
 
@@ -376,7 +382,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
         QSet<QString> verknuepft;
         for (const UebernahmeSportler &a : sportler) {
             // Equal names use the name index; an empty name also matches a NULL one.
-            QSqlQuery *suche = (a.name.isEmpty() || a.vorname.isEmpty())
+            FbAnweisung *suche = (a.name.isEmpty() || a.vorname.isEmpty())
                                    ? anweisung("select person_id from person where coalesce(name,'')=? and "
                                                "coalesce(vorname,'')=? order by person_id")
                                    : anweisung("select person_id from person where name=? and vorname=? order by "
@@ -422,7 +428,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
                 if (!ausfuehren(*neu, &e->fehler))
                     return false;
                 if (!neu->next()) {
-                    e->fehler = neu->lastError().text();
+                    e->fehler = neu->fehler();
                     return false;
                 }
                 person = DbBind::keyText(neu->value(0));
@@ -442,40 +448,52 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
     return true;
 }
 
-// A look-up's first value as key text; empty when there is none or the run cannot ask.
+// A look-up's first value as key text; empty when there is none, nullopt
+// when the run cannot ask.
 namespace {
-QString ersterSchluessel(QSqlQuery *q)
+std::optional<QString> ersterSchluessel(FbAnweisung *q)
 {
     if (!q || !q->exec())
-        return {};
+        return std::nullopt;
     const QString w = q->next() ? DbBind::keyText(q->value(0)) : QString();
     q->finish();
     return w;
 }
 } // namespace
 
+QString StarterUebernahme::nachschlagen(QHash<QString, QString> &gemerkt, const char *sql, const QString &wert)
+{
+    // Disciplines, genders and music starts do not change within the run.
+    const auto it = gemerkt.constFind(wert);
+    if (it != gemerkt.constEnd())
+        return *it;
+    FbAnweisung *q = Anweisung(QString::fromLatin1(sql));
+    if (q)
+        q->bindValue(0, text(wert));
+    const std::optional<QString> id = ersterSchluessel(q);
+    if (!id)
+        return {};
+    gemerkt.insert(wert, *id);
+    return *id;
+}
+
 QString StarterUebernahme::DisziplinId(const QString &textDiszi)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select diszi_id from disziplin where text=:DisziplinText;"));
-    if (q)
-        q->bindValue(QStringLiteral(":DisziplinText"), text(textDiszi));
-    return ersterSchluessel(q);
+    return nachschlagen(m_disziplinIds, "select diszi_id from disziplin where text=:DisziplinText;", textDiszi);
 }
 
 QString StarterUebernahme::VorhandenerStarter(const QString &name)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
+    FbAnweisung *q = Anweisung(QStringLiteral("select webo_id from wertungsbogen where weboname=? order by weboname,webo_id"));
     if (q)
         q->addBindValue(text(name));
-    return ersterSchluessel(q);
+    return ersterSchluessel(q).value_or(QString());
 }
 
 QVariant StarterUebernahme::geschlechtVon(const QString &auspraegung)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=:auspraegung;"));
-    if (q)
-        q->bindValue(QStringLiteral(":auspraegung"), text(auspraegung));
-    const QString id = ersterSchluessel(q);
+    const QString id =
+        nachschlagen(m_geschlechtIds, "select geschlecht_id from geschlecht where auspraegung=:auspraegung;", auspraegung);
     return id.isEmpty() ? QVariant() : QVariant(id.toInt());
 }
 
@@ -490,10 +508,7 @@ QString StarterUebernahme::GeschlechtId(const QString &wert)
 
 QString StarterUebernahme::MusikzeichenId(const QString &start)
 {
-    QSqlQuery *q = Anweisung(QStringLiteral("select musikzeichen_id from musikzeichen where musikstart=:start;"));
-    if (q)
-        q->bindValue(QStringLiteral(":start"), text(start));
-    return ersterSchluessel(q);
+    return nachschlagen(m_musikzeichenIds, "select musikzeichen_id from musikzeichen where musikstart=:start;", start);
 }
 
 int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/fbanweisung.h"
 #include "platform/transaction.h"
 
 #include <functional>
@@ -68,8 +69,8 @@ void LeseSportlerTexte(UebernahmeSportler *a, const std::function<QString(const 
 // One takeover run is one job: a single transaction on the main database,
 // begun on construction, committed by Abschliessen() and rolled back when the
 // object goes without it. Every statement is prepared once, in that
-// transaction (the driver binds a statement to the transaction active at
-// prepare time), and bound per starter. Each starter is all-or-nothing within
+// transaction, and bound per starter; they run over the client API (see
+// FbAnweisung), so nothing else of the job may use the driver's transaction. Each starter is all-or-nothing within
 // the run: a savepoint before it, rolled back to on its failure.
 class StarterUebernahme
 {
@@ -95,7 +96,7 @@ public:
 
     // A statement of the run, prepared at its first use; nullptr (and
     // Fehler()) when the run is not active or the database refuses it.
-    QSqlQuery *Anweisung(const QString &sql);
+    FbAnweisung *Anweisung(const QString &sql);
 
     // The first value that is longer than its column, as a message naming the
     // field; empty when everything fits.
@@ -123,16 +124,23 @@ public:
 
 private:
     QVariant geschlechtVon(const QString &auspraegung);
+    // The first key of a constant table for a text, asked once per run.
+    QString nachschlagen(QHash<QString, QString> &gemerkt, const char *sql, const QString &wert);
     bool schreibe(const UebernahmeStarter &s, const QString &ersetzt, const QList<UebernahmeUebung> &uebungen,
                   const QList<UebernahmeSportler> &sportler, Ergebnis *e);
     void abbrechen(const QString &grund);
 
     QSqlDatabase m_haupt;
     QDate m_gueltig;
-    TransactionGuard m_tr;
+    FbTransaktion m_tr;
     QHash<QString, int> m_breite; // "TABLE.COLUMN" -> characters
-    std::map<QString, std::unique_ptr<QSqlQuery>> m_anweisungen;
+    std::map<QString, std::unique_ptr<FbAnweisung>> m_anweisungen;
     QString m_fehler;
+    // Answers of the catalogue and constant tables within this run.
+    QHash<QString, QVariant> m_uebungIds; // number -> UEBUNG_ID, null when unknown
+    QHash<QString, QString> m_disziplinIds;
+    QHash<QString, QString> m_geschlechtIds;
+    QHash<QString, QString> m_musikzeichenIds;
 };
 
 // Widths in characters of the text columns of these tables, "TABLE.COLUMN".

@@ -1,5 +1,7 @@
 #include "vnmeldung.h"
 
+#include "platform/zeilenmarken.h"
+
 #include "meldungpruefen.h"
 #include "meldungsdatei.h"
 #include "vnsportleranzeig.h"
@@ -197,8 +199,15 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     connect(MSportler, &QAction::triggered, this, &TFormMeldungUeberpruefen::MSportlerClick);
     connect(DBGridWertungsbogen, &QAbstractItemView::doubleClicked, this,
             &TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick);
-    connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ZeigeSportler(); });
+    m_marken = new ZeilenMarken(DBGridWertungsbogen);
+    // During a takeover run the athletes are read only when a message shows
+    // (and after the run), not for every starter made current.
+    connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (m_imLauf)
+            m_sportlerAlt = true;
+        else
+            ZeigeSportler();
+    });
     connect(DBGridWertungsbogen, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         const QModelIndex i = DBGridWertungsbogen->indexAt(p);
         if (i.isValid())
@@ -368,11 +377,7 @@ void TFormMeldungUeberpruefen::SetzeStartername(int row, const QString &name)
 
 QList<int> TFormMeldungUeberpruefen::MarkierteZeilen() const
 {
-    QList<int> rows;
-    for (const QModelIndex &i : DBGridWertungsbogen->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return m_marken->zeilen();
 }
 
 void TFormMeldungUeberpruefen::Markiere(int row, bool nurDiese)
@@ -444,6 +449,7 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernah
     QString fehler;
     if (!leser.LeseStarter(lauf, s, &quelle, &fehler)) {
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
+        SportlerNachholen();
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
         return false;
@@ -453,10 +459,13 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernah
     if (fehler.isEmpty())
         fehler = lauf.ZuLang(quelle.starter, quelle.sportler);
     if (!fehler.isEmpty()) {
+        SportlerNachholen();
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), fehler);
         return false;
     }
     const QString vorhanden = lauf.VorhandenerStarter(s.weboname);
+    if (!vorhanden.isEmpty())
+        SportlerNachholen();
     if (!vorhanden.isEmpty()
         && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
                                       QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?")))
@@ -464,16 +473,19 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernah
     // The discipline is checked before anything is deleted.
     quelle.starter.disziId = lauf.DisziplinId(s.diszi);
     if (quelle.starter.disziId.isEmpty()) {
+        SportlerNachholen();
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), QStringLiteral("Disziplin existiert NICHT !!!"));
         return false;
     }
     const StarterUebernahme::Ergebnis e = lauf.Uebernehmen(quelle.starter, vorhanden, quelle.uebungen, quelle.sportler);
     if (!e.ok) {
         if (e.zuLang) {
+            SportlerNachholen();
             TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), e.fehler);
             return false;
         }
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + e.fehler);
+        SportlerNachholen();
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"),
                            s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
         return false;
@@ -486,10 +498,26 @@ int TFormMeldungUeberpruefen::Uebernehmen(const QList<int> &zeilen)
     QList<QPersistentModelIndex> z;
     for (int r : zeilen)
         z << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
-    // Making a row current shows its athletes.
+    // Each starter is made current in turn; its athletes show with a message.
     Uebernahme::Leser leser(mel());
-    return UebernahmeLauf(this, DBGridWertungsbogen, std::move(z), haupt(), DbBind::parseDate(GueltigDatum),
-                          [this, &leser](StarterUebernahme &lauf) { return StarterEinlesen(lauf, leser); });
+    m_imLauf = true;
+    m_sportlerAlt = false;
+    const int n = UebernahmeLauf(this, DBGridWertungsbogen, std::move(z), haupt(), DbBind::parseDate(GueltigDatum),
+                                 [this, &leser](StarterUebernahme &lauf) { return StarterEinlesen(lauf, leser); });
+    m_imLauf = false;
+    if (m_sportlerAlt) {
+        m_sportlerAlt = false;
+        ZeigeSportler();
+    }
+    return n;
+}
+
+void TFormMeldungUeberpruefen::SportlerNachholen()
+{
+    if (m_sportlerAlt) {
+        m_sportlerAlt = false;
+        ZeigeSportler();
+    }
 }
 
 void TFormMeldungUeberpruefen::BitBtnEinlesenClick()

@@ -16,6 +16,7 @@ class QStandardItemModel;
 class QToolButton;
 class TScrollDBGrid;
 class VarnoListe;
+class ZeilenMarken;
 
 // Review of the entry database varno.me: its starters, their athletes, and
 // the takeover of the marked ones into the score-sheet tables.
@@ -83,6 +84,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    ZeilenMarken *m_marken = nullptr;
+    bool m_imLauf = false;      // a takeover run is going on
+    bool m_sportlerAlt = false; // the athletes grid lags behind the current starter
+    // Before a message in a run: the athletes of the current starter.
+    void SportlerNachholen();
     void FormActivate();
     void FormDeactivate();
     void LadeStarter();

@@ -1,5 +1,7 @@
 #include "vnmeldung2.h"
 
+#include "platform/zeilenmarken.h"
+
 #include "meldungeinlesen.h"
 #include "meldungpruefen.h"
 #include "starteruebernahme.h"
@@ -74,8 +76,15 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
 
     DBGridWertungsbogen = MeldungPruefen::Gitter(this, "DBGridWertungsbogen", IBQMWertungsbogen, StarterSpalten);
     DBGridWertungsbogen->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ZeigeSportler(); });
+    m_marken = new ZeilenMarken(DBGridWertungsbogen);
+    // During a takeover run the athletes are read only when a message shows
+    // (and after the run), not for every starter made current.
+    connect(DBGridWertungsbogen->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (m_imLauf)
+            m_sportlerAlt = true;
+        else
+            ZeigeSportler();
+    });
 
     DBGridSportler = MeldungPruefen::Gitter(this, "DBGridSportler", IBQMWebo_Person,
                                             {{QStringLiteral("SPLIZENZ"), QStringLiteral("Lizenz"), 110},
@@ -338,20 +347,31 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
     if (r < 0)
         return false;
     const MStarter s = Gestaged(r);
+    // Before a message the grid shows the starter's athletes.
+    const auto sportlerZeigen = [this] {
+        if (m_sportlerAlt) {
+            m_sportlerAlt = false;
+            ZeigeSportler();
+        }
+    };
     // A value cut to fit the staging table refuses its starter.
     const QString gekuerzt = Ueberlang.value(s.WeboId.toInt());
     if (!gekuerzt.isEmpty()) {
+        sportlerZeigen();
         TFormFehler::Zeige(this, QStringLiteral("Einlesen   ---   Meldung"), gekuerzt);
         return false;
     }
     QString fehler;
     const Uebernahme u = StarterUebernehmen(
         DMVarnoIB, lauf, s,
-        [this] {
+        [this, &sportlerZeigen] {
+            sportlerZeigen();
             return TFormLoeschAbfrage::Frage(this, QStringLiteral("Starter Überschreiben"),
                                              QStringLiteral("Wollen Sie den ausgewählten Starter wirklich überschreiben?"));
         },
         nullptr, &fehler);
+    if (u != Uebernahme::Eingelesen)
+        sportlerZeigen();
     switch (u) {
     case Uebernahme::Eingelesen:
         // It leaves the list once the run is committed.
@@ -374,26 +394,25 @@ bool TFormMeldungueberpruefen2::StarterEinlesen(StarterUebernahme &lauf)
 
 void TFormMeldungueberpruefen2::BitBtnEinlesenClick()
 {
-    QItemSelectionModel *sel = DBGridWertungsbogen->selectionModel();
-    const QModelIndexList gewaehlt = sel->selectedRows();
-    if (gewaehlt.isEmpty()) {
+    const QList<int> reihen = m_marken->zeilen();
+    if (reihen.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), QStringLiteral("Kein Starter markiert !!!"));
         MarkiereAktuelle();
         DBGridWertungsbogen->setFocus();
         return;
     }
     // The marked starters in list order, held by persistent indexes.
-    QList<int> reihen;
-    for (const QModelIndex &i : gewaehlt)
-        reihen << i.row();
-    std::sort(reihen.begin(), reihen.end());
     QList<QPersistentModelIndex> markiert;
     for (int r : reihen)
         markiert << QPersistentModelIndex(IBQMWertungsbogen->index(r, 0));
-    // Making a row current shows its athletes.
+    // Each starter is made current in turn; its athletes show with a message.
+    m_imLauf = true;
+    m_sportlerAlt = false;
     Anzahlwebo = UebernahmeLauf(this, DBGridWertungsbogen, std::move(markiert), DMVarnoIB->IBDBVarno(),
                                 DbBind::parseDate(GueltigDatum),
                                 [this](StarterUebernahme &lauf) { return StarterEinlesen(lauf); });
+    m_imLauf = false;
+    m_sportlerAlt = false;
     ZeigeAnzahlEingelesen(this, Anzahlwebo);
     MarkiereAktuelle();
     DBGridWertungsbogen->setFocus();

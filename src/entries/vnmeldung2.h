@@ -13,6 +13,7 @@ class QToolButton;
 class StarterUebernahme;
 class TScrollDBGrid;
 class VarnoListe;
+class ZeilenMarken;
 struct MStarter;
 
 // Review of a received club entry: reads the file into the staging tables,
@@ -64,6 +65,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    ZeilenMarken *m_marken = nullptr;
+    bool m_imLauf = false;      // a takeover run is going on
+    bool m_sportlerAlt = false; // the athletes grid lags behind the current starter
     void FormActivate();
     void ZeigeSportler();
     void SetzeSchalter();

@@ -1,5 +1,7 @@
 #include "updatejournal.h"
 
+#include "fbanweisung.h"
+
 #include "transaction.h"
 
 #include <QCryptographicHash>
@@ -93,6 +95,21 @@ bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, QString *fehl
     q.addBindValue(kennung);
     q.addBindValue(zeile);
     return q.exec() || fehlschlag(q, fehler);
+}
+
+bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, QString *fehler)
+{
+    FbAnweisung q(tr);
+    if (!q.prepare(QStringLiteral("insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE) values (?, ?)"))) {
+        *fehler = q.fehler();
+        return false;
+    }
+    q.addBindValue(kennung);
+    q.addBindValue(zeile);
+    if (q.exec())
+        return true;
+    *fehler = q.fehler();
+    return false;
 }
 
 bool Beginne(QSqlDatabase db, const QString &kennung, QString *fehler)

@@ -12,6 +12,8 @@
 // KENNUNG identifies the instruction file (its SHA-256); line 1 is entered
 // when the run begins, so a begun run always has a row. The rows of a run
 // are deleted when it finishes without a failure.
+class FbTransaktion;
+
 namespace UpdateJournal {
 
 // Identity of an instruction file: the hex SHA-256 of its bytes; empty when
@@ -27,6 +29,9 @@ bool Erledigt(QSqlDatabase db, const QString &kennung, QSet<int> *zeilen, QStrin
 // Enters a completed line. Runs in the transaction the caller has open on
 // db, so that it commits (or rolls back) with the line's own work.
 bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, QString *fehler);
+// The same inside a transaction of our own over the client API (the
+// catalogue import runs in one).
+bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, QString *fehler);
 
 // A new run: the rows of other instruction files go and line 1 is entered,
 // in one transaction.

@@ -1,6 +1,7 @@
 #include "meldungpruefung.h"
 
 #include "platform/dbbind.h"
+#include "platform/fbanweisung.h"
 #include "platform/transaction.h"
 
 #include <QSqlError>
@@ -237,16 +238,16 @@ bool PruefeListe(QSqlDatabase db, const Pruefung &p, const QList<Bogen> &liste,
 
 bool SchreibeGeprueft(QSqlDatabase db, const QList<QPair<QString, QString>> &werte, QString *fehler)
 {
-    TransactionGuard tr(db);
+    FbTransaktion tr(db);
     if (!tr.active()) {
         if (fehler)
-            *fehler = db.lastError().text();
+            *fehler = tr.fehler();
         return false;
     }
-    QSqlQuery q(db);
+    FbAnweisung q(tr);
     if (!q.prepare(QStringLiteral("update wertungsbogen set GEPRUEFT = :GEPRUEFT where WEBO_ID = :OLD_WEBO_ID"))) {
         if (fehler)
-            *fehler = q.lastError().text();
+            *fehler = q.fehler();
         return false;
     }
     for (const auto &w : werte) {
@@ -254,13 +255,13 @@ bool SchreibeGeprueft(QSqlDatabase db, const QList<QPair<QString, QString>> &wer
         q.bindValue(1, DbBind::key(w.first));
         if (!q.exec()) {
             if (fehler)
-                *fehler = q.lastError().text();
-            return false; // the guard rolls every row back
+                *fehler = q.fehler();
+            return false; // every row goes back with the transaction
         }
     }
     if (!tr.commit()) {
         if (fehler)
-            *fehler = db.lastError().text();
+            *fehler = tr.fehler();
         return false;
     }
     return true;

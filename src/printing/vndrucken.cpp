@@ -1,5 +1,7 @@
 #include "vndrucken.h"
 
+#include "platform/zeilenmarken.h"
+
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
@@ -263,6 +265,7 @@ TFormDrucken::TFormDrucken(QWidget *owner)
     DBGridWeboDruck->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridWeboDruck->verticalHeader()->setVisible(true); // the row indicator
     DBGridWeboDruck->setModel(IBQWeboDruck);
+    m_marken = new ZeilenMarken(DBGridWeboDruck);
     setzeHintergrund(DBGridWeboDruck, InfoFarbe);
     connect(IBQWeboDruck, &QAbstractItemModel::modelReset, this, &TFormDrucken::RichteGridEin);
     DBGridWeboDruck->installEventFilter(this);
@@ -435,7 +438,7 @@ void TFormDrucken::FormActivate()
 
     // Only the creator's sheet is marked; without it the last row.
     DBGridWeboDruck->setUpdatesEnabled(false);
-    DBGridWeboDruck->clearSelection();
+    m_marken->alle(false);
     if (IBQWeboDruck->rowCount() > 0) {
         int row = IBQWeboDruck->finde(QStringLiteral("WEBO_ID"), Wertungsbogen);
         if (row < 0)
@@ -503,41 +506,37 @@ void TFormDrucken::SetzeAktuelleZeile(int row)
 
 bool TFormDrucken::IstMarkiert(int row) const
 {
-    return DBGridWeboDruck->selectionModel()->isRowSelected(row, QModelIndex());
+    return m_marken->istMarkiert(row);
 }
 
 void TFormDrucken::SetzeMarkierung(int row, bool markiert)
 {
-    if (row < 0 || row >= IBQWeboDruck->rowCount())
-        return;
-    DBGridWeboDruck->selectionModel()->select(
-        IBQWeboDruck->index(row, 0),
-        (markiert ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+    m_marken->setze(row, markiert);
 }
 
 QList<int> TFormDrucken::MarkierteZeilen() const
 {
-    QList<int> rows;
-    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
-        if (IstMarkiert(r))
-            rows.append(r);
-    return rows;
+    return m_marken->zeilen();
 }
 
 QSet<QString> TFormDrucken::MarkierteWebos() const
 {
     QSet<QString> webos;
+    const int c = IBQWeboDruck->spalte(QStringLiteral("WEBO_ID"));
     for (int r : MarkierteZeilen())
-        webos.insert(WeboIdDerZeile(r));
+        webos.insert(IBQWeboDruck->data(IBQWeboDruck->index(r, c), Qt::EditRole).toString().trimmed());
     return webos;
 }
 
 void TFormDrucken::MarkiereWebos(const QSet<QString> &webos)
 {
-    DBGridWeboDruck->clearSelection();
-    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
-        if (webos.contains(WeboIdDerZeile(r)))
-            SetzeMarkierung(r, true);
+    QList<int> rows;
+    const int c = IBQWeboDruck->spalte(QStringLiteral("WEBO_ID"));
+    if (!webos.isEmpty() && c >= 0)
+        for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
+            if (webos.contains(IBQWeboDruck->data(IBQWeboDruck->index(r, c), Qt::EditRole).toString().trimmed()))
+                rows.append(r);
+    m_marken->setzeGenau(rows);
 }
 
 void TFormDrucken::GeheZuWebo(const QString &webo)
@@ -559,7 +558,7 @@ void TFormDrucken::NurAktuelleMarkieren()
 {
     const QString webo = WeboIdDerZeile(AktuelleZeile());
     DBGridWeboDruck->setUpdatesEnabled(false);
-    DBGridWeboDruck->clearSelection();
+    m_marken->alle(false);
     const int row = IBQWeboDruck->finde(QStringLiteral("WEBO_ID"), webo);
     if (row >= 0) {
         SetzeAktuelleZeile(row);
@@ -572,8 +571,7 @@ void TFormDrucken::MarkiereAlle(bool markiert)
 {
     const QString webo = WeboIdDerZeile(AktuelleZeile());
     DBGridWeboDruck->setUpdatesEnabled(false);
-    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r)
-        SetzeMarkierung(r, markiert);
+    m_marken->alle(markiert);
     SetzeAktuelleZeile(0);
     GeheZuWebo(webo);
     DBGridWeboDruck->setUpdatesEnabled(true);

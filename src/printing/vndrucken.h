@@ -19,6 +19,7 @@ class QToolButton;
 class ReportEngine;
 class TScrollDBGrid;
 class VarnoListe;
+class ZeilenMarken;
 class VarnoPufferListe;
 
 // The print dialog's radio groups: the items in one row.
@@ -131,7 +132,7 @@ public:
     // The creator fills the list with the data module's Aktuell before showing.
     bool OeffneWeboDruck(const QString &AktuellFeld);
 
-    // The marks: selected rows of the grid, by list row.
+    // The marks: selected rows of the grid, by list row, held as a set.
     bool IstMarkiert(int row) const;
     void SetzeMarkierung(int row, bool markiert);
     // Marked rows in list order.
@@ -160,6 +161,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ZeilenMarken *m_marken = nullptr;
     bool m_aktiviert = false;
     bool m_deaktiviert = false;
 

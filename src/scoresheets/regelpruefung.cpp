@@ -83,6 +83,7 @@ QSqlQuery *RegelnAusDatenbank::frage(Abfrage a, const QVariantList &params)
 
 void RegelnAusDatenbank::merkeFehler(const QString &text, const QString &sql)
 {
+    ++m_fehlerZahl;
     m_letzterFehler = text.trimmed();
     // A closed connection fails without a text of its own.
     if (m_letzterFehler.isEmpty())
@@ -91,65 +92,107 @@ void RegelnAusDatenbank::merkeFehler(const QString &text, const QString &sql)
         m_fehler = m_letzterFehler;
 }
 
+void RegelnAusDatenbank::merkeAntworten(bool an)
+{
+    m_merken = an;
+    m_alterUnten.clear();
+    m_alterOben.clear();
+    m_regelZweier.clear();
+    m_standdrehung.clear();
+    m_einzeluebung.clear();
+    m_uebergang.clear();
+    m_schlussuebung.clear();
+    m_disziplin.clear();
+}
+
+template<class K, class V, class F>
+V RegelnAusDatenbank::gemerkt(QHash<K, V> &cache, const K &key, F frageNach)
+{
+    if (!m_merken)
+        return frageNach();
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const int fehlerVorher = m_fehlerZahl;
+    V antwort = frageNach();
+    if (m_fehlerZahl == fehlerVorher)
+        cache.insert(key, antwort);
+    return antwort;
+}
+
 std::optional<AlterUntenZeile> RegelnAusDatenbank::alterUnten(int anzStarter, int alterErlaubt)
 {
-    QSqlQuery *q = frage(AlterUnten, {anzStarter, alterErlaubt});
-    if (!q || !q->next())
-        return std::nullopt;
-    return AlterUntenZeile{zahl(q->value(2)), zahl(q->value(3))};
+    return gemerkt(m_alterUnten, qMakePair(anzStarter, alterErlaubt), [&]() -> std::optional<AlterUntenZeile> {
+        QSqlQuery *q = frage(AlterUnten, {anzStarter, alterErlaubt});
+        if (!q || !q->next())
+            return std::nullopt;
+        return AlterUntenZeile{zahl(q->value(2)), zahl(q->value(3))};
+    });
 }
 
 std::optional<int> RegelnAusDatenbank::alterOben(int alter)
 {
-    QSqlQuery *q = frage(AlterOben, {alter});
-    if (!q || !q->next())
-        return std::nullopt;
-    return zahl(q->value(1));
+    return gemerkt(m_alterOben, alter, [&]() -> std::optional<int> {
+        QSqlQuery *q = frage(AlterOben, {alter});
+        if (!q || !q->next())
+            return std::nullopt;
+        return zahl(q->value(1));
+    });
 }
 
 std::optional<RegelZweierZeile> RegelnAusDatenbank::regelZweier(int gesamtzahl)
 {
-    QSqlQuery *q = frage(RegelZweier, {gesamtzahl});
-    if (!q || !q->next())
-        return std::nullopt;
-    RegelZweierZeile z;
-    z.anzahlEinrad = zahl(q->value(QStringLiteral("ANZAHLEINRAD")));
-    const QVariant min = q->value(QStringLiteral("ANZAHLEINRADMIN"));
-    z.anzahlEinradMin = min.isNull() || min.toString().trimmed().isEmpty() ? 99 : zahl(min);
-    return z;
+    return gemerkt(m_regelZweier, gesamtzahl, [&]() -> std::optional<RegelZweierZeile> {
+        QSqlQuery *q = frage(RegelZweier, {gesamtzahl});
+        if (!q || !q->next())
+            return std::nullopt;
+        RegelZweierZeile z;
+        z.anzahlEinrad = zahl(q->value(QStringLiteral("ANZAHLEINRAD")));
+        const QVariant min = q->value(QStringLiteral("ANZAHLEINRADMIN"));
+        z.anzahlEinradMin = min.isNull() || min.toString().trimmed().isEmpty() ? 99 : zahl(min);
+        return z;
+    });
 }
 
 std::optional<int> RegelnAusDatenbank::standdrehung(const QString &nr, const QDate &von, const QDate &bis)
 {
-    QSqlQuery *q = frage(Standdrehung, {nr, DbBind::date(von), DbBind::date(bis)});
-    if (!q || !q->next())
-        return std::nullopt;
-    return zahl(q->value(0));
+    return gemerkt(m_standdrehung, Zeitraum{nr, von.toJulianDay(), bis.toJulianDay()}, [&]() -> std::optional<int> {
+        QSqlQuery *q = frage(Standdrehung, {nr, DbBind::date(von), DbBind::date(bis)});
+        if (!q || !q->next())
+            return std::nullopt;
+        return zahl(q->value(0));
+    });
 }
 
 QStringList RegelnAusDatenbank::uebergang(const QString &nr, bool ab2008)
 {
-    QSqlQuery *q = ab2008 ? frage(UebergangAb2008, {nr})
-                          : frage(UebergangBis2007, {nr, DbBind::date(QDate(2008, 1, 1))});
-    QStringList folge;
-    if (q)
-        while (q->next())
-            folge << q->value(0).toString();
-    return folge;
+    return gemerkt(m_uebergang, qMakePair(nr, ab2008), [&] {
+        QSqlQuery *q = ab2008 ? frage(UebergangAb2008, {nr})
+                              : frage(UebergangBis2007, {nr, DbBind::date(QDate(2008, 1, 1))});
+        QStringList folge;
+        if (q)
+            while (q->next())
+                folge << q->value(0).toString();
+        return folge;
+    });
 }
 
 bool RegelnAusDatenbank::schlussuebung(const QString &nr, const QString &typ)
 {
-    QSqlQuery *q = frage(Schlussuebung, {nr, typ});
-    return q && q->next();
+    return gemerkt(m_schlussuebung, qMakePair(nr, typ), [&] {
+        QSqlQuery *q = frage(Schlussuebung, {nr, typ});
+        return q && q->next();
+    });
 }
 
 std::optional<int> RegelnAusDatenbank::einzeluebung(const QString &nr, const QDate &von, const QDate &bis)
 {
-    QSqlQuery *q = frage(Einzeluebung, {nr, DbBind::date(von), DbBind::date(bis)});
-    if (!q || !q->next())
-        return std::nullopt;
-    return zahl(q->value(0));
+    return gemerkt(m_einzeluebung, Zeitraum{nr, von.toJulianDay(), bis.toJulianDay()}, [&]() -> std::optional<int> {
+        QSqlQuery *q = frage(Einzeluebung, {nr, DbBind::date(von), DbBind::date(bis)});
+        if (!q || !q->next())
+            return std::nullopt;
+        return zahl(q->value(0));
+    });
 }
 
 // --- the sheet ---
@@ -176,6 +219,13 @@ bool RegelnAusDatenbank::ladeDisziplin(const QString &disziId, Disziplin *diszip
     // A key that is no number names no discipline.
     if (!ok)
         return true;
+    if (m_merken) {
+        const auto it = m_disziplin.constFind(disziId);
+        if (it != m_disziplin.constEnd()) {
+            *disziplin = *it;
+            return true;
+        }
+    }
     QSqlQuery *q = frage(BogenDisziplin, {key});
     if (!q) {
         if (fehler)
@@ -188,6 +238,8 @@ bool RegelnAusDatenbank::ladeDisziplin(const QString &disziId, Disziplin *diszip
         disziplin->lebensjahre = zahl(q->value(3));
         disziplin->uebziffer = q->value(4).toString();
     }
+    if (m_merken)
+        m_disziplin.insert(disziId, *disziplin);
     return true;
 }
 

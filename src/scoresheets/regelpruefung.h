@@ -3,6 +3,7 @@
 // discipline and exercises go in, nine verdicts come out. The rule tables are
 // reached through `Regeln`, so the checks never touch a widget.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QVariantList>
@@ -124,6 +125,9 @@ public:
     QString fehler() const { return m_fehler; }
     // For the next sheet of a walk: the errors of the last one are forgotten.
     void fehlerVergessen() { m_fehler.clear(); }
+    // Inside one transaction the rule tables and disciplines do not change: a
+    // walk answers each look-up once. A failed look-up is asked again.
+    void merkeAntworten(bool an);
 
     // The sheet itself, read with statements of this object as well.
     bool ladeSportler(const QString &weboId, QList<Sportler> *sportler, QString *fehler = nullptr);
@@ -137,10 +141,33 @@ private:
     QSqlQuery *frage(Abfrage a, const QVariantList &params);
     void merkeFehler(const QString &text, const QString &sql);
 
+    // The answer from the cache, or asked and kept when the look-up did not fail.
+    template<class K, class V, class F>
+    V gemerkt(QHash<K, V> &cache, const K &key, F frageNach);
+
     QSqlDatabase m_db;
     QString m_fehler;
     QString m_letzterFehler; // of the last failed look-up
+    int m_fehlerZahl = 0;    // failed look-ups so far
     std::array<std::unique_ptr<QSqlQuery>, AbfrageAnzahl> m_abfragen;
+
+    struct Zeitraum
+    {
+        QString nr;
+        qint64 von = 0;
+        qint64 bis = 0;
+        bool operator==(const Zeitraum &o) const { return von == o.von && bis == o.bis && nr == o.nr; }
+        friend size_t qHash(const Zeitraum &z, size_t seed = 0) { return qHashMulti(seed, z.nr, z.von, z.bis); }
+    };
+    bool m_merken = false;
+    QHash<QPair<int, int>, std::optional<AlterUntenZeile>> m_alterUnten;
+    QHash<int, std::optional<int>> m_alterOben;
+    QHash<int, std::optional<RegelZweierZeile>> m_regelZweier;
+    QHash<Zeitraum, std::optional<int>> m_standdrehung;
+    QHash<Zeitraum, std::optional<int>> m_einzeluebung;
+    QHash<QPair<QString, bool>, QStringList> m_uebergang;
+    QHash<QPair<QString, QString>, bool> m_schlussuebung;
+    QHash<QString, Disziplin> m_disziplin;
 };
 
 struct Ergebnis

@@ -116,6 +116,7 @@ TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
 void TFormUeberpruefen::ReiheBeginnen()
 {
     m_reihe = std::make_unique<RegelnAusDatenbank>(datenbank());
+    m_reihe->merkeAntworten(true);
 }
 
 void TFormUeberpruefen::ReiheBeenden()

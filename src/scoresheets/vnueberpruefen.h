@@ -58,7 +58,8 @@ public:
     static int ZaehleSportler(const QString &weboId);
     // A walk that checks many sheets inside one transaction of the caller:
     // between these two calls the statements of the check are prepared once
-    // for all sheets. The walk ends before the caller's transaction does.
+    // for all sheets, and each rule-table and discipline look-up is answered
+    // once. The walk ends before the caller's transaction does.
     void ReiheBeginnen();
     void ReiheBeenden();
 

@@ -5,6 +5,7 @@
 #include "updatelog.h"
 
 #include "platform/dbbind.h"
+#include "platform/fbanweisung.h"
 #include "platform/transaction.h"
 
 #include <QFile>
@@ -48,11 +49,9 @@ QString text(const QString &s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-QString datenbankFehler(const QSqlQuery &q)
+QString datenbankFehler(const FbAnweisung &q)
 {
-    const QSqlError e = q.lastError();
-    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return QStringLiteral("Datenbank: ") + t.simplified();
+    return QStringLiteral("Datenbank: ") + q.fehler().simplified();
 }
 
 // What differs between the three imports.
@@ -66,8 +65,9 @@ struct Art
 // Runs one import: `zeile` binds and executes one line and returns the log
 // line for it (empty with fehler set when the line is refused).
 ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art, const ImportSchritt &schritt,
-                          const ImportAbschluss &abschluss, const std::function<bool(QSqlQuery &, const QString &, QString *log, QString *fehler,
-                                                   ImportErgebnis *)> &zeile,
+                          const ImportAbschluss &abschluss,
+                          const std::function<bool(FbTransaktion &, FbAnweisung &, const QString &, QString *log,
+                                                   QString *fehler, ImportErgebnis *)> &zeile,
                           QStringList *log)
 {
     ImportErgebnis erg;
@@ -94,10 +94,10 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
         return abbrechen(0, QStringLiteral("Datei nicht lesbar"), {});
     erg.zeilen = int(zeilen.size());
 
-    TransactionGuard tr(db);
+    FbTransaktion tr(db);
     if (!tr.active())
-        return abbrechen(0, QStringLiteral("Datenbank: ") + db.lastError().text().simplified(), {});
-    QSqlQuery q(db);
+        return abbrechen(0, QStringLiteral("Datenbank: ") + tr.fehler().simplified(), {});
+    FbAnweisung q(tr);
     if (!q.prepare(art.sql))
         return abbrechen(0, datenbankFehler(q), {});
 
@@ -105,7 +105,7 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
         if (schritt)
             schritt();
         QString zeilenLog, fehler;
-        if (!zeile(q, zeilen.at(i), &zeilenLog, &fehler, &erg)) {
+        if (!zeile(tr, q, zeilen.at(i), &zeilenLog, &fehler, &erg)) {
             tr.rollback();
             return abbrechen(i + 1, fehler, zeilen.at(i));
         }
@@ -113,13 +113,13 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
     }
     if (abschluss) {
         QString fehler;
-        if (!abschluss(&fehler)) {
+        if (!abschluss(tr, &fehler)) {
             tr.rollback();
             return abbrechen(0, fehler, {});
         }
     }
     if (!tr.commit()) {
-        abbrechen(0, QStringLiteral("Datenbank: ") + db.lastError().text().simplified(), {});
+        abbrechen(0, QStringLiteral("Datenbank: ") + tr.fehler().simplified(), {});
         erg.unbekannt = true;
         return erg;
     }
@@ -135,23 +135,23 @@ ImportErgebnis importiereTexte(QSqlDatabase db, const QString &datei, const Impo
                   QStringLiteral("Import Übungstexte ") + sprache
                       + QStringLiteral(" abgebrochen - kein Übungstext geändert")};
     QStringList log;
-    QSqlQuery exakt(db);
-    bool exaktBereit = false;
+    std::unique_ptr<FbAnweisung> exakt;
     ImportErgebnis erg = importiere(
         db, datei, art, schritt, abschluss,
-        [&](QSqlQuery &q, const QString &z, QString *zeilenLog, QString *fehler, ImportErgebnis *e) {
+        [&](FbTransaktion &tr, FbAnweisung &q, const QString &z, QString *zeilenLog, QString *fehler,
+            ImportErgebnis *e) {
             UebungstextZeile u;
             if (!LeseUebungstextZeile(z, !tschechisch, &u, fehler))
                 return false;
             const bool genau = u.nr.size() > 0 && u.nr.back().isSpace();
-            QSqlQuery &stmt = genau ? exakt : q;
-            if (genau && !exaktBereit) {
-                if (!exakt.prepare(SqlTexteTschechischGenau)) {
-                    *fehler = datenbankFehler(exakt);
+            if (genau && !exakt) {
+                exakt = std::make_unique<FbAnweisung>(tr);
+                if (!exakt->prepare(SqlTexteTschechischGenau)) {
+                    *fehler = datenbankFehler(*exakt);
                     return false;
                 }
-                exaktBereit = true;
             }
+            FbAnweisung &stmt = genau ? *exakt : q;
             stmt.bindValue(0, text(u.text));
             stmt.bindValue(1, u.nr);
             stmt.bindValue(2, DbBind::date(u.gueltigvon));
@@ -231,7 +231,7 @@ ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const I
     QString letzteVon;
     ImportErgebnis erg = importiere(
         db, datei, art, schritt, abschluss,
-        [&](QSqlQuery &q, const QString &z, QString *zeilenLog, QString *fehler, ImportErgebnis *e) {
+        [&](FbTransaktion &, FbAnweisung &q, const QString &z, QString *zeilenLog, QString *fehler, ImportErgebnis *e) {
             UebungZeile u;
             if (!LeseUebungZeile(z, &u, fehler))
                 return false;

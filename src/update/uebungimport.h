@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class FbTransaktion;
+
 // The exercise catalogue `uebung` as the update program writes it, and the
 // imports of an update's catalogue files (`daten`, `englisch`, `tschechisch`).
 // Each import runs in one transaction: a line that cannot be read or that the
@@ -53,8 +55,9 @@ struct ImportErgebnis
 // Called once per line before it is handled (progress bar, window messages).
 using ImportSchritt = std::function<void()>;
 // Work that commits with the import (the update's journal entry), run after
-// the last line; false with a reason rolls the import back.
-using ImportAbschluss = std::function<bool(QString *fehler)>;
+// the last line in the import's own transaction; false with a reason rolls
+// the import back.
+using ImportAbschluss = std::function<bool(FbTransaktion &tr, QString *fehler)>;
 
 // `daten`: inserts every line of the file (windows-1252) into the catalogue.
 ImportErgebnis ImportiereUebungen(QSqlDatabase db, const QString &datei, const ImportSchritt &schritt = {},

@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "platform/transaction.h"
+#include "platform/fbanweisung.h"
 #include "platform/updatejournal.h"
 #include "report/reportfile.h"
 
@@ -730,10 +731,12 @@ void UpdateLauf::grund(const QString &text)
         m_gruende << text;
 }
 
-bool UpdateLauf::trageEin(int nr)
+bool UpdateLauf::trageEin(int nr, FbTransaktion *tr)
 {
     QString fehler;
-    if (UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, &fehler)) {
+    const bool gut = tr ? UpdateJournal::Eintragen(*tr, m_kennung, nr, &fehler)
+                        : UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, &fehler);
+    if (gut) {
         m_erledigt.insert(nr);
         return true;
     }
@@ -1049,8 +1052,8 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
     }
     const auto s = [this] { schritt(); };
     // The journal entry is the import's last row, committed with it.
-    const ImportAbschluss eintrag = [this, nr](QString *fehler) {
-        if (!trageEin(nr)) {
+    const ImportAbschluss eintrag = [this, nr](FbTransaktion &tr, QString *fehler) {
+        if (!trageEin(nr, &tr)) {
             *fehler = QStringLiteral("Update-Journal");
             return false;
         }

@@ -9,6 +9,8 @@
 // line (program start, file copies with backups, catalogue imports, SQL
 // migrations gated by the database version), with the checks before it and
 // the dialect fix and client library copy after it.
+class FbTransaktion;
+
 namespace VarnoUpdate {
 
 class TDMVarnoUpdate;
@@ -102,7 +104,9 @@ private:
     void importiere(const QString &schluessel, const QString &zeile, int nr);
     void exe(const QString &zeile, int nr);
     bool registriereReport(const QString &datei, const QString &pfad);
-    bool trageEin(int nr);
+    // Enters line nr in the journal: in tr when given (work over the client
+    // API), otherwise in the transaction open on the main connection.
+    bool trageEin(int nr, FbTransaktion *tr = nullptr);
     bool nachUnbekanntemCommit(int nr);
     void dialekt();
     bool stelleProgrammWiederHer();

@@ -571,6 +571,16 @@ private slots:
         QVERIFY(!w->SportlerAendern->isEnabled());
         QCOMPARE(w->StatusPanel[1]->text(), QStringLiteral("      Starter:  Bert Alt"));
         QVERIFY(w->EJahr->text().isEmpty());
+
+        // The list keeps key and name only; the other columns follow the current row.
+        QCOMPARE(w->IBQWeboAuswahl->columnCount(), 2);
+        QCOMPARE(w->WeboWert(QStringLiteral("HATMUSIK")).toInt(), 1);
+        QCOMPARE(w->IBQWeboAuswahl->record(1).value(QStringLiteral("WEBONAME")).toString(), QStringLiteral("Bert Alt"));
+        QCOMPARE(w->IBQWeboAuswahl->record(1).count(), 21);
+        QVERIFY(w->GeheZuWebo(w->IBQWeboAuswahl->wert(0, QStringLiteral("WEBO_ID")).toString()));
+        QCOMPARE(w->WeboWert(QStringLiteral("ORT")).toString(), QStringLiteral("Brakel"));
+        QCOMPARE(w->WeboWert(QStringLiteral("HATMUSIK")).toInt(), 0);
+        QCOMPARE(w->IBQWeboAuswahl->record(0).value(QStringLiteral("BESTL")).toString(), QStringLiteral("12,50"));
     }
 
     void popupTastenNurImGrid()

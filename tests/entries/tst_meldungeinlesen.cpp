@@ -134,6 +134,7 @@ class TestMeldungEinlesen : public QObject
     QString neueDisziplin, neuerName;
     bool dialogGezeigt = false;
     std::function<void(TFormMeldungueberpruefen2 *)> pruefe;
+    std::function<void()> beiFrage; // runs when the overwrite question shows
 
     QSqlDatabase db() { return dm->IBDBVarno(); }
     QVariant wert(const QString &sql, const QVariantList &p = {}) { return VarnoTest::scalar(db(), sql, p); }
@@ -257,6 +258,7 @@ private slots:
         antwort = mrYes;
         dialogGezeigt = false;
         pruefe = nullptr;
+        beiFrage = nullptr;
         Seams::install(&seams);
         const QString dir = VarnoTest::makeProgramFolder(true, false);
         g_Ordner = dir;
@@ -282,6 +284,8 @@ private slots:
                 return int(mrCancel);
             }
             if (c == QLatin1String("TFormLoeschAbfrage")) {
+                if (beiFrage)
+                    beiFrage();
                 meldungen << d->windowTitle() + QLatin1Char('|')
                                  + static_cast<TFormLoeschAbfrage *>(d)->LLoeschAbfrage->text();
                 return antwort;
@@ -552,6 +556,29 @@ private slots:
         QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person where webo_id=?"), {a}), ersetzt ? 0 : 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where weboname='Anna Schäfer'")), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where webo_id<>?"), {a}), ersetzt ? 1 : 0);
+    }
+
+    // In a run the question about a sheet of the same name shows that
+    // starter's athletes, whichever starters went before it.
+    void sportlerBeiDerFrage()
+    {
+        alterBogen(QStringLiteral("Öztürk/Weiß"));
+        QStringList gezeigt;
+        int zeile = -1;
+        QVERIFY(einlesen(datei(entryXml({anna(), paar()})), [&](TFormMeldungueberpruefen2 *d) {
+            beiFrage = [&, d] {
+                zeile = d->DBGridWertungsbogen->currentIndex().row();
+                for (int r = 0; r < d->IBQMWebo_Person->rowCount(); ++r)
+                    gezeigt << d->IBQMWebo_Person->wert(r, QStringLiteral("VOLLNAME2")).toString();
+            };
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+            QCOMPARE(d->IBQMWertungsbogen->rowCount(), 0);
+        }));
+        QCOMPARE(meldungen.first(), QStringLiteral("Starter Überschreiben|Wollen Sie den ausgewählten Starter wirklich überschreiben?"));
+        QCOMPARE(zeile, 1);
+        gezeigt.sort();
+        QCOMPARE(gezeigt, (QStringList{QStringLiteral("Jürgen Weiß"), QStringLiteral("Ümit Öztürk")}));
     }
 
     // A person of exactly that name is brought up to date and linked, not

@@ -76,6 +76,7 @@ class TestMeldungen : public QObject
     // Answers and observations of the scripted modal shows.
     bool m_ja = true;
     std::function<void(TFormMeldungUeberpruefen *)> m_pruefen;
+    std::function<void()> m_beiFrage; // runs when the overwrite question shows
     QStringList m_meldungen; // "caption|text" of every TFormFehler
     bool m_pruefenGezeigt = false;
 
@@ -231,8 +232,11 @@ private slots:
                 m_meldungen << d->windowTitle() + QLatin1Char('|') + static_cast<TFormFehler *>(d)->LFehler->text();
                 return int(mrCancel);
             }
-            if (cls == QLatin1String("TFormLoeschAbfrage"))
+            if (cls == QLatin1String("TFormLoeschAbfrage")) {
+                if (m_beiFrage)
+                    m_beiFrage();
                 return int(m_ja ? mrYes : mrNo);
+            }
             if (cls == QLatin1String("TFormMeldungUeberpruefen")) {
                 auto *p = static_cast<TFormMeldungUeberpruefen *>(d);
                 m_pruefenGezeigt = true;
@@ -251,6 +255,7 @@ private slots:
         m_meldungen.clear();
         m_seams.calls.clear();
         m_pruefen = nullptr;
+        m_beiFrage = nullptr;
         m_pruefenGezeigt = false;
         m_ja = true;
         g_DBModus = QStringLiteral("0");
@@ -555,6 +560,30 @@ private slots:
                  ja ? QStringLiteral("150,20") : QStringLiteral("1,00"));
         // A double click takes over without the count message.
         QVERIFY(meldungenMit(QStringLiteral("Einlesen - Meldung")).isEmpty());
+    }
+
+    // In a run the overwrite question shows that starter's athlete, whichever
+    // starters went before it.
+    void overwriteQuestionShowsItsAthletes()
+    {
+        const QString name = QStringLiteral("Zeller, Zoe");
+        VarnoTest::exec(haupt(), QStringLiteral("insert into wertungsbogen (weboname, bestl, aktuell) values (?, '1,00', '1')"), {name});
+        Eintrag e;
+        e.starter = {st(2, name, QStringLiteral("1er Kunstradfahren Frauen")),
+                     st(1, QStringLiteral("Berg, Bea"), QStringLiteral("1er Kunstradfahren Frauen"))};
+        QStringList gezeigt;
+        m_pruefen = [&](TFormMeldungUeberpruefen *d) {
+            m_beiFrage = [&, d] {
+                for (int r = 0; r < d->IBQSportlerinMeldung->rowCount(); ++r)
+                    gezeigt << d->IBQSportlerinMeldung->wert(r, QStringLiteral("NAME")).toString();
+            };
+            d->SBMarkierenClick();
+            d->BitBtnEinlesenClick();
+            QCOMPARE(d->IBQMWertungsbogen->rowCount(), 0);
+        };
+        wiederEinlesen(legacy(e));
+        m_beiFrage = nullptr;
+        QCOMPARE(gezeigt, QStringList{QStringLiteral("Zeller, Zoe-Fahrerin")});
     }
 
     void missingDisciplineKeepsOldSheet()

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,6 +358,75 @@ private slots:
         f->SBDemarkieren->click();
         QVERIFY(markiert(f.get()).isEmpty());
         QCOMPARE(f->AktuelleZeile(), 3);
+        f->reject();
+    }
+
+    // Thousands of marks on a long list: marked one by one, read back, shown
+    // by the grid, changed by clicks, read again after the list is read anew.
+    void vieleMarkierungen()
+    {
+        const int n = 6000;
+        VarnoTest::exec(db(), QStringLiteral("execute block as declare i int = 0; begin while (i < %1) do begin "
+                                             "insert into wertungsbogen (weboname, aktuell, diszi_id, jahr, geschlecht, "
+                                             "aufgestellt, geprueft) values (lpad(:i, 5, '0'), '1', %2, date '2030-01-01', "
+                                             "(select min(geschlecht_id) from geschlecht), '10,00', '0'); "
+                                             "i = i + 1; end end")
+                                  .arg(n)
+                                  .arg(diszi));
+        std::unique_ptr<TFormDrucken> f(oeffne(QString()));
+        QCOMPARE(f->IBQWeboDruck->rowCount(), n);
+        f->SBDemarkieren->click();
+        QVERIFY(f->MarkierteZeilen().isEmpty());
+
+        // Every row but each third, in two passes and out of order, some twice.
+        QList<int> soll;
+        for (int r = 0; r < n; ++r)
+            if (r % 3 != 0)
+                soll << r;
+        for (int i = int(soll.size()) - 1; i >= 0; i -= 2)
+            f->SetzeMarkierung(soll[i], true);
+        for (int i = 0; i < soll.size(); ++i)
+            f->SetzeMarkierung(soll[i], true);
+        f->SetzeMarkierung(0, false);
+        f->SetzeMarkierung(n, true); // no such row
+        QCOMPARE(f->MarkierteZeilen(), soll);
+        for (int r = 0; r < n; ++r)
+            QCOMPARE(f->IstMarkiert(r), r % 3 != 0);
+
+        // The grid shows the same rows.
+        QCoreApplication::processEvents();
+        QItemSelectionModel *sm = f->DBGridWeboDruck->selectionModel();
+        for (int r : {0, 1, 2, 3, 4, 2999, 3000, 3001, n - 2, n - 1})
+            QCOMPARE(sm->isRowSelected(r, QModelIndex()), r % 3 != 0);
+        QCOMPARE(sm->selection().size(), qsizetype(n / 3));
+
+        // A Ctrl+click adds a row to the marks, another takes one away.
+        f->DBGridWeboDruck->scrollToTop();
+        klick(f.get(), 0, Qt::ControlModifier);
+        klick(f.get(), 1, Qt::ControlModifier);
+        soll.removeOne(1);
+        soll.prepend(0);
+        QCOMPARE(f->MarkierteZeilen(), soll);
+
+        // Marks made in code and not yet shown meet a click on the grid.
+        f->SetzeMarkierung(3, true);
+        klick(f.get(), 4, Qt::ControlModifier);
+        soll.removeOne(4);
+        soll.insert(2, 3);
+        QCOMPARE(f->MarkierteZeilen(), soll);
+        QCOMPARE(markiert(f.get()).size(), soll.size());
+        QCOMPARE(markiert(f.get()).first(), QStringLiteral("00000"));
+
+        f->SBMarkieren->click();
+        QCOMPARE(f->MarkierteZeilen().size(), n);
+        QCoreApplication::processEvents();
+        QCOMPARE(sm->selectedRows().size(), qsizetype(n));
+
+        // A plain click leaves only its row.
+        klick(f.get(), 2);
+        QCOMPARE(f->MarkierteZeilen(), QList<int>{2});
+        QCoreApplication::processEvents();
+        QCOMPARE(sm->selectedRows().size(), qsizetype(1));
         f->reject();
     }
 

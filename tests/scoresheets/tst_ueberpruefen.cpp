@@ -5,6 +5,7 @@
 #include "core/varnodatmodib.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
+#include "platform/transaction.h"
 #include "scoresheets/vnueberpruefen.h"
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 
 using namespace Regelpruefung;
@@ -427,6 +429,131 @@ private slots:
             ist << QString::fromLatin1(farbeName(u.farbe)) + QLatin1Char(':') + u.text;
         QCOMPARE(ist, erwartet);
         QCOMPARE(f.Ergebnis().ok(), ok);
+    }
+
+    // A walk answers the rule tables once, and still gives every sheet the
+    // verdicts of the single check: sheets that hit every verdict, the same
+    // exercises in different years and disciplines, walked forwards and back.
+    void reiheWieEinzeln()
+    {
+        const QString j25 = QStringLiteral("01.01.2025");
+        const QString j07 = QStringLiteral("01.01.2007");
+        const QString j08 = QStringLiteral("01.01.2008");
+        struct Blatt
+        {
+            int diszi;
+            QString jahr;
+            const char *sportler;
+            int zahl;
+            const char *uebungen;
+        };
+        const QList<Blatt> blaetter = {
+            {D2, j25, "2013,2012", 2, "8001a 8002a 8003a 8011a 8012a 8013a"},
+            {D2, j25, "2013", 1, "8001a 8002a 8011a 8012a"},
+            {D2, j25, "2013,2012,2011", 3, ""},
+            {999, j25, "2013", 1, "7001a"},
+            {D1, j25, "2013", 1, "7001a 7002a 7003a 7004a 7005a"},
+            {D1, j25, "2012", 1, "7001a 7020a 7021a"},
+            {D1, j25, "2011", 1, "7020a 7022a 7001a"},
+            {D2, j25, "2010,2010", 2, "8001a 8011a 8031a"},
+            {D2, j25, "2010,2011", 2, "8001a 8030a 8011a 8031a"},
+            {D7, j25, "2008", 1, "7030a 7001a"},
+            {D8, j25, "2012", 1, "7001a 7030a"},
+            {D8, j25, "1990", 1, "7001a 7002a 7001b"},
+            {D8, j25, "2027", 1, "7001a 8001a 7001b"},
+            {D2, j25, "1980,-", 2, "8001a 8011a 8002a"},
+            {D1, j25, "", 0, "7001a 7002a 7003a 7004a 7005a 7030a"},
+            {D2, j25, "", 2, "8001a 8017a 8011a"},
+            {D2, j25, "", 2, "8011a 8012a"},
+            {D2, j25, "", 2, "8001a 8002a"},
+            {D2, j25, "", 2, "8001a 8011a 8012a 8013a 8014a 8015a"},
+            {D6, j25, "", 2, "8001a 8002a 8011a 8012a"},
+            {D5, j25, "", 2, "8001a 8011a"},
+            {D2, j25, "", 2, "8001a 8005a 8011a"},
+            {D2, j25, "", 2, "8001a 8005a 8006a 8011a"},
+            {D2, j07, "", 2, "8001a 8005a 8006a 8011a"},
+            {D2, j08, "", 2, "8001a 8005a 8006a 8011a"},
+            {D1, j08, "", 1, "7020a 7022a"},
+            {D1, j07, "", 1, "7020a 7022a"},
+            {D1, j07, "", 1, "7020a 7021a"},
+            {D1, j25, "", 1, "7001a 7020a"},
+            {D1, j25, "", 1, "1:7001a 4:7020a 5:7022a"},
+            {D2, j25, "", 2, "8020a 8021a"},
+            {D4, j25, "2013,2013,2012", 3, "9001a 9002a"},
+            {D2, j25, "", 2, "8030a 8001a 8011a"},
+            {D2, j25, "", 2, "8001a 8015a"},
+            {D2, j25, "", 2, "8001a 8015a 8016a"},
+            {D2, j08, "", 2, "8001a 8015a 8016a"},
+            {D2, j07, "", 2, "8001a 8015a 8016a"},
+            {D2, j25, "1990,1991", 3, "8030a 8001a 8011a 8002a 8005a 8006a 8015a 8016a 8001b"},
+            {-1, j25, "2013", 1, "7001a"},
+        };
+        struct Fall
+        {
+            QString webo;
+            QString diszi;
+            QString jahr;
+            int zahl;
+        };
+        QList<Fall> faelle;
+        for (const Blatt &b : blaetter) {
+            const QString diszi = QString::number(b.diszi);
+            faelle.append({bogen(diszi, b.jahr, QString::fromLatin1(b.sportler), QString::fromLatin1(b.uebungen)), diszi,
+                           b.jahr, b.zahl});
+        }
+        auto urteile = [](TFormUeberpruefen &f, bool gesamt) {
+            QStringList t;
+            for (const Urteil &u : f.Ergebnis().urteile)
+                t << QString::fromLatin1(farbeName(u.farbe)) + QLatin1Char(':') + u.text + QLatin1Char(':')
+                         + QString::number(u.ok);
+            t << f.UebungFalsch << QString::number(gesamt);
+            return t;
+        };
+
+        QList<QStringList> einzeln;
+        QSet<QString> gesehen;
+        for (const Fall &c : faelle) {
+            TFormUeberpruefen f;
+            eingaben(f, c.webo, c.diszi, c.jahr, c.zahl);
+            const bool gesamt = f.WeboChecken(c.diszi);
+            QVERIFY2(f.Fehler.isEmpty(), qPrintable(f.Fehler));
+            einzeln << urteile(f, gesamt);
+            for (int i = 0; i < PruefungAnzahl; ++i)
+                gesehen << QString::number(i + 1) + QLatin1Char(' ') + f.Ergebnis().urteile[i].text.section(QLatin1Char(':'), 0, 0);
+        }
+        // The fixture reaches every verdict of every check.
+        const QStringList jedes = {
+            "1 Korrekt", "1 Nicht alle Sportler zugeordnet", "1 Zu viele Sportler",
+            "2 Korrekt", "2 Keine Sportler zugeordnet", "2 Sportler ohne Gebdat", "2 Sportler zu alt", "2 Sportler zu jung",
+            "3 Korrekt", "3 Mehr Übungen möglich", "3 Zu viele Übungen", "3 Anzahl Übungen der Disziplin ist falsch",
+            "3 Zu wenige Übungen auf 2 Rädern", "3 Zu wenige Übungen auf 1 Rad", "3 Zu viele Übungen auf 1 Rad",
+            "3 Zu viele Radwechsel",
+            "4 Korrekt", "4 Nicht Geprüft", "4 Zu viele Standdrehungen",
+            "5 Korrekt", "5 Nicht Geprüft", "5 Falsche Folgeübung 7022a", "5 Falsche Folgeübung 7021a",
+            "5 Falsche Folgeübung 7020a",
+            "6 Korrekt", "6 Übung gibt es nicht in dieser Disziplin", "6 2 Übungen aus 1 Gruppe",
+            "7 Korrekt", "7 Nicht Geprüft", "7 Falsche Schlussübung",
+            "8 Korrekt", "8 Nicht Geprüft", "8 Falsche 2er Schlussübung",
+            "9 Korrekt", "9 Nicht Geprüft", "9 Zu viele Einzelübungen"};
+        for (const QString &v : jedes)
+            QVERIFY2(gesehen.contains(v), qPrintable(v));
+
+        for (bool rueckwaerts : {false, true}) {
+            TransactionGuard tr(db());
+            TFormUeberpruefen f;
+            f.ReiheBeginnen();
+            for (int k = 0; k < faelle.size(); ++k) {
+                const int i = rueckwaerts ? int(faelle.size()) - 1 - k : k;
+                const Fall &c = faelle[i];
+                eingaben(f, c.webo, c.diszi, c.jahr, c.zahl);
+                f.UebungFalsch = QStringLiteral("-1");
+                const bool gesamt = f.WeboChecken(c.diszi);
+                QVERIFY2(f.Fehler.isEmpty(), qPrintable(f.Fehler));
+                QCOMPARE(urteile(f, gesamt), einzeln[i]);
+            }
+            f.ReiheBeenden();
+            QVERIFY(tr.commit());
+        }
     }
 
     // The installation's sample sheets pass every check.
