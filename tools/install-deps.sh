@@ -14,8 +14,9 @@ pkgs+=(qt6-translations-l10n)   # Qt's own dialogs in German
 # alsa: the sound devices and their sinks).
 pkgs+=(libqt6gui6 qt6-qpa-plugins libqt6sql6-ibase libqt6printsupport6 libqt6network6 libqt6multimedia6
        gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa)
+# pulseaudio: the tests play music into a null sink of their own.
 if [ "${1:-}" = test ]; then
-  pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
+  pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign pulseaudio)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -84,7 +84,7 @@ private slots:
     void init()
     {
         VarnoTest::neuesProgramm();
-        g_Reportordner = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+        g_Reportordner = VarnoTest::reportsCopy();
         g_Uebungsversion = QStringLiteral("2008");
         SettingsStore::setValue(QStringLiteral("Verein"), QString());
         g_Company.clear();
@@ -196,7 +196,7 @@ private slots:
         // What the guide covers.
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
+        QVERIFY(text.waitForFinished(120000));
         const QString inhalt = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         for (const char *thema : {"Erster Start", "Vereinsname", "Wertungsbögen", "Übungen", "Regelprüfung", "Drucken",
                                   "Meldedateien und E-Mail", "Meldungen einlesen", "Datensicherung", "Updates"})

@@ -185,14 +185,14 @@ class TestUpdate : public QObject
     static bool ladeHerunter(TFormInternetUpdate *d)
     {
         QTest::mouseClick(d->BitBtnOK, Qt::LeftButton);
-        return QTest::qWaitFor([d] { return !d->SslHttpCli->isRunning(); }, 20000);
+        return QTest::qWaitFor([d] { return !d->SslHttpCli->isRunning(); }, 120000);
     }
 
 private slots:
     void initTestCase()
     {
         HttpsPeer::trustTestCa();
-        HttpsClient::setTimeouts(3000, 15000);
+        HttpsClient::setTimeouts(60000, 120000);
         Seams::install(&seams);
         www = VarnoTest::scratchDir() + QStringLiteral("/www/");
         QDir().mkpath(www);

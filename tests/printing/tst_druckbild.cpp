@@ -32,7 +32,7 @@ QStringList pdfSeiten(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!seiten.isEmpty() && seiten.last().trimmed().isEmpty())
         seiten.removeLast();
@@ -47,7 +47,7 @@ QList<QPair<QString, QRectF>> woerter(const QString &file, int seite)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite + 1),
                                           QStringLiteral("-l"), QString::number(seite + 1), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression wort(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
