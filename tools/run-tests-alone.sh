@@ -7,7 +7,10 @@
 # "N passed, N failed"; exits non-zero when any failed.
 set -uo pipefail
 jobs=2
-if [ "${1:-}" = -j ]; then jobs=$2; shift 2; fi
+case "${1:-}" in
+  -j) jobs=$2; shift 2 ;;
+  -j*) jobs=${1#-j}; shift ;;
+esac
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 pattern=${2:-}
@@ -47,11 +50,13 @@ run_one() {
   local out=$1; shift
   local log
   log="$out/$(echo "$*" | md5sum | cut -c1-12).log"
-  if timeout 900 "$@" > "$log" 2>&1; then
+  local rc=0
+  timeout 900 "$@" > "$log" 2>&1 || rc=$?
+  if [ "$rc" -eq 0 ]; then
     echo "PASS $(basename "$1") ${*:2}" >> "$out/result"
   else
-    echo "FAIL $(basename "$1") ${*:2} (exit $?)" >> "$out/result"
-    { echo "=== $(basename "$1") ${*:2}"; grep -E '^(FAIL!|XPASS|QFATAL|QWARN)|Loc:' "$log" | head -40; } >> "$out/failures"
+    echo "FAIL $(basename "$1") ${*:2} (exit $rc)" >> "$out/result"
+    { echo "=== $(basename "$1") ${*:2}"; grep -E '^(FAIL!|XPASS|QFATAL)|Loc:' "$log" | head -40; } >> "$out/failures"
   fi
 }
 export -f run_one

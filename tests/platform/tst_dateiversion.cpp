@@ -49,7 +49,10 @@ private slots:
     {
         QFETCH(QByteArray, inhalt);
         QFETCH(QString, version);
-        const QString pfad = schreibe(QStringLiteral("prog"), inhalt);
+        // A file of its own per row: two rows of one size written within one
+        // clock tick look unchanged to the cache.
+        static int n = 0;
+        const QString pfad = schreibe(QStringLiteral("prog%1").arg(++n), inhalt);
         QCOMPARE(FileVersion::read(pfad), version);
         QCOMPARE(FileVersion::readCached(pfad), version);
     }

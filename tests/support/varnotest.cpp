@@ -64,6 +64,10 @@ void VarnoTest::initEnvironment()
     qputenv("FIREBIRD_LOCK", lock.toLocal8Bit());
     qputenv("VARNO_REGISTRY", (g_dir->path() + QStringLiteral("/Varno.ini")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (g_dir->path() + QStringLiteral("/config")).toLocal8Bit());
+    // Temporary files of the program and of the tools it starts stay here too.
+    const QString tmp = g_dir->path() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
     // Runtime files (locks, sockets) stay in this process's folder, not in a shared /tmp one.
     const QString rt = g_dir->path() + QStringLiteral("/runtime");
     QDir().mkpath(rt);
