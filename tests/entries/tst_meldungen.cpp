@@ -786,6 +786,7 @@ private slots:
             QFile f(player->source().toLocalFile());
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(player->source().toString()));
             gespielt = f.readAll();
+            QCOMPARE(gespielt, musik);
             QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 120000);
             QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 120000);
             QCOMPARE(player->error(), QMediaPlayer::NoError);
