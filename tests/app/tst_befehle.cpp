@@ -130,7 +130,7 @@ private slots:
     {
         nimmAuf(QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33)));
         beantworteDialoge();
-        verbinde();
+        QVERIFY(verbinde());
     }
 
     void cleanup() { raeumeAuf(); }
@@ -141,7 +141,7 @@ private slots:
     {
         bogen(QStringLiteral("Anna"));
         bogen(QStringLiteral("Carla"));
-        starte();
+        QVERIFY(starte());
         antworten[QStringLiteral("TFormWeboEinfueg")] = [](QDialog *d) {
             auto *f = static_cast<TFormWeboEinfueg *>(d);
             if (f->Speichern != QStringLiteral("Einfügen") || !f->Webo.isEmpty() || !f->CBWeboAktiv->isChecked()
@@ -167,7 +167,7 @@ private slots:
 
     void neuerStarterInLeereListe()
     {
-        starte();
+        QVERIFY(starte());
         QVERIFY(!w->StarterAendern->isEnabled());
         antworten[QStringLiteral("TFormWeboEinfueg")] = [this](QDialog *d) {
             auto *f = static_cast<TFormWeboEinfueg *>(d);
@@ -186,7 +186,7 @@ private slots:
         bogen(QStringLiteral("Anna"));
         const QString erster = bogen(QStringLiteral("Doppelt"));
         bogen(QStringLiteral("Zeno"));
-        starte();
+        QVERIFY(starte());
         waehle(QStringLiteral("Zeno"));
         antworten[QStringLiteral("TFormWeboEinfueg")] = [this](QDialog *d) {
             // A second sheet of the same name, as a takeover from an entry file leaves it.
@@ -214,7 +214,7 @@ private slots:
         bogen(QStringLiteral("Anna"));
         const QString berta = bogen(QStringLiteral("Berta"));
         bogen(QStringLiteral("Carla"));
-        starte();
+        QVERIFY(starte());
         waehle(QStringLiteral("Berta"));
         QString gesehen;
         antworten[QStringLiteral("TFormWeboEinfueg")] = [&](QDialog *d) {
@@ -240,7 +240,7 @@ private slots:
         bogen(QStringLiteral("Anna"));
         const QString berta = bogen(QStringLiteral("Berta"), QStringLiteral("1er Kunstradfahren Männer"), QStringLiteral("männlich"));
         zuordnen(berta, person(QStringLiteral("Muster"), QStringLiteral("01.01.1990")), true);
-        starte();
+        QVERIFY(starte());
         waehle(QStringLiteral("Berta"));
         QString gesehen;
         antworten[QStringLiteral("TFormWeboEinfueg")] = [&](QDialog *d) {
@@ -286,7 +286,7 @@ private slots:
             if (n == loeschen)
                 weg = b;
         }
-        starte();
+        QVERIFY(starte());
         waehle(loeschen);
         frageAntwort = antwort;
         w->WeboLoeschen->trigger();
@@ -345,7 +345,7 @@ private slots:
         const QString b = bogen(QStringLiteral("Team"), QString(), gender, QStringLiteral("1"), QStringLiteral("01.01.2025"));
         for (int i = 0; i < stamm + ersatz; ++i)
             zuordnen(b, person(QStringLiteral("P%1").arg(i), QStringLiteral("01.01.1990")), i < stamm);
-        starte();
+        QVERIFY(starte());
         QString gesehen;
         antworten[QStringLiteral("TFormDisziplinVorschlagen")] = [&](QDialog *d) {
             auto *f = static_cast<TFormDisziplinVorschlagen *>(d);
@@ -385,7 +385,7 @@ private slots:
         VarnoTest::exec(db(), QStringLiteral("insert into disziplin (text, sportlerzahl) values ('Leere Zahl', NULL)"));
         const QString b = bogen(QStringLiteral("Team"), diszi);
         const QString p = person(QStringLiteral("Neu"), QStringLiteral("01.01.1990"));
-        starte();
+        QVERIFY(starte());
         QVERIFY(!w->PMSportlerLoeschen->isEnabled());
         QString gesehen;
         antworten[QStringLiteral("TFormSportlerEinfueg")] = [&](QDialog *d) {
@@ -422,7 +422,7 @@ private slots:
         zuordnen(b, person(QStringLiteral("Adam"), QStringLiteral("01.01.1990")), true);
         const QString zweiter = person(QStringLiteral("Bert"), QStringLiteral("01.01.1990"));
         zuordnen(b, zweiter, stamm == QLatin1String("ja"));
-        starte();
+        QVERIFY(starte());
         QVERIFY(w->SportlerAendern->isEnabled());
         w->DBGridSportler->setCurrentIndex(DMVarnoIB->IBQSportlerVorhanden->index(1, 1));
         QString gesehen;
@@ -444,7 +444,7 @@ private slots:
         const QString bert = person(QStringLiteral("Bert"), QStringLiteral("01.01.1990"));
         zuordnen(b, adam, true);
         zuordnen(b, bert, false);
-        starte();
+        QVERIFY(starte());
         w->DBGridSportler->setCurrentIndex(DMVarnoIB->IBQSportlerVorhanden->index(1, 1));
         frageAntwort = mrNo;
         w->PMSportlerLoeschen->trigger();
@@ -470,7 +470,7 @@ private slots:
         const QString b = bogen(QStringLiteral("Team"), QStringLiteral("1er Kunstradfahren Männer"));
         const QString p = person(QStringLiteral("Alt"), QStringLiteral("01.01.1990"));
         zuordnen(b, p, true);
-        starte();
+        QVERIFY(starte());
         antworten[QStringLiteral("TFormAdressen")] = [&](QDialog *) {
             VarnoTest::exec(db(), QStringLiteral("update person set name='Neu' where person_id=?"), {DbBind::key(p)});
             return int(mrOk);
@@ -497,7 +497,7 @@ private slots:
         zuordnen(b, person(QStringLiteral("Kind"), gebdat), true);
         zuordnen(b, person(QStringLiteral("Ersatz"), QStringLiteral("03.05.2015")), false);
         bogen(QStringLiteral("Anderer"));
-        starte();
+        QVERIFY(starte());
         waehle(QStringLiteral("Kind"));
         QString gesehen;
         antworten[QStringLiteral("TFormUebungen")] = [&](QDialog *d) {
@@ -522,7 +522,7 @@ private slots:
     void uebungenOhneDisziplin()
     {
         bogen(QStringLiteral("Ohne"));
-        starte();
+        QVERIFY(starte());
         w->SBUebungen->click();
         QCOMPARE(meldungen, QStringList{QStringLiteral("Übung-Meldung|Es ist noch keine Disziplin zugeordnet!!!")});
         QCOMPARE(dialoge, QStringList{QStringLiteral("TFormFehler")});
@@ -531,7 +531,7 @@ private slots:
     void regelpruefung()
     {
         const QString b = einer(QStringLiteral("Einer"), true);
-        starte();
+        QVERIFY(starte());
         QString gesehen;
         bool ok = false;
         antworten[QStringLiteral("TFormUeberpruefen")] = [&](QDialog *d) {
@@ -558,7 +558,7 @@ private slots:
         einer(QStringLiteral("C-falsch"), false);
         einer(QStringLiteral("B-falsch"), false);
         bogen(QStringLiteral("D-ohne Disziplin"));
-        starte();
+        QVERIFY(starte());
         waehle(QStringLiteral("A-gut"));
         QString geprueft;
         antworten[QStringLiteral("TFormUeberpruefen")] = [&](QDialog *d) {
@@ -591,7 +591,7 @@ private slots:
         const QString b = einer(QStringLiteral("B-gut"), true);
         einer(QStringLiteral("C-alt"), false, QStringLiteral("0"));
         bogen(QStringLiteral("D-ohne"));
-        starte();
+        QVERIFY(starte());
         w->RGStarter->setItemIndex(filter);
         waehle(QStringLiteral("B-gut"));
         QString gesehen;
@@ -616,7 +616,7 @@ private slots:
     void druckenOhneVerband()
     {
         einer(QStringLiteral("A-gut"), true);
-        starte();
+        QVERIFY(starte());
         w->DruckenClick();
         QCOMPARE(meldungen, QStringList{QStringLiteral("Varno-Meldung|Verband ist in Stammdaten/Vereinsdaten nicht korrekt!!!")});
         QCOMPARE(dialoge, QStringList{QStringLiteral("TFormFehler")});
@@ -627,7 +627,7 @@ private slots:
     {
         verband();
         bogen(QStringLiteral("Ohne Disziplin"));
-        starte();
+        QVERIFY(starte());
         w->DruckenClick();
         QCOMPARE(dialoge, QStringList{QStringLiteral("TFormDrucken")});
     }
@@ -638,7 +638,7 @@ private slots:
     {
         bogen(QStringLiteral("Alt"), QString(), QString(), QStringLiteral("0"));
         bogen(QStringLiteral("Neu"));
-        starte();
+        QVERIFY(starte());
         QCOMPARE(namen(), QStringList{QStringLiteral("Neu")});
         w->RGStarter->button(1)->click();
         QCOMPARE(DMVarnoIB->Aktuell, QStringLiteral("0"));
@@ -683,7 +683,7 @@ private slots:
         QFETCH(QString, handler);
         QFETCH(QStringList, erwartet);
         verband();
-        starte();
+        QVERIFY(starte());
         QCOMPARE(w->WeboZeile(), -1);
         antworten[QStringLiteral("TFormWertungen")] = [this](QDialog *d) {
             meldungen << QStringLiteral("TFormWertungen|") + static_cast<TFormWertungen *>(d)->Wertungsbogen;
@@ -697,7 +697,7 @@ private slots:
 
     void beendenSchliesst()
     {
-        starte();
+        QVERIFY(starte());
         w->show();
         QVERIFY(w->isVisible());
         w->SBBeenden->click();

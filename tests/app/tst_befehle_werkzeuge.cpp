@@ -29,15 +29,23 @@ class TstBefehleWerkzeuge : public HauptfensterTest
     static QString klasse(const QString &eintrag) { return eintrag.section(QLatin1Char('|'), 0, 0); }
 
 private slots:
-    void initTestCase() { eigenerLaufzeitordner(); }
+    void initTestCase()
+    {
+        eigenerLaufzeitordner();
+        if (VarnoTest::withoutAudioOutput())
+            return;
+        QString fehler;
+        QVERIFY2(VarnoTest::startAudioOutput(&fehler), qPrintable(fehler));
+        QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
+    }
 
     void init()
     {
         nimmAuf(QDateTime(QDate(2025, 6, 4), QTime(9, 7, 33)));
         frageAntwort = mrCancel;
         beantworteDialoge();
-        verbinde();
-        starte();
+        QVERIFY(verbinde());
+        QVERIFY(starte());
     }
 
     void cleanup() { raeumeAuf(); }
@@ -294,28 +302,48 @@ private slots:
         QVERIFY(QDir(ordner).entryList({QStringLiteral("*.csv")}).isEmpty());
     }
 
+    // The sheet's music goes into the program folder and to the player of the system.
     void musikAbspielen()
     {
+        const QByteArray musik = VarnoTest::wavTone(300);
         VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, aktuell, musik) values ('Ohne', -1, '1', NULL)"));
         VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, aktuell, musik) values ('Takt', -1, '1', ?)"),
-                        {QByteArray("RIFF-Musik")});
+                        {musik});
         w->RGStarterClick();
         QCOMPARE(w->WeboWert(QStringLiteral("WEBONAME")).toString(), QStringLiteral("Ohne"));
         w->SBMusikClick();
         QCOMPARE(meldungen, QStringList{QStringLiteral("Musik-Meldung|Zu diesem Starter ist keine Musik vorhanden!!!")});
+        QVERIFY(aufrufe(QStringLiteral("url")).isEmpty());
 
         meldungen.clear();
         w->DBGridWebo->setCurrentIndex(w->IBQWeboAuswahl->index(1, 1));
         QVERIFY(w->SBMusik->isEnabled());
         w->SBMusik->click();
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            QCOMPARE(meldungen, QStringList{QStringLiteral("Sound Abspielen - Meldung|Keine Soundkarte aktiv!")});
+        QCOMPARE(meldungen, QStringList());
+        const QStringList urls = aufrufe(QStringLiteral("url"));
+        QCOMPARE(urls.size(), 1);
+        const QString datei = QUrl(urls.first()).toLocalFile();
+        QVERIFY2(datei.startsWith(ordner), qPrintable(datei));
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), musik);
+    }
+
+    // Without a sound output the button says so and hands nothing on.
+    void musikOhneSoundkarte()
+    {
+        if (!VarnoTest::withoutAudioOutput()) {
+            QVERIFY(VarnoTest::runWithoutAudioOutput("musikOhneSoundkarte"));
             return;
         }
-        QFile f(ordner + QStringLiteral("varno.wav"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("RIFF-Musik"));
-        QCOMPARE(aufrufe(QStringLiteral("url")), QStringList{QUrl::fromLocalFile(f.fileName()).toString()});
+        QVERIFY(QMediaDevices::audioOutputs().isEmpty());
+        VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, diszi_id, aktuell, musik) values ('Takt', -1, '1', ?)"),
+                        {VarnoTest::wavTone(300)});
+        w->RGStarterClick();
+        QVERIFY(w->SBMusik->isEnabled());
+        w->SBMusik->click();
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Sound Abspielen - Meldung|Keine Soundkarte aktiv!")});
+        QVERIFY(aufrufe(QStringLiteral("url")).isEmpty());
     }
 };
 

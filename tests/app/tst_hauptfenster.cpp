@@ -374,12 +374,14 @@ private slots:
         // "alle Starter" chosen, then a real modal dialog opens and closes.
         w->RGStarter->setItemIndex(1);
         QDialog d(w.get());
-        QTimer::singleShot(50, &d, &QDialog::accept);
+        QTimer::singleShot(0, &d, &QDialog::accept);
         d.exec();
-        QTest::qWait(100);
         w->hide();
         w->show();
-        QTest::qWait(100);
+        // An activation the window would queue now runs before this mark does.
+        bool durch = false;
+        QTimer::singleShot(0, w.get(), [&durch] { durch = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(durch, 120000);
         QCOMPARE(anzahl(QStringLiteral("echo")), 1);
         QCOMPARE(w->RGStarter->itemIndex(), 1);
         QVERIFY(DMVarnoIB->IBDBVarno().isOpen());

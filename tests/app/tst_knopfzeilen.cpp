@@ -88,7 +88,7 @@ const std::map<QString, Fabrik> &dialoge()
          [] { return new VarnoUpdate::TextAnzeige(nullptr, QStringLiteral("FormProtokoll"), false); }},
         {QStringLiteral("UpdateDatenbank"), [] { return new VarnoUpdate::TFormDatenbank; }},
         {QStringLiteral("ReportDesigner"),
-         [] { return new ReportDesigner(QStringLiteral(VARNO_SOURCE_DIR "/reports/meldebogen.fr3")); }},
+         [] { return new ReportDesigner(VarnoTest::reportsCopy() + QStringLiteral("meldebogen.fr3")); }},
     };
     return d;
 }

@@ -21,6 +21,9 @@
 #include <QTextEdit>
 
 namespace {
+// Long and found nowhere else, so that a leak of it shows; the embedded engine does not check it.
+const char *const kGeheim = "Pruef-Geheimwort-52d0a3";
+
 struct Meldung
 {
     QString caption;
@@ -77,6 +80,8 @@ class TestAdmin : public QObject
 private slots:
     void initTestCase()
     {
+        SettingsStore::setValue(QStringLiteral("DBPasswort"), QString::fromLatin1(kGeheim));
+        QCOMPARE(SettingsStore::dbPassword(), QString::fromLatin1(kGeheim));
         Seams::install(&seams);
         dm = new TDMVarnoIB;
     }
@@ -173,6 +178,12 @@ private slots:
         QCOMPARE(meldungen[0].text, QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
         QCOMPARE(seams.callsOf(QStringLiteral("end")).size(), endsBefore + 1);
+        // The reason goes to the log, the password nowhere.
+        QFile log(g_Ordner + QStringLiteral("varno.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("cksicherung gescheitert"));
+        QVERIFY2(!text.contains(kGeheim), text.constData());
         // The live database is whole.
         QCOMPARE(probeIn(g_Datenbank), QStringLiteral("ä-wert"));
         QVERIFY(!QFile::exists(g_Datenbank + QStringLiteral(".ruecksicherung.tmp")));
@@ -192,7 +203,8 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray text = log.readAll();
         QVERIFY(text.contains("Datensicherung gescheitert"));
-        QVERIFY(!text.contains("password"));
+        QVERIFY2(!text.contains(kGeheim), text.constData());
+        QVERIFY(!meldungen[0].text.contains(QLatin1String(kGeheim)));
     }
 
     void cancelledDialogsChangeNothing()

@@ -7,6 +7,7 @@
 #include "platform/firewall.h"
 #include "platform/seams.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -43,9 +44,17 @@ private slots:
                 QSKIP("unshare, nsenter or nft missing");
         // A user and network namespace of our own: nothing here touches the host's rules.
         m_halter.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), QStringLiteral("sleep"), QStringLiteral("600")});
-        if (!m_halter.waitForStarted(5000))
+        if (!m_halter.waitForStarted(60000))
             QSKIP("unshare cannot start");
-        QTest::qWait(300);
+        // Ready once the holder runs in a network namespace other than ours; unshare
+        // ends at once where namespaces are not permitted.
+        const auto netz = [](const QString &pid) {
+            return QFile::symLinkTarget(QStringLiteral("/proc/%1/ns/net").arg(pid));
+        };
+        const QString eigenes = netz(QStringLiteral("self"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_halter.state() != QProcess::Running
+                                     || netz(QString::number(m_halter.processId())) != eigenes,
+                                 120000);
         if (m_halter.state() != QProcess::Running)
             QSKIP("network namespaces are not permitted here");
         QString nftPath = QStandardPaths::findExecutable(QStringLiteral("nft"));
@@ -68,6 +77,17 @@ private slots:
             m_halter.waitForFinished(5000);
         }
         Seams::install(nullptr);
+    }
+
+    // Every function starts from an empty rule set of the namespace.
+    void init()
+    {
+        meldungen.clear();
+        Firewall::setCommand(m_nft);
+        QProcess p;
+        p.start(m_nft.first(), m_nft.mid(1) + QStringList{QStringLiteral("flush"), QStringLiteral("ruleset")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void openTwiceThenClose()
@@ -113,6 +133,7 @@ private slots:
 
     void unsafeNameRefused()
     {
+        QVERIFY(FirewallPortOeffnen(QStringLiteral("Riridavideruzo"), 3050));
         QString err;
         QVERIFY(!Firewall::setPort(QStringLiteral("x\" ; flush ruleset ; \""), 3050, true, &err));
         QVERIFY(!err.isEmpty());

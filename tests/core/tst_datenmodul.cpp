@@ -224,14 +224,15 @@ private slots:
     {
         Seams::install(nullptr);
         int gefragt = 0;
-        QElapsedTimer t;
-        t.start();
-        ProzessStarten(QStringLiteral("/bin/sleep"), QStringLiteral("30"), QString(), true, [&](qint64 pid, bool &abbrechen) {
+        qint64 kind = 0;
+        // A program that never ends by itself: only the abort brings the wait back.
+        ProzessStarten(QStringLiteral("/bin/sleep"), QStringLiteral("infinity"), QString(), true, [&](qint64 pid, bool &abbrechen) {
             QVERIFY(pid > 0);
+            kind = pid;
             abbrechen = ++gefragt >= 3;
         });
         QCOMPARE(gefragt, 3);
-        QVERIFY(t.elapsed() < 10000);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(kind)));
     }
 
     void processExists()

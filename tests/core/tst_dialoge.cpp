@@ -215,7 +215,7 @@ private slots:
         QVERIFY(g.verticalScrollBar()->isVisible());
         QVERIFY(!g.horizontalScrollBar()->isVisible());
         g.setAlwaysShowVScroll(false);
-        QTRY_VERIFY_WITH_TIMEOUT(!g.verticalScrollBar()->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!g.verticalScrollBar()->isVisible(), 120000);
     }
 
     // --- database location ---

@@ -20,6 +20,19 @@ class TstEinzelinstanz : public QObject
         QVERIFY(p.waitForStarted());
     }
 
+    // Started, and up with its window: it made the program folders, which are
+    // removed before. A refused start ends without making them.
+    void starteBisOben(QProcess &p)
+    {
+        const QString vnmel = ordner + QStringLiteral("vnmel");
+        QVERIFY(QDir(vnmel).removeRecursively());
+        starte(p);
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(vnmel).exists() || p.state() == QProcess::NotRunning, 120000);
+        const QByteArray fehler = p.readAllStandardError();
+        QVERIFY2(p.state() == QProcess::Running, fehler.constData());
+        QVERIFY(!fehler.contains("bereits gestartet"));
+    }
+
     void beende(QProcess &p)
     {
         if (p.state() == QProcess::NotRunning)
@@ -48,10 +61,7 @@ private slots:
     void zweiterStartWirdAbgewiesen()
     {
         QProcess erster;
-        starte(erster);
-        // The first has its window up once the program folders exist.
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(ordner + QStringLiteral("vnmel")).exists(), 120000);
-        QCOMPARE(erster.state(), QProcess::Running);
+        starteBisOben(erster);
 
         QProcess zweiter;
         starte(zweiter);
@@ -66,22 +76,17 @@ private slots:
 
         // Its lock is gone or stale: a new start runs.
         QProcess dritter;
-        starte(dritter);
-        QVERIFY(!dritter.waitForFinished(5000));
-        QVERIFY(!QString::fromLocal8Bit(dritter.readAllStandardError()).contains(QStringLiteral("bereits gestartet")));
+        starteBisOben(dritter);
         dritter.kill();
         dritter.waitForFinished();
 
         // A lock of a killed process is taken over.
         QProcess vierter;
-        starte(vierter);
-        QVERIFY(!vierter.waitForFinished(3000));
+        starteBisOben(vierter);
         vierter.kill();
         vierter.waitForFinished();
         QProcess fuenfter;
-        starte(fuenfter);
-        QVERIFY(!fuenfter.waitForFinished(5000));
-        QVERIFY(!QString::fromLocal8Bit(fuenfter.readAllStandardError()).contains(QStringLiteral("bereits gestartet")));
+        starteBisOben(fuenfter);
         beende(fuenfter);
     }
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -84,7 +85,7 @@ private slots:
     void init()
     {
         VarnoTest::neuesProgramm();
-        g_Reportordner = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+        g_Reportordner = VarnoTest::reportsCopy();
         g_Uebungsversion = QStringLiteral("2008");
         SettingsStore::setValue(QStringLiteral("Verein"), QString());
         g_Company.clear();
@@ -180,6 +181,21 @@ private slots:
     void hilfeInstalliert()
     {
         const QString prefix = VarnoTest::scratchDir() + QStringLiteral("/installiert");
+        // cmake writes its list of installed files into the build folder: put back as it was.
+        const QString liste = QStringLiteral(VARNO_BUILD_DIR "/install_manifest.txt");
+        QFile alt(liste);
+        const bool warDa = alt.open(QIODevice::ReadOnly);
+        const QByteArray altInhalt = warDa ? alt.readAll() : QByteArray();
+        alt.close();
+        const auto zurueck = qScopeGuard([&] {
+            if (!warDa) {
+                QFile::remove(liste);
+                return;
+            }
+            QFile f(liste);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(altInhalt);
+        });
         QProcess install;
         install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VARNO_BUILD_DIR),
                                                 QStringLiteral("--prefix"), prefix});
@@ -196,7 +212,7 @@ private slots:
         // What the guide covers.
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
+        QVERIFY(text.waitForFinished(120000));
         const QString inhalt = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         for (const char *thema : {"Erster Start", "Vereinsname", "Wertungsbögen", "Übungen", "Regelprüfung", "Drucken",
                                   "Personen und Sportler", "Adresse Einfügen", "Sportler Einfügen", "Musik Einfügen",

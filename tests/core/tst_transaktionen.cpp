@@ -61,18 +61,19 @@ const char *const AlterKatalog =
 using Zeile = QMap<QString, QString>;
 
 // The rows of a statement, each as column name → value text; blobs as "blob:<size>".
+// A statement that fails fails the test: its empty list would equal any other.
 QList<Zeile> zeilen(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
-        qWarning() << q.lastError().text();
+        QTest::qFail(qPrintable(QStringLiteral("prepare: %1\n%2").arg(q.lastError().text(), sql)), __FILE__, __LINE__);
         return {};
     }
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec()) {
-        qWarning() << q.lastError().text();
+        QTest::qFail(qPrintable(QStringLiteral("exec: %1\n%2").arg(q.lastError().text(), sql)), __FILE__, __LINE__);
         return {};
     }
     QList<Zeile> r;
@@ -157,10 +158,10 @@ class TstTransaktionen : public QObject
         VarnoTest::exec(db(), QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, ?, ?)"),
                         {DbBind::key(webo), DbBind::key(pers), stamm});
     }
-    void uebungen(const QString &webo, const QStringList &nummern)
+    // The first number the catalogue lacks, or empty.
+    [[nodiscard]] QString uebungen(const QString &webo, const QStringList &nummern)
     {
-        const QString fehlt = VarnoTest::uebungenEinfuegen(db(), webo, nummern);
-        QVERIFY2(fehlt.isEmpty(), qPrintable(fehlt));
+        return VarnoTest::uebungenEinfuegen(db(), webo, nummern);
     }
     QVariant disziplin(const QString &text)
     {
@@ -171,13 +172,14 @@ class TstTransaktionen : public QObject
         return wert(QStringLiteral("select geschlecht_id from geschlecht where auspraegung=?"), {auspraegung}).toInt();
     }
 
-    void starte()
+    // False when the activation ended the program.
+    [[nodiscard]] bool starte()
     {
         w = std::make_unique<TFormVarno50>();
         w->Parameter.clear();
         w->FormActivate();
-        QVERIFY(!seams.endRequested());
         dialoge.clear();
+        return !seams.endRequested();
     }
 
     // Sheets of every kind the lists tell apart; the athletes of "Paar" are
@@ -206,6 +208,18 @@ class TstTransaktionen : public QObject
         zuordnen(e, p3, QStringLiteral("ja"));
         zuordnen(e, p2, QStringLiteral("ja"));
         zuordnen(e, p1, QStringLiteral("ja"));
+    }
+
+    // Hungarian, Czech and Slovak texts for the singles' exercises, which the
+    // sample catalogue lacks: the seated ones with a word of their own.
+    void katalogTexte()
+    {
+        VarnoTest::exec(db(), QStringLiteral(
+            "update uebung set "
+            "ungarisch=iif(deutsch like '%sitz%', 'Példa: ülés ', 'Példa: állás ') || nr, "
+            "tschechisch=iif(deutsch like '%sitz%', 'Příklad: sed ', 'Příklad: stoj ') || nr, "
+            "slovakisch=iif(deutsch like '%sitz%', 'Príklad: sedí ', 'Príklad: stojí ') || nr "
+            "where uebziffer='1'"));
     }
 
 private slots:
@@ -335,9 +349,10 @@ private slots:
         const QString vorlage = bogen(QStringLiteral("S000"), disziplin(QStringLiteral("1er Kunstradfahren Schüler U11")),
                                       geschlecht(QStringLiteral("männlich")), QStringLiteral("1"));
         zuordnen(vorlage, person(QStringLiteral("Fahrer"), {}, {}), QStringLiteral("ja"));
-        uebungen(vorlage, {QStringLiteral("1001a"), QStringLiteral("1002a"), QStringLiteral("1003a"), QStringLiteral("1004a"),
+        const QString fehlt = uebungen(vorlage, {QStringLiteral("1001a"), QStringLiteral("1002a"), QStringLiteral("1003a"), QStringLiteral("1004a"),
                            QStringLiteral("1020a"), QStringLiteral("1021a"), QStringLiteral("1005a"), QStringLiteral("1006a"),
                            QStringLiteral("1007a"), QStringLiteral("1030a")});
+        QVERIFY2(fehlt.isEmpty(), qPrintable(fehlt));
         VarnoTest::exec(db(), QStringLiteral(
             "execute block as declare i integer = 1; declare w integer; begin "
             "while (i < 200) do begin "
@@ -352,7 +367,7 @@ private slots:
             "i = i + 1; end end").arg(vorlage));
         QCOMPARE(wert(QStringLiteral("select count(*) from webo_uebung")).toInt(), 2000);
 
-        starte();
+        QVERIFY(starte());
         int gesehen = 0;
         for (int i = 0; i < 50; ++i) {
             dialoge.clear();
@@ -385,10 +400,13 @@ private slots:
             for (const char *f : {"Anna", "Bert", "Carl", "Dora", "Paar"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(l), QLatin1String(f))))
                     << QString::fromLatin1(l) << QString::fromLatin1(f);
+        // A word of each language that some exercises of the singles have and others lack.
+        const QStringList woerter{QStringLiteral("sitz"), QStringLiteral("seat"), QStringLiteral("assis"),
+                                  QStringLiteral("ülés"), QStringLiteral("sed"), QStringLiteral("sedí")};
         for (int s = 0; s <= 5; ++s)
-            for (const char *f : {"", "Sitz", "zzz"})
-                QTest::newRow(qPrintable(QStringLiteral("Katalog %1 '%2'").arg(s).arg(QLatin1String(f))))
-                    << QStringLiteral("Katalog %1").arg(s) << QString::fromLatin1(f);
+            for (const QString &f : {QString(), woerter[s], QStringLiteral("zzz")})
+                QTest::newRow(qPrintable(QStringLiteral("Katalog %1 '%2'").arg(s).arg(f)))
+                    << QStringLiteral("Katalog %1").arg(s) << f;
     }
     void gleicheZeilen()
     {
@@ -400,7 +418,7 @@ private slots:
         bool geordnet = true;
         if (liste == QLatin1String("Starterliste")) {
             alt = mitFlaggen(zeilen(db(), QString::fromLatin1(AlteStarterliste), {filter}));
-            starte();
+            QVERIFY(starte());
             w->RGStarter->setItemIndex(filter == QLatin1String("0") ? 1 : 0);
             QCOMPARE(DMVarnoIB->Aktuell, filter);
             for (int r = 0; r < w->IBQWeboAuswahl->rowCount(); ++r) {
@@ -423,6 +441,10 @@ private slots:
         } else if (liste.startsWith(QLatin1String("Katalog"))) {
             const int sprache = liste.section(QLatin1Char(' '), 1).toInt();
             const QString spalte = Uebungsliste::textSpalte(sprache);
+            QCOMPARE(spalte, QStringList({QStringLiteral("Deutsch"), QStringLiteral("Englisch"), QStringLiteral("Franzoesisch"),
+                                          QStringLiteral("Ungarisch"), QStringLiteral("Tschechisch"),
+                                          QStringLiteral("Slovakisch")})[sprache]);
+            katalogTexte();
             const QVariantList p{DbBind::date(QStringLiteral("01.01.2025")), DbBind::date(QStringLiteral("01.01.2025")),
                                  disziplin(QStringLiteral("1er Kunstradfahren Schüler U11")),
                                  QStringLiteral("%") + filter + QStringLiteral("%")};
@@ -437,9 +459,10 @@ private slots:
                 alt << a;
                 neu << zeilen(db(), Uebungsliste::katalogSql(sprache, sort), p);
             }
-            // The sample catalogue has German texts for every exercise.
-            if (filter.isEmpty() && sprache == 0)
-                QVERIFY(!alt.isEmpty());
+            // Three sortings of the singles' 19 exercises valid in 2025; of the six seated
+            // ones (Reitsitz, Damensitz, Lenkersitz, Reitsitzkreisel) with the word; of none.
+            const int erwartet = filter.isEmpty() ? 3 * 19 : filter == QLatin1String("zzz") ? 0 : 3 * 6;
+            QCOMPARE(alt.size(), erwartet);
         } else {
             const QString webo = wert(QStringLiteral("select min(webo_id) from wertungsbogen where weboname=?"), {filter});
             const bool stamm = liste == QLatin1String("Stammsportler");

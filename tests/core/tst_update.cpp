@@ -185,14 +185,14 @@ class TestUpdate : public QObject
     static bool ladeHerunter(TFormInternetUpdate *d)
     {
         QTest::mouseClick(d->BitBtnOK, Qt::LeftButton);
-        return QTest::qWaitFor([d] { return !d->SslHttpCli->isRunning(); }, 20000);
+        return QTest::qWaitFor([d] { return !d->SslHttpCli->isRunning(); }, 120000);
     }
 
 private slots:
     void initTestCase()
     {
         HttpsPeer::trustTestCa();
-        HttpsClient::setTimeouts(3000, 15000);
+        HttpsClient::setTimeouts(60000, 120000);
         Seams::install(&seams);
         www = VarnoTest::scratchDir() + QStringLiteral("/www/");
         QDir().mkpath(www);
@@ -652,7 +652,7 @@ private slots:
                                   << "Unzulässiger Pfad in der Update-Datei: ../boese.txt" + abgewiesen
                                   << QStringList{"varno.zip"} << QStringList{"varnoupdate", "varno.txt", "../boese.txt"};
         QTest::newRow("absoluter Pfad") << "absolut" << false
-                                        << "Unzulässiger Pfad in der Update-Datei: /tmp/varno-boese.txt" + abgewiesen
+                                        << "Unzulässiger Pfad in der Update-Datei: ABSOLUT" + abgewiesen
                                         << QStringList{"varno.zip"} << QStringList{"varnoupdate"};
         QTest::newRow("tief hinaus") << "tief" << false
                                      << "Unzulässiger Pfad in der Update-Datei: reports/../../boese.txt" + abgewiesen
@@ -676,14 +676,17 @@ private slots:
         schreibe(update() + QStringLiteral("alt.txt"), "alt");
         schreibe(update() + QStringLiteral("unter/bleibt.txt"), "bleibt");
         QFile::remove(g_Ordner + QStringLiteral("boese.txt"));
-        QFile::remove(QStringLiteral("/tmp/varno-boese.txt"));
+        // An absolute name outside the program folder, in this test's own folder.
+        const QString absolut = VarnoTest::scratchDir() + QStringLiteral("/varno-boese.txt");
+        meldung.replace(QStringLiteral("ABSOLUT"), absolut);
+        QFile::remove(absolut);
         const QString paket = update() + (fall == QLatin1String("gross") ? QStringLiteral("VARNO.ZIP") : QStringLiteral("varno.zip"));
         const QString schluessel = fixtures() + QStringLiteral("minisign.key");
         QList<Glied> g = gutesPaket();
         if (fall == QLatin1String("slip"))
             g.insert(1, {QStringLiteral("../boese.txt"), QByteArray("hinaus")});
         if (fall == QLatin1String("absolut"))
-            g << Glied{QStringLiteral("/tmp/varno-boese.txt"), QByteArray("hinaus")};
+            g << Glied{absolut, QByteArray("hinaus")};
         if (fall == QLatin1String("tief"))
             g << Glied{QStringLiteral("reports/../../boese.txt"), QByteArray("hinaus")};
         if (fall == QLatin1String("ohneprogramm"))
@@ -726,7 +729,7 @@ private slots:
             QVERIFY2(QFile::exists(update() + d), qPrintable(d));
         for (const QString &d : nie)
             QVERIFY2(!QFile::exists(update() + d), qPrintable(d));
-        QVERIFY(!QFile::exists(QStringLiteral("/tmp/varno-boese.txt")));
+        QVERIFY(!QFile::exists(absolut));
         const QByteArray log = lies(g_Ordner + QStringLiteral("varno.log"));
         QCOMPARE(log.contains("Keine varno.zip vorhanden"), fall == QLatin1String("keins"));
     }

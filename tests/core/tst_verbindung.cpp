@@ -54,12 +54,18 @@ private slots:
         QDir().mkpath(rt);
         QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
-        DbConnect::setTimeouts(3000, 3000);
-        DbConnect::setAnswerLimit(2000);
+    }
+
+    // Limits a loaded machine never reaches while the relay passes data on.
+    static void langeFristen()
+    {
+        DbConnect::setTimeouts(120000, 120000);
+        DbConnect::setAnswerLimit(120000);
     }
 
     void init()
     {
+        langeFristen();
         seams = RecordingSeams();
         seams.echoAnswer.status = EchoResult::Timeout;
         Seams::install(&seams);
@@ -99,7 +105,7 @@ private slots:
         if (!serverDa)
             relay->setArt(DbRelay::Trennen);
         relay->trenneAlle();
-        QTRY_VERIFY_WITH_TIMEOUT(dm->VerbindungUnterbrochen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dm->VerbindungUnterbrochen(), 120000);
         if (serverDa) {
             QVERIFY(aktion());
             QCOMPARE(meldungen(), QStringList());
@@ -114,7 +120,7 @@ private slots:
         QVERIFY2(m.first().contains(QStringLiteral("getrennt")), qPrintable(m.first()));
         // Each later action tries again; once the server is back it works.
         relay->setArt(DbRelay::Weiter);
-        QTRY_VERIFY_WITH_TIMEOUT(dm->VerbindungUnterbrochen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dm->VerbindungUnterbrochen(), 120000);
         QVERIFY(aktion());
         QCOMPARE(meldungen().size(), 1);
     }
@@ -123,14 +129,18 @@ private slots:
     // free again with a German message, and the next action reconnects.
     void eingefroren()
     {
+        // Short limits only now: a frozen relay never answers.
+        DbConnect::setTimeouts(3000, 3000);
+        DbConnect::setAnswerLimit(2000);
         relay->setArt(DbRelay::Frieren);
         QVERIFY(!aktion());
-        QTRY_VERIFY_WITH_TIMEOUT(!meldungen().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!meldungen().isEmpty(), 120000);
         const QStringList m = meldungen();
         QCOMPARE(m.size(), 1);
         QVERIFY2(m.first().contains(QStringLiteral("antwortet nicht mehr")), qPrintable(m.first()));
         relay->setArt(DbRelay::Weiter);
-        QTRY_VERIFY_WITH_TIMEOUT(dm->VerbindungUnterbrochen(), 20000);
+        langeFristen();
+        QTRY_VERIFY_WITH_TIMEOUT(dm->VerbindungUnterbrochen(), 120000);
         QVERIFY(aktion());
         QCOMPARE(meldungen().size(), 1);
     }

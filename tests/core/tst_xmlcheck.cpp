@@ -79,7 +79,7 @@ private slots:
         QDir().mkpath(g_Ordner + QStringLiteral("vnmel"));
         dm = new TDMVarnoIB;
         HttpsPeer::trustTestCa();
-        HttpsClient::setTimeouts(5000, 15000);
+        HttpsClient::setTimeouts(60000, 120000);
         www = VarnoTest::scratchDir() + QStringLiteral("/www");
         QDir().mkpath(www + QStringLiteral("/schema"));
         QVERIFY(peer.start(www));
@@ -260,6 +260,7 @@ private slots:
     // Valid files: true, nothing in the log, no message.
     void validFilesPassQuietly()
     {
+        const qsizetype gefragt = peer.requests().size();
         QVERIFY(XMLCheck(entry(QStringLiteral("k.xml"), club), QStringLiteral("kunstradmeldung.xsd"), true));
         QVERIFY(XMLCheckTeam(entry(QStringLiteral("t.xml"), team), QStringLiteral("teammeldung.xsd"), true));
         QVERIFY(modals().isEmpty());
@@ -267,7 +268,7 @@ private slots:
         // Offline: asked the echo, fetched nothing.
         QCOMPARE(seams.callsOf(QStringLiteral("echo")).size(), 2);
         QCOMPARE(seams.callsOf(QStringLiteral("echo")).first().what, Endpoints::echoHost());
-        QVERIFY(peer.requests().isEmpty() || !peer.requests().last().contains(QStringLiteral("schema")));
+        QCOMPARE(peer.requests().size(), gefragt);
     }
 
     void invalidClubFile()

@@ -34,7 +34,6 @@ bool XMLEinlesen2(QWidget *owner, const QString &Dateiname);
 
 namespace {
 const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
-const QString kReports = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
 
 struct Meldung
 {
@@ -219,7 +218,7 @@ private slots:
     void init()
     {
         VarnoTest::neuesProgramm();
-        g_Reportordner = kReports;
+        g_Reportordner = VarnoTest::reportsCopy();
         g_Uebungsversion = QStringLiteral("2008");
         g_Company = QStringLiteral("RV A/B:C Ä");
         QString err;

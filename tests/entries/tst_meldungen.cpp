@@ -211,6 +211,11 @@ class TestMeldungen : public QObject
 private slots:
     void initTestCase()
     {
+        if (!VarnoTest::withoutMediaBackEnd() && !VarnoTest::withoutAudioOutput()) {
+            QString fehler;
+            QVERIFY2(VarnoTest::startAudioOutput(&fehler), qPrintable(fehler));
+            QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
+        }
         m_scratch = VarnoTest::scratchDir();
         m_dir = VarnoTest::makeProgramFolder(true, false);
         g_Ordner = m_dir;
@@ -792,27 +797,43 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Play writes the starter's music out and the sound output takes it; stop stops it.
     void music()
     {
+        const QByteArray musik = VarnoTest::wavTone(4000);
         Eintrag e;
         Starter mit = st(1, QStringLiteral("Musik, Mia"), QStringLiteral("1er Kunstradfahren Frauen"));
-        mit.musik = Musik;
+        mit.musik = musik;
         e.starter = {mit, st(2, QStringLiteral("Stumm, Sara"), QStringLiteral("1er Kunstradfahren Frauen"))};
-        m_pruefen = [](TFormMeldungUeberpruefen *d) {
+        QByteArray gespielt;
+        bool lief = false;
+        bool gestoppt = false;
+        m_pruefen = [&](TFormMeldungUeberpruefen *d) {
             setzeZeile(d, zeileVon(d, QStringLiteral("Stumm, Sara")));
             d->SBMusikClick();
             setzeZeile(d, zeileVon(d, QStringLiteral("Musik, Mia")));
             d->SBMusikClick();
+            auto *player = d->findChild<QMediaPlayer *>();
+            QVERIFY(player);
+            QFile f(player->source().toLocalFile());
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(player->source().toString()));
+            gespielt = f.readAll();
+            QCOMPARE(gespielt, musik);
+            QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 120000);
+            QCOMPARE(player->error(), QMediaPlayer::NoError);
+            lief = true;
             d->SBMusikStopClick();
+            QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::StoppedState, 120000);
+            gestoppt = true;
         };
         wiederEinlesen(legacy(e));
+        QVERIFY(m_pruefenGezeigt);
         QCOMPARE(meldungenMit(QStringLiteral("Musik-Meldung")), QStringList{"Zu diesem Starter ist keine Musik vorhanden!!!"});
-        if (!MedienBackend::Bereit()) {
-            QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{MedienBackend::Meldung()});
-        } else if (QMediaDevices::audioOutputs().isEmpty()) {
-            QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{"Keine Soundkarte aktiv!"});
-        }
-        // Where the music is written and played: musicInPrivateFolder.
+        QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList());
+        QCOMPARE(gespielt, musik);
+        QVERIFY(lief);
+        QVERIFY(gestoppt);
     }
 
     // Playing music writes it into a folder of the process's own (mode 0700,
@@ -825,7 +846,7 @@ private slots:
         if (!qEnvironmentVariableIsSet("VARNO_TEST_PULSE")) {
             const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
             if (pulse.isEmpty())
-                QSKIP("pulseaudio fehlt (tools/install-deps.sh test)");
+                QFAIL("pulseaudio fehlt (tools/install-deps.sh test)");
             const QString ordner = m_scratch + QStringLiteral("/pulse");
             const QString tmp = m_scratch + QStringLiteral("/tmp-kind");
             QVERIFY(QDir().mkpath(ordner));
@@ -866,8 +887,8 @@ private slots:
             QCOMPARE(kind.exitCode(), 0);
             return;
         }
-        if (!MedienBackend::Bereit() || QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("kein Medien-Backend oder keine Soundausgabe");
+        QVERIFY(MedienBackend::Bereit());
+        QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
         // Another user's link at the old fixed name.
         const QString opfer = m_scratch + QStringLiteral("/opfer.txt");
         QFile o(opfer);
@@ -907,6 +928,28 @@ private slots:
         QFile p(opfer);
         QVERIFY(p.open(QIODevice::ReadOnly));
         QCOMPARE(p.readAll(), QByteArray("unberuehrt"));
+    }
+
+    // Without a sound output play says so and plays nothing.
+    void musicWithoutSoundOutput()
+    {
+        if (!VarnoTest::withoutAudioOutput()) {
+            QVERIFY(VarnoTest::runWithoutAudioOutput("musicWithoutSoundOutput"));
+            return;
+        }
+        QVERIFY(QMediaDevices::audioOutputs().isEmpty());
+        Eintrag e;
+        Starter mit = st(1, QStringLiteral("Musik, Mia"), QStringLiteral("1er Kunstradfahren Frauen"));
+        mit.musik = VarnoTest::wavTone(500);
+        e.starter = {mit};
+        m_pruefen = [](TFormMeldungUeberpruefen *d) {
+            setzeZeile(d, zeileVon(d, QStringLiteral("Musik, Mia")));
+            d->SBMusikClick();
+            QVERIFY(!d->findChild<QMediaPlayer *>());
+        };
+        wiederEinlesen(legacy(e));
+        QVERIFY(m_pruefenGezeigt);
+        QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{"Keine Soundkarte aktiv!"});
     }
 
     // Without any GStreamer plugin the review opens, plays nothing and says

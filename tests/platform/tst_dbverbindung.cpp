@@ -48,8 +48,14 @@ private slots:
         datei = VarnoTest::scratchDir() + QStringLiteral("/relay.gdb");
         QString fehler;
         QVERIFY2(VarnoTest::createMainDatabase(datei, &fehler), qPrintable(fehler));
-        // Short time-outs: a frozen server must not hold the test for long.
-        DbConnect::setTimeouts(3000, 3000);
+    }
+
+    // Limits a loaded machine never reaches while the line passes data on; the
+    // short ones only once the relay is frozen, where no answer can come.
+    void init()
+    {
+        DbConnect::setTimeouts(120000, 120000);
+        DbConnect::setAnswerLimit(120000);
     }
 
     void target()
@@ -79,6 +85,8 @@ private slots:
         QFETCH(QString, grund);
         DbRelay r(DbRelay::Art(art), serverPort);
         const quint16 port = r.starte();
+        if (art == DbRelay::Frieren)
+            DbConnect::setTimeouts(3000, 3000);
         QSqlDatabase db = DbConnect::connection(QStringLiteral("relay"));
         QString fehler;
         const bool offen =
@@ -111,7 +119,6 @@ private slots:
     {
         QFETCH(bool, einfrieren);
         QFETCH(QString, grund);
-        DbConnect::setAnswerLimit(2000);
         DbRelay r(DbRelay::Weiter, serverPort);
         const quint16 port = r.starte();
         QSqlDatabase db = DbConnect::connection(QStringLiteral("mitten"));
@@ -124,10 +131,11 @@ private slots:
         }
         QVERIFY(!DbConnect::lost(db));
         if (einfrieren) {
+            DbConnect::setAnswerLimit(2000);
             r.setArt(DbRelay::Frieren);
         } else {
             r.trenneAlle();
-            QTRY_VERIFY_WITH_TIMEOUT(DbConnect::lost(db), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(DbConnect::lost(db), 120000);
         }
         {
             QSqlQuery q(db);

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QSqlQuery>
 
+namespace {
+// Long and found nowhere else: a leak of it cannot hide in other text. The
+// embedded engine does not check it.
+const char *const kGeheim = "Pruef-Geheimwort-7c41e9";
+}
+
 class TestFbService : public QObject
 {
     Q_OBJECT
@@ -35,7 +41,12 @@ class TestFbService : public QObject
     }
 
 private slots:
-    void initTestCase() { m_dir = VarnoTest::scratchDir(); }
+    void initTestCase()
+    {
+        m_dir = VarnoTest::scratchDir();
+        SettingsStore::setValue(QStringLiteral("DBPasswort"), QString::fromLatin1(kGeheim));
+        QCOMPARE(SettingsStore::dbPassword(), QString::fromLatin1(kGeheim));
+    }
 
     void serviceName_data()
     {
@@ -92,7 +103,8 @@ private slots:
         FbService::Result b = FbService::backup(QStringLiteral("service_mgr"), db, gbk);
         QVERIFY(!b.ok);
         QVERIFY(!b.error.isEmpty());
-        QVERIFY(!b.error.contains(SettingsStore::dbPassword()) || SettingsStore::dbPassword().size() < 3);
+        QVERIFY2(!b.error.contains(QLatin1String(kGeheim)), qPrintable(b.error));
+        QVERIFY(!b.output.join(QLatin1Char('\n')).contains(QLatin1String(kGeheim)));
     }
 
     void restoreOfGarbageLeavesLiveDatabase()

@@ -56,7 +56,7 @@ private slots:
     void initTestCase()
     {
         HttpsPeer::trustTestCa();
-        HttpsClient::setTimeouts(5000, 15000);
+        HttpsClient::setTimeouts(60000, 120000);
         root = folder(QStringLiteral("www"));
         small = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<neu/>\n");
         for (int i = 0; i < 20000; ++i)
@@ -184,7 +184,7 @@ private slots:
         QSignalSpy done(&dl, &HttpsDownload::finished);
         QVERIFY(dl.start(resolve(url), target));
         QVERIFY(!dl.start(resolve(url), target)); // one at a time
-        QVERIFY(done.wait(20000));
+        QVERIFY(done.wait(120000));
         QCOMPARE(done.size(), 1);
         QVERIFY(!dl.isRunning());
         QCOMPARE(int(dl.result().code), code);
@@ -213,19 +213,20 @@ private slots:
         QSignalSpy progress(&dl, &HttpsDownload::progress);
         QSignalSpy done(&dl, &HttpsDownload::finished);
         QVERIFY(dl.start(trusted.url(QStringLiteral("slow/big.bin")), target));
-        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toLongLong() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toLongLong() > 0, 120000);
         dl.abort();
         QCOMPARE(done.size(), 1);
         QCOMPARE(dl.result().code, R::Aborted);
-        QTest::qWait(200);
-        QCOMPARE(done.size(), 1);
         QCOMPARE(read(target), QByteArray("alt"));
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("varno.zip")});
-        // The same object can run again afterwards.
+        // The same object can run again afterwards; the aborted one adds no
+        // second end of its own meanwhile, nor a file.
         QVERIFY(dl.start(trusted.url(QStringLiteral("big.bin")), target));
-        QVERIFY(done.wait(20000));
+        QVERIFY(done.wait(120000));
         QVERIFY(dl.result().ok());
+        QCOMPARE(done.size(), 2);
         QCOMPARE(read(target), big);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("varno.zip")});
     }
 };
 

@@ -22,7 +22,6 @@
 #include <QToolButton>
 
 namespace {
-const QString kReports = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
 const QString kWettbewerb = QStringLiteral("DM 2030/Halle: Süd");
 
 QString pdfText(const QString &file)
@@ -128,7 +127,7 @@ private slots:
     void init()
     {
         VarnoTest::neuesProgramm();
-        g_Reportordner = kReports;
+        g_Reportordner = VarnoTest::reportsCopy();
         g_Uebungsversion = QStringLiteral("2008");
         g_Company = QStringLiteral("RV Kunstrad/Nord");
         QString err;
@@ -149,7 +148,7 @@ private slots:
         for (const char *name : {"webodeutsch.fr3", "weboenglisch.fr3", "webofranzoesisch.fr3", "meldebogen.fr3",
                                  "wertungsuebersicht.fr3"})
             VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values (?, ?) matching (name)"),
-                            {QString::fromLatin1(name), ReportFile::version(kReports + QString::fromLatin1(name))});
+                            {QString::fromLatin1(name), ReportFile::version(VarnoTest::reportsCopy() + QString::fromLatin1(name))});
         VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, plz, ort, strasse, telefon, mobil, email) "
                                              "values ('Jörn', 'Brakel', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
                                              "'0170 1', 'meldung@example.org')"));

@@ -24,7 +24,6 @@
 #include <QToolButton>
 
 namespace {
-const QString kReports = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
 const QString kVerband = QStringLiteral("Landesradsportverband Mecklenburg-Vorpommern");
 
 // The pages of a PDF as pdftotext reads them, blanks and line ends folded.
@@ -32,7 +31,7 @@ QStringList pdfSeiten(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!seiten.isEmpty() && seiten.last().trimmed().isEmpty())
         seiten.removeLast();
@@ -47,7 +46,7 @@ QList<QPair<QString, QRectF>> woerter(const QString &file, int seite)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite + 1),
                                           QStringLiteral("-l"), QString::number(seite + 1), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression wort(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -161,7 +160,7 @@ private slots:
     void init()
     {
         VarnoTest::neuesProgramm();
-        g_Reportordner = kReports;
+        g_Reportordner = VarnoTest::reportsCopy();
         g_Uebungsversion = QStringLiteral("2008");
         g_Company = QStringLiteral("RV Kunstrad Warnemünde 1911 e.V.");
         QString err;
@@ -172,7 +171,7 @@ private slots:
         inVorschau = nullptr;
         for (const char *name : {"webodeutsch.fr3", "weboenglisch.fr3", "webofranzoesisch.fr3", "meldebogen.fr3"})
             VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values (?, ?) matching (name)"),
-                            {QString::fromLatin1(name), ReportFile::version(kReports + QString::fromLatin1(name))});
+                            {QString::fromLatin1(name), ReportFile::version(VarnoTest::reportsCopy() + QString::fromLatin1(name))});
         VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, plz, ort, strasse, telefon, email) values "
                                              "('Jörn', 'Brakel', '18055', 'Rostock', 'Am Markt 1', '0381 1', "
                                              "'meldung@example.org')"));

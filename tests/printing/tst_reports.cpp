@@ -157,14 +157,15 @@ private slots:
     // carries, so each print job's check passes at once.
     void ausgelieferteVorlagenRegistriert()
     {
-        const QString quelle = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+        const QString quelle = VarnoTest::reportsCopy();
         g_Reportordner = quelle;
         const QMap<QString, QString> t = tabelle();
         const QStringList namen = {"meldebogen.fr3", "trainingsbogen.fr3", "webodeutsch.fr3", "weboenglisch.fr3",
                                    "webofranzoesisch.fr3", "wertungsuebersicht.fr3"};
         QCOMPARE(t.keys(), namen);
         for (const QString &n : namen) {
-            QCOMPARE(t.value(n), ReportFile::version(quelle + n));
+            QCOMPARE(t.value(n), VarnoTest::templateVersion(quelle + n));
+            QVERIFY(!t.value(n).contains(QLatin1String("..")));
             QString ordner;
             QVERIFY2(DMVarnoIB->ReportOK(n, ordner), qPrintable(n));
             QCOMPARE(ordner, quelle);

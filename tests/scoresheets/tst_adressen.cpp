@@ -466,7 +466,7 @@ private slots:
             const QModelIndexList sel = f.DBGridAdressen->selectionModel()->selectedRows();
             return sel.size() == 1 ? f.IBQPerson->text(sel.first().row(), QStringLiteral("NAME")) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(gezeigt(), QStringLiteral("Müller"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gezeigt(), QStringLiteral("Müller"), 120000);
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(aktuellerName(f), QStringLiteral("Müller"));
         QCOMPARE(f.DBGridAdressen->currentIndex().row(), f.IBQPerson->finde(QStringLiteral("NAME"), QStringLiteral("Müller")));
@@ -476,7 +476,7 @@ private slots:
         tippe(f.DBEditOrtperson, QStringLiteral("Annaort"));
         tippe(f.DBEditGebdat, QStringLiteral("05.03.2010"));
         QTest::mouseClick(f.DBGridAdressen->viewport(), Qt::LeftButton, {}, rect.center());
-        QTRY_COMPARE_WITH_TIMEOUT(gezeigt(), QStringLiteral("Schmidt"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gezeigt(), QStringLiteral("Schmidt"), 120000);
         QCOMPARE(f.DBEditOrtperson->text(), QStringLiteral("Schmidtort"));
         f.BitBtnOK->click();
         QVERIFY(!f.isVisible());

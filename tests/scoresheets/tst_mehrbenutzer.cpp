@@ -72,19 +72,6 @@ class TestMehrbenutzer : public QObject
         return out.join(QLatin1Char(' '));
     }
 
-    // Sum of the points of the stored rows, as the program stores it.
-    QString summe(const QString &webo)
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("select u.punkte from webo_uebung w join uebung u on u.uebung_id=w.uebung_id where w.webo_id=?"));
-        q.addBindValue(DbBind::key(webo));
-        q.exec();
-        double s = 0;
-        while (q.next())
-            s = Uebungsliste::punkteSumme(s, Uebungsliste::punkteWert(q.value(0).toString()));
-        return Uebungsliste::punkteText(s);
-    }
-
     void anders(const QString &sql, const QVariantList &p = {}) { VarnoTest::exec(andere, sql, p); }
 
 private slots:
@@ -222,18 +209,20 @@ private slots:
         QTest::addColumn<QString>("anderer"); // what the other user does
         QTest::addColumn<QString>("liste");   // stored list afterwards
         QTest::addColumn<int>("meldungen");
+        QTest::addColumn<QString>("summe"); // of the stored list: 1001a 0,9, 1002a 1,0, 1003a 1,8, 1004a 3,5
 
-        QTest::newRow("other adds behind the first") << "einfuegen" << "1001a:1 1004a:2 1002a:3 1003a:4" << 0;
-        QTest::newRow("other deletes the first") << "loeschen" << "1003a:1 1004a:2" << 0;
-        QTest::newRow("other deletes all") << "alle" << "1004a:1" << 0;
-        QTest::newRow("other renumbers with a gap") << "luecke" << "1001a:1 1004a:2 1003a:4" << 0;
-        QTest::newRow("other deletes the sheet") << "bogen" << "" << 2;
+        QTest::newRow("other adds behind the first") << "einfuegen" << "1001a:1 1004a:2 1002a:3 1003a:4" << 0 << "7,20";
+        QTest::newRow("other deletes the first") << "loeschen" << "1003a:1 1004a:2" << 0 << "5,30";
+        QTest::newRow("other deletes all") << "alle" << "1004a:1" << 0 << "3,50";
+        QTest::newRow("other renumbers with a gap") << "luecke" << "1001a:1 1004a:2 1003a:4" << 0 << "6,20";
+        QTest::newRow("other deletes the sheet") << "bogen" << "" << 2 << "0,00";
     }
     void exerciseInserts()
     {
         QFETCH(QString, anderer);
         QFETCH(QString, liste);
         QFETCH(int, meldungen);
+        QFETCH(QString, summe);
         static int n = 0;
         const QString id = bogen(QStringLiteral("Übungen %1").arg(++n), {QStringLiteral("1001a"), QStringLiteral("1003a")});
 
@@ -271,13 +260,13 @@ private slots:
         QCOMPARE(gespeichert(db(), id), liste);
         // The dialog shows the stored list and its total.
         QCOMPARE(f.IBQUebungVorhanden->rowCount(), liste.isEmpty() ? 0 : int(liste.count(QLatin1Char(' ')) + 1));
-        QCOMPARE(f.EAufgestellt->text(), summe(id));
+        QCOMPARE(f.EAufgestellt->text(), summe);
         QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
         QCOMPARE(messages.size(), meldungen);
         if (meldungen == 0) {
             QVERIFY(!f.isVisible());
             QCOMPARE(wert(db(), QStringLiteral("select aufgestellt from wertungsbogen where webo_id=?"), {DbBind::key(id)}).toString(),
-                     summe(id));
+                     summe);
         } else {
             QVERIFY2(messages.first().contains(QStringLiteral("gelöscht")), qPrintable(messages.first()));
             QCOMPARE(wert(db(), QStringLiteral("select count(*) from webo_uebung where webo_id=?"), {DbBind::key(id)}).toInt(), 0);

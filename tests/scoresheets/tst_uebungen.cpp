@@ -835,8 +835,7 @@ private slots:
         QVERIFY(!(f->windowFlags() & Qt::WindowCloseButtonHint));
     }
 
-    // The real rule check judges these sheets; until it is built the
-    // placeholder passes everything and the test waits.
+    // Sheets the rule check refuses: OK keeps the editor open on the exercise at fault.
     void closingRuleCheck_data()
     {
         QTest::addColumn<QStringList>("uebungen");
@@ -859,8 +858,8 @@ private slots:
             probe.JahrPC = 2025;
             probe.MonatPC = 1;
             probe.TagPC = 1;
-            if (probe.WeboChecken(disziId(singles())))
-                QSKIP("the rule check passes every sheet (not built yet)");
+            // The sheet itself breaks the rules, before the editor is opened.
+            QVERIFY2(!probe.WeboChecken(disziId(singles())), "the rule check passed a sheet that breaks the rules");
         }
         auto f = oeffne(webo);
         waehleBogen(*f, QStringLiteral("1002a"));

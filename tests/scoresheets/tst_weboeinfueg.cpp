@@ -18,6 +18,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -132,6 +134,11 @@ private slots:
             return int(mrOk);
         };
         dm = new TDMVarnoIB;
+        if (VarnoTest::withoutMediaBackEnd() || VarnoTest::withoutAudioOutput())
+            return;
+        QString fehler;
+        QVERIFY2(VarnoTest::startAudioOutput(&fehler), qPrintable(fehler));
+        QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
     }
 
     void init()
@@ -677,6 +684,49 @@ private slots:
         }), int(mrOk));
         QCOMPARE(column(id, QStringLiteral("musik")).toByteArray(), alt);
         QCOMPARE(column(id, QStringLiteral("musiktitel")).toString(), QStringLiteral("alt.wav"));
+    }
+
+    // Play sends the sheet's music to the sound output; the sheet stays as it was.
+    void musicPlays()
+    {
+        const QString id = sheet(QStringLiteral("Mit Klang"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const QByteArray musik = VarnoTest::wavTone(4000);
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set musik=?, musiktitel='walzer.wav' where webo_id=?"),
+                        {musik, DbBind::key(id)});
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            QVERIFY(f.SBMusik->isEnabled());
+            QTest::mouseClick(f.SBMusik, Qt::LeftButton);
+            QCOMPARE(messages, QStringList());
+            auto *player = f.findChild<QMediaPlayer *>();
+            QVERIFY(player);
+            QFile gespielt(player->source().toLocalFile());
+            QVERIFY2(gespielt.open(QIODevice::ReadOnly), qPrintable(player->source().toString()));
+            QCOMPARE(gespielt.readAll(), musik);
+            // Playing, and the sound output takes the samples: the position moves on.
+            QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 120000);
+            QCOMPARE(player->error(), QMediaPlayer::NoError);
+            QCOMPARE(player->duration(), 4000);
+        }), int(mrOk));
+        QCOMPARE(column(id, QStringLiteral("musik")).toByteArray(), musik);
+    }
+
+    // Without a sound output play only says so.
+    void musicWithoutSoundOutput()
+    {
+        if (!VarnoTest::withoutAudioOutput()) {
+            QVERIFY(VarnoTest::runWithoutAudioOutput("musicWithoutSoundOutput"));
+            return;
+        }
+        QVERIFY(QMediaDevices::audioOutputs().isEmpty());
+        const QString id = sheet(QStringLiteral("Stumm"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set musik=?, musiktitel='walzer.wav' where webo_id=?"),
+                        {VarnoTest::wavTone(500), DbBind::key(id)});
+        QCOMPARE(run(QStringLiteral("Ändern"), id, [&](TFormWeboEinfueg &f) {
+            QTest::mouseClick(f.SBMusik, Qt::LeftButton);
+            QCOMPARE(messages, QStringList{QStringLiteral("Sound Abspielen - Meldung|Keine Soundkarte aktiv!")});
+            QVERIFY(!f.findChild<QMediaPlayer *>());
+        }), int(mrOk));
     }
 
     // Without any GStreamer plugin the editor opens, play only says why, and

@@ -49,14 +49,19 @@ void HauptfensterTest::neueInstallation()
     SettingsStore::setGroupValue(QStringLiteral("Endpunkte"), QStringLiteral("EchoHost"), QStringLiteral("127.0.0.1"));
 }
 
-void HauptfensterTest::verbinde()
+bool HauptfensterTest::verbinde()
 {
     neueInstallation();
     g_Ordner = ordner;
     g_Datenbank = ordner + QStringLiteral("varno.gdb");
     g_DBModus = QStringLiteral("0");
     dm = std::make_unique<TDMVarnoIB>();
-    QVERIFY(dm->VerbindeVarno());
+    QString fehler;
+    if (!dm->VerbindeVarno(&fehler)) {
+        qWarning("not connected: %s", qPrintable(fehler));
+        return false;
+    }
+    return true;
 }
 
 void HauptfensterTest::starteFenster()
@@ -67,15 +72,19 @@ void HauptfensterTest::starteFenster()
     w->Parameter.clear();
 }
 
-void HauptfensterTest::starte()
+bool HauptfensterTest::starte()
 {
     starteFenster();
     w->FormActivate();
-    QVERIFY(!seams.endRequested());
+    if (seams.endRequested()) {
+        qWarning("the activation ended the program");
+        return false;
+    }
     seams.calls.clear();
     dialoge.clear();
     fenster.clear();
     meldungen.clear();
+    return true;
 }
 
 void HauptfensterTest::raeumeAuf()

@@ -41,12 +41,14 @@ protected:
     void beantworteDialoge();
     // A program folder with database and programs, the settings pointing at it.
     void neueInstallation();
-    // A new installation, the data module connected to its database.
-    void verbinde();
+    // A new installation, the data module connected to its database; false
+    // (with the reason logged) when it did not connect.
+    [[nodiscard]] bool verbinde();
     // A new window without start parameters; a data module first when there is none.
     void starteFenster();
-    // A new window, activated and running; the records start empty.
-    void starte();
+    // A new window, activated and running; the records start empty. False
+    // when the activation ended the program.
+    [[nodiscard]] bool starte();
     // Window, data module and seams gone.
     void raeumeAuf();
 

@@ -9,7 +9,14 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <cmath>
+#include <csignal>
 
 namespace {
 QTemporaryDir *g_dir = nullptr;
@@ -67,7 +74,22 @@ void VarnoTest::initEnvironment()
     qputenv("FIREBIRD", VARNO_BUILD_DIR "/firebird");
     qputenv("VARNO_REGISTRY", (g_dir->path() + QStringLiteral("/Varno.ini")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (g_dir->path() + QStringLiteral("/config")).toLocal8Bit());
+    // Temporary files of the program and of the tools it starts stay here too.
+    const QString tmp = g_dir->path() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    // Runtime files (locks, sockets) stay in this process's folder, not in a shared /tmp one.
+    const QString rt = g_dir->path() + QStringLiteral("/runtime");
+    QDir().mkpath(rt);
+    QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", rt.toLocal8Bit());
+    // Caches (the GStreamer registry among them) stay out of $HOME too.
+    qputenv("XDG_CACHE_HOME", (g_dir->path() + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (g_dir->path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("VARNO_NUR_LOOPBACK", "1");
+    // Sound goes to this process's own daemon, if it starts one (startAudioOutput);
+    // none elsewhere, and no daemon is spawned on demand.
+    qputenv("PULSE_SERVER", ("unix:" + g_dir->path() + QStringLiteral("/pulse/native")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::atexit([] { delete g_dir; });
@@ -97,15 +119,9 @@ bool VarnoTest::withoutMediaBackEnd()
     return qEnvironmentVariableIsSet("VARNO_TEST_OHNE_GSTREAMER");
 }
 
-bool VarnoTest::runWithoutMediaBackEnd(const char *testFunction)
+// Runs one test function of this program in a child with this environment.
+static bool runChild(const char *testFunction, const QProcessEnvironment &env)
 {
-    const QString leer = g_dir->path() + QStringLiteral("/gst-leer");
-    QDir().mkpath(leer);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VARNO_TEST_OHNE_GSTREAMER"), QStringLiteral("1"));
-    env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), leer);
-    env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), leer);
-    env.insert(QStringLiteral("GST_REGISTRY_1_0"), g_dir->path() + QStringLiteral("/gst-registry.bin"));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -117,6 +133,112 @@ bool VarnoTest::runWithoutMediaBackEnd(const char *testFunction)
         return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool VarnoTest::runWithoutMediaBackEnd(const char *testFunction)
+{
+    const QString leer = g_dir->path() + QStringLiteral("/gst-leer");
+    QDir().mkpath(leer);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VARNO_TEST_OHNE_GSTREAMER"), QStringLiteral("1"));
+    env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), leer);
+    env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), leer);
+    env.insert(QStringLiteral("GST_REGISTRY_1_0"), g_dir->path() + QStringLiteral("/gst-registry.bin"));
+    return runChild(testFunction, env);
+}
+
+bool VarnoTest::withoutAudioOutput()
+{
+    return qEnvironmentVariableIsSet("VARNO_TEST_OHNE_AUDIO");
+}
+
+bool VarnoTest::runWithoutAudioOutput(const char *testFunction)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VARNO_TEST_OHNE_AUDIO"), QStringLiteral("1"));
+    return runChild(testFunction, env);
+}
+
+bool VarnoTest::startAudioOutput(QString *error)
+{
+    const auto fehler = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QString dir = g_dir->path() + QStringLiteral("/pulse");
+    const QString socket = dir + QStringLiteral("/native");
+    if (qEnvironmentVariable("PULSE_SERVER") != QStringLiteral("unix:") + socket)
+        return fehler(QStringLiteral("PULSE_SERVER was changed: ") + qEnvironmentVariable("PULSE_SERVER"));
+    for (const char *sub : {"/home", "/runtime"}) {
+        QDir().mkpath(dir + QLatin1String(sub));
+        QFile::setPermissions(dir + QLatin1String(sub), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Lives as long as this process: the kernel ends it when the test dies.
+    static QProcess *daemon = nullptr;
+    if (daemon)
+        return fehler(QStringLiteral("the sound output was started before"));
+    daemon = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/runtime"));
+    env.remove(QStringLiteral("PULSE_SERVER"));
+    daemon->setProcessEnvironment(env);
+    daemon->setProcessChannelMode(QProcess::MergedChannels);
+    daemon->start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), QStringLiteral("pulseaudio"),
+                   QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
+                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                   QStringLiteral("--log-target=stderr"),
+                   QStringLiteral("--load=module-null-sink sink_name=varno_test"),
+                   QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+    if (!daemon->waitForStarted(60000))
+        return fehler(QStringLiteral("pulseaudio does not start: ") + daemon->errorString());
+    std::atexit([] {
+        if (daemon->state() != QProcess::NotRunning)
+            ::kill(pid_t(daemon->processId()), SIGTERM);
+    });
+    // Ready when its socket takes a connection; a busy machine may take long.
+    QLocalSocket probe;
+    QDeadlineTimer frist(120000);
+    while (!frist.hasExpired()) {
+        if (daemon->state() == QProcess::NotRunning)
+            return fehler(QStringLiteral("pulseaudio ended: ") + QString::fromLocal8Bit(daemon->readAll()));
+        if (QFile::exists(socket)) {
+            probe.connectToServer(socket);
+            if (probe.waitForConnected(5000)) {
+                probe.disconnectFromServer();
+                return true;
+            }
+        }
+        daemon->waitForFinished(100);
+    }
+    return fehler(QStringLiteral("pulseaudio did not listen on ") + socket + QStringLiteral(": ")
+                  + QString::fromLocal8Bit(daemon->readAll()));
+}
+
+QByteArray VarnoTest::wavTone(int milliseconds)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * quint32(milliseconds) / 1000;
+    QByteArray pcm;
+    pcm.reserve(int(samples * 2));
+    for (quint32 i = 0; i < samples; ++i) {
+        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        pcm.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+    }
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + pcm.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(pcm.size());
+    out.writeRawData(pcm.constData(), int(pcm.size()));
+    return wav;
 }
 
 bool VarnoTest::createMainDatabase(const QString &path, QString *error)
@@ -149,6 +271,34 @@ QString VarnoTest::makeProgramFolder(bool withDatabase, bool withPrograms)
     SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("0"));
     SettingsStore::setValue(QStringLiteral("Reports"), dir + QStringLiteral("reports/"));
     return dir;
+}
+
+QString VarnoTest::reportsCopy()
+{
+    const QString ziel = g_dir->path() + QStringLiteral("/reports-kopie/");
+    if (!QDir(ziel).exists()) {
+        QDir().mkpath(ziel);
+        const QDir quelle(QStringLiteral(VARNO_SOURCE_DIR "/reports"));
+        for (const QString &n : quelle.entryList(QDir::Files))
+            if (!QFile::copy(quelle.filePath(n), ziel + n))
+                qFatal("cannot copy %s", qPrintable(n));
+    }
+    return ziel;
+}
+
+QString VarnoTest::templateVersion(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression report(QStringLiteral("<Report\\b[^>]*>"));
+    const QString tag = report.match(QString::fromUtf8(f.readAll())).captured(0);
+    QStringList teile;
+    for (const char *n : {"VersionMajor", "VersionMinor", "VersionRelease", "VersionBuild"}) {
+        const QRegularExpression wert(QStringLiteral("\\b%1=\"(\\d+)\"").arg(QLatin1String(n)));
+        teile << wert.match(tag).captured(1);
+    }
+    return teile.join(QLatin1Char('.'));
 }
 
 QSqlDatabase VarnoTest::openEmbedded(const QString &path, const QString &connection)

@@ -32,6 +32,12 @@ QString makeProgramFolder(bool withDatabase = true, bool withPrograms = true);
 // program folder with its own local database (not yet connected).
 void neuesProgramm();
 
+// A copy of the shipped report templates in this process's folder (ends in
+// "/"): what the program writes there never reaches the source tree.
+QString reportsCopy();
+// The version a template file carries in its Report element, read here.
+QString templateVersion(const QString &path);
+
 // Opens a named connection to an embedded database file.
 QSqlDatabase openEmbedded(const QString &path, const QString &connection);
 
@@ -43,6 +49,19 @@ bool withoutMediaBackEnd();
 // Runs one test function of this test program again in a process of its own
 // whose GStreamer finds no plugins at all; true when it passed.
 bool runWithoutMediaBackEnd(const char *testFunction);
+
+// A sound output of this process's own: a PulseAudio daemon with one null sink,
+// reached through the PULSE_SERVER every test process is given (no daemon
+// there unless started). Call before anything asks for audio devices.
+// Returns false with the daemon's words on failure.
+bool startAudioOutput(QString *error = nullptr);
+// This process is a run without a sound output (see runWithoutAudioOutput).
+bool withoutAudioOutput();
+// Runs one test function of this test program again in a process of its own
+// that starts no sound output; true when it passed.
+bool runWithoutAudioOutput(const char *testFunction);
+// A playable WAV: mono 16-bit PCM at 8 kHz, a tone of this many milliseconds.
+QByteArray wavTone(int milliseconds);
 
 // Runs one statement, failing the test on an error.
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
