@@ -23,7 +23,7 @@
 TFormDatenbank *FormDatenbank = nullptr;
 
 TFormDatenbank::TFormDatenbank(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormDatenbank"));
     setWindowTitle(QStringLiteral("Varno-Datenbank"));
@@ -100,7 +100,7 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 int TFormDatenbank::ShowModal()
 {
     FormDatenbank = this;
-    const int r = Seams::get().showModal(this);
+    const int r = VarnoFormular::ShowModal();
     FormDatenbank = nullptr;
     return r;
 }
@@ -109,15 +109,6 @@ void TFormDatenbank::ZeigeGrund(const QString &grund)
 {
     LGrund->setText(grund);
     LGrund->setVisible(!grund.isEmpty());
-}
-
-void TFormDatenbank::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormDatenbank::FormActivate()

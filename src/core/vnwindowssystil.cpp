@@ -1,7 +1,6 @@
 #include "vnwindowssystil.h"
 
 #include "platform/fensterstil.h"
-#include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
@@ -19,7 +18,7 @@
 // --- dialog ---
 
 TFormWindowsStil::TFormWindowsStil(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormWindowsStil"));
     setWindowTitle(QStringLiteral("Windows-Stil"));
@@ -46,20 +45,6 @@ TFormWindowsStil::TFormWindowsStil(QWidget *owner)
     layout->addWidget(StAktuell);
     layout->addWidget(LBStil, 1);
     layout->addLayout(knoepfe);
-}
-
-int TFormWindowsStil::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormWindowsStil::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TFormWindowsStil::FormActivate()

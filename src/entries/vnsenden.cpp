@@ -82,7 +82,7 @@ QToolButton *neuerSpeedButton(QWidget *parent, const char *name)
 // --- MailSendenBasis ---
 
 MailSendenBasis::MailSendenBasis(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQMailAdresse(new VarnoListe(this))
     , IBQOptionen(new VarnoListe(this))
     , IBQAbsender(new VarnoListe(this))
@@ -142,11 +142,6 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
     connect(BitBtnOK, &QPushButton::clicked, this, &MailSendenBasis::BitBtnOKClick);
 }
 
-int MailSendenBasis::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 void MailSendenBasis::FuegeDateiZeileHinzu(QLabel *label, QLineEdit *edit, QToolButton *button)
 {
     label->setBuddy(edit);
@@ -162,15 +157,6 @@ void MailSendenBasis::FuegeZeileHinzu(QWidget *w)
 {
     m_raster->addWidget(w, m_zeile, 1);
     ++m_zeile;
-}
-
-void MailSendenBasis::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 bool MailSendenBasis::eventFilter(QObject *watched, QEvent *event)

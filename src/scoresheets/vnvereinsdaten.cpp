@@ -88,7 +88,7 @@ bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fe
 }
 
 TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQLV(new VarnoListe(this))
     , IBQMeldeAdressen(new VarnoListe(this))
 {
@@ -184,20 +184,6 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
         IBQAllgemein.personId = DBLookupComboBoxVerantwortlich->keyValue();
         m_geaendert = true;
     });
-}
-
-int TFormVereinsdaten::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormVereinsdaten::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
-    FormActivate();
 }
 
 void TFormVereinsdaten::Meldung(const QString &text)
@@ -378,7 +364,7 @@ void TFormVereinsdaten::SBVereinAendernClick()
 }
 
 TFormVereinsname::TFormVereinsname(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormVereinsname"));
     setWindowTitle(QStringLiteral("Varno 5   -   Verein"));
