@@ -434,13 +434,13 @@ void TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick()
     SetzeSchalter();
 }
 
-bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernahme::Leser &leser)
+bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, MeldungsUebernahme::Leser &leser)
 {
     const int row = DBGridWertungsbogen->zeile();
     if (row < 0)
         return false;
     const MeldeStarter s = Starter(row);
-    Uebernahme::Quelle quelle;
+    MeldungsUebernahme::Quelle quelle;
     QString fehler;
     if (!leser.LeseStarter(lauf, s, &quelle, &fehler)) {
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
@@ -487,7 +487,7 @@ int TFormMeldungUeberpruefen::Uebernehmen(const QList<int> &zeilen)
     for (int r : zeilen)
         z << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
     // Making a row current shows its athletes.
-    Uebernahme::Leser leser(mel());
+    MeldungsUebernahme::Leser leser(mel());
     return UebernahmeLauf(this, DBGridWertungsbogen, std::move(z), haupt(), DbBind::parseDate(GueltigDatum),
                           [this, &leser](StarterUebernahme &lauf) { return StarterEinlesen(lauf, leser); });
 }

@@ -1,8 +1,8 @@
-#include "vndatenbank.h"
+#include "vudatenbank.h"
 
 #include "updateglobals.h"
 #include "varnoupdatedatmod.h"
-#include "vnfehler.h"
+#include "vufehler.h"
 
 #include "platform/knopfzeile.h"
 #include "platform/modalresult.h"
