@@ -1,7 +1,7 @@
 #include "vndatenbank.h"
 
 #include "platform/seams.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
@@ -156,9 +156,9 @@ void TFormDatenbank::SBDateiClick()
 bool TFormDatenbank::BitBtnOKClick()
 {
     const QString modus = QString::number(qMax(0, RGDB->itemIndex()));
-    const bool ok = SettingsStore::setValue(QStringLiteral("Datenbank"), EditDatenbank->text())
-                    && SettingsStore::setValue(QStringLiteral("IP-Adresse"), EditIPAdresse->text())
-                    && SettingsStore::setValue(QStringLiteral("DBModus"), modus);
+    const bool ok = Einstellungen::Datenbank.schreiben(EditDatenbank->text())
+                    && Einstellungen::IPAdresse.schreiben(EditIPAdresse->text())
+                    && Einstellungen::DBModus.schreiben(modus);
     if (!ok) {
         TFormFehler::Zeige(this, QStringLiteral("Datenbank-Meldung"),
                            QStringLiteral("Die Einstellungen konnten NICHT gespeichert werden!!!"));

@@ -1,7 +1,7 @@
 #include "vnwindowssystil.h"
 
 #include "platform/fensterstil.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
@@ -49,7 +49,7 @@ TFormWindowsStil::TFormWindowsStil(QWidget *owner)
 
 void TFormWindowsStil::FormActivate()
 {
-    Stil = SettingsStore::value(QStringLiteral("Stil"));
+    Stil = Einstellungen::Stil.lesen();
     const QString aktiv = Fensterstil::Aktiv();
     StAktuell->setText(QStringLiteral("Aktueller Windows-Stil: ") + aktiv);
     LBStil->clear();
@@ -73,7 +73,7 @@ void TFormWindowsStil::SetzeStil()
         return;
     Fensterstil::Anwenden(name);
     // Not writable: the style holds for this run only.
-    SettingsStore::setValue(QStringLiteral("Stil"), name);
+    Einstellungen::Stil.schreiben(name);
 }
 
 void TFormWindowsStil::BitBtnOKClick()

@@ -7,7 +7,7 @@
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -394,7 +394,7 @@ void TFormVereinsname::BitBtnOKClick()
     const QString name = EVereinsname->text().trimmed();
     if (name.isEmpty())
         return;
-    if (!SettingsStore::setValue(QStringLiteral("Verein"), name)) {
+    if (!Einstellungen::Verein.schreiben(name)) {
         TFormFehler::Zeige(this, QStringLiteral("Verein   ---   Meldung"),
                            QStringLiteral("Der Vereinsname kann NICHT gespeichert werden!!!"));
         return;
@@ -412,7 +412,7 @@ bool TFormVereinsname::Frage(QWidget *owner)
 
 void TFormVereinsname::BeimStart()
 {
-    g_Company = SettingsStore::value(QStringLiteral("Verein")).trimmed();
+    g_Company = Einstellungen::Verein.lesen().trimmed();
     if (g_Company.isEmpty())
         Frage(nullptr);
 }

@@ -3,7 +3,7 @@
 #include "varnoupdatedatmod.h"
 
 #include "platform/modalresult.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -86,7 +86,7 @@ TFormInfo::TFormInfo(QWidget *owner)
 
 void TFormInfo::FormActivate()
 {
-    QString ordner = SettingsStore::value(QStringLiteral("Ordner"));
+    QString ordner = Einstellungen::Ordner.lesen();
     if (ordner.endsWith(QLatin1Char('/')))
         ordner.chop(1);
     LInstallationsordner->setText(QStringLiteral("Installationsordner: ") + ordner.toLower());

@@ -8,7 +8,7 @@
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/radiogroup.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -143,9 +143,9 @@ void TFormDatenbank::SBDateiClick()
 
 void TFormDatenbank::BitBtnOKClick()
 {
-    SettingsStore::setValue(QStringLiteral("Datenbank"), EditDatenbank->text());
-    SettingsStore::setValue(QStringLiteral("IP-Adresse"), EditIPAdresse->text());
-    SettingsStore::setValue(QStringLiteral("DBModus"), QString::number(qMax(0, ItemIndex())));
+    Einstellungen::Datenbank.schreiben(EditDatenbank->text());
+    Einstellungen::IPAdresse.schreiben(EditIPAdresse->text());
+    Einstellungen::DBModus.schreiben(QString::number(qMax(0, ItemIndex())));
     TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), QStringLiteral("Starten sie Varno-Update neu !!!"),
                        true);
     done(mrOk);
