@@ -118,7 +118,7 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
 
     QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
                                                  QStringLiteral("&Senden"), FormTeile::Anordnung::Rechts,
-                                                 [this] { BitBtnHilfeClick(); });
+                                                 [this] { Hilfe(); });
     for (QPushButton *b : {BitBtnOK, BitBtnAbbrechen, BitBtnHilfe})
         b->setAutoDefault(false);
 
@@ -229,11 +229,6 @@ void MailSendenBasis::OeffneBeiDoppelklick(QLineEdit *edit)
 {
     m_doppelklick.append(edit);
     edit->installEventFilter(this);
-}
-
-void MailSendenBasis::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
 }
 
 void MailSendenBasis::BitBtnOKClick()

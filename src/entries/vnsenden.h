@@ -79,7 +79,6 @@ protected:
 
     void FormActivate() override;
     void BitBtnOKClick();
-    void BitBtnHilfeClick();
 
 private:
     QGridLayout *m_raster;

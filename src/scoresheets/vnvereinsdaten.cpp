@@ -134,7 +134,7 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
 
     QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
                                                  QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
-                                                 [this] { BitBtnHilfeClick(); });
+                                                 [this] { Hilfe(); });
     for (QPushButton *b : {BitBtnOK, BitBtnAbbrechen, BitBtnHilfe})
         b->setAutoDefault(false);
 
@@ -322,11 +322,6 @@ void TFormVereinsdaten::BitBtnOKClick()
     done(mrOk);
 }
 
-void TFormVereinsdaten::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-}
-
 void TFormVereinsdaten::DBLookupComboBoxLVDropDown()
 {
     m_abbrechenIstCancel = false;
@@ -407,7 +402,7 @@ bool TFormVereinsname::Frage(QWidget *owner)
 {
     TFormVereinsname f(owner);
     f.EVereinsname->setText(g_Company);
-    return Seams::get().showModal(&f) == mrOk;
+    return f.ShowModal() == mrOk;
 }
 
 void TFormVereinsname::BeimStart()

@@ -63,7 +63,6 @@ public:
     void SBBildEinfuegenClick();
     void SBBildLoeschenClick();
     void BitBtnOKClick();
-    void BitBtnHilfeClick();
     void DBLookupComboBoxLVDropDown();
     void DBLookupComboBoxLVCloseUp();
     void DBLookupComboBoxVerantwortlichDropDown();
