@@ -5,6 +5,7 @@
 #include "platform/fileversion.h"
 #include "platform/icons.h"
 #include "platform/seams.h"
+#include "platform/einstellungen.h"
 #include "platform/settingsstore.h"
 #include "varnoapp.h"
 #include "core/varnodatmodib.h"
@@ -127,52 +128,49 @@ bool LeseInstallation(const QString &programmOrdner, QString *dbSoftInstall)
         if (!probe.isWritable())
             return false;
     }
-    const auto lese = [](const char *name) { return SettingsStore::value(QString::fromLatin1(name)).trimmed(); };
-    const auto schreibe = [](const char *name, const QString &v) { SettingsStore::setValue(QString::fromLatin1(name), v); };
-
-    const QString stil = lese("Stil");
+    const QString stil = Einstellungen::Stil.lesen().trimmed();
     if (stil.isEmpty()) {
-        schreibe("Stil", kStandardStil);
+        Einstellungen::Stil.schreiben(kStandardStil);
         SetzeStil(kStandardStil);
     } else {
         SetzeStil(stil);
     }
 
-    QString ordner = SettingsStore::value(QStringLiteral("Ordner"));
+    QString ordner = Einstellungen::Ordner.lesen();
     if (!ordner.isEmpty()) {
         g_Ordner = OhneSchlussTrenner(ordner) + QLatin1Char('/');
     } else {
         g_Ordner = OhneSchlussTrenner(programmOrdner) + QLatin1Char('/');
     }
-    schreibe("Ordner", g_Ordner);
+    Einstellungen::Ordner.schreiben(g_Ordner);
 
-    g_Reportordner = SettingsStore::value(QStringLiteral("Reports"));
+    g_Reportordner = Einstellungen::Reports.lesen();
     if (g_Reportordner.isEmpty()) {
         g_Reportordner = g_Ordner + QStringLiteral("reports/");
-        schreibe("Reports", g_Reportordner);
+        Einstellungen::Reports.schreiben(g_Reportordner);
     }
 
-    QString install = lese("DBSoftInstall");
+    QString install = Einstellungen::DBSoftInstall.lesen().trimmed();
     if (install.isEmpty()) {
         install = QStringLiteral("nein");
-        schreibe("DBSoftInstall", install);
+        Einstellungen::DBSoftInstall.schreiben(install);
     }
     if (dbSoftInstall)
         *dbSoftInstall = install;
 
-    g_DBModus = lese("DBModus");
+    g_DBModus = Einstellungen::DBModus.lesen().trimmed();
     if (g_DBModus.isEmpty()) {
         g_DBModus = QStringLiteral("0");
-        schreibe("DBModus", g_DBModus);
+        Einstellungen::DBModus.schreiben(g_DBModus);
     }
 
-    g_Datenbank = SettingsStore::value(QStringLiteral("Datenbank"));
+    g_Datenbank = Einstellungen::Datenbank.lesen();
     if (g_Datenbank.isEmpty()) {
         g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        schreibe("Datenbank", g_Datenbank);
+        Einstellungen::Datenbank.schreiben(g_Datenbank);
     }
 
-    g_IPAdresse = SettingsStore::value(QStringLiteral("IP-Adresse"));
+    g_IPAdresse = Einstellungen::IPAdresse.lesen();
     return true;
 }
 
@@ -668,7 +666,7 @@ void TFormVarno50::FormCreate()
     LeseInstallation(QCoreApplication::applicationDirPath() + QLatin1Char('/'), &DBSoftInstall);
 
     // The club name of the installation is a setting of its own.
-    g_Company = SettingsStore::value(QStringLiteral("Verein")).trimmed();
+    g_Company = Einstellungen::Verein.lesen().trimmed();
 
     // The program block has checked this already; a window made on its own checks here.
     const QString platform = QGuiApplication::platformName();

@@ -6,7 +6,7 @@
 #include "platform/screenfit.h"
 #include "platform/seams.h"
 #include "varno.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 #include "scoresheets/vnvereinsdaten.h"
 #include "core/varnodatmodib.h"
 #include "core/vnwindowssystil.h"
@@ -62,7 +62,7 @@ int VarnoApp::run(int argc, char *argv[])
         // The window may refuse to start (a second instance).
         if (!Seams::get().endRequested()) {
             // The stored window style; an unknown name keeps the current one.
-            const QString stil = SettingsStore::value(QStringLiteral("Stil")).trimmed();
+            const QString stil = Einstellungen::Stil.lesen().trimmed();
             Fensterstil::Anwenden(stil.isEmpty() ? QString::fromLatin1(Fensterstil::Standard) : stil);
             w.show();
             rc = app.exec();

@@ -1,7 +1,6 @@
 #include "info.h"
 
 #include "platform/fbservice.h"
-#include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 
@@ -33,7 +32,7 @@ QString HoleIPAdressen()
 }
 
 TAboutBox::TAboutBox(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info"));
@@ -80,20 +79,6 @@ TAboutBox::TAboutBox(QWidget *owner)
     BitBtnAbbrechen->setDefault(true);
     BitBtnAbbrechen->setGeometry(228, 376, 80, 27);
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrOk); });
-}
-
-int TAboutBox::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TAboutBox::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TAboutBox::FormActivate()

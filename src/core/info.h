@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 #include <QString>
 
 class QFrame;
@@ -11,7 +11,7 @@ QString HoleComputername();
 QString HoleIPAdressen();
 
 // The about box: program version and a page of system information.
-class TAboutBox : public QDialog
+class TAboutBox : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -34,12 +34,9 @@ public:
     QLabel *LServerClientMapping;
     QPushButton *BitBtnAbbrechen;
 
-    int ShowModal();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
-    bool m_activated = false;
+    void FormActivate() override;
 };

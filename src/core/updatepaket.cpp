@@ -1,7 +1,7 @@
 #include "updatepaket.h"
 
 #include "platform/codepage.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,11 +114,9 @@ bool LeseVersionsXml(const QString &datei, Versionsangaben &angaben)
 
 QString UpdateSchluessel()
 {
-    // The maker's public signing key (its secret half never leaves the maker);
-    // an installation may name another one.
-    const QString schluessel =
-        SettingsStore::groupValue(QStringLiteral("Endpunkte"), QStringLiteral("UpdateSchluessel")).trimmed();
-    return schluessel.isEmpty() ? QStringLiteral("RWQ7HJWhRFSO+ilgPq5N+r3ozT7PE2IuY0rHqLf+XzNXIkVKG0ezYboG") : schluessel;
+    // An installation may name another key than the maker's.
+    const QString schluessel = Einstellungen::UpdateSchluessel.lesen().trimmed();
+    return schluessel.isEmpty() ? Einstellungen::UpdateSchluessel.vorgabe() : schluessel;
 }
 
 namespace {

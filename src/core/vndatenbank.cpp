@@ -1,7 +1,7 @@
 #include "vndatenbank.h"
 
 #include "platform/seams.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
@@ -23,7 +23,7 @@
 TFormDatenbank *FormDatenbank = nullptr;
 
 TFormDatenbank::TFormDatenbank(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormDatenbank"));
     setWindowTitle(QStringLiteral("Varno-Datenbank"));
@@ -100,7 +100,7 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 int TFormDatenbank::ShowModal()
 {
     FormDatenbank = this;
-    const int r = Seams::get().showModal(this);
+    const int r = VarnoFormular::ShowModal();
     FormDatenbank = nullptr;
     return r;
 }
@@ -109,15 +109,6 @@ void TFormDatenbank::ZeigeGrund(const QString &grund)
 {
     LGrund->setText(grund);
     LGrund->setVisible(!grund.isEmpty());
-}
-
-void TFormDatenbank::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormDatenbank::FormActivate()
@@ -165,9 +156,9 @@ void TFormDatenbank::SBDateiClick()
 bool TFormDatenbank::BitBtnOKClick()
 {
     const QString modus = QString::number(qMax(0, RGDB->itemIndex()));
-    const bool ok = SettingsStore::setValue(QStringLiteral("Datenbank"), EditDatenbank->text())
-                    && SettingsStore::setValue(QStringLiteral("IP-Adresse"), EditIPAdresse->text())
-                    && SettingsStore::setValue(QStringLiteral("DBModus"), modus);
+    const bool ok = Einstellungen::Datenbank.schreiben(EditDatenbank->text())
+                    && Einstellungen::IPAdresse.schreiben(EditIPAdresse->text())
+                    && Einstellungen::DBModus.schreiben(modus);
     if (!ok) {
         TFormFehler::Zeige(this, QStringLiteral("Datenbank-Meldung"),
                            QStringLiteral("Die Einstellungen konnten NICHT gespeichert werden!!!"));

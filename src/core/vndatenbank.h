@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class TRadioGroup;
 
 // Where the main database is: a local file or a path on a Firebird server.
 // Saving writes the installation settings; they take effect at the next start.
-class TFormDatenbank : public QDialog
+class TFormDatenbank : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -31,9 +31,9 @@ public:
 
     void ZeigeGrund(const QString &grund);
 
-    int ShowModal();
 
-    void FormActivate();
+    int ShowModal() override;
+    void FormActivate() override;
     void RGDBClick();
     void SBIPAdresseClick();
     void SBDateiClick();
@@ -42,10 +42,8 @@ public:
     void SBTeamViewerClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    bool m_aktiviert = false;
 };
 
 extern TFormDatenbank *FormDatenbank;

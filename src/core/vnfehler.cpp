@@ -1,6 +1,5 @@
 #include "vnfehler.h"
 
-#include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnformteile.h"
 
@@ -52,11 +51,11 @@ void TFormFehler::reject()
 
 void TFormFehler::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    FormActivate();
+    MeldungsDialog::showEvent(event);
+    Ausrichten();
 }
 
-void TFormFehler::FormActivate()
+void TFormFehler::Ausrichten()
 {
     QFont probe(QStringLiteral("Segoe UI"));
     probe.setPointSize(11);

@@ -26,7 +26,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
+    // Places the text and the buttons for this show.
+    void Ausrichten();
     void SBTeamViewerClick();
 };
 

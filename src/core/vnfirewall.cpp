@@ -1,7 +1,6 @@
 #include "vnfirewall.h"
 
 #include "platform/firewall.h"
-#include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
@@ -37,7 +36,7 @@ bool FirewallPortSperren(const QString &Name, int Port, QString *Fehler)
 }
 
 TFormWindowsFirewall::TFormWindowsFirewall(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormWindowsFirewall"));
     setWindowTitle(QStringLiteral("Windows Firewall"));
@@ -64,7 +63,7 @@ TFormWindowsFirewall::TFormWindowsFirewall(QWidget *owner)
 
     QHBoxLayout *knoepfe =
         Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
-                              FormTeile::Hilfe(BitBtnHilfe).ohneAuto(), Knoepfe::Raum()});
+                              HilfeKnopf(BitBtnHilfe).ohneAuto(), Knoepfe::Raum()});
 
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -73,11 +72,6 @@ TFormWindowsFirewall::TFormWindowsFirewall(QWidget *owner)
     layout->addWidget(SBSperren, 0, Qt::AlignHCenter);
     layout->addStretch();
     layout->addLayout(knoepfe);
-}
-
-int TFormWindowsFirewall::ShowModal()
-{
-    return Seams::get().showModal(this);
 }
 
 void TFormWindowsFirewall::SBSetzenClick()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 #include <QString>
 
 class QPushButton;
@@ -10,7 +10,7 @@ bool FirewallPortOeffnen(const QString &Name, int Port, QString *Fehler = nullpt
 bool FirewallPortSperren(const QString &Name, int Port, QString *Fehler = nullptr);
 
 // Opens or closes the Firebird server's port for the other computers of a club.
-class TFormWindowsFirewall : public QDialog
+class TFormWindowsFirewall : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -21,7 +21,6 @@ public:
     QPushButton *BitBtnOK;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 
 private:
     void SBSetzenClick();

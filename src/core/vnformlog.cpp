@@ -1,7 +1,6 @@
 #include "vnformlog.h"
 
 #include "platform/codepage.h"
-#include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
@@ -14,7 +13,7 @@
 #include <QVBoxLayout>
 
 TFormLog::TFormLog(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormLog"));
     setWindowTitle(QStringLiteral("Varno-Log"));
@@ -40,7 +39,7 @@ TFormLog::TFormLog(QWidget *owner)
 
     QHBoxLayout *knoepfe = Knoepfe::Zeile(
         this, {Knoepfe::Raum(), Knoepfe::Abbrechen(BitBtnAbbrechen, this).mitText(QStringLiteral("Abbrechen")).ohneAuto(),
-               FormTeile::Hilfe(BitBtnHilfe).ohneAuto(), Knoepfe::Raum()});
+               HilfeKnopf(BitBtnHilfe).ohneAuto(), Knoepfe::Raum()});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(REProtokoll, 1);
     layout->addLayout(knoepfe);
@@ -57,11 +56,6 @@ QString TFormLog::LeseText(const QString &datei)
 void TFormLog::LadeDatei(const QString &datei)
 {
     REProtokoll->setPlainText(LeseText(datei));
-}
-
-int TFormLog::ShowModal()
-{
-    return Seams::get().showModal(this);
 }
 
 void TFormLog::PMLogLoeschenClick()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -8,7 +8,7 @@ class QPushButton;
 class QTextEdit;
 
 // Read-only viewer of a text file: the program log and the release notes.
-class TFormLog : public QDialog
+class TFormLog : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -24,7 +24,6 @@ public:
     void LadeDatei(const QString &datei);
     static QString LeseText(const QString &datei);
 
-    int ShowModal();
 
 private:
     void PMLogLoeschenClick();

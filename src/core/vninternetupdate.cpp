@@ -27,7 +27,7 @@ const char *const kKeinAbruf = "Keine Internetverbindung vorhanden oder fehlerha
 }
 
 TFormInternetUpdate::TFormInternetUpdate(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormInternetUpdate"));
     setWindowTitle(QStringLiteral("Internet-Update"));
@@ -102,20 +102,6 @@ void TFormInternetUpdate::FormCreate()
     Timer1->stop();
     if (DMVarnoIB && !IBQOptionen->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from optionen;")))
         qWarning("optionen: %s", qPrintable(IBQOptionen->lastError().text()));
-}
-
-int TFormInternetUpdate::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormInternetUpdate::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TFormInternetUpdate::FormActivate()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 #include <QString>
 
 class HttpsDownload;
@@ -12,7 +12,7 @@ class VarnoListe;
 
 // The internet update: fetches the version file and the update package over
 // HTTPS and hands over to the update program.
-class TFormInternetUpdate : public QDialog
+class TFormInternetUpdate : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -53,23 +53,20 @@ public:
     // A column of the options row, trimmed.
     QString Option(const QString &column) const;
 
-    int ShowModal();
 
     void BitBtnOKClick();
     void BitBtnUpdateClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
-    void FormActivate();
+    void FormActivate() override;
     void SslHttpCliProgress(qint64 received, qint64 total);
     void SslHttpCliRequestDone(const HttpsResult &result);
     void Meldung(const QString &text);
 
     QString m_ziel;
     QString m_url;
-    bool m_activated = false;
     bool m_abrufGescheitert = false;
 };

@@ -1,6 +1,5 @@
 #include "vnloeschabfrage.h"
 
-#include "platform/seams.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
 
@@ -10,7 +9,7 @@
 #include <QStyle>
 
 TFormLoeschAbfrage::TFormLoeschAbfrage(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormLoeschAbfrage"));
     setWindowTitle(QStringLiteral(" "));
@@ -53,11 +52,6 @@ TFormLoeschAbfrage::TFormLoeschAbfrage(QWidget *owner)
     connect(BitBtnNein, &QPushButton::clicked, this, [this] { done(mrNo); });
 }
 
-int TFormLoeschAbfrage::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 bool TFormLoeschAbfrage::Frage(QWidget *owner, const QString &caption, const QString &text)
 {
     TFormLoeschAbfrage f(owner);
@@ -73,7 +67,7 @@ void TFormLoeschAbfrage::reject()
 
 void TFormLoeschAbfrage::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    VarnoDialog::showEvent(event);
     SBTeamViewer->setVisible(TeamViewer);
     repaint();
     // Enter and Escape both answer no until the user moves to "Ja".

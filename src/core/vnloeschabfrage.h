@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
 // The shared yes/no question; only mrYes means yes.
-class TFormLoeschAbfrage : public QDialog
+class TFormLoeschAbfrage : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -20,7 +20,6 @@ public:
     QPushButton *BitBtnNein;
     bool TeamViewer = false;
 
-    int ShowModal();
 
     // Asks and answers true only for "Ja".
     static bool Frage(QWidget *owner, const QString &caption, const QString &text);

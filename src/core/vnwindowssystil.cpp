@@ -1,8 +1,7 @@
 #include "vnwindowssystil.h"
 
 #include "platform/fensterstil.h"
-#include "platform/seams.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
@@ -19,7 +18,7 @@
 // --- dialog ---
 
 TFormWindowsStil::TFormWindowsStil(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormWindowsStil"));
     setWindowTitle(QStringLiteral("Windows-Stil"));
@@ -48,23 +47,9 @@ TFormWindowsStil::TFormWindowsStil(QWidget *owner)
     layout->addLayout(knoepfe);
 }
 
-int TFormWindowsStil::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormWindowsStil::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-}
-
 void TFormWindowsStil::FormActivate()
 {
-    Stil = SettingsStore::value(QStringLiteral("Stil"));
+    Stil = Einstellungen::Stil.lesen();
     const QString aktiv = Fensterstil::Aktiv();
     StAktuell->setText(QStringLiteral("Aktueller Windows-Stil: ") + aktiv);
     LBStil->clear();
@@ -88,7 +73,7 @@ void TFormWindowsStil::SetzeStil()
         return;
     Fensterstil::Anwenden(name);
     // Not writable: the style holds for this run only.
-    SettingsStore::setValue(QStringLiteral("Stil"), name);
+    Einstellungen::Stil.schreiben(name);
 }
 
 void TFormWindowsStil::BitBtnOKClick()

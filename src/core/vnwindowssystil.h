@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/fensterstil.h"
 
-#include <QDialog>
+#include "varnoformular.h"
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +11,7 @@ class QListWidgetItem;
 class QPushButton;
 
 // The window style dialog of the Extras menu.
-class TFormWindowsStil : public QDialog
+class TFormWindowsStil : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -23,18 +23,15 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
     void SetzeStil();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnOKClick();
     void LBStilDblClick();
     QString Gewaehlt() const;
 
     QString Stil; // the stored style when the dialog opened
-    bool m_activated = false;
 };

@@ -385,7 +385,7 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
     return true;
 }
 
-Uebernahme::Leser::Leser(QSqlDatabase mel)
+MeldungsUebernahme::Leser::Leser(QSqlDatabase mel)
     : m_mel(mel)
     , m_tr(mel)
     , m_musik(mel)
@@ -406,7 +406,7 @@ Uebernahme::Leser::Leser(QSqlDatabase mel)
     }
 }
 
-bool Uebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter &s, Quelle *quelle, QString *fehler)
+bool MeldungsUebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter &s, Quelle *quelle, QString *fehler)
 {
     *quelle = Quelle();
     if (!m_tr.active()) {
@@ -460,7 +460,7 @@ bool Uebernahme::Leser::LeseStarter(StarterUebernahme &lauf, const MeldeStarter 
     return true;
 }
 
-Uebernahme::Ergebnis Uebernahme::StarterUebernehmen(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s,
+MeldungsUebernahme::Ergebnis MeldungsUebernahme::StarterUebernehmen(QSqlDatabase haupt, QSqlDatabase mel, const MeldeStarter &s,
                                                     const QString &disziId, const QString &ueberschreibenId,
                                                     const QDate &gueltigDatum)
 {

@@ -78,7 +78,7 @@ struct MeldeStarter
     QString vereinsportgemeinschaft; // club of a starting community (XML entries)
 };
 
-namespace Uebernahme {
+namespace MeldungsUebernahme {
 
 using Ergebnis = StarterUebernahme::Ergebnis;
 

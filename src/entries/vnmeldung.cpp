@@ -439,13 +439,13 @@ void TFormMeldungUeberpruefen::DBGridWertungsbogenDblClick()
     SetzeSchalter();
 }
 
-bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Uebernahme::Leser &leser)
+bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, MeldungsUebernahme::Leser &leser)
 {
     const int row = DBGridWertungsbogen->zeile();
     if (row < 0)
         return false;
     const MeldeStarter s = Starter(row);
-    Uebernahme::Quelle quelle;
+    MeldungsUebernahme::Quelle quelle;
     QString fehler;
     if (!leser.LeseStarter(lauf, s, &quelle, &fehler)) {
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
@@ -499,7 +499,7 @@ int TFormMeldungUeberpruefen::Uebernehmen(const QList<int> &zeilen)
     for (int r : zeilen)
         z << QPersistentModelIndex(IBQMWertungsbogen->index(r, spalte(QStringLiteral("WEBONAME"))));
     // Each starter is made current in turn; its athletes show with a message.
-    Uebernahme::Leser leser(mel());
+    MeldungsUebernahme::Leser leser(mel());
     m_imLauf = true;
     m_sportlerAlt = false;
     const int n = UebernahmeLauf(this, DBGridWertungsbogen, std::move(z), haupt(), DbBind::parseDate(GueltigDatum),

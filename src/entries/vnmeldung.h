@@ -96,7 +96,7 @@ private:
     void SetzeSchalter();
     // Takes the current starter over within the run; true when it was written
     // (it leaves the list once the run is committed).
-    bool StarterEinlesen(StarterUebernahme &lauf, Uebernahme::Leser &leser);
+    bool StarterEinlesen(StarterUebernahme &lauf, MeldungsUebernahme::Leser &leser);
     // The run over these rows; the number taken over.
     int Uebernehmen(const QList<int> &zeilen);
 

@@ -8,7 +8,6 @@
 #include "entries/vnmeldung.h"
 #include "platform/dbconnect.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,7 +29,7 @@ struct Sanduhr
 } // namespace
 
 TFormMeldungen::TFormMeldungen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQMeldungen(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormMeldungen"));
@@ -55,7 +54,7 @@ TFormMeldungen::TFormMeldungen(QWidget *owner)
     Meldedateime5->setObjectName(QStringLiteral("Meldedateime5"));
 
     QHBoxLayout *knoepfe = Knoepfe::Zeile(
-        this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), FormTeile::Hilfe(BitBtnHilfe)});
+        this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), HilfeKnopf(BitBtnHilfe)});
     auto *haupt = new QVBoxLayout(this);
     haupt->addWidget(DBGridMeldungen, 1);
     haupt->addLayout(knoepfe);
@@ -70,20 +69,6 @@ TFormMeldungen::TFormMeldungen(QWidget *owner)
 TFormMeldungen::~TFormMeldungen()
 {
     IBQMeldungen->clear();
-}
-
-int TFormMeldungen::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormMeldungen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormMeldungen::FormActivate()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -11,7 +11,7 @@ class VarnoListe;
 
 // The entries mailed from this installation, newest first: open the entry
 // form PDF of one, or read its entry file again.
-class TFormMeldungen : public QDialog
+class TFormMeldungen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -29,18 +29,15 @@ public:
     QPushButton *BitBtnOK;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 
     void MeldebogenClick();
     void Meldedateime5Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void SetzeMeldungMenues();
     QString Feld(const QString &name) const;
 
-    bool m_aktiviert = false;
 };

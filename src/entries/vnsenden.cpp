@@ -82,7 +82,7 @@ QToolButton *neuerSpeedButton(QWidget *parent, const char *name)
 // --- MailSendenBasis ---
 
 MailSendenBasis::MailSendenBasis(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQMailAdresse(new VarnoListe(this))
     , IBQOptionen(new VarnoListe(this))
     , IBQAbsender(new VarnoListe(this))
@@ -118,7 +118,7 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
 
     QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
                                                  QStringLiteral("&Senden"), FormTeile::Anordnung::Rechts,
-                                                 [this] { BitBtnHilfeClick(); });
+                                                 [this] { Hilfe(); });
     for (QPushButton *b : {BitBtnOK, BitBtnAbbrechen, BitBtnHilfe})
         b->setAutoDefault(false);
 
@@ -142,11 +142,6 @@ MailSendenBasis::MailSendenBasis(QWidget *owner)
     connect(BitBtnOK, &QPushButton::clicked, this, &MailSendenBasis::BitBtnOKClick);
 }
 
-int MailSendenBasis::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 void MailSendenBasis::FuegeDateiZeileHinzu(QLabel *label, QLineEdit *edit, QToolButton *button)
 {
     label->setBuddy(edit);
@@ -162,15 +157,6 @@ void MailSendenBasis::FuegeZeileHinzu(QWidget *w)
 {
     m_raster->addWidget(w, m_zeile, 1);
     ++m_zeile;
-}
-
-void MailSendenBasis::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 bool MailSendenBasis::eventFilter(QObject *watched, QEvent *event)
@@ -243,11 +229,6 @@ void MailSendenBasis::OeffneBeiDoppelklick(QLineEdit *edit)
 {
     m_doppelklick.append(edit);
     edit->installEventFilter(this);
-}
-
-void MailSendenBasis::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
 }
 
 void MailSendenBasis::BitBtnOKClick()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +16,7 @@ struct SmtpAccount;
 
 // What both entry mail dialogs share: organiser, sender, subject, text, the
 // sending steps and the log of sent entries. The file fields are their own.
-class MailSendenBasis : public QDialog
+class MailSendenBasis : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -44,7 +44,6 @@ public:
     static const char *const SqlMeldeText;
     static const char *const SqlMeldungen;
 
-    int ShowModal();
 
 protected:
     explicit MailSendenBasis(QWidget *owner);
@@ -76,15 +75,12 @@ protected:
     void OeffneBeiDoppelklick(QLineEdit *edit);
     static void Meldung(QWidget *owner, const QString &text, const QColor &farbe);
 
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnOKClick();
-    void BitBtnHilfeClick();
 
 private:
-    bool m_aktiviert = false;
     QGridLayout *m_raster;
     int m_zeile = 0;
     QList<QLineEdit *> m_doppelklick;

@@ -3,7 +3,6 @@
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +10,7 @@
 #include <QVBoxLayout>
 
 TFormSportlerAnzeig::TFormSportlerAnzeig(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormSportlerAnzeig"));
     setWindowTitle(QStringLiteral("FormSportlerAnzeig"));
@@ -35,11 +34,7 @@ TFormSportlerAnzeig::TFormSportlerAnzeig(QWidget *owner)
     LLizenz = label("LLizenz");
 
     h->addLayout(Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
-                                       FormTeile::Hilfe(BitBtnHilfe)}));
+                                       HilfeKnopf(BitBtnHilfe)}));
     resize(420, 360);
 }
 
-int TFormSportlerAnzeig::ShowModal()
-{
-    return Seams::get().showModal(this);
-}

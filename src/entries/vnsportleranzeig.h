@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QLabel;
 class QPushButton;
 
 // The address of an athlete of a received entry; the caller fills it.
-class TFormSportlerAnzeig : public QDialog
+class TFormSportlerAnzeig : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -25,5 +25,4 @@ public:
     QPushButton *BitBtnOK;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 };

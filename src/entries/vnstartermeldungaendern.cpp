@@ -3,7 +3,6 @@
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "platform/limitedit.h"
 
 #include <QGridLayout>
@@ -13,7 +12,7 @@
 #include <QPushButton>
 
 TFormStarterMeldungAendern::TFormStarterMeldungAendern(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormStarterMeldungAendern"));
     setWindowTitle(QStringLiteral("Starter in der Meldung Ändern"));
@@ -45,7 +44,3 @@ TFormStarterMeldungAendern::TFormStarterMeldungAendern(QWidget *owner)
     resize(460, 140);
 }
 
-int TFormStarterMeldungAendern::ShowModal()
-{
-    return Seams::get().showModal(this);
-}

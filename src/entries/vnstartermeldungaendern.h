@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QLineEdit;
 class QPushButton;
 
 // A new name for a starter of a received entry.
-class TFormStarterMeldungAendern : public QDialog
+class TFormStarterMeldungAendern : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -17,5 +17,4 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 };

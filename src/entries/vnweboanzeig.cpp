@@ -4,7 +4,6 @@
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +15,7 @@
 #include <QVBoxLayout>
 
 TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQWeboAnzeig(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormWeboAnzeig"));
@@ -33,26 +32,12 @@ TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
     LAufgestellt = new QLabel(this);
     LAufgestellt->setObjectName(QStringLiteral("LAufgestellt"));
     QHBoxLayout *k =
-        Knoepfe::Zeile(this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), FormTeile::Hilfe(BitBtnHilfe)});
+        Knoepfe::Zeile(this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), HilfeKnopf(BitBtnHilfe)});
     k->insertWidget(0, LAufgestellt, 1);
     auto *h = new QVBoxLayout(this);
     h->addWidget(DBGridWeboAnzeig, 1);
     h->addLayout(k);
     resize(620, 480);
-}
-
-int TFormWeboAnzeig::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormWeboAnzeig::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormWeboAnzeig::FormActivate()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QTableView;
 class VarnoListe;
 
 // The exercises of a staged starter and their planned points.
-class TFormWeboAnzeig : public QDialog
+class TFormWeboAnzeig : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -23,13 +23,10 @@ public:
     QPushButton *BitBtnHilfe;
     VarnoListe *IBQWeboAnzeig;
 
-    int ShowModal();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     double Aufgestellte = 0;
-    bool m_aktiviert = false;
 };

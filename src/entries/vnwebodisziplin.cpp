@@ -4,7 +4,6 @@
 #include "core/vnformteile.h"
 #include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +12,7 @@
 #include <QVBoxLayout>
 
 TFormWeboDisziplin::TFormWeboDisziplin(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQDisziplin(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormWeboDisziplin"));
@@ -28,7 +27,7 @@ TFormWeboDisziplin::TFormWeboDisziplin(QWidget *owner)
         this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
                Knoepfe::Eigener(Abbrechen, QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"),
                                 Knoepfe::Schliesst(this, mrCancel)),
-               FormTeile::Hilfe(BitBtnHilfe)});
+               HilfeKnopf(BitBtnHilfe)});
     auto *h = new QVBoxLayout(this);
     h->addWidget(l);
     h->addWidget(DBLookupComboBoxDisziplin);
@@ -44,11 +43,6 @@ bool TFormWeboDisziplin::OeffneDisziplin()
     return ok;
 }
 
-int TFormWeboDisziplin::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 void TFormWeboDisziplin::reject()
 {
     // While the list is open, Escape only closes the list.
@@ -59,11 +53,7 @@ void TFormWeboDisziplin::reject()
     done(mrCancel);
 }
 
-void TFormWeboDisziplin::showEvent(QShowEvent *event)
+void TFormWeboDisziplin::FormActivate()
 {
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        DBLookupComboBoxDisziplin->setFocus();
-    }
+    DBLookupComboBoxDisziplin->setFocus();
 }

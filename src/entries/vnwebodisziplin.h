@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class LookupCombo;
 class QPushButton;
@@ -7,7 +7,7 @@ class QShowEvent;
 class VarnoListe;
 
 // Another discipline for a starter of a received entry.
-class TFormWeboDisziplin : public QDialog
+class TFormWeboDisziplin : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -21,12 +21,9 @@ public:
 
     // Opens the discipline list (the caller does this before choosing a key).
     bool OeffneDisziplin();
-    int ShowModal();
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
-private:
-    bool m_aktiviert = false;
 };

@@ -1,26 +1,18 @@
 #include "endpoints.h"
 
-#include "settingsstore.h"
+#include "einstellungen.h"
 
 #include <QHostAddress>
 #include <QUrl>
 
-namespace {
-QString get(const char *name, const char *fallback)
-{
-    return SettingsStore::groupValue(QStringLiteral("Endpunkte"), QString::fromLatin1(name),
-                                     QString::fromUtf8(fallback));
-}
-}
-
-QString Endpoints::echoHost() { return get("EchoHost", "www.varno.de"); }
-QString Endpoints::schemaBase() { return get("SchemaBasis", "https://www.varno.de/schema/"); }
-QString Endpoints::relayHost() { return get("RelayHost", "mail.varno.de"); }
-QString Endpoints::relayUser() { return get("RelayBenutzer", "meldung@varno.de"); }
-QString Endpoints::relayPassword() { return get("RelayKennwort", "Rk7pQm2x"); }
-QString Endpoints::updateVersionUrl() { return get("VersionDatei", "https://www.varno.de/update/varno.ver"); }
-QString Endpoints::updatePackageUrl() { return get("UpdateDatei", "https://www.varno.de/update/varno.zip"); }
-QString Endpoints::caFile() { return get("CAFile", ""); }
+QString Endpoints::echoHost() { return Einstellungen::EchoHost.lesen(); }
+QString Endpoints::schemaBase() { return Einstellungen::SchemaBasis.lesen(); }
+QString Endpoints::relayHost() { return Einstellungen::RelayHost.lesen(); }
+QString Endpoints::relayUser() { return Einstellungen::RelayBenutzer.lesen(); }
+QString Endpoints::relayPassword() { return Einstellungen::RelayKennwort.lesen(); }
+QString Endpoints::updateVersionUrl() { return Einstellungen::VersionDatei.lesen(); }
+QString Endpoints::updatePackageUrl() { return Einstellungen::UpdateDatei.lesen(); }
+QString Endpoints::caFile() { return Einstellungen::CAFile.lesen(); }
 
 bool Endpoints::loopbackOnly()
 {

@@ -1,7 +1,6 @@
 #include "meldungsdialog.h"
 
 #include "modalresult.h"
-#include "seams.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,7 +8,7 @@
 #include <QStyle>
 
 MeldungsDialog::MeldungsDialog(QWidget *owner, const Masse &masse)
-    : QDialog(owner)
+    : VarnoDialog(owner)
 {
     setObjectName(QStringLiteral("FormFehler"));
     setWindowTitle(QStringLiteral("Fehler-Meldung"));
@@ -60,7 +59,3 @@ void MeldungsDialog::SetzeKnopfOK()
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
-int MeldungsDialog::ShowModal()
-{
-    return Seams::get().showModal(this);
-}

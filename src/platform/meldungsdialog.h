@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "varnodialog.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -10,7 +11,7 @@ class QPushButton;
 // The message dialog both programs show: a sunken panel with the warning
 // sign and the text, one button below. Each program gives it its own name,
 // sizes and texts.
-class MeldungsDialog : public QDialog
+class MeldungsDialog : public VarnoDialog
 {
     Q_OBJECT
 public:
@@ -32,7 +33,4 @@ public:
     // Button kinds: cancel ("Abbrechen") or OK ("OK"); Enter and Escape close either.
     void SetzeKnopfOK();
     void SetzeKnopfAbbrechen();
-
-    // Shows the dialog modally through the program's modal seam.
-    int ShowModal();
 };

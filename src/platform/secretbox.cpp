@@ -1,14 +1,12 @@
 #include "secretbox.h"
 
-#include "settingsstore.h"
+#include "einstellungen.h"
 
 #include <QByteArray>
 #include <sodium.h>
 
 namespace {
 const QString kPrefix = QStringLiteral("sb1:");
-const QString kKeyName = QStringLiteral("Schluessel");
-const QString kKeyGroup = QStringLiteral("Geheim");
 
 bool ready()
 {
@@ -20,16 +18,16 @@ bool ready()
 QByteArray key(bool create)
 {
     QByteArray k = QByteArray::fromBase64(
-        SettingsStore::groupValue(kKeyGroup, kKeyName).toLatin1());
+        Einstellungen::GeheimSchluessel.lesen().toLatin1());
     if (k.size() == crypto_secretbox_KEYBYTES || !create)
         return k.size() == crypto_secretbox_KEYBYTES ? k : QByteArray();
     k.resize(crypto_secretbox_KEYBYTES);
     randombytes_buf(k.data(), size_t(k.size()));
-    if (!SettingsStore::setGroupValue(kKeyGroup, kKeyName, QString::fromLatin1(k.toBase64())))
+    if (!Einstellungen::GeheimSchluessel.schreiben(QString::fromLatin1(k.toBase64())))
         return {};
     // Read back: a store that did not keep the key must not seal anything.
     const QByteArray back = QByteArray::fromBase64(
-        SettingsStore::groupValue(kKeyGroup, kKeyName).toLatin1());
+        Einstellungen::GeheimSchluessel.lesen().toLatin1());
     sodium_memzero(k.data(), size_t(k.size()));
     return back.size() == crypto_secretbox_KEYBYTES ? back : QByteArray();
 }

@@ -1,5 +1,7 @@
 #include "settingsstore.h"
 
+#include "einstellungen.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 #include <QStandardPaths>
 
 namespace {
-const char *kDefaultDbPassword = "m";
-
 std::unique_ptr<QSettings> open()
 {
     const QString path = SettingsStore::filePath();
@@ -64,6 +64,5 @@ bool SettingsStore::setGroupValue(const QString &group, const QString &name, con
 
 QString SettingsStore::dbPassword()
 {
-    const QString v = value(QStringLiteral("DBPasswort"));
-    return v.isEmpty() ? QString::fromLatin1(kDefaultDbPassword) : v;
+    return Einstellungen::DBPasswort.lesen();
 }

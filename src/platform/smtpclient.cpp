@@ -3,7 +3,7 @@
 #include "endpoints.h"
 #include "seams.h"
 #include "secretbox.h"
-#include "settingsstore.h"
+#include "einstellungen.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -223,10 +223,8 @@ SmtpAccount SmtpAccount::relay()
     a.password = Endpoints::relayPassword();
     // The relay's password must not cross the net in clear: STARTTLS unless
     // the settings say otherwise.
-    a.port = SettingsStore::groupValue(QStringLiteral("Endpunkte"), QStringLiteral("RelayPort"),
-                                       QStringLiteral("25")).toInt();
-    a.tls = tlsMode(SettingsStore::groupValue(QStringLiteral("Endpunkte"), QStringLiteral("RelayTLS"),
-                                              QStringLiteral("1")));
+    a.port = Einstellungen::RelayPort.lesen();
+    a.tls = tlsMode(Einstellungen::RelayTLS.lesen());
     return a;
 }
 

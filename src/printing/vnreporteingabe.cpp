@@ -2,14 +2,13 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
-#include "platform/seams.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 TFormReportEingabe::TFormReportEingabe(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormReportEingabe"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -51,11 +50,6 @@ TFormReportEingabe::TFormReportEingabe(QWidget *owner)
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtnAbbruch, &QPushButton::clicked, this, [this] { done(mrAbort); });
     connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormReportEingabe::BitBtnHilfeClick);
-}
-
-int TFormReportEingabe::ShowModal()
-{
-    return Seams::get().showModal(this);
 }
 
 void TFormReportEingabe::BitBtnHilfeClick()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QLabel;
 class QLineEdit;
@@ -7,7 +7,7 @@ class QPushButton;
 
 // Input of one registered template version: name and number. The caller sets
 // caption and edits and reads them back on OK; the dialog checks nothing.
-class TFormReportEingabe : public QDialog
+class TFormReportEingabe : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -21,7 +21,6 @@ public:
     QPushButton *BitBtnAbbruch;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 
 private:
     void BitBtnHilfeClick();

@@ -196,7 +196,7 @@ QVariant TReportListe::headerData(int section, Qt::Orientation orientation, int 
 // ---------------------------------------------------------------------------
 
 TFormReports::TFormReports(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQReports(new TReportListe(this))
     , frxReportReports(new ReportEngine)
 {
@@ -290,20 +290,6 @@ TFormReports::TFormReports(QWidget *owner)
 TFormReports::~TFormReports()
 {
     delete frxReportReports;
-}
-
-int TFormReports::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormReports::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormReports::FormActivate()

@@ -1,6 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -58,7 +58,7 @@ private:
 };
 
 // "Report - Registrierung": the list of registered template versions.
-class TFormReports : public QDialog
+class TFormReports : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -83,7 +83,6 @@ public:
     ReportEngine *frxReportReports;
 
     ~TFormReports() override;
-    int ShowModal();
 
     void BitBtnOKClick();
     void SBSystemOrdnerClick();
@@ -97,11 +96,9 @@ public:
     int aktuelleZeile() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    bool m_aktiviert = false;
 
-    void FormActivate();
+    void FormActivate() override;
     void geheZu(int row);
 };

@@ -3,7 +3,6 @@
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
-#include "platform/seams.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +12,7 @@
 #include <QVBoxLayout>
 
 TrainingAuswahl::TrainingAuswahl(QWidget *owner, const QString &name, const QString &textSpalte, int textBreite)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQUebung(new VarnoListe(this))
 {
     setObjectName(name);
@@ -51,7 +50,3 @@ TrainingAuswahl::TrainingAuswahl(QWidget *owner, const QString &name, const QStr
     haupt->addLayout(knoepfe);
 }
 
-int TrainingAuswahl::ShowModal()
-{
-    return Seams::get().showModal(this);
-}

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class VarnoListe;
 
 // The exercise picker of a training sheet: the exercises to choose from,
 // priority and attempts of the new row, OK/Abbrechen/Hilfe.
-class TrainingAuswahl : public QDialog
+class TrainingAuswahl : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -24,7 +24,6 @@ public:
 
     VarnoListe *IBQUebung;
 
-    int ShowModal();
 
 protected:
     // textSpalte: the column of the exercise's text, listed textBreite wide.

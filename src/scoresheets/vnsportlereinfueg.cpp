@@ -6,7 +6,6 @@
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "platform/limitedit.h"
 #include "platform/radiogroup.h"
 
@@ -76,7 +75,7 @@ SportlerZuordnung PruefeSportlerZuordnung(const QString &art, bool stammJa, int 
 }
 
 TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQSportler(new VarnoListe(this))
     , IBQStammSportler(new VarnoListe(this))
 {
@@ -112,7 +111,7 @@ TFormSportlerEinfueg::TFormSportlerEinfueg(QWidget *owner)
                                 [this] { BitBtnHinzuClick(); }),
                Knoepfe::Eigener(BitBtnVerlassen, QStringLiteral("BitBtnVerlassen"), QStringLiteral("&Verlassen"),
                                 [this] { reject(); }),
-               FormTeile::Hilfe(BitBtnHilfe)});
+               HilfeKnopf(BitBtnHilfe)});
 
     auto *suche = new QHBoxLayout;
     suche->addWidget(lName);
@@ -137,29 +136,15 @@ void TFormSportlerEinfueg::SetzeStammIndex(int index)
     RGStammSportler->setItemIndex(index == 1 ? 1 : 0);
 }
 
-int TFormSportlerEinfueg::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 void TFormSportlerEinfueg::reject()
 {
     done(mrCancel);
 }
 
-void TFormSportlerEinfueg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
-}
-
 void TFormSportlerEinfueg::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (!event->spontaneous() && m_aktiviert && !m_deaktiviert) {
+    if (!event->spontaneous() && Aktiviert() && !m_deaktiviert) {
         m_deaktiviert = true;
         FormDeactivate();
     }

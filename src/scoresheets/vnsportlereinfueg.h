@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +30,7 @@ SportlerZuordnung PruefeSportlerZuordnung(const QString &art, bool stammJa, int 
                                           const QStringList &vorhanden);
 
 // Adds an athlete to a score sheet or replaces one of its athletes.
-class TFormSportlerEinfueg : public QDialog
+class TFormSportlerEinfueg : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -58,16 +58,14 @@ public:
     int StammIndex() const;
     void SetzeStammIndex(int index);
 
-    int ShowModal();
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormDeactivate();
     void ENameKeyUp();
     void BitBtnHinzuClick();
@@ -75,6 +73,5 @@ private:
     QString GewaehlterSportler() const;
     QStringList VorhandeneSportler() const;
 
-    bool m_aktiviert = false;
     bool m_deaktiviert = false;
 };

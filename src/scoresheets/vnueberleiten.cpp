@@ -7,7 +7,6 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "platform/transaction.h"
 
 #include <QHBoxLayout>
@@ -204,7 +203,7 @@ bool Ueberleiten::Uebernehmen(QSqlDatabase db, const QString &starter, const Ueb
 // --- form ---
 
 TFormUeberleiten::TFormUeberleiten(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQUebungAlt(new VarnoListe(this))
     , IBQUebungNeu(new VarnoListe(this))
     , IBQMeldeJahrAlt(new VarnoListe(this))
@@ -271,23 +270,9 @@ TFormUeberleiten::TFormUeberleiten(QWidget *owner)
     haupt->addLayout(knoepfe);
 }
 
-int TFormUeberleiten::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 void TFormUeberleiten::reject()
 {
     done(mrCancel);
-}
-
-void TFormUeberleiten::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormUeberleiten::ZeigeFehler(const QString &text)
@@ -368,7 +353,7 @@ void TFormUeberleiten::FormActivate()
 void TFormUeberleiten::BitBtnOKClick()
 {
     setResult(mrNone);
-    if (!m_aktiviert)
+    if (!Aktiviert())
         return; // no successors known yet
     const QString frage = QStringLiteral("Achtung: Nach der Überleitung kann der Wertungsbogen für ")
                           + Datum(UeberleitenAlt).toString(QStringLiteral("dd.MM.yyyy"))

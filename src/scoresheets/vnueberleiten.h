@@ -1,6 +1,6 @@
 #pragma once
 #include <QDateTime>
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -58,7 +58,7 @@ bool Uebernehmen(QSqlDatabase db, const QString &starter, const UeberleitenPlan 
 }
 
 // Moves the exercises of one sheet to a newer rule period.
-class TFormUeberleiten : public QDialog
+class TFormUeberleiten : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -87,19 +87,16 @@ public:
     VarnoListe *IBQStarter;
     VarnoListe *IBQUebung;
 
-    int ShowModal();
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnOKClick();
     void ZeigeFehler(const QString &text);
 
     double AufgestelltAlt = 0;
     double AufgestelltNeu = 0;
     UeberleitenPlan m_plan;
-    bool m_aktiviert = false;
 };

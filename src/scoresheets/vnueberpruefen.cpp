@@ -4,7 +4,6 @@
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
-#include "platform/seams.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +37,7 @@ QSqlDatabase datenbank() { return DMVarnoIB ? DMVarnoIB->IBDBVarno() : QSqlDatab
 } // namespace
 
 TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormUeberpruefen"));
     setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen"));
@@ -89,7 +88,7 @@ TFormUeberpruefen::TFormUeberpruefen(QWidget *owner)
 
     QHBoxLayout *knoepfe = Knoepfe::Zeile(
         this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)),
-               Knoepfe::Hilfe(BitBtnHilfe, [this] { BitBtnHilfeClick(); }).ohneAuto()});
+               HilfeKnopf(BitBtnHilfe).ohneAuto()});
 
     StatusBarUeberpruefen = new QStatusBar(this);
     StatusBarUeberpruefen->setObjectName(QStringLiteral("StatusBarUeberpruefen"));
@@ -231,9 +230,6 @@ bool TFormUeberpruefen::WeboChecken(const QString &Disziplin)
 
 void TFormUeberpruefen::FormActivate()
 {
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
     repaint();
     UebungFalsch = QStringLiteral("-1");
     WeboOK = WeboChecken(Diszi_Id);
@@ -241,20 +237,10 @@ void TFormUeberpruefen::FormActivate()
                                  : QStringLiteral("      Wertungsbogen ist FEHLERHAFT"));
 }
 
-void TFormUeberpruefen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 int TFormUeberpruefen::ShowModal()
 {
     // The checks run before the dialog appears, so it opens with its verdicts.
-    FormActivate();
-    return Seams::get().showModal(this);
+    Aktiviere();
+    return VarnoFormular::ShowModal();
 }
 
-void TFormUeberpruefen::BitBtnHilfeClick()
-{
-    FormTeile::Handbuch();
-}

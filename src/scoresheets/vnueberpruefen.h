@@ -1,7 +1,7 @@
 #pragma once
 #include "regelpruefung.h"
 
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 #include <memory>
 
@@ -10,7 +10,7 @@ class QPushButton;
 class QStatusBar;
 
 // The rule check of one score sheet: nine checks, each with its verdict label.
-class TFormUeberpruefen : public QDialog
+class TFormUeberpruefen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -68,18 +68,14 @@ public:
     // Text of a database failure of the last run, empty when none.
     QString Fehler;
 
-    int ShowModal();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    // Runs the checks first, so the dialog opens with its verdicts.
+    int ShowModal() override;
 
 private:
-    void FormActivate();
-    void BitBtnHilfeClick();
+    void FormActivate() override;
     void Zeige(QLabel *label, const Regelpruefung::Urteil &urteil);
     Regelpruefung::Bogen bogen() const;
 
-    bool m_aktiviert = false;
     QList<Regelpruefung::Sportler> m_sportler;
     Regelpruefung::Disziplin m_disziplin;
     QList<Regelpruefung::Uebung> m_uebungen;

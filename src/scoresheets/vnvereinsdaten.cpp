@@ -7,7 +7,7 @@
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +88,7 @@ bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fe
 }
 
 TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQLV(new VarnoListe(this))
     , IBQMeldeAdressen(new VarnoListe(this))
 {
@@ -134,7 +134,7 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
 
     QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
                                                  QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
-                                                 [this] { BitBtnHilfeClick(); });
+                                                 [this] { Hilfe(); });
     for (QPushButton *b : {BitBtnOK, BitBtnAbbrechen, BitBtnHilfe})
         b->setAutoDefault(false);
 
@@ -184,20 +184,6 @@ TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
         IBQAllgemein.personId = DBLookupComboBoxVerantwortlich->keyValue();
         m_geaendert = true;
     });
-}
-
-int TFormVereinsdaten::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormVereinsdaten::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
-    FormActivate();
 }
 
 void TFormVereinsdaten::Meldung(const QString &text)
@@ -336,11 +322,6 @@ void TFormVereinsdaten::BitBtnOKClick()
     done(mrOk);
 }
 
-void TFormVereinsdaten::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-}
-
 void TFormVereinsdaten::DBLookupComboBoxLVDropDown()
 {
     m_abbrechenIstCancel = false;
@@ -378,7 +359,7 @@ void TFormVereinsdaten::SBVereinAendernClick()
 }
 
 TFormVereinsname::TFormVereinsname(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormVereinsname"));
     setWindowTitle(QStringLiteral("Varno 5   -   Verein"));
@@ -408,7 +389,7 @@ void TFormVereinsname::BitBtnOKClick()
     const QString name = EVereinsname->text().trimmed();
     if (name.isEmpty())
         return;
-    if (!SettingsStore::setValue(QStringLiteral("Verein"), name)) {
+    if (!Einstellungen::Verein.schreiben(name)) {
         TFormFehler::Zeige(this, QStringLiteral("Verein   ---   Meldung"),
                            QStringLiteral("Der Vereinsname kann NICHT gespeichert werden!!!"));
         return;
@@ -421,12 +402,12 @@ bool TFormVereinsname::Frage(QWidget *owner)
 {
     TFormVereinsname f(owner);
     f.EVereinsname->setText(g_Company);
-    return Seams::get().showModal(&f) == mrOk;
+    return f.ShowModal() == mrOk;
 }
 
 void TFormVereinsname::BeimStart()
 {
-    g_Company = SettingsStore::value(QStringLiteral("Verein")).trimmed();
+    g_Company = Einstellungen::Verein.lesen().trimmed();
     if (g_Company.isEmpty())
         Frage(nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArray>
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -32,7 +32,7 @@ bool LeseAllgemein(QSqlDatabase db, AllgemeinZeile *zeile, QString *fehler = nul
 bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fehler = nullptr);
 
 // The club's own data: federation, responsible person for entries and logo.
-class TFormVereinsdaten : public QDialog
+class TFormVereinsdaten : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -57,14 +57,12 @@ public:
     // The row with the edits not yet written.
     AllgemeinZeile IBQAllgemein;
 
-    int ShowModal();
 
-    void FormActivate();
+    void FormActivate() override;
     void IBQAllgemeinAfterScroll();
     void SBBildEinfuegenClick();
     void SBBildLoeschenClick();
     void BitBtnOKClick();
-    void BitBtnHilfeClick();
     void DBLookupComboBoxLVDropDown();
     void DBLookupComboBoxLVCloseUp();
     void DBLookupComboBoxVerantwortlichDropDown();
@@ -78,7 +76,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     // Reopens the row, drops the cache, and shows what the table holds.
@@ -88,14 +85,13 @@ private:
     void ZeigeKombis();
     void Meldung(const QString &text);
 
-    bool m_aktiviert = false;
     bool m_abbrechenIstCancel = true;
     bool m_geaendert = false;
 };
 
 // Asks for the club name of the installation. OK is possible only with a
 // name; it is stored in the settings (key "Verein") and in g_Company.
-class TFormVereinsname : public QDialog
+class TFormVereinsname : public VarnoFormular
 {
     Q_OBJECT
 public:

@@ -4,7 +4,6 @@
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/seams.h"
 #include "platform/limitedit.h"
 
 #include <QDateEdit>
@@ -18,7 +17,7 @@
 #include <QVBoxLayout>
 
 TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormWertungEinfueg"));
 
@@ -52,11 +51,6 @@ TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
     resize(480, 220);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormWertungEinfueg::BitBtnOKClick);
-}
-
-int TFormWertungEinfueg::ShowModal()
-{
-    return Seams::get().showModal(this);
 }
 
 void TFormWertungEinfueg::BitBtnOKClick()

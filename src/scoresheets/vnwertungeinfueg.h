@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QDateEdit;
@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 // Edit dialog of one score record (competition, date, place, organiser).
-class TFormWertungEinfueg : public QDialog
+class TFormWertungEinfueg : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -30,7 +30,6 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 
 private:
     void BitBtnOKClick();

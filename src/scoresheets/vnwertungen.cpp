@@ -41,7 +41,7 @@ public:
 }
 
 TFormWertungen::TFormWertungen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQWertungen(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormWertungen"));
@@ -55,7 +55,7 @@ TFormWertungen::TFormWertungen(QWidget *owner)
     DBGridWertungen->setItemDelegate(new DatumDelegate(DBGridWertungen));
 
     QHBoxLayout *knoepfe = Knoepfe::Zeile(
-        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), FormTeile::Hilfe(BitBtnHilfe)});
+        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), HilfeKnopf(BitBtnHilfe)});
 
     PMWertungen = new QMenu(this);
     PMWertungen->setObjectName(QStringLiteral("PMWertungen"));
@@ -90,19 +90,10 @@ TFormWertungen::TFormWertungen(QWidget *owner)
             [this](const QPoint &p) { PMWertungen->popup(DBGridWertungen->viewport()->mapToGlobal(p)); });
 }
 
-int TFormWertungen::ShowModal()
+void TFormWertungen::FormActivate()
 {
-    return Seams::get().showModal(this);
-}
-
-void TFormWertungen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        OeffneListe();
-        setWindowTitle(QStringLiteral("Wertungen   ---   ") + IBQWertungen->wert(0, QStringLiteral("WEBONAME")).toString());
-    }
+    OeffneListe();
+    setWindowTitle(QStringLiteral("Wertungen   ---   ") + IBQWertungen->wert(0, QStringLiteral("WEBONAME")).toString());
 }
 
 void TFormWertungen::OeffneListe(const QString &startId)

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -10,7 +10,7 @@ class VarnoListe;
 
 // The score records of one score sheet: insert, change, delete and the
 // entry to the deductions.
-class TFormWertungen : public QDialog
+class TFormWertungen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -40,12 +40,10 @@ public:
     void WertungLoeschenClick();
     void WertungBearbeitenClick();
 
-    int ShowModal();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    bool m_aktiviert = false;
     QString Wert(const QString &spalte) const;
 };

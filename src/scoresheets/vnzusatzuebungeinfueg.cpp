@@ -3,7 +3,6 @@
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "core/vnfehler.h"
 #include "platform/limitedit.h"
 
@@ -15,7 +14,7 @@
 #include <QVBoxLayout>
 
 TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormZusatzUebungEinfueg"));
     const auto feld = [this](QLabel *&l, QLineEdit *&e, const char *lname, const char *ename, const QString &text, int laenge) {
@@ -58,16 +57,7 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
     });
 }
 
-int TFormZusatzUebungEinfueg::ShowModal()
+void TFormZusatzUebungEinfueg::FormActivate()
 {
-    return Seams::get().showModal(this);
-}
-
-void TFormZusatzUebungEinfueg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        ENr->setFocus();
-    }
+    ENr->setFocus();
 }

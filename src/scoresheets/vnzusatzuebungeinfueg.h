@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Edits one additional exercise; the caller sets the caption and reads the edits.
-class TFormZusatzUebungEinfueg : public QDialog
+class TFormZusatzUebungEinfueg : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -22,11 +22,8 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
 
-    int ShowModal();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
-private:
-    bool m_aktiviert = false;
 };

@@ -7,7 +7,6 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "platform/transaction.h"
 #include "vnzusatzuebungeinfueg.h"
 
@@ -21,7 +20,7 @@
 #include <QVBoxLayout>
 
 TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQZusatzUebung(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormZusatzUebungen"));
@@ -70,19 +69,10 @@ TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
-int TFormZusatzUebungen::ShowModal()
+void TFormZusatzUebungen::FormActivate()
 {
-    return Seams::get().showModal(this);
-}
-
-void TFormZusatzUebungen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        OeffneListe();
-        DBGridZusatzUebung->setFocus();
-    }
+    OeffneListe();
+    DBGridZusatzUebung->setFocus();
 }
 
 void TFormZusatzUebungen::OeffneListe(const QString &id)

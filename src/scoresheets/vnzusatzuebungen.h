@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -9,7 +9,7 @@ class TScrollDBGrid;
 class VarnoListe;
 
 // The club's list of additional exercises for training sheets.
-class TFormZusatzUebungen : public QDialog
+class TFormZusatzUebungen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -30,15 +30,13 @@ public:
     void UebungAendernClick();
     void UebungLoeschenClick();
 
-    int ShowModal();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
     // Reopens the list and stands on the row of the key (or the first row).
     void OeffneListe(const QString &id = {});
     QString Wert(const QString &spalte) const;
     void DatenbankFehler(const QString &text);
-    bool m_aktiviert = false;
 };

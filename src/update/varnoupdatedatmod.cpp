@@ -2,7 +2,7 @@
 
 #include "updatedateien.h"
 #include "updateglobals.h"
-#include "vnfehler.h"
+#include "vufehler.h"
 
 #include "platform/dbconnect.h"
 #include "platform/seams.h"

@@ -3,8 +3,7 @@
 #include "varnoupdatedatmod.h"
 
 #include "platform/modalresult.h"
-#include "platform/seams.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -39,7 +38,7 @@ QString HoleComputername()
 }
 
 TFormInfo::TFormInfo(QWidget *owner)
-    : QDialog(owner)
+    : UpdateDialog(owner)
 {
     setObjectName(QStringLiteral("FormInfo"));
     setWindowTitle(QStringLiteral("Varno-Update   -   Info"));
@@ -85,22 +84,9 @@ TFormInfo::TFormInfo(QWidget *owner)
     BitBtnAbbrechen->setFocus();
 }
 
-int TFormInfo::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormInfo::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert)
-        FormActivate();
-}
-
 void TFormInfo::FormActivate()
 {
-    m_aktiviert = true;
-    QString ordner = SettingsStore::value(QStringLiteral("Ordner"));
+    QString ordner = Einstellungen::Ordner.lesen();
     if (ordner.endsWith(QLatin1Char('/')))
         ordner.chop(1);
     LInstallationsordner->setText(QStringLiteral("Installationsordner: ") + ordner.toLower());

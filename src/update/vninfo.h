@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "updatedialog.h"
 
 class QFrame;
 class QLabel;
@@ -8,7 +8,7 @@ class QPushButton;
 namespace VarnoUpdate {
 
 // System information of the update program; reads the database when shown.
-class TFormInfo : public QDialog
+class TFormInfo : public UpdateDialog
 {
     Q_OBJECT
 public:
@@ -28,18 +28,13 @@ public:
     QLabel *LModul;
     QPushButton *BitBtnAbbrechen;
 
-    int ShowModal();
     // Runs once, when the dialog is first shown.
-    void FormActivate();
+    void FormActivate() override;
 
     static const QString SqlServerVersion;
     static const QString SqlServerMode;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    bool m_aktiviert = false;
     void OKClick();
 };
 

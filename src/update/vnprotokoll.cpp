@@ -5,7 +5,6 @@
 #include "platform/codepage.h"
 #include "platform/knopfzeile.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -25,7 +24,7 @@ bool LeseText(const QString &datei, QString *text)
 }
 
 TextAnzeige::TextAnzeige(QWidget *owner, const QString &name, bool umbrechen)
-    : QDialog(owner)
+    : UpdateDialog(owner)
 {
     setObjectName(name);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -42,7 +41,7 @@ TextAnzeige::TextAnzeige(QWidget *owner, const QString &name, bool umbrechen)
 
     Knoepfe = Knoepfe::Zeile(this, {Knoepfe::Raum(),
                                     Knoepfe::Abbrechen(BitBtnAbbrechen, this).mitText(QStringLiteral("Abbrechen")),
-                                    Knoepfe::Hilfe(BitBtnHilfe, [this] { UpdateHilfe(this); })});
+                                    HilfeKnopf(BitBtnHilfe)});
     auto *l = new QVBoxLayout(this);
     l->addWidget(REProtokoll);
     l->addLayout(Knoepfe);
@@ -55,11 +54,6 @@ bool TextAnzeige::LadeDatei(const QString &datei)
         return false;
     REProtokoll->setPlainText(text);
     return true;
-}
-
-int TextAnzeige::ShowModal()
-{
-    return Seams::get().showModal(this);
 }
 
 TFormProtokoll::TFormProtokoll(QWidget *owner)

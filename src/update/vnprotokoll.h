@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "updatedialog.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -9,7 +9,7 @@ namespace VarnoUpdate {
 
 // The update program's text viewer: a read-only text over a button row of
 // Abbrechen and Hilfe.
-class TextAnzeige : public QDialog
+class TextAnzeige : public UpdateDialog
 {
     Q_OBJECT
 public:
@@ -22,7 +22,6 @@ public:
 
     // Loads a text file (windows-1252); false when it cannot be read.
     bool LadeDatei(const QString &datei);
-    int ShowModal();
 
 protected:
     QHBoxLayout *Knoepfe;

@@ -46,7 +46,7 @@
 #include "scoresheets/vnwertungen.h"
 #include "update/updateglobals.h"
 #include "update/varnoupdatedatmod.h"
-#include "update/vndatenbank.h"
+#include "update/vudatenbank.h"
 #include "update/vnprotokoll.h"
 #include "update/vnupdate.h"
 

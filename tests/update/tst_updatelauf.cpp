@@ -11,7 +11,7 @@
 #include "update/updatelauf.h"
 #include "update/updatelog.h"
 #include "update/varnoupdatedatmod.h"
-#include "update/vnfehler.h"
+#include "update/vufehler.h"
 #include "update/vnupdate.h"
 
 #include <QDir>

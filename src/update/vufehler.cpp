@@ -1,4 +1,4 @@
-#include "vnfehler.h"
+#include "vufehler.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/radiogroup.h"
 
-#include <QDialog>
+#include "updatedialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +11,7 @@ class QRadioButton;
 namespace VarnoUpdate {
 
 // Where the main database lies; OK stores it and ends the program.
-class TFormDatenbank : public QDialog
+class TFormDatenbank : public UpdateDialog
 {
     Q_OBJECT
 public:
@@ -32,16 +32,11 @@ public:
     int ItemIndex() const;
     void SetzeItemIndex(int index);
 
-    int ShowModal();
-    void FormActivate();
+    void FormActivate() override;
     void RGDBClick();
     void SBDateiClick();
     void BitBtnOKClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    bool m_aktiviert = false;
 };
 }

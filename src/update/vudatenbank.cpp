@@ -1,14 +1,14 @@
-#include "vndatenbank.h"
+#include "vudatenbank.h"
 
 #include "updateglobals.h"
 #include "varnoupdatedatmod.h"
-#include "vnfehler.h"
+#include "vufehler.h"
 
 #include "platform/knopfzeile.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
 #include "platform/radiogroup.h"
-#include "platform/settingsstore.h"
+#include "platform/einstellungen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,7 +50,7 @@ QPalette infoFarbe(QWidget *w)
 }
 
 TFormDatenbank::TFormDatenbank(QWidget *owner)
-    : QDialog(owner)
+    : UpdateDialog(owner)
 {
     setObjectName(QStringLiteral("FormDatenbank"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -87,7 +87,7 @@ TFormDatenbank::TFormDatenbank(QWidget *owner)
 
     QHBoxLayout *k = Knoepfe::Zeile(this, {Knoepfe::Raum(), Knoepfe::Ok(BitBtnOK, [this] { BitBtnOKClick(); }),
                                            Knoepfe::Abbrechen(BitBtnAbbrechen, this),
-                                           Knoepfe::Hilfe(BitBtnHilfe, [this] { UpdateHilfe(this); })});
+                                           HilfeKnopf(BitBtnHilfe)});
 
     auto *g = new QGridLayout(this);
     g->addWidget(LLV, 0, 0);
@@ -112,21 +112,8 @@ void TFormDatenbank::SetzeItemIndex(int index)
         RGDB->setItemIndex(index);
 }
 
-int TFormDatenbank::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormDatenbank::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert)
-        FormActivate();
-}
-
 void TFormDatenbank::FormActivate()
 {
-    m_aktiviert = true;
     SetzeItemIndex(g_DBModus.trimmed().toInt());
     EditDatenbank->setText(g_Datenbank);
     EditIPAdresse->setText(g_IPAdresse);
@@ -156,9 +143,9 @@ void TFormDatenbank::SBDateiClick()
 
 void TFormDatenbank::BitBtnOKClick()
 {
-    SettingsStore::setValue(QStringLiteral("Datenbank"), EditDatenbank->text());
-    SettingsStore::setValue(QStringLiteral("IP-Adresse"), EditIPAdresse->text());
-    SettingsStore::setValue(QStringLiteral("DBModus"), QString::number(qMax(0, ItemIndex())));
+    Einstellungen::Datenbank.schreiben(EditDatenbank->text());
+    Einstellungen::IPAdresse.schreiben(EditIPAdresse->text());
+    Einstellungen::DBModus.schreiben(QString::number(qMax(0, ItemIndex())));
     TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), QStringLiteral("Starten sie Varno-Update neu !!!"),
                        true);
     done(mrOk);

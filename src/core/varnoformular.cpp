@@ -1,0 +1,8 @@
+#include "varnoformular.h"
+
+#include "vnformteile.h"
+
+void VarnoFormular::Hilfe()
+{
+    FormTeile::Handbuch();
+}

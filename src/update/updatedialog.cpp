@@ -1,0 +1,11 @@
+#include "updatedialog.h"
+
+#include "varnoupdatedatmod.h"
+
+namespace VarnoUpdate {
+
+void UpdateDialog::Hilfe()
+{
+    UpdateHilfe(this);
+}
+}
