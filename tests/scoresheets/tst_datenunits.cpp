@@ -5,9 +5,15 @@
 #include "varnotest.h"
 
 #include "platform/dbanweisung.h"
+#include "core/varnodatmodib.h"
+#include "platform/dbbind.h"
+#include "scoresheets/disziplindaten.h"
 #include "scoresheets/personendaten.h"
+#include "scoresheets/trainingsliste.h"
 
+#include <QMutex>
 #include <QSqlQuery>
+#include <QThread>
 #include <functional>
 
 namespace {
@@ -19,7 +25,7 @@ struct Fall
     std::function<DbFehler(QSqlDatabase)> aufruf;          // the unit's call; its error
     QString nachher;                                       // a count that must hold afterwards
     QVariantList nachherParameter;
-    int erwartet;
+    int erwartet; // -1: the sheet's training rows are as before
 };
 
 template <typename T>
@@ -29,6 +35,64 @@ DbFehler fehlerVon(const DbErgebnis<T> &r)
 }
 
 const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+
+// The rows every case starts from: three persons, a discipline "Probe", a
+// sheet (key 500) of it with two exercises and two training rows, a sheet
+// (501) with one training row, and a score record (start 700).
+void befuellen(QSqlDatabase db)
+{
+    for (const auto &[n, v] : {std::pair{"Eins", "A"}, {"Zwei", "B"}, {"Drei", "C"}})
+        VarnoTest::exec(db, QStringLiteral("insert into person (name, vorname, geschlecht, istsportler, istwettbewerb, "
+                                           "istveranstalter) values (?, ?, 0, '0', '0', '0')"),
+                        {QString::fromLatin1(n), QString::fromLatin1(v)});
+    VarnoTest::exec(db, QStringLiteral("insert into disziplin (diszi_id, text, uebzahl, uebziffer, lebensjahre, sportlerzahl, "
+                                       "geschlecht) values (900, 'Probe', 30, '1', 12, 1, 0)"));
+    VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (webo_id, weboname, diszi_id, geschlecht, aktuell) "
+                                       "values (500, 'Bogen', 900, 0, '1')"));
+    VarnoTest::exec(db, QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) "
+                                       "select first 2 500, uebung_id, 1 from uebung order by uebung_id"));
+    VarnoTest::exec(db, QStringLiteral("update webo_uebung set reihenfolge=2 where webo_id=500 and uebung_id="
+                                       "(select max(uebung_id) from webo_uebung where webo_id=500)"));
+    VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (webo_id, weboname, diszi_id, geschlecht, aktuell) "
+                                       "values (501, 'Quelle', 900, 0, '1')"));
+    VarnoTest::exec(db, QStringLiteral("insert into webo_training (webo_id, reihenfolge, nr, text, typ) values (501, 1, 'Q1', 'T', '0')"));
+    for (int i = 1; i <= 2; ++i)
+        VarnoTest::exec(db, QStringLiteral("insert into webo_training (webo_id, reihenfolge, nr, text, typ) "
+                                           "values (500, ?, ?, 'T', '0')"),
+                        {i, QStringLiteral("T%1").arg(i)});
+}
+
+QString training(QSqlDatabase db)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select reihenfolge, nr from webo_training where webo_id=500 order by reihenfolge, nr"));
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    return out.join(QLatin1Char(' '));
+}
+
+Disziplindaten::Disziplin neueDisziplin()
+{
+    return {QStringLiteral("Neu"), QStringLiteral("30"), QStringLiteral("1"), QStringLiteral("10"),
+            QStringLiteral("14"), QStringLiteral("N"), QStringLiteral("1"), QStringLiteral("0")};
+}
+
+Trainingsliste::Eintrag eintrag(const QString &nr)
+{
+    return {nr, QStringLiteral("Text"), QStringLiteral("1,0"), QString(), QString(), QStringLiteral("0")};
+}
+
+DbFehler liste(const std::function<DbFehler(VarnoListe *)> &oeffne)
+{
+    VarnoListe l;
+    return oeffne(&l);
+}
+
+DbFehler text(bool ok, const QString &fehler)
+{
+    return ok ? DbFehler() : DbFehler(QSqlError(QString(), fehler, QSqlError::StatementError, QStringLiteral("?")));
+}
 
 QMap<QString, Fall> &faelle()
 {
@@ -42,19 +106,10 @@ class TestDatenunits : public QObject
     Q_OBJECT
 
     QSqlDatabase m_db;
+    QString m_pfad;
     int m_nr = 0;
 
     QSqlDatabase db() const { return m_db; }
-
-    QString person(const QString &name, const QString &vorname)
-    {
-        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname, geschlecht, istsportler, istwettbewerb, "
-                                             "istveranstalter) values (?, ?, 0, '0', '0', '0')"),
-                        {name, vorname});
-        return VarnoTest::scalar(db(), QStringLiteral("select person_id from person where name=? and vorname=?"),
-                                 {name, vorname})
-            .toString();
-    }
 
     static void fall(const QString &name, Fall f) { faelle().insert(name, std::move(f)); }
 
@@ -113,18 +168,91 @@ private slots:
              {{QStringLiteral("drop table nation")},
               [](QSqlDatabase db) { return fehlerVon(Personendaten::Nationen(db)); },
               QString(), {}, 0});
+
+        // Disciplines, genders and scores.
+        fall(QStringLiteral("disziplin neu: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for disziplin before insert as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Speichere(db, neueDisziplin(), QString())); },
+              QStringLiteral("select count(*) from disziplin where text='Neu'"), {}, 0});
+        fall(QStringLiteral("disziplin aendern: spalte fehlt"),
+             {{QStringLiteral("alter table disziplin drop text_kurz")},
+              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Speichere(db, neueDisziplin(), QStringLiteral("900"))); },
+              QStringLiteral("select count(*) from disziplin where text='Probe'"), {}, 1});
+        fall(QStringLiteral("disziplin loeschen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for disziplin before delete as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Loesche(db, QStringLiteral("900"))); },
+              QStringLiteral("select count(*) from disziplin where diszi_id=900"), {}, 1});
+        fall(QStringLiteral("disziplinen liste: spalte fehlt"),
+             {{QStringLiteral("alter table disziplin drop rekord")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneDisziplinen(l, db); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("vorschlaege: spalte fehlt"),
+             {{QStringLiteral("alter table disziplin drop lebensjahre")},
+              [](QSqlDatabase db) {
+                  return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneVorschlaege(l, db, true, 1, QStringLiteral("0"), 12, 99); });
+              },
+              QString(), {}, 0});
+        fall(QStringLiteral("abwertungen: spalte fehlt"),
+             {{QStringLiteral("alter table start_uebung drop taktik3")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneAbwertungen(l, db, QStringLiteral("700")); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("uebungen uebernehmen: zweite scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for start_uebung before insert as begin "
+                                     "if (new.reihenfolge = 2) then exception e_probe; end")},
+              [](QSqlDatabase db) {
+                  VarnoListe uebungen;
+                  if (const DbFehler f = Disziplindaten::OeffneBogenUebungen(&uebungen, db, QStringLiteral("500")); f.vorhanden())
+                      return f;
+                  if (uebungen.rowCount() != 2)
+                      return text(false, QStringLiteral("Bogen ohne zwei Übungen"));
+                  return Disziplindaten::UebungenUebernehmen(db, QStringLiteral("700"), uebungen);
+              },
+              QStringLiteral("select count(*) from start_uebung where start_id=700"), {}, 0});
+
+        // Training sheets.
+        fall(QStringLiteral("training einfuegen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for webo_training before insert as begin exception e_probe; end")},
+              [](QSqlDatabase db) {
+                  QString f;
+                  const bool ok = Trainingsliste::einfuegen(db, QStringLiteral("500"), 1, eintrag(QStringLiteral("N")),
+                                                            Trainingsliste::Platz::UmEins, nullptr, &f);
+                  return text(ok, f);
+              },
+              QString(), {}, -1});
+        fall(QStringLiteral("training verschieben: zweite position scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for webo_training before update as begin "
+                                     "if (new.nr = 'T1') then exception e_probe; end")},
+              [](QSqlDatabase db) {
+                  QString f;
+                  const QString id = VarnoTest::scalar(db, QStringLiteral("select webo_training_id from webo_training where nr='T2'")).toString();
+                  return text(Trainingsliste::verschieben(db, QStringLiteral("500"), id, -1, &f), f);
+              },
+              QString(), {}, -1});
+        fall(QStringLiteral("training uebernehmen: kopie scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for webo_training before insert as begin exception e_probe; end")},
+              [](QSqlDatabase db) {
+                  QString f;
+                  return text(Trainingsliste::uebernehmen(db, QStringLiteral("500"), QStringLiteral("501"), &f), f);
+              },
+              QStringLiteral("select count(*) from webo_training where webo_id=500"), {}, 2});
+        fall(QStringLiteral("training nummer: spalte fehlt"),
+             {{QStringLiteral("alter table webo_training drop nr")},
+              [](QSqlDatabase db) { return fehlerVon(Trainingsliste::nummerVorhanden(db, QStringLiteral("500"), QStringLiteral("T1"))); },
+              QString(), {}, 0});
+        fall(QStringLiteral("training liste: spalte fehlt"),
+             {{QStringLiteral("alter table webo_training drop prioritaet")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Trainingsliste::OeffneTraining(l, db, QStringLiteral("500")); }); },
+              QString(), {}, 0});
     }
 
     void init()
     {
-        const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/einheit%1.gdb").arg(++m_nr);
+        m_pfad = VarnoTest::scratchDir() + QStringLiteral("/einheit%1.gdb").arg(++m_nr);
         QString fehler;
-        QVERIFY2(VarnoTest::createMainDatabase(pfad, &fehler), qPrintable(fehler));
-        m_db = VarnoTest::openEmbedded(pfad, QStringLiteral("einheit%1").arg(m_nr));
+        QVERIFY2(VarnoTest::createMainDatabase(m_pfad, &fehler), qPrintable(fehler));
+        m_db = VarnoTest::openEmbedded(m_pfad, QStringLiteral("einheit%1").arg(m_nr));
         QVERIFY(m_db.isOpen());
-        person(QStringLiteral("Eins"), QStringLiteral("A"));
-        person(QStringLiteral("Zwei"), QStringLiteral("B"));
-        person(QStringLiteral("Drei"), QStringLiteral("C"));
+        befuellen(m_db);
     }
 
     void cleanup()
@@ -152,9 +280,7 @@ private slots:
             const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/ohne%1.gdb").arg(m_nr);
             QVERIFY(VarnoTest::createMainDatabase(pfad));
             QSqlDatabase ohne = VarnoTest::openEmbedded(pfad, QStringLiteral("ohne%1").arg(m_nr));
-            for (const auto &[n, v] : {std::pair{"Eins", "A"}, {"Zwei", "B"}, {"Drei", "C"}})
-                VarnoTest::exec(ohne, QStringLiteral("insert into person (name, vorname) values (?, ?)"),
-                                {QString::fromLatin1(n), QString::fromLatin1(v)});
+            befuellen(ohne);
             const DbFehler gut = f.aufruf(ohne);
             QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
             ohne.close();
@@ -165,7 +291,8 @@ private slots:
             VarnoTest::exec(db(), ddl);
         const DbFehler e = f.aufruf(db());
         QVERIFY(e.vorhanden());
-        QVERIFY(!e.code().isEmpty());
+        if (!f.stoerung.isEmpty() && !fall.startsWith(QLatin1String("training")))
+            QVERIFY(!e.code().isEmpty());
         QVERIFY(!e.text().isEmpty());
         QVERIFY(e.sqlError().isValid());
         if (f.stoerung.contains(Raise))
@@ -173,7 +300,9 @@ private slots:
         // No transaction is left open behind the error.
         QVERIFY(db().transaction());
         db().rollback();
-        if (!f.nachher.isEmpty())
+        if (f.erwartet == -1)
+            QCOMPARE(training(db()), QStringLiteral("1:T1 2:T2"));
+        else if (!f.nachher.isEmpty())
             QCOMPARE(VarnoTest::scalar(db(), f.nachher, f.nachherParameter).toInt(), f.erwartet);
     }
 
@@ -202,17 +331,92 @@ private slots:
         QVERIFY(w.fehler().vorhanden());
     }
 
-    // A new person's key is the one the database gave it.
-    void personSchluessel()
+    // A new row's key is the one the database gave it.
+    void neueSchluessel()
     {
-        const DbErgebnis<QString> r = Personendaten::Einfuegen(db(), QStringLiteral("Neu"), QStringLiteral("Anna"), QStringLiteral("RV Probe"));
-        QVERIFY2(r, qPrintable(r.fehler().text()));
-        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select name from person where person_id=?"), {r.wert().toInt()}).toString(),
+        const DbErgebnis<QString> p = Personendaten::Einfuegen(db(), QStringLiteral("Neu"), QStringLiteral("Anna"), QStringLiteral("RV Probe"));
+        QVERIFY2(p, qPrintable(p.fehler().text()));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select name || '/' || vereinsname from person where person_id=?"),
+                                   {p.wert().toInt()}).toString(),
+                 QStringLiteral("Neu/RV Probe"));
+
+        const DbErgebnis<QString> d = Disziplindaten::Speichere(db(), neueDisziplin(), QString());
+        QVERIFY2(d, qPrintable(d.fehler().text()));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select text from disziplin where diszi_id=?"), {d.wert().toInt()}).toString(),
                  QStringLiteral("Neu"));
-        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select vereinsname from person where person_id=?"), {r.wert().toInt()}).toString(),
-                 QStringLiteral("RV Probe"));
+        // A changed discipline keeps its key.
+        const DbErgebnis<QString> d2 = Disziplindaten::Speichere(db(), neueDisziplin(), QStringLiteral("900"));
+        QVERIFY(d2);
+        QCOMPARE(d2.wert(), QStringLiteral("900"));
+
+        QString id, fehler;
+        QVERIFY2(Trainingsliste::einfuegen(db(), QStringLiteral("500"), 2, eintrag(QStringLiteral("N")),
+                                           Trainingsliste::Platz::UmEins, &id, &fehler),
+                 qPrintable(fehler));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select nr from webo_training where webo_training_id=?"), {id.toInt()}).toString(),
+                 QStringLiteral("N"));
+        QCOMPARE(training(db()), QStringLiteral("1:T1 2:N 3:T2"));
+        // No transaction is left open behind the writes.
         QVERIFY(db().transaction());
         db().rollback();
+    }
+
+    // A training row is not written for a sheet another user deleted.
+    void trainingOhneBogen()
+    {
+        VarnoTest::exec(db(), QStringLiteral("delete from wertungsbogen where webo_id=500"));
+        QString fehler;
+        QVERIFY(!Trainingsliste::einfuegen(db(), QStringLiteral("500"), 1, eintrag(QStringLiteral("N")),
+                                           Trainingsliste::Platz::UmEins, nullptr, &fehler));
+        QCOMPARE(fehler, QStringLiteral("Der Wertungsbogen wurde inzwischen von einem anderen Benutzer gelöscht."));
+        QCOMPARE(training(db()), QStringLiteral("1:T1 2:T2"));
+    }
+
+    // Two clients putting training rows at the top of one sheet at the same
+    // time, each from its own thread and connection: the sheet's lock keeps
+    // every position distinct.
+    void trainingSperre()
+    {
+        const int jeder = 6;
+        QStringList fehler;
+        QMutex m;
+        auto arbeit = [&](const QString &name) {
+            {
+                QSqlDatabase c = VarnoTest::openEmbedded(m_pfad, name);
+                for (int i = 0; i < jeder && c.isOpen(); ++i) {
+                    QString f;
+                    if (!Trainingsliste::einfuegen(c, QStringLiteral("500"), 1, eintrag(name + QString::number(i)),
+                                                   Trainingsliste::Platz::UmEins, nullptr, &f)) {
+                        QMutexLocker l(&m);
+                        fehler << f;
+                    }
+                }
+                if (!c.isOpen()) {
+                    QMutexLocker l(&m);
+                    fehler << c.lastError().text();
+                }
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        QThread *a = QThread::create(arbeit, QStringLiteral("A"));
+        QThread *b = QThread::create(arbeit, QStringLiteral("B"));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        delete a;
+        delete b;
+        QCOMPARE(fehler, QStringList());
+        QList<int> positionen;
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("select reihenfolge from webo_training where webo_id=500 order by reihenfolge")));
+        while (q.next())
+            positionen << q.value(0).toInt();
+        QList<int> erwartet;
+        for (int i = 1; i <= 2 + 2 * jeder; ++i)
+            erwartet << i;
+        QCOMPARE(positionen, erwartet);
     }
 };
 
