@@ -5,11 +5,13 @@
 #include "varnotest.h"
 
 #include "platform/dbanweisung.h"
+#include "core/datenliste.h"
 #include "core/varnodatmodib.h"
 #include "platform/dbbind.h"
 #include "scoresheets/disziplindaten.h"
 #include "scoresheets/personendaten.h"
 #include "scoresheets/trainingsliste.h"
+#include "scoresheets/vereinsdaten.h"
 
 #include <QMutex>
 #include <QSqlQuery>
@@ -243,6 +245,44 @@ private slots:
              {{QStringLiteral("alter table webo_training drop prioritaet")},
               [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Trainingsliste::OeffneTraining(l, db, QStringLiteral("500")); }); },
               QString(), {}, 0});
+
+        // Club data and lookup lists.
+        fall(QStringLiteral("verein schreiben: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for allgemein before update as begin exception e_probe; end")},
+              [](QSqlDatabase db) {
+                  AllgemeinZeile z;
+                  QString f;
+                  if (!LeseAllgemein(db, &z, &f))
+                      return text(false, f);
+                  z.wettbewerb = QStringLiteral("Geaendert");
+                  z.logo = QByteArray("PNG");
+                  return text(SchreibeAllgemein(db, z, &f), f);
+              },
+              QStringLiteral("select count(*) from allgemein where wettbewerb='Geaendert' or logo is not null"), {}, 0});
+        fall(QStringLiteral("verein lesen: spalte fehlt"),
+             {{QStringLiteral("alter table allgemein drop tagort")},
+              [](QSqlDatabase db) {
+                  AllgemeinZeile z;
+                  QString f;
+                  return text(LeseAllgemein(db, &z, &f), f);
+              },
+              QString(), {}, 0});
+        fall(QStringLiteral("verbaende: tabelle fehlt"),
+             {{QStringLiteral("drop table lv")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Vereinsdaten::OeffneVerbaende(l, db); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("meldeadressen: spalte fehlt"),
+             {{QStringLiteral("alter table person drop vollname")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Vereinsdaten::OeffneMeldeAdressen(l, db); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("musikstart: tabelle fehlt"),
+             {{QStringLiteral("drop table musikzeichen")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return OeffneListe(l, db, Vereinsdaten::MusikStartListe()); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("geschlechter: tabelle fehlt"),
+             {{QStringLiteral("drop table geschlecht")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneGeschlechter(l, db); }); },
+              QString(), {}, 0});
     }
 
     void init()
@@ -291,7 +331,7 @@ private slots:
             VarnoTest::exec(db(), ddl);
         const DbFehler e = f.aufruf(db());
         QVERIFY(e.vorhanden());
-        if (!f.stoerung.isEmpty() && !fall.startsWith(QLatin1String("training")))
+        if (!fall.startsWith(QLatin1String("training")) && !fall.startsWith(QLatin1String("verein")))
             QVERIFY(!e.code().isEmpty());
         QVERIFY(!e.text().isEmpty());
         QVERIFY(e.sqlError().isValid());
