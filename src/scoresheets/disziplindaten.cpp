@@ -65,7 +65,7 @@ DbFehler OeffneStarterMitDisziplin(VarnoListe *liste, QSqlDatabase db, const QSt
     return OeffneListe(liste, db, sql(DisziinStarter), {DbBind::key(diszi)});
 }
 
-DbErgebnis<QString> Speichere(QSqlDatabase db, const Disziplin &d, const QString &diszi)
+DbErgebnis<QString> Speichere(QSqlDatabase db, const Disziplin &d, bool neu, const QString &diszi)
 {
     QVariantMap p{{QStringLiteral("text"), d.text},
                   {QStringLiteral("uebzahl"), d.uebzahl},
@@ -80,7 +80,7 @@ DbErgebnis<QString> Speichere(QSqlDatabase db, const Disziplin &d, const QString
         return DbFehler::ausVerbindung(db);
     QString id = diszi;
     {
-        if (diszi.isEmpty()) {
+        if (neu) {
             DbAnweisung a(db, sql(DisziplinInsert));
             const DbErgebnis<DbZeilen> r = a.lies(p);
             if (!r)

@@ -28,8 +28,8 @@ struct Disziplin
 {
     QString text, uebzahl, uebziffer, nenngeld, lebensjahre, textKurz, sportlerzahl, geschlecht;
 };
-// Writes a discipline: a new one when diszi is empty. The key of the row.
-DbErgebnis<QString> Speichere(QSqlDatabase db, const Disziplin &d, const QString &diszi);
+// Writes a new discipline, or changes the one with key diszi. The key of the row.
+DbErgebnis<QString> Speichere(QSqlDatabase db, const Disziplin &d, bool neu, const QString &diszi = {});
 DbErgebnis<int> Loesche(QSqlDatabase db, const QString &diszi);
 
 // Proposals: the highest age allowed with the lowest real age, and the

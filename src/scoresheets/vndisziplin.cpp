@@ -188,7 +188,7 @@ bool TFormDisziplin::Schreiben()
                                       ENenngeld->text(), EAlter->text(),          EKuerzel->text(),
                                       EAnzahl->text(),   GeschlechtKey()};
     // The database gives a new row its key.
-    const DbErgebnis<QString> r = Disziplindaten::Speichere(db, d, Neu ? QString() : Diszi);
+    const DbErgebnis<QString> r = Disziplindaten::Speichere(db, d, Neu, Diszi);
     if (!r)
         return dbFehler(r.fehler());
     Diszi = r.wert();

@@ -174,11 +174,11 @@ private slots:
         // Disciplines, genders and scores.
         fall(QStringLiteral("disziplin neu: trigger"),
              {{Raise, QStringLiteral("create trigger probe for disziplin before insert as begin exception e_probe; end")},
-              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Speichere(db, neueDisziplin(), QString())); },
+              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Speichere(db, neueDisziplin(), true)); },
               QStringLiteral("select count(*) from disziplin where text='Neu'"), {}, 0});
         fall(QStringLiteral("disziplin aendern: spalte fehlt"),
              {{QStringLiteral("alter table disziplin drop text_kurz")},
-              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Speichere(db, neueDisziplin(), QStringLiteral("900"))); },
+              [](QSqlDatabase db) { return fehlerVon(Disziplindaten::Speichere(db, neueDisziplin(), false, QStringLiteral("900"))); },
               QStringLiteral("select count(*) from disziplin where text='Probe'"), {}, 1});
         fall(QStringLiteral("disziplin loeschen: trigger"),
              {{Raise, QStringLiteral("create trigger probe for disziplin before delete as begin exception e_probe; end")},
@@ -380,12 +380,12 @@ private slots:
                                    {p.wert().toInt()}).toString(),
                  QStringLiteral("Neu/RV Probe"));
 
-        const DbErgebnis<QString> d = Disziplindaten::Speichere(db(), neueDisziplin(), QString());
+        const DbErgebnis<QString> d = Disziplindaten::Speichere(db(), neueDisziplin(), true);
         QVERIFY2(d, qPrintable(d.fehler().text()));
         QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select text from disziplin where diszi_id=?"), {d.wert().toInt()}).toString(),
                  QStringLiteral("Neu"));
         // A changed discipline keeps its key.
-        const DbErgebnis<QString> d2 = Disziplindaten::Speichere(db(), neueDisziplin(), QStringLiteral("900"));
+        const DbErgebnis<QString> d2 = Disziplindaten::Speichere(db(), neueDisziplin(), false, QStringLiteral("900"));
         QVERIFY(d2);
         QCOMPARE(d2.wert(), QStringLiteral("900"));
 
