@@ -14,8 +14,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TFormAbwertungen::TFormAbwertungen(QWidget *owner)

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 
 TFormTrainingEinfueg::TFormTrainingEinfueg(QWidget *owner)
     : TrainingAuswahl(owner, QStringLiteral("FormTrainingEinfueg"), QStringLiteral("DEUTSCH"), 420)

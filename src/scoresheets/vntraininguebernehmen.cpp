@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
 #include <QVBoxLayout>
 
 TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)

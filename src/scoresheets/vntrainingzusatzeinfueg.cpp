@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
 
 TFormTrainingZusatzEinfueg::TFormTrainingZusatzEinfueg(QWidget *owner)
     : TrainingAuswahl(owner, QStringLiteral("FormTrainingZusatzEinfueg"), QStringLiteral("TEXT"), 400)
