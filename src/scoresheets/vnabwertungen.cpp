@@ -6,7 +6,7 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
-#include "platform/transaction.h"
+#include "disziplindaten.h"
 #include "vnabwertungenbearbeiten.h"
 
 #include <QAction>
@@ -14,8 +14,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TFormAbwertungen::TFormAbwertungen(QWidget *owner)
@@ -75,14 +73,9 @@ void TFormAbwertungen::showEvent(QShowEvent *event)
 void TFormAbwertungen::OeffneListe()
 {
     // Only exercises whose catalogue row exists are listed.
-    if (!IBQAbwertungen->Oeffnen(
-            DMVarnoIB->IBDBVarno(),
-            QStringLiteral("select reihenfolge,prozent1,x1,welle1,strich1,kreis1,taktik1, "
-                           "prozent2,x2,welle2,strich2,kreis2,taktik2, prozent3,x3,welle3,strich3,kreis3,taktik3, "
-                           "nr,deutsch,punkte from start_uebung,uebung where start_id=? and "
-                           "start_uebung.uebung_id=uebung.uebung_id order by reihenfolge;"),
-            {DbBind::key(Wertung)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQAbwertungen->lastError().text());
+    if (const DbFehler e = Disziplindaten::OeffneAbwertungen(IBQAbwertungen, DMVarnoIB->IBDBVarno(), Wertung);
+        e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
 
     // The deductions are read but not shown.
     QHeaderView *kopf = DBGridAbwertungen->horizontalHeader();
@@ -117,29 +110,14 @@ void TFormAbwertungen::WertungsbogenUebernehmenClick()
     const auto dbFehler = [this](const QString &text) {
         TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), text);
     };
-    if (!IBQUebungen->Oeffnen(db, QStringLiteral("select webo_id,Uebung_id,reihenfolge from webo_uebung where webo_id=?;"),
-                              {DbBind::key(Webo)})) {
-        dbFehler(IBQUebungen->lastError().text());
+    if (const DbFehler e = Disziplindaten::OeffneBogenUebungen(IBQUebungen, db, Webo); e.vorhanden()) {
+        dbFehler(e.text());
         return;
     }
     // The whole takeover or nothing. Rows already in the record stay, so a
     // second takeover adds the exercises again.
-    TransactionGuard tr(db);
-    for (int r = 0; r < IBQUebungen->rowCount(); ++r) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into start_uebung(start_id,uebung_id,reihenfolge) values(:Wertung,:Uebung,:Reihenfolge);"));
-        q.bindValue(QStringLiteral(":Wertung"), DbBind::key(Wertung));
-        q.bindValue(QStringLiteral(":Uebung"), IBQUebungen->wert(r, QStringLiteral("UEBUNG_ID")));
-        const QVariant reihenfolge = IBQUebungen->wert(r, QStringLiteral("REIHENFOLGE"));
-        q.bindValue(QStringLiteral(":Reihenfolge"),
-                    reihenfolge.isNull() ? DbBind::nullOf(QMetaType::Short) : QVariant::fromValue<qint16>(qint16(reihenfolge.toInt())));
-        if (!q.exec()) {
-            dbFehler(q.lastError().text());
-            return;
-        }
-    }
-    if (!tr.commit()) {
-        dbFehler(db.lastError().text());
+    if (const DbFehler e = Disziplindaten::UebungenUebernehmen(db, Wertung, *IBQUebungen); e.vorhanden()) {
+        dbFehler(e.text());
         return;
     }
     OeffneListe();

@@ -8,6 +8,7 @@
 #include "platform/dbbind.h"
 #include "platform/seams.h"
 #include "vnadressenliste.h"
+#include "personendaten.h"
 #include "vnperson.h"
 #include "platform/limitedit.h"
 
@@ -23,10 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
@@ -242,21 +240,16 @@ void TFormAdressen::Melde(const QString &caption, const QString &text, bool rot)
 void TFormAdressen::FormActivate()
 {
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    auto fuelle = [&db](QComboBox *box, const QString &sql, const QString &text, const QString &key) {
+    auto fuelle = [](QComboBox *box, const DbErgebnis<QVector<Personendaten::Nachschlag>> &liste) {
         box->clear();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
+        if (!liste)
             return;
-        const int t = q.record().indexOf(text), k = q.record().indexOf(key);
-        while (q.next())
-            box->addItem(q.value(t).toString(), q.value(k));
+        for (const Personendaten::Nachschlag &n : liste.wert())
+            box->addItem(n.text, n.schluessel);
     };
     // IBQNation and IBQGeschlechtPerson
-    fuelle(DBLookupComboBoxNation, QStringLiteral("select * from nation order by name;"), QStringLiteral("NAME"),
-           QStringLiteral("NATION_ID"));
-    fuelle(DBLookupComboBoxGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"),
-           QStringLiteral("AUSPRAEGUNG"), QStringLiteral("GESCHLECHT_ID"));
+    fuelle(DBLookupComboBoxNation, Personendaten::Nationen(db));
+    fuelle(DBLookupComboBoxGeschlechtPerson, Personendaten::PersonenGeschlechter(db));
     ListeOeffnen();
     GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
     FeldStatus();
@@ -496,16 +489,13 @@ void TFormAdressen::AdresseEinfuegClick()
     if (f.ShowModal() == mrOk) {
         const QString name = f.EditName->text();
         const QString vorname = f.EditVorname->text();
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        q.prepare(QStringLiteral("insert into person (Name,Vorname,Vereinsname,geschlecht,istveranstalter,istwettbewerb,"
-                                 "istsportler) values(:Name,:Vorname,:Vereinsname,'0','0','0','0');"));
-        q.bindValue(QStringLiteral(":Name"), name);
-        q.bindValue(QStringLiteral(":Vorname"), vorname);
-        q.bindValue(QStringLiteral(":Vereinsname"), g_Company);
-        if (!q.exec())
-            Melde(kMeldung, q.lastError().text(), true);
+        const DbErgebnis<QString> neu = Personendaten::Einfuegen(DMVarnoIB->IBDBVarno(), name, vorname, g_Company);
+        if (!neu)
+            Melde(kMeldung, neu.fehler().text(), true);
         ListeOeffnen();
-        const int row = IBQPerson->finde(QStringLiteral("NAME"), name, QStringLiteral("VORNAME"), vorname);
+        int row = neu ? IBQPerson->finde(QStringLiteral("PERSON_ID"), neu.wert()) : -1;
+        if (row < 0)
+            row = IBQPerson->finde(QStringLiteral("NAME"), name, QStringLiteral("VORNAME"), vorname);
         GeheZu(row >= 0 ? row : (IBQPerson->rowCount() > 0 ? 0 : -1));
     }
     FeldStatus();
@@ -542,18 +532,12 @@ void TFormAdressen::AdresseLoeschenClick()
         return;
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
     // A failed look-up counts as in use: nothing is deleted that might be referred to.
-    auto benutzt = [&db, &key](const QString &sql) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        q.bindValue(QStringLiteral(":Person"), DbBind::key(key));
-        return !q.exec() || q.next();
-    };
-    if (benutzt(QStringLiteral("select * from webo_person where person_id=:Person;"))) { // IBQAdresseinStarter
+    auto benutzt = [](const DbErgebnis<bool> &r) { return !r || r.wert(); };
+    if (benutzt(Personendaten::IstStarter(db, key))) {
         Melde(kLoeschMeldung, QStringLiteral("Adresse ist mindestens einem Starter zugeordnet!"), false);
         return;
     }
-    if (benutzt(QStringLiteral("select * from allgemein where person_id=:Person;"))) { // IBQAdresseinVereinsdaten
+    if (benutzt(Personendaten::InVereinsdaten(db, key))) {
         Melde(kLoeschMeldung, QStringLiteral("Adresse ist in den Vereinsdaten zugeordnet!"), false);
         return;
     }

@@ -1,41 +1,11 @@
 #include "vnadressenliste.h"
 
+#include "personendaten.h"
 #include "platform/dbbind.h"
-#include "platform/transaction.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 TPersonListe::TPersonListe(QObject *parent)
     : QAbstractTableModel(parent)
 {
-}
-
-const QString &TPersonListe::SelectSql()
-{
-    static const QString sql = QStringLiteral(
-        "select name,vorname,gebdat,strasse,lkz,plz,vereinsname,           ort,telefon,fax,mobil,email,splizenz,"
-        "istwettbewerb,istsportler,           person_id,art,geschlecht,vollname,vollname2,istveranstalter,           "
-        "nation from person where name like:NachName order by name,vorname;");
-    return sql;
-}
-
-const QString &TPersonListe::ModifySql()
-{
-    static const QString sql = QStringLiteral(
-        "update person set   ART = :ART,   EMAIL = :EMAIL,   FAX = :FAX,   GEBDAT = :GEBDAT,   GESCHLECHT = :GESCHLECHT,"
-        "   ISTSPORTLER = :ISTSPORTLER,   ISTVERANSTALTER = :ISTVERANSTALTER,   ISTWETTBEWERB = :ISTWETTBEWERB,"
-        "   LKZ = :LKZ,   MOBIL = :MOBIL,   NAME = :NAME,   NATION = :NATION,   ORT = :ORT,   PLZ = :PLZ,"
-        "   SPLIZENZ = :SPLIZENZ,   STRASSE = :STRASSE,   TELEFON = :TELEFON,   VEREINSNAME = :VEREINSNAME,"
-        "   VORNAME = :VORNAME where   PERSON_ID = :OLD_PERSON_ID");
-    return sql;
-}
-
-const QString &TPersonListe::DeleteSql()
-{
-    static const QString sql = QStringLiteral("delete from person where   PERSON_ID = :OLD_PERSON_ID");
-    return sql;
 }
 
 const QStringList &TPersonListe::Felder()
@@ -71,25 +41,23 @@ bool TPersonListe::Neu(QString *fehler)
     m_geloescht.clear();
     m_bearbeiteteZeile = -1;
     m_puffer.clear();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    bool ok = q.prepare(SelectSql());
-    if (ok) {
-        q.bindValue(QStringLiteral(":NachName"), m_nachName);
-        ok = q.exec();
-    }
-    if (ok) {
+    const DbErgebnis<DbZeilen> r = Personendaten::Personen(m_db, m_nachName);
+    if (r) {
         const int n = Felder().size();
-        while (q.next()) {
+        QVector<int> spalten(n);
+        for (int i = 0; i < n; ++i)
+            spalten[i] = r.wert().spalte(Felder().at(i));
+        for (int row = 0; row < r.wert().size(); ++row) {
             Zeile z;
             z.werte.resize(n);
             for (int i = 0; i < n; ++i)
-                z.werte[i] = q.value(i);
+                z.werte[i] = r.wert().wert(row, spalten[i]);
             m_zeilen.append(z);
         }
     } else if (fehler) {
-        *fehler = q.lastError().text();
+        *fehler = r.fehler().text();
     }
+    const bool ok = r.ok();
     endResetModel();
     return ok;
 }
@@ -234,49 +202,23 @@ bool TPersonListe::ApplyUpdates(QString *fehler)
     Post();
     if (!UpdatesPending())
         return true;
-    TransactionGuard tr(m_db);
-    if (!tr.active()) {
-        if (fehler)
-            *fehler = m_db.lastError().text();
-        return false;
-    }
-    auto fail = [&](const QSqlQuery &q) {
-        if (fehler)
-            *fehler = q.lastError().text();
-        return false;
-    };
-    static const QStringList modifyFelder{
-        QStringLiteral("ART"),        QStringLiteral("EMAIL"),         QStringLiteral("FAX"),
-        QStringLiteral("GEBDAT"),     QStringLiteral("GESCHLECHT"),    QStringLiteral("ISTSPORTLER"),
-        QStringLiteral("ISTVERANSTALTER"), QStringLiteral("ISTWETTBEWERB"), QStringLiteral("LKZ"),
-        QStringLiteral("MOBIL"),      QStringLiteral("NAME"),          QStringLiteral("NATION"),
-        QStringLiteral("ORT"),        QStringLiteral("PLZ"),           QStringLiteral("SPLIZENZ"),
-        QStringLiteral("STRASSE"),    QStringLiteral("TELEFON"),       QStringLiteral("VEREINSNAME"),
-        QStringLiteral("VORNAME")};
     const int keySpalte = spalte(QStringLiteral("PERSON_ID"));
+    QVector<Personendaten::Aenderung> geaendert;
     for (const Zeile &z : std::as_const(m_zeilen)) {
         if (z.mark != Geaendert)
             continue;
-        QSqlQuery q(m_db);
-        if (!q.prepare(ModifySql()))
-            return fail(q);
-        for (const QString &f : modifyFelder)
-            q.bindValue(QLatin1Char(':') + f, parameter(f, z.werte[spalte(f)]));
-        q.bindValue(QStringLiteral(":OLD_PERSON_ID"), parameter(QStringLiteral("PERSON_ID"), z.werte[keySpalte]));
-        if (!q.exec())
-            return fail(q);
+        Personendaten::Aenderung a;
+        for (const QString &f : Personendaten::AenderungsFelder())
+            a.werte.insert(f, parameter(f, z.werte[spalte(f)]));
+        a.schluessel = parameter(QStringLiteral("PERSON_ID"), z.werte[keySpalte]);
+        geaendert.append(a);
     }
-    for (const Zeile &z : std::as_const(m_geloescht)) {
-        QSqlQuery q(m_db);
-        if (!q.prepare(DeleteSql()))
-            return fail(q);
-        q.bindValue(QStringLiteral(":OLD_PERSON_ID"), parameter(QStringLiteral("PERSON_ID"), z.werte[keySpalte]));
-        if (!q.exec())
-            return fail(q);
-    }
-    if (!tr.commit()) {
+    QVector<QVariant> geloescht;
+    for (const Zeile &z : std::as_const(m_geloescht))
+        geloescht.append(parameter(QStringLiteral("PERSON_ID"), z.werte[keySpalte]));
+    if (const DbFehler f = Personendaten::Schreibe(m_db, geaendert, geloescht); f.vorhanden()) {
         if (fehler)
-            *fehler = m_db.lastError().text();
+            *fehler = f.text();
         return false;
     }
     for (Zeile &z : m_zeilen)

@@ -8,8 +8,8 @@
 
 // The person list of the address book with its cache: edits of a row go into
 // an edit buffer, a post moves them into the cache (the row is marked changed),
-// deletions are marked; ApplyUpdates writes all marked rows with the list's own
-// modify and delete statements in one transaction.
+// deletions are marked; ApplyUpdates writes all marked rows in one transaction
+// through the address book's data unit.
 class TPersonListe : public QAbstractTableModel
 {
     Q_OBJECT
@@ -18,9 +18,6 @@ public:
 
     explicit TPersonListe(QObject *parent = nullptr);
 
-    static const QString &SelectSql();
-    static const QString &ModifySql();
-    static const QString &DeleteSql();
     // Columns of the select, in order (upper case).
     static const QStringList &Felder();
 

@@ -1,4 +1,5 @@
 #include "vndisziplin.h"
+#include "disziplindaten.h"
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -14,8 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace DisziplinRegeln {
@@ -106,7 +105,7 @@ TFormDisziplin::TFormDisziplin(QWidget *owner)
 
 void TFormDisziplin::OeffneGeschlecht()
 {
-    IBQGeschlecht->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from geschlecht order by auspraegung;"));
+    Disziplindaten::OeffneGeschlechter(IBQGeschlecht, DMVarnoIB->IBDBVarno());
     const QString bisher = GeschlechtKey();
     DBLookupComboBoxGeschlecht->clear();
     for (int r = 0; r < IBQGeschlecht->rowCount(); ++r)
@@ -167,13 +166,12 @@ void TFormDisziplin::BitBtnOKClick()
 bool TFormDisziplin::Schreiben()
 {
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    const auto dbFehler = [this](const QSqlError &e) {
+    const auto dbFehler = [this](const DbFehler &e) {
         TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
         return false;
     };
-    const QString vorhandenSql = QStringLiteral("select text,diszi_id from disziplin;");
-    if (!IBQDisziVorhanden->Oeffnen(db, vorhandenSql))
-        return dbFehler(IBQDisziVorhanden->lastError());
+    if (const DbFehler e = Disziplindaten::OeffneNamen(IBQDisziVorhanden, db); e.vorhanden())
+        return dbFehler(e);
     QStringList namen;
     for (int r = 0; r < IBQDisziVorhanden->rowCount(); ++r)
         namen << IBQDisziVorhanden->wert(r, QStringLiteral("TEXT")).toString();
@@ -184,34 +182,13 @@ bool TFormDisziplin::Schreiben()
         return false;
     }
 
-    QSqlQuery q(db);
-    if (Neu)
-        q.prepare(QStringLiteral("insert into disziplin(text,uebzahl,uebziffer,nenngeld,lebensjahre,text_kurz,sportlerzahl,geschlecht) "
-                                 "values(:text,:uebzahl,:uebziffer,:nenngeld,:lebensjahre,:text_kurz,:sportlerzahl,:geschlecht);"));
-    else
-        q.prepare(QStringLiteral("update disziplin set text=:text, uebzahl=:uebzahl, uebziffer=:uebziffer, nenngeld=:nenngeld, "
-                                 "lebensjahre=:lebensjahre, text_kurz=:text_kurz, sportlerzahl=:sportlerzahl, "
-                                 "geschlecht=:geschlecht where diszi_id=:Disziplin;"));
-    q.bindValue(QStringLiteral(":text"), name);
-    q.bindValue(QStringLiteral(":uebzahl"), EHoechstUebzahl->text());
-    q.bindValue(QStringLiteral(":uebziffer"), EUebzif->text());
-    q.bindValue(QStringLiteral(":nenngeld"), ENenngeld->text());
-    q.bindValue(QStringLiteral(":lebensjahre"), EAlter->text());
-    q.bindValue(QStringLiteral(":text_kurz"), EKuerzel->text());
-    q.bindValue(QStringLiteral(":sportlerzahl"), EAnzahl->text());
-    q.bindValue(QStringLiteral(":geschlecht"), DbBind::key(GeschlechtKey()));
-    if (!Neu)
-        q.bindValue(QStringLiteral(":Disziplin"), DbBind::key(Diszi));
-    if (!q.exec())
-        return dbFehler(q.lastError());
-
-    if (Neu) {
-        // The database gives the key; the new row is found again by its name.
-        if (!IBQDisziVorhanden->Oeffnen(db, vorhandenSql))
-            return dbFehler(IBQDisziVorhanden->lastError());
-        for (int r = 0; r < IBQDisziVorhanden->rowCount(); ++r)
-            if (IBQDisziVorhanden->wert(r, QStringLiteral("TEXT")).toString() == name)
-                Diszi = DbBind::keyText(IBQDisziVorhanden->wert(r, QStringLiteral("DISZI_ID")));
-    }
+    const Disziplindaten::Disziplin d{name,           EHoechstUebzahl->text(), EUebzif->text(),
+                                      ENenngeld->text(), EAlter->text(),          EKuerzel->text(),
+                                      EAnzahl->text(),   GeschlechtKey()};
+    // The database gives a new row its key.
+    const DbErgebnis<QString> r = Disziplindaten::Speichere(db, d, Neu, Diszi);
+    if (!r)
+        return dbFehler(r.fehler());
+    Diszi = r.wert();
     return true;
 }

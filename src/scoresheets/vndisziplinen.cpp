@@ -1,4 +1,5 @@
 #include "vndisziplinen.h"
+#include "disziplindaten.h"
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -17,8 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -34,10 +33,6 @@ public:
         option->displayAlignment = Qt::AlignCenter;
     }
 };
-
-const char *const ListeSql =
-    "select diszi_id,text,uebzahl,uebziffer,nenngeld,rekord,sperre, lebensjahre,text_kurz,sportlerzahl,auspraegung,geschlecht "
-    "from disziplin,geschlecht where disziplin.geschlecht=geschlecht.geschlecht_id order by text;";
 }
 
 TFormDisziplinen::TFormDisziplinen(QWidget *owner)
@@ -102,8 +97,8 @@ void TFormDisziplinen::showEvent(QShowEvent *event)
 
 void TFormDisziplinen::OeffneListe(const QString &disziId)
 {
-    if (!IBQDisziplin->Oeffnen(DMVarnoIB->IBDBVarno(), QString::fromUtf8(ListeSql)))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziplin->lastError().text());
+    if (const DbFehler e = Disziplindaten::OeffneDisziplinen(IBQDisziplin, DMVarnoIB->IBDBVarno()); e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
 
     static const struct { const char *spalte; const char *titel; } Spalten[] = {
         {"TEXT", "Disziplin"},      {"NENNGELD", "Nenngeld"}, {"UEBZAHL", "Höchstübzahl"},
@@ -199,8 +194,8 @@ void TFormDisziplinen::DisziplinLoeschenClick()
         return;
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    if (!IBQDisziinStarter->Oeffnen(db, QStringLiteral("select * from wertungsbogen where diszi_id=?;"), {DbBind::key(diszi)})) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziinStarter->lastError().text());
+    if (const DbFehler e = Disziplindaten::OeffneStarterMitDisziplin(IBQDisziinStarter, db, diszi); e.vorhanden()) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
         return;
     }
     if (IBQDisziinStarter->rowCount() > 0) {
@@ -214,11 +209,8 @@ void TFormDisziplinen::DisziplinLoeschenClick()
         f.ShowModal();
         return;
     }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("delete from DISZIPLIN where DISZI_ID = :OLD_DISZI_ID"));
-    q.bindValue(QStringLiteral(":OLD_DISZI_ID"), DbBind::key(diszi));
-    if (!q.exec()) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), q.lastError().text());
+    if (const DbErgebnis<int> r = Disziplindaten::Loesche(db, diszi); !r) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), r.fehler().text());
         return;
     }
     OeffneListe();

@@ -1,4 +1,5 @@
 #include "vndisziplinvorschlagen.h"
+#include "disziplindaten.h"
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -87,22 +88,16 @@ void TFormDisziplinVorschlagen::FormActivate()
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     int alterOben = 99;
-    if (!IBQAlterOben->Oeffnen(db, QStringLiteral("select altererlaubt from alteroben where alterreal=?;"),
-                               {QString::number(alter.niedrigstes)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQAlterOben->lastError().text());
+    if (const DbFehler e = Disziplindaten::OeffneAlterOben(IBQAlterOben, db, alter.niedrigstes); e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
     else if (IBQAlterOben->rowCount() > 0 && !IBQAlterOben->wert(0, QStringLiteral("ALTERERLAUBT")).isNull())
         alterOben = IBQAlterOben->wert(0, QStringLiteral("ALTERERLAUBT")).toInt();
 
     // Without every birth date the ages are unknown and nothing can be proposed.
-    const QString sql = alter.bekannt
-        ? QStringLiteral("select text,diszi_id from disziplin where sportlerzahl=? and geschlecht=? and "
-                         "cast(lebensjahre AS INT)>=? and cast(lebensjahre AS INT)<=? order by text;")
-        : QStringLiteral("select text,diszi_id from disziplin where 1=0;");
-    const QVariantList params = alter.bekannt
-        ? QVariantList{QString::number(sportler->rowCount()), DbBind::key(Geschlecht), alter.hoechstes, alterOben}
-        : QVariantList{};
-    if (!IBQDisziVorschlagen->Oeffnen(db, sql, params))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziVorschlagen->lastError().text());
+    if (const DbFehler e = Disziplindaten::OeffneVorschlaege(IBQDisziVorschlagen, db, alter.bekannt, sportler->rowCount(),
+                                                            Geschlecht, alter.hoechstes, alterOben);
+        e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
 
     IBQDisziVorschlagen->setHeaderData(0, Qt::Horizontal, QStringLiteral("Mögliche Disziplinen"));
     DBGridDisziplinen->setColumnHidden(1, true);

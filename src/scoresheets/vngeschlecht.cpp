@@ -1,8 +1,10 @@
 #include "vngeschlecht.h"
 
+#include "disziplindaten.h"
+
 TFormGeschlecht::TFormGeschlecht(QWidget *owner)
     : TFormNachschlageliste({"FormGeschlecht", QStringLiteral("Geschlecht"), "DBGridGeschlecht",
-                             QStringLiteral("select * from geschlecht order by auspraegung;"),
+                             Disziplindaten::GeschlechtListe(),
                              QStringLiteral("AUSPRAEGUNG"), QStringLiteral("Mögliche Ausprägung")},
                             owner)
     , DBGridGeschlecht(DBGrid)

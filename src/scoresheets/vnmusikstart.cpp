@@ -1,8 +1,10 @@
 #include "vnmusikstart.h"
 
+#include "vereinsdaten.h"
+
 TFormMusikStart::TFormMusikStart(QWidget *owner)
     : TFormNachschlageliste({"FormMusikStart", QStringLiteral("Musik Startzeichen"), "DBGridMusikStart",
-                             QStringLiteral("select * from musikzeichen order by musikstart;"),
+                             Vereinsdaten::MusikStartListe(),
                              QStringLiteral("START"), QStringLiteral("Startzeichen")},
                             owner)
     , DBGridMusikStart(DBGrid)

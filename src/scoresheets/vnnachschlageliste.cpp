@@ -1,5 +1,6 @@
 #include "vnnachschlageliste.h"
 
+#include "core/datenliste.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSqlError>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -59,8 +59,8 @@ void TFormNachschlageliste::showEvent(QShowEvent *event)
 
 void TFormNachschlageliste::FormActivate()
 {
-    if (!IBQListe->Oeffnen(DMVarnoIB->IBDBVarno(), m_art.sql))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQListe->lastError().text());
+    if (const DbFehler e = OeffneListe(IBQListe, DMVarnoIB->IBDBVarno(), m_art.sql); e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
     // Only the shown value has a column in the grid.
     const int spalte = IBQListe->spalte(m_art.spalte);
     for (int c = 0; c < IBQListe->columnCount(); ++c)

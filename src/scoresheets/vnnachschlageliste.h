@@ -15,7 +15,7 @@ public:
         const char *formName;   // objectName of the form
         QString caption;
         const char *gridName;   // objectName of the grid
-        QString sql;
+        QString sql;           // the data unit's statement of the list
         QString spalte;         // the shown column
         QString titel;          // its column title
     };

@@ -1,4 +1,5 @@
 #include "vnperson.h"
+#include "personendaten.h"
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 PersonPruefung PruefePerson(QSqlDatabase db, const QString &name, const QString &vorname, const QString &personId)
@@ -20,17 +20,13 @@ PersonPruefung PruefePerson(QSqlDatabase db, const QString &name, const QString 
         return PersonPruefung::Leer;
     // The database ignores trailing blanks when it compares, so it only
     // narrows the search; the exact comparison is ours.
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select name,vorname,person_id from person where name=? and vorname=?;"));
-    q.addBindValue(name);
-    q.addBindValue(vorname);
-    if (!q.exec())
+    const DbErgebnis<DbZeilen> r = Personendaten::GleicheNamen(db, name, vorname);
+    if (!r)
         return PersonPruefung::Vorhanden; // never let a duplicate through unchecked
-    while (q.next()) {
-        if (q.value(0).toString() != name || q.value(1).toString() != vorname)
+    for (int i = 0; i < r.wert().size(); ++i) {
+        if (r.wert().wert(i, 0).toString() != name || r.wert().wert(i, 1).toString() != vorname)
             continue;
-        if (personId.isEmpty() || q.value(2).toString().trimmed() != personId.trimmed())
+        if (personId.isEmpty() || r.wert().wert(i, 2).toString().trimmed() != personId.trimmed())
             return PersonPruefung::Vorhanden;
     }
     return PersonPruefung::OK;

@@ -20,15 +20,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-const QString kTrainingSql = QStringLiteral(
-    "select reihenfolge,nr,text,punkte,prioritaet,versuche,webo_id, webo_training_id,typ from webo_training "
-    "where webo_training.webo_id=? order by reihenfolge;");
-
 QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
 
 // The hourglass while a block runs.
@@ -151,12 +146,8 @@ void TFormTraining::FormActivate()
     m_gueltigDatum = Jahr.trimmed().isEmpty() ? Seams::get().now().date().toString(QStringLiteral("dd.MM.yyyy")) : Jahr;
     RGMedium->setItemIndex(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("Training"), true).trimmed().toInt());
     OeffneTraining();
-    const QVariant datum = DbBind::date(m_gueltigDatum);
-    if (!IBQMeldeversion->Oeffnen(db(),
-                                  QStringLiteral("select version, gueltigvon,gueltigbis from meldeversion where "
-                                                 "cast(gueltigvon as date)<=? and cast(gueltigbis as date)>=?;"),
-                                  {datum, datum}))
-        DatenbankFehler(IBQMeldeversion->lastError().text());
+    if (const DbFehler e = Trainingsliste::OeffneMeldeversion(IBQMeldeversion, db(), m_gueltigDatum); e.vorhanden())
+        DatenbankFehler(e.text());
     const bool periode = IBQMeldeversion->rowCount() > 0;
     const QString von = periode ? DbBind::dateText(IBQMeldeversion->wert(0, QStringLiteral("GUELTIGVON"))) : QString();
     const QString bis = periode ? DbBind::dateText(IBQMeldeversion->wert(0, QStringLiteral("GUELTIGBIS"))) : QString();
@@ -167,8 +158,8 @@ void TFormTraining::FormActivate()
 
 void TFormTraining::OeffneTraining(const QString &spalte, const QString &wert)
 {
-    if (!IBQTraining->Oeffnen(db(), kTrainingSql, {DbBind::key(Starter)}))
-        DatenbankFehler(IBQTraining->lastError().text());
+    if (const DbFehler e = Trainingsliste::OeffneTraining(IBQTraining, db(), Starter); e.vorhanden())
+        DatenbankFehler(e.text());
     int zeile = spalte.isEmpty() ? -1 : IBQTraining->finde(spalte, wert);
     if (zeile < 0 && IBQTraining->rowCount() > 0)
         zeile = 0;

@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 
 TFormTrainingEinfueg::TFormTrainingEinfueg(QWidget *owner)
     : TrainingAuswahl(owner, QStringLiteral("FormTrainingEinfueg"), QStringLiteral("DEUTSCH"), 420)
@@ -35,21 +33,11 @@ void TFormTrainingEinfueg::FormActivate()
 {
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     // The family of the discipline that the main window shows for the sheet.
-    QString uebziffer;
-    {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select disziplin.uebziffer from wertungsbogen join disziplin on "
-                                 "disziplin.diszi_id=wertungsbogen.diszi_id where wertungsbogen.webo_id=?;"));
-        q.addBindValue(DbBind::key(StarterUebung));
-        if (q.exec() && q.next())
-            uebziffer = q.value(0).toString();
-    }
-    const QVariant datum = DbBind::date(Uebungsdatum);
-    if (!IBQUebung->Oeffnen(db,
-                            QStringLiteral("select * from uebung where uebziffer=? and uebung.gueltigvon<=? and "
-                                           "uebung.gueltigbis>=? order by nr;"),
-                            {uebziffer, datum, datum}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQUebung->lastError().text());
+    const DbErgebnis<QString> uebziffer = Trainingsliste::UebZiffer(db, StarterUebung);
+    if (const DbFehler e = Trainingsliste::OeffneKatalog(IBQUebung, db, uebziffer ? uebziffer.wert() : QString(),
+                                                         Uebungsdatum);
+        e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
     int zeile = IBQUebung->rowCount() > 0 ? 0 : -1;
     if (Art == QStringLiteral("Ändern")) {
         const int r = IBQUebung->finde(QStringLiteral("NR"), UebNr);
@@ -84,7 +72,12 @@ void TFormTrainingEinfueg::BitBtnKopierenClick()
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     QString fehler;
     if (Art == QStringLiteral("Einfügen")) {
-        if (Trainingsliste::nummerVorhanden(db, StarterUebung, e.nr)) {
+        const DbErgebnis<bool> vorhanden = Trainingsliste::nummerVorhanden(db, StarterUebung, e.nr);
+        if (!vorhanden) {
+            TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), vorhanden.fehler().text());
+            return;
+        }
+        if (vorhanden.wert()) {
             TFormFehler::Zeige(this, QStringLiteral("Trainingsübung-Meldung"),
                                QStringLiteral("Diese Übungsnummer ist bereits in den Trainingsübungen vorhanden!!!"));
             return;

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
 #include <QVBoxLayout>
 
 TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)
@@ -58,11 +57,10 @@ void TFormTrainingUebernehmen::showEvent(QShowEvent *event)
     if (m_aktiviert)
         return;
     m_aktiviert = true;
-    if (!IBQWeboUebernehmen->Oeffnen(DMVarnoIB->IBDBVarno(),
-                                     QStringLiteral("select webo_id,weboname from wertungsbogen where ((aktuell='1') or "
-                                                    "(aktuell = ? )) and (webo_id<>?) order by weboname;"),
-                                     {DMVarnoIB->Aktuell, DbBind::key(Webo)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQWeboUebernehmen->lastError().text());
+    if (const DbFehler e = Trainingsliste::OeffneAndereBoegen(IBQWeboUebernehmen, DMVarnoIB->IBDBVarno(),
+                                                              DMVarnoIB->Aktuell, Webo);
+        e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
     DBLookupComboBoxStarter->setLookup(IBQWeboUebernehmen, IBQWeboUebernehmen->spalte(QStringLiteral("WEBO_ID")),
                                        IBQWeboUebernehmen->spalte(QStringLiteral("WEBONAME")));
     DBLookupComboBoxStarter->setCurrentIndex(IBQWeboUebernehmen->rowCount() > 0 ? 0 : -1);

@@ -4,10 +4,10 @@
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/modalresult.h"
+#include "trainingsliste.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
 
 TFormTrainingZusatzEinfueg::TFormTrainingZusatzEinfueg(QWidget *owner)
     : TrainingAuswahl(owner, QStringLiteral("FormTrainingZusatzEinfueg"), QStringLiteral("TEXT"), 400)
@@ -19,8 +19,8 @@ TFormTrainingZusatzEinfueg::TFormTrainingZusatzEinfueg(QWidget *owner)
 void TFormTrainingZusatzEinfueg::OeffneListe()
 {
     m_offen = true;
-    if (!IBQUebung->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from zusatzuebung order by text;")))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQUebung->lastError().text());
+    if (const DbFehler e = Trainingsliste::OeffneZusatzuebungen(IBQUebung, DMVarnoIB->IBDBVarno()); e.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
     if (IBQUebung->rowCount() > 0) {
         DBGridUebung->setCurrentIndex(IBQUebung->index(0, IBQUebung->spalte(QStringLiteral("NR"))));
         DBGridUebung->selectRow(0);

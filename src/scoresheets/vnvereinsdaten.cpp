@@ -19,73 +19,7 @@
 #include <QAbstractItemView>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
-
-namespace {
-const char *const AllgemeinSql =
-    "select verein,verband,wettbewerb,tagort,veranstalter,person_id,           logo from allgemein;";
-const char *const AllgemeinModifySql =
-    "update allgemein set   LOGO = :LOGO,   PERSON_ID = :PERSON_ID,   TAGORT = :TAGORT,   VERANSTALTER = :VERANSTALTER,   "
-    "VERBAND = :VERBAND,   VEREIN = :VEREIN,   WETTBEWERB = :WETTBEWERB where   VEREIN = :OLD_VEREIN";
-const char *const LVSql = "select * from lv;";
-const char *const MeldeAdressenSql =
-    "select vollname, person_id from person where istwettbewerb=1 order by name,vorname;";
-
-// A NULL text column travels back as NULL, not as an empty text.
-QVariant textWert(const QVariant &v)
-{
-    return v.isNull() ? DbBind::nullOf(QMetaType::QString) : QVariant(v.toString());
-}
-}
-
-bool LeseAllgemein(QSqlDatabase db, AllgemeinZeile *zeile, QString *fehler)
-{
-    *zeile = AllgemeinZeile();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromUtf8(AllgemeinSql))) {
-        if (fehler)
-            *fehler = q.lastError().text();
-        return false;
-    }
-    if (!q.next())
-        return true;
-    const QSqlRecord r = q.record();
-    zeile->vorhanden = true;
-    zeile->verein = q.value(r.indexOf(QStringLiteral("VEREIN")));
-    zeile->verband = DbBind::keyText(q.value(r.indexOf(QStringLiteral("VERBAND"))));
-    zeile->personId = DbBind::keyText(q.value(r.indexOf(QStringLiteral("PERSON_ID"))));
-    zeile->wettbewerb = q.value(r.indexOf(QStringLiteral("WETTBEWERB")));
-    zeile->tagort = q.value(r.indexOf(QStringLiteral("TAGORT")));
-    zeile->veranstalter = q.value(r.indexOf(QStringLiteral("VERANSTALTER")));
-    const QVariant logo = q.value(r.indexOf(QStringLiteral("LOGO")));
-    zeile->logo = logo.isNull() ? QVariant() : QVariant(logo.toByteArray());
-    return true;
-}
-
-bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fehler)
-{
-    QSqlQuery q(db);
-    q.prepare(QString::fromUtf8(AllgemeinModifySql));
-    q.bindValue(QStringLiteral(":LOGO"), zeile.hatLogo() ? QVariant(zeile.logo.toByteArray())
-                                                         : DbBind::nullOf(QMetaType::QByteArray));
-    q.bindValue(QStringLiteral(":PERSON_ID"), DbBind::key(zeile.personId));
-    q.bindValue(QStringLiteral(":TAGORT"), textWert(zeile.tagort));
-    q.bindValue(QStringLiteral(":VERANSTALTER"), textWert(zeile.veranstalter));
-    q.bindValue(QStringLiteral(":VERBAND"), DbBind::key(zeile.verband));
-    q.bindValue(QStringLiteral(":VEREIN"), textWert(zeile.verein));
-    q.bindValue(QStringLiteral(":WETTBEWERB"), textWert(zeile.wettbewerb));
-    q.bindValue(QStringLiteral(":OLD_VEREIN"), textWert(zeile.verein));
-    if (!q.exec()) {
-        if (fehler)
-            *fehler = q.lastError().text();
-        return false;
-    }
-    return true;
-}
 
 TFormVereinsdaten::TFormVereinsdaten(QWidget *owner)
     : VarnoFormular(owner)
@@ -199,10 +133,10 @@ void TFormVereinsdaten::FormActivate()
         // Filling the lists is no choice of the user.
         const QSignalBlocker a(DBLookupComboBoxLV);
         const QSignalBlocker b(DBLookupComboBoxVerantwortlich);
-        if (!IBQLV->Oeffnen(db, QString::fromUtf8(LVSql)))
-            Meldung(IBQLV->lastError().text());
-        if (!IBQMeldeAdressen->Oeffnen(db, QString::fromUtf8(MeldeAdressenSql)))
-            Meldung(IBQMeldeAdressen->lastError().text());
+        if (const DbFehler e = Vereinsdaten::OeffneVerbaende(IBQLV, db); e.vorhanden())
+            Meldung(e.text());
+        if (const DbFehler e = Vereinsdaten::OeffneMeldeAdressen(IBQMeldeAdressen, db); e.vorhanden())
+            Meldung(e.text());
         DBLookupComboBoxLV->setLookup(IBQLV, qMax(0, IBQLV->spalte(QStringLiteral("LV_ID"))),
                                       qMax(0, IBQLV->spalte(QStringLiteral("NAME"))));
         DBLookupComboBoxVerantwortlich->setLookup(IBQMeldeAdressen, qMax(0, IBQMeldeAdressen->spalte(QStringLiteral("PERSON_ID"))),

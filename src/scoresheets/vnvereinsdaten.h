@@ -1,4 +1,6 @@
 #pragma once
+#include "vereinsdaten.h"
+
 #include <QByteArray>
 #include "core/varnoformular.h"
 #include <QSqlDatabase>
@@ -10,26 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class VarnoListe;
-
-// The club's row of table allgemein as the dialog holds it until it is written.
-struct AllgemeinZeile
-{
-    bool vorhanden = false;
-    QVariant verein;       // as read; also the key of the write (OLD_VEREIN)
-    QString verband;       // key of lv, empty = none
-    QString personId;      // key of person, empty = none
-    QVariant wettbewerb;
-    QVariant tagort;
-    QVariant veranstalter;
-    QVariant logo;         // bytes of the picture file unchanged; null = no logo
-
-    bool hatLogo() const { return !logo.isNull(); }
-};
-
-// Reads the first row of allgemein; vorhanden is false when the table is empty.
-bool LeseAllgemein(QSqlDatabase db, AllgemeinZeile *zeile, QString *fehler = nullptr);
-// Writes the whole row, picture included, in one statement and commits.
-bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fehler = nullptr);
 
 // The club's own data: federation, responsible person for entries and logo.
 class TFormVereinsdaten : public VarnoFormular

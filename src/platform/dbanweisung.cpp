@@ -1,0 +1,178 @@
+#include "dbanweisung.h"
+
+#include <QSqlRecord>
+
+namespace {
+// A failure the driver did not describe is still a failure.
+QSqlError oderUnbekannt(const QSqlError &e, QSqlError::ErrorType typ)
+{
+    if (e.type() != QSqlError::NoError)
+        return e;
+    return QSqlError(QString(), QStringLiteral("Unbekannter Datenbankfehler"), typ);
+}
+}
+
+DbFehler::DbFehler(const QSqlError &fehler)
+    : m_fehler(fehler)
+{
+}
+
+DbFehler DbFehler::ausVerbindung(const QSqlDatabase &db)
+{
+    return DbFehler(oderUnbekannt(db.lastError(), QSqlError::TransactionError));
+}
+
+int DbZeilen::spalte(const QString &name) const
+{
+    for (int i = 0; i < spalten.size(); ++i)
+        if (spalten.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant DbZeilen::wert(int zeile, int spalte) const
+{
+    if (zeile < 0 || zeile >= werte.size())
+        return {};
+    return werte.at(zeile).value(spalte);
+}
+
+QVariant DbZeilen::wert(int zeile, const QString &name) const
+{
+    return wert(zeile, spalte(name));
+}
+
+DbAnweisung::DbAnweisung(QSqlDatabase db, const QString &sql)
+    : m_db(db)
+    , m_query(db)
+{
+    m_query.setForwardOnly(true);
+    // A write's "returning" gives one row; the driver would hand it out again
+    // on every further fetch.
+    const QString anfang = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+    m_einzeilig = anfang != QLatin1String("select") && anfang != QLatin1String("with");
+    if (!m_query.prepare(sql))
+        m_vorbereitung = DbFehler(oderUnbekannt(m_query.lastError(), QSqlError::StatementError));
+}
+
+DbFehler DbAnweisung::lauf(const QVariantList *positional, const QVariantMap *named)
+{
+    if (m_vorbereitung.vorhanden())
+        return m_vorbereitung;
+    if (positional)
+        for (int i = 0; i < positional->size(); ++i)
+            m_query.bindValue(i, positional->at(i));
+    if (named)
+        for (auto it = named->cbegin(); it != named->cend(); ++it)
+            m_query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                              it.value());
+    if (!m_query.exec())
+        return DbFehler(oderUnbekannt(m_query.lastError(), QSqlError::StatementError));
+    return {};
+}
+
+DbErgebnis<DbZeilen> DbAnweisung::zeilen()
+{
+    DbZeilen z;
+    const QSqlRecord rec = m_query.record();
+    for (int i = 0; i < rec.count(); ++i)
+        z.spalten.append(rec.fieldName(i));
+    // A select, or an insert with "returning" (its one row).
+    if (rec.count() > 0) {
+        while (m_query.next()) {
+            QVariantList zeile;
+            zeile.reserve(rec.count());
+            for (int i = 0; i < rec.count(); ++i)
+                zeile.append(m_query.value(i));
+            z.werte.append(zeile);
+            if (m_einzeilig)
+                break;
+        }
+        if (m_query.lastError().type() != QSqlError::NoError)
+            return DbFehler(m_query.lastError());
+    }
+    m_query.finish();
+    return z;
+}
+
+DbErgebnis<DbZeilen> DbAnweisung::lies()
+{
+    if (DbFehler f = lauf(nullptr, nullptr); f.vorhanden())
+        return f;
+    return zeilen();
+}
+
+DbErgebnis<DbZeilen> DbAnweisung::lies(const QVariantList &parameter)
+{
+    if (DbFehler f = lauf(&parameter, nullptr); f.vorhanden())
+        return f;
+    return zeilen();
+}
+
+DbErgebnis<DbZeilen> DbAnweisung::lies(const QVariantMap &parameter)
+{
+    if (DbFehler f = lauf(nullptr, &parameter); f.vorhanden())
+        return f;
+    return zeilen();
+}
+
+DbErgebnis<int> DbAnweisung::schreib()
+{
+    if (DbFehler f = lauf(nullptr, nullptr); f.vorhanden())
+        return f;
+    return m_query.numRowsAffected();
+}
+
+DbErgebnis<int> DbAnweisung::schreib(const QVariantList &parameter)
+{
+    if (DbFehler f = lauf(&parameter, nullptr); f.vorhanden())
+        return f;
+    return m_query.numRowsAffected();
+}
+
+DbErgebnis<int> DbAnweisung::schreib(const QVariantMap &parameter)
+{
+    if (DbFehler f = lauf(nullptr, &parameter); f.vorhanden())
+        return f;
+    return m_query.numRowsAffected();
+}
+
+namespace {
+template <typename P>
+DbErgebnis<DbZeilen> liesEigene(QSqlDatabase db, const QString &sql, const P &parameter)
+{
+    // A transaction that can begin here is ours and ends with the rows.
+    const bool eigene = db.isOpen() && db.transaction();
+    DbErgebnis<DbZeilen> r = [&] {
+        DbAnweisung a(db, sql);
+        return a.lies(parameter);
+    }();
+    if (eigene && !db.commit())
+        db.rollback();
+    return r;
+}
+}
+
+namespace Db {
+DbErgebnis<DbZeilen> lies(QSqlDatabase db, const QString &sql, const QVariantList &parameter)
+{
+    return liesEigene(db, sql, parameter);
+}
+
+DbErgebnis<DbZeilen> lies(QSqlDatabase db, const QString &sql, const QVariantMap &parameter)
+{
+    return liesEigene(db, sql, parameter);
+}
+
+DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantList &parameter)
+{
+    DbAnweisung a(db, sql);
+    return a.schreib(parameter);
+}
+
+DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantMap &parameter)
+{
+    DbAnweisung a(db, sql);
+    return a.schreib(parameter);
+}
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <utility>
+
+// The engine's answer to a statement that failed: its native code and text
+// travel unchanged to the dialog, which says them.
+class DbFehler
+{
+public:
+    DbFehler() = default;
+    explicit DbFehler(const QSqlError &fehler);
+    // The last error of the connection (a transaction that did not begin or commit).
+    static DbFehler ausVerbindung(const QSqlDatabase &db);
+
+    bool vorhanden() const { return m_fehler.type() != QSqlError::NoError; }
+    const QSqlError &sqlError() const { return m_fehler; }
+    // The engine's own code (Firebird's SQLCODE), empty when it gave none.
+    QString code() const { return m_fehler.nativeErrorCode(); }
+    // The text as the dialogs show it.
+    QString text() const { return m_fehler.text(); }
+
+private:
+    QSqlError m_fehler;
+};
+
+// The rows of a statement, all fetched; the columns by name (case-insensitive).
+class DbZeilen
+{
+public:
+    QStringList spalten;
+    QVector<QVariantList> werte;
+
+    int size() const { return int(werte.size()); }
+    bool isEmpty() const { return werte.isEmpty(); }
+    int spalte(const QString &name) const;
+    QVariant wert(int zeile, int spalte) const;
+    QVariant wert(int zeile, const QString &spalte) const;
+};
+
+// A value or the one error that kept it from being made.
+template <typename T>
+class DbErgebnis
+{
+public:
+    DbErgebnis(T wert) : m_wert(std::move(wert)) {}
+    DbErgebnis(DbFehler fehler) : m_fehler(std::move(fehler)) {}
+
+    bool ok() const { return m_wert.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T &wert() const { return *m_wert; }
+    T &wert() { return *m_wert; }
+    const DbFehler &fehler() const { return m_fehler; }
+
+private:
+    std::optional<T> m_wert;
+    DbFehler m_fehler;
+};
+
+// One statement, prepared once and run as often as a job needs it. Prepare
+// and every run are checked; a failure comes back as the engine's error.
+// Parameters are positional (?) in a list, or named (:Name) in a map.
+class DbAnweisung
+{
+public:
+    DbAnweisung(QSqlDatabase db, const QString &sql);
+
+    // The prepare's error (none when it succeeded).
+    const DbFehler &vorbereitung() const { return m_vorbereitung; }
+    // Runs and fetches every row.
+    DbErgebnis<DbZeilen> lies();
+    DbErgebnis<DbZeilen> lies(const QVariantList &parameter);
+    DbErgebnis<DbZeilen> lies(const QVariantMap &parameter);
+    // Runs a write; the number of rows it touched.
+    DbErgebnis<int> schreib();
+    DbErgebnis<int> schreib(const QVariantList &parameter);
+    DbErgebnis<int> schreib(const QVariantMap &parameter);
+
+private:
+    DbFehler lauf(const QVariantList *positional, const QVariantMap *named);
+    DbErgebnis<DbZeilen> zeilen();
+
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    DbFehler m_vorbereitung;
+    bool m_einzeilig = false;
+};
+
+namespace Db {
+// A read of its own: the rows are fetched inside a transaction that ends with
+// them (inside a caller's transaction, in that one).
+DbErgebnis<DbZeilen> lies(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});
+DbErgebnis<DbZeilen> lies(QSqlDatabase db, const QString &sql, const QVariantMap &parameter);
+// One write, prepared and run in the caller's transaction (or the driver's own).
+DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});
+DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantMap &parameter);
+}
