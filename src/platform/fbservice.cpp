@@ -249,6 +249,15 @@ FbService::Result FbService::restore(const QString &service, const QString &back
     return run(service, req, pump);
 }
 
+FbService::Result FbService::setSqlDialect(const QString &service, const QString &database, int dialect)
+{
+    Spb req;
+    req.byte(isc_action_svc_properties);
+    req.str2(isc_spb_dbname, fileName(database));
+    req.int4(isc_spb_prp_set_sql_dialect, quint32(dialect));
+    return run(service, req, {});
+}
+
 bool FbService::dropDatabase(const QString &target, QString *error)
 {
     QByteArray dpb;

@@ -31,6 +31,9 @@ Result backup(const QString &service, const QString &database, const QString &ba
 Result restore(const QString &service, const QString &backupFile, const QString &database,
                int pageSize = 8192, const Pump &pump = {});
 
+// Sets the SQL dialect of a database file.
+Result setSqlDialect(const QString &service, const QString &database, int dialect);
+
 // Drops a database the service manager can reach through the same target form.
 bool dropDatabase(const QString &target, QString *error = nullptr);
 

@@ -1,7 +1,7 @@
 #include "updateapp.h"
 
 #include "varnoupdatedatmod.h"
-#include "vnupdate.h"
+#include "vuupdate.h"
 
 #include "platform/dbconnect.h"
 #include "platform/qttranslations.h"

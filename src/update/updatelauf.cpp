@@ -2,6 +2,7 @@
 
 #include "sqldialekt.h"
 #include "uebungimport.h"
+#include "updatedaten.h"
 #include "updatedateien.h"
 #include "updateglobals.h"
 #include "updatelog.h"
@@ -10,7 +11,6 @@
 #include "platform/fileversion.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
-#include "platform/transaction.h"
 #include "platform/fbanweisung.h"
 #include "platform/updatejournal.h"
 #include "report/reportfile.h"
@@ -23,8 +23,6 @@
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSet>
 #include <QSysInfo>
 #include <QThread>
@@ -899,17 +897,16 @@ void UpdateLauf::datei(const QString &zeile, int nr)
         Fehlerfrei = false;
         return;
     }
-    QSqlDatabase db = m_dm->IBDBVarno();
-    TransactionGuard tr(db);
-    bool gut = tr.active();
-    if (gut && report && !registriereReport(datei, zielPfad)) {
+    UpdateDaten::Zeile tr(m_dm->IBDBVarno());
+    bool gut = tr.aktiv();
+    if (gut && report && !registriereReport(tr, datei, zielPfad)) {
         Fehlerfrei = false;
         return;
     }
     gut = gut && trageEin(nr);
     if (gut)
         halt("vor-commit", nr);
-    if (gut && !tr.commit() && !nachUnbekanntemCommit(nr))
+    if (gut && tr.commit().vorhanden() && !nachUnbekanntemCommit(nr))
         gut = false;
     if (!gut) {
         m_erledigt.remove(nr);
@@ -919,7 +916,7 @@ void UpdateLauf::datei(const QString &zeile, int nr)
     halt("nach-commit", nr);
 }
 
-bool UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
+bool UpdateLauf::registriereReport(UpdateDaten::Zeile &tr, const QString &datei, const QString &pfad)
 {
     bool ok = false;
     const QString version = ReportFile::version(pfad, &ok);
@@ -927,40 +924,15 @@ bool UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
         SchreibeUpdateLog(datei + QStringLiteral(" Version NICHT lesbar - NICHT registriert"));
         return false;
     }
-    QSqlDatabase db = m_dm->IBDBVarno();
-    QSqlQuery q(db);
-    bool gefunden = false;
     // The main program looks templates up by their lower-case name.
     const QString name = QFileInfo(pfad).fileName().toLower();
-    QString fehler;
-    bool gut = q.prepare(QStringLiteral("select NAME from reportversion where lower(NAME) = ?"));
-    if (gut) {
-        q.addBindValue(datei.toLower());
-        gut = q.exec();
-        gefunden = gut && q.next();
+    const DbFehler fehler = tr.registriereVorlage(datei, name, version);
+    if (fehler.vorhanden()) {
+        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.text().simplified());
+        grund(DatenbankGrund(fehler.text()));
+        return false;
     }
-    if (gut) {
-        QSqlQuery w(db);
-        if (gefunden) {
-            gut = w.prepare(QStringLiteral("update reportversion set NUMMER = ? where lower(NAME) = ?"));
-            w.addBindValue(version);
-            w.addBindValue(datei.toLower());
-        } else {
-            gut = w.prepare(QStringLiteral("insert into reportversion (NAME, NUMMER) values (?, ?)"));
-            w.addBindValue(name);
-            w.addBindValue(version);
-        }
-        gut = gut && w.exec();
-        if (!gut)
-            fehler = w.lastError().text();
-    } else {
-        fehler = q.lastError().text();
-    }
-    if (!gut) {
-        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.simplified());
-        grund(DatenbankGrund(fehler));
-    }
-    return gut;
+    return true;
 }
 
 void UpdateLauf::sql(const QString &zeile, int nr)
@@ -979,27 +951,21 @@ void UpdateLauf::sql(const QString &zeile, int nr)
     }
     // The statements come with the update and migrate the database: run as
     // given, in one transaction with the line's journal entry.
-    QSqlDatabase db = m_dm->IBDBVarno();
     QString fehler;
     bool gut = !anweisung.trimmed().isEmpty();
     bool unbekannt = false;
     if (gut) {
-        TransactionGuard tr(db);
-        gut = tr.active();
+        UpdateDaten::Zeile tr(m_dm->IBDBVarno());
+        DbFehler f = tr.fuehreAus(anweisung);
+        gut = !f.vorhanden();
         if (!gut)
-            fehler = db.lastError().text();
-        if (gut) {
-            QSqlQuery q(db);
-            gut = q.exec(anweisung);
-            if (!gut)
-                fehler = q.lastError().text();
-            q.finish();
-        }
+            fehler = f.text();
         gut = gut && trageEin(nr);
         if (gut) {
             halt("vor-commit", nr);
-            if (!tr.commit()) {
-                fehler = db.lastError().text();
+            f = tr.commit();
+            if (f.vorhanden()) {
+                fehler = f.text();
                 unbekannt = true;
             }
         }

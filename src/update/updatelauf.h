@@ -12,6 +12,9 @@
 class FbTransaktion;
 
 namespace VarnoUpdate {
+namespace UpdateDaten {
+class Zeile;
+}
 
 class TDMVarnoUpdate;
 
@@ -103,7 +106,7 @@ private:
     void sql(const QString &zeile, int nr);
     void importiere(const QString &schluessel, const QString &zeile, int nr);
     void exe(const QString &zeile, int nr);
-    bool registriereReport(const QString &datei, const QString &pfad);
+    bool registriereReport(UpdateDaten::Zeile &tr, const QString &datei, const QString &pfad);
     // Enters line nr in the journal: in tr when given (work over the client
     // API), otherwise in the transaction open on the main connection.
     bool trageEin(int nr, FbTransaktion *tr = nullptr);

@@ -1,5 +1,6 @@
 #include "varnoupdatedatmod.h"
 
+#include "updatedaten.h"
 #include "updatedateien.h"
 #include "updateglobals.h"
 #include "vufehler.h"
@@ -9,15 +10,11 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
 
 namespace VarnoUpdate {
 
 TDMVarnoUpdate *DMVarnoUpdate = nullptr;
-
-const QString TDMVarnoUpdate::SqlSoftwareVersion = QStringLiteral("select Datenbank from softwareversion;");
 
 TDMVarnoUpdate::TDMVarnoUpdate(QObject *parent)
     : QObject(parent)
@@ -67,20 +64,15 @@ QString TDMVarnoUpdate::Datenbankversion(bool *ok, QString *error)
         *ok = false;
     if (!VerbindeVarno(error))
         return {};
-    QSqlQuery q(IBDBVarno());
-    if (!q.exec(SqlSoftwareVersion)) {
+    const DbErgebnis<QString> v = UpdateDaten::Datenbankversion(IBDBVarno());
+    if (!v) {
         if (error)
-            *error = q.lastError().text();
-        return {};
-    }
-    if (!q.next()) {
-        if (error)
-            *error = QStringLiteral("softwareversion ist leer");
+            *error = v.fehler().text();
         return {};
     }
     if (ok)
         *ok = true;
-    return q.value(0).toString();
+    return v.wert();
 }
 
 QString TDMVarnoUpdate::Lesefeld(int feldnummer, const QString &t) const

@@ -32,8 +32,6 @@ public:
     // Opens a help file, or says that it is missing.
     void Hilfe(const QString &Dateiname, QWidget *owner = nullptr);
 
-    static const QString SqlSoftwareVersion;
-
 private:
     QString m_name;
 };

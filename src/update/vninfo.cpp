@@ -1,5 +1,6 @@
 #include "vninfo.h"
 
+#include "updatedaten.h"
 #include "varnoupdatedatmod.h"
 
 #include "platform/modalresult.h"
@@ -11,17 +12,11 @@
 #include <QLabel>
 #include <QNetworkInterface>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QSysInfo>
 #include <QVBoxLayout>
 
 namespace VarnoUpdate {
-
-const QString TFormInfo::SqlServerVersion =
-    QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') Version\nfrom rdb$database;");
-const QString TFormInfo::SqlServerMode =
-    QStringLiteral("select rdb$config_value \nfrom RDB$CONFIG \nwhere rdb$config_name='ServerMode';");
 
 QString HoleIPAdressen()
 {
@@ -96,25 +91,10 @@ void TFormInfo::FormActivate()
     qint64 speicher = 0;
     QString modus;
     if (DMVarnoUpdate && DMVarnoUpdate->VerbindeVarno()) {
-        QSqlDatabase db = DMVarnoUpdate->IBDBVarno();
-        QSqlQuery q(db);
-        if (q.exec(SqlServerVersion) && q.next())
-            version = q.value(0).toString().trimmed();
-        QSqlQuery m(db);
-        if (m.exec(QStringLiteral("select m.mon$memory_used from mon$memory_usage m join mon$database d "
-                                  "on m.mon$stat_id = d.mon$stat_id"))
-            && m.next())
-            speicher = m.value(0).toLongLong();
-        // Shared access (SuperClassic): the attachments keep the memory.
-        if (speicher == 0 && m.exec(QStringLiteral("select sum(m.mon$memory_used) from mon$memory_usage m "
-                                                   "join mon$attachments a on m.mon$stat_id = a.mon$stat_id"))
-            && m.next())
-            speicher = m.value(0).toLongLong();
-        if (!version.startsWith(QLatin1Char('3'))) {
-            QSqlQuery s(db);
-            if (s.exec(SqlServerMode) && s.next())
-                modus = s.value(0).toString().trimmed();
-        }
+        const UpdateDaten::ServerInfo info = UpdateDaten::LeseServerInfo(DMVarnoUpdate->IBDBVarno());
+        version = info.version;
+        speicher = info.speicher;
+        modus = info.modus;
     }
     LDatenbank->setText(version.startsWith(QLatin1String("3.0")) ? QStringLiteral("Firebirdversion: 3")
                                                                   : QStringLiteral("Firebirdversion: ") + version);

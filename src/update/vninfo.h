@@ -31,9 +31,6 @@ public:
     // Runs once, when the dialog is first shown.
     void FormActivate() override;
 
-    static const QString SqlServerVersion;
-    static const QString SqlServerMode;
-
 private:
     void OKClick();
 };

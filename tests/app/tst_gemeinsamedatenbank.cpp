@@ -15,7 +15,7 @@
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "update/varnoupdatedatmod.h"
-#include "update/vnupdate.h"
+#include "update/vuupdate.h"
 
 #include <QDir>
 #include <QFile>

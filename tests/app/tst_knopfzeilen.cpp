@@ -48,7 +48,7 @@
 #include "update/varnoupdatedatmod.h"
 #include "update/vudatenbank.h"
 #include "update/vnprotokoll.h"
-#include "update/vnupdate.h"
+#include "update/vuupdate.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -13,7 +13,7 @@
 #include "update/vufehler.h"
 #include "update/vninfo.h"
 #include "update/vnprotokoll.h"
-#include "update/vnupdate.h"
+#include "update/vuupdate.h"
 
 #include <QAction>
 #include <QApplication>

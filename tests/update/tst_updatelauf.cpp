@@ -12,7 +12,7 @@
 #include "update/updatelog.h"
 #include "update/varnoupdatedatmod.h"
 #include "update/vufehler.h"
-#include "update/vnupdate.h"
+#include "update/vuupdate.h"
 
 #include <QDir>
 #include <QFile>

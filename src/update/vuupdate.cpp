@@ -1,4 +1,4 @@
-#include "vnupdate.h"
+#include "vuupdate.h"
 
 #include "updatedateien.h"
 #include "updateglobals.h"
@@ -10,6 +10,7 @@
 #include "vnneuerungen.h"
 #include "vnprotokoll.h"
 
+#include "platform/einstellungen.h"
 #include "platform/fensterstil.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
@@ -142,39 +143,38 @@ bool TFormVarnoUpdate::FormCreate()
     g_BenoetigteVersion.clear();
 
     // An empty folder would put the update's files at the file system's root.
-    const QString ordner = SettingsStore::value(QStringLiteral("Ordner")).trimmed();
+    const QString ordner = Einstellungen::Ordner.lesen().trimmed();
     if (!schluesselVorhanden() || ordner.isEmpty()) {
         TFormFehler::Zeige(nullptr, kMeldung, QStringLiteral("Varno ist NICHT ordnungsgemäß installiert !!!"), true);
         return beende();
     }
     g_Ordner = mitSchraegstrich(ordner);
     g_Reportordner = g_Ordner + QStringLiteral("reports/");
-    g_Datenbank = SettingsStore::value(QStringLiteral("Datenbank"));
-    g_DBModus = SettingsStore::value(QStringLiteral("DBModus"));
+    g_Datenbank = Einstellungen::Datenbank.lesen();
+    g_DBModus = Einstellungen::DBModus.lesen();
     if (g_DBModus.isEmpty()) {
         g_DBModus = QStringLiteral("0");
-        SettingsStore::setValue(QStringLiteral("DBModus"), g_DBModus);
+        Einstellungen::DBModus.schreiben(g_DBModus);
     }
     if (g_Datenbank.isEmpty()) {
         g_Datenbank = g_Ordner + QStringLiteral("varno.gdb");
-        SettingsStore::setValue(QStringLiteral("Datenbank"), g_Datenbank);
+        Einstellungen::Datenbank.schreiben(g_Datenbank);
     }
     if (g_DBModus == QLatin1String("0") && !QFileInfo(g_Datenbank).isFile()) {
         TFormFehler::Zeige(nullptr, kMeldung, QStringLiteral("Datenbankdatei NICHT gefunden !!!"), true);
         SchreibeUpdateLog(QStringLiteral("Datenbankdatei aus Registry nicht gefunden !!!"));
         return beende();
     }
-    g_IPAdresse = SettingsStore::value(QStringLiteral("IP-Adresse"));
-    QString stil = SettingsStore::value(QStringLiteral("Stil"));
+    g_IPAdresse = Einstellungen::IPAdresse.lesen();
+    QString stil = Einstellungen::Stil.lesen();
     if (stil.isEmpty()) {
         stil = QStringLiteral("Windows");
-        SettingsStore::setValue(QStringLiteral("Stil"), stil);
+        Einstellungen::Stil.schreiben(stil);
     }
     // An unknown name keeps the current look.
     Fensterstil::Anwenden(stil.trimmed());
 
-    g_FirebirdOrdner = mitSchraegstrich(SettingsStore::groupValue(QStringLiteral("Firebird"),
-                                                                  QStringLiteral("DefaultInstance")).trimmed());
+    g_FirebirdOrdner = mitSchraegstrich(Einstellungen::FirebirdOrdner.lesen().trimmed());
     QDir().mkpath(UpdateOrdner());
     if (!KopiereClientBibliothek(UpdateOrdner())) {
         SchreibeUpdateLog(ClientBibliothek() + QStringLiteral(" konnte NICHT kopiert werden"));

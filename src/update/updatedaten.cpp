@@ -1,0 +1,112 @@
+#include "updatedaten.h"
+
+#include <QSqlQuery>
+
+namespace VarnoUpdate::UpdateDaten {
+
+namespace {
+const char *const SoftwareVersionSql = "select Datenbank from softwareversion;";
+const char *const DialektSql = "select mon$sql_dialect from mon$database";
+const char *const ServerVersionSql = "SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') Version\nfrom rdb$database;";
+const char *const SpeicherSql = "select m.mon$memory_used from mon$memory_usage m join mon$database d "
+                                "on m.mon$stat_id = d.mon$stat_id";
+const char *const SpeicherAnbindungenSql = "select sum(m.mon$memory_used) from mon$memory_usage m "
+                                           "join mon$attachments a on m.mon$stat_id = a.mon$stat_id";
+const char *const ServerModeSql = "select rdb$config_value \nfrom RDB$CONFIG \nwhere rdb$config_name='ServerMode';";
+const char *const VorlageSql = "select NAME from reportversion where lower(NAME) = ?";
+const char *const VorlageAendernSql = "update reportversion set NUMMER = ? where lower(NAME) = ?";
+const char *const VorlageNeuSql = "insert into reportversion (NAME, NUMMER) values (?, ?)";
+
+QString sql(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The first value of the first row, or an invalid one.
+QVariant ersterWert(QSqlDatabase db, const char *text)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(text));
+    return r ? r.wert().wert(0, 0) : QVariant();
+}
+}
+
+DbErgebnis<QString> Datenbankversion(QSqlDatabase db)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(SoftwareVersionSql));
+    if (!r)
+        return r.fehler();
+    if (r.wert().isEmpty())
+        return DbFehler(QSqlError(QString(), QStringLiteral("softwareversion ist leer"), QSqlError::UnknownError));
+    return r.wert().wert(0, 0).toString();
+}
+
+DbErgebnis<int> Dialekt(QSqlDatabase db)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(DialektSql));
+    if (!r)
+        return r.fehler();
+    if (r.wert().isEmpty())
+        return DbFehler(QSqlError(QString(), QStringLiteral("mon$database ist leer"), QSqlError::UnknownError));
+    return r.wert().wert(0, 0).toInt();
+}
+
+ServerInfo LeseServerInfo(QSqlDatabase db)
+{
+    ServerInfo info;
+    info.version = ersterWert(db, ServerVersionSql).toString().trimmed();
+    info.speicher = ersterWert(db, SpeicherSql).toLongLong();
+    // Shared access (SuperClassic): the attachments keep the memory.
+    if (info.speicher == 0)
+        info.speicher = ersterWert(db, SpeicherAnbindungenSql).toLongLong();
+    if (!info.version.startsWith(QLatin1Char('3')))
+        info.modus = ersterWert(db, ServerModeSql).toString().trimmed();
+    return info;
+}
+
+Zeile::Zeile(QSqlDatabase db)
+    : m_db(db)
+    , m_tr(db)
+{
+    if (!m_tr.active())
+        m_beginn = DbFehler::ausVerbindung(db);
+}
+
+DbFehler Zeile::fuehreAus(const QString &anweisung)
+{
+    if (!aktiv())
+        return m_beginn;
+    // Not prepared: the driver would take the ":name" of a procedure body
+    // for a parameter and rewrite it.
+    QSqlQuery q(m_db);
+    if (!q.exec(anweisung))
+        return DbFehler(q.lastError().type() != QSqlError::NoError
+                            ? q.lastError()
+                            : QSqlError(QString(), QStringLiteral("Unbekannter Datenbankfehler"),
+                                        QSqlError::StatementError));
+    q.finish();
+    return {};
+}
+
+DbFehler Zeile::registriereVorlage(const QString &datei, const QString &name, const QString &version)
+{
+    if (!aktiv())
+        return m_beginn;
+    DbAnweisung suche(m_db, sql(VorlageSql));
+    const DbErgebnis<DbZeilen> gefunden = suche.lies(QVariantList{datei.toLower()});
+    if (!gefunden)
+        return gefunden.fehler();
+    const DbErgebnis<int> r = gefunden.wert().isEmpty()
+                                  ? Db::schreib(m_db, sql(VorlageNeuSql), QVariantList{name, version})
+                                  : Db::schreib(m_db, sql(VorlageAendernSql), QVariantList{version, datei.toLower()});
+    return r ? DbFehler() : r.fehler();
+}
+
+DbFehler Zeile::commit()
+{
+    if (!aktiv())
+        return m_beginn;
+    if (!m_tr.commit())
+        return DbFehler::ausVerbindung(m_db);
+    return {};
+}
+}

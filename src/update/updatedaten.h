@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/dbanweisung.h"
+#include "platform/transaction.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The update program's own statements on the main database: the version it
+// is at, its dialect, what the info box shows of the server, and one line of
+// the update run (a migration statement or a report template's registration)
+// in a transaction of its own. The run's journal is UpdateJournal's; the
+// catalogue import is UebungImport's.
+namespace VarnoUpdate::UpdateDaten {
+
+// Column Datenbank of the first row of softwareversion; an empty table is an
+// error of its own ("softwareversion ist leer").
+DbErgebnis<QString> Datenbankversion(QSqlDatabase db);
+
+// SQL dialect of the open database.
+DbErgebnis<int> Dialekt(QSqlDatabase db);
+
+// What the info box shows of the server; what cannot be read stays empty (0).
+struct ServerInfo
+{
+    QString version;     // engine version, e.g. "3.0.11"
+    qint64 speicher = 0; // bytes the database (or its attachments) hold
+    QString modus;       // ServerMode, read only for engines after 3
+};
+ServerInfo LeseServerInfo(QSqlDatabase db);
+
+// One line of the update run: what it changes and its journal entry (written
+// by the caller between the two) commit together; rolled back when it dies
+// uncommitted.
+class Zeile
+{
+public:
+    explicit Zeile(QSqlDatabase db);
+    Zeile(const Zeile &) = delete;
+    Zeile &operator=(const Zeile &) = delete;
+
+    // The transaction began; otherwise beginn() says why not.
+    bool aktiv() const { return m_tr.active(); }
+    const DbFehler &beginn() const { return m_beginn; }
+
+    // A migration statement of the update, run as given.
+    DbFehler fuehreAus(const QString &anweisung);
+    // Enters (or updates) the version of a report template. The main program
+    // looks templates up by their lower-case name.
+    DbFehler registriereVorlage(const QString &datei, const QString &name, const QString &version);
+    // Commits; an error here means the answer is lost and the outcome unknown.
+    DbFehler commit();
+
+private:
+    QSqlDatabase m_db;
+    TransactionGuard m_tr;
+    DbFehler m_beginn;
+};
+}
