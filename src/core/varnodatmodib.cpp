@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
+#include "platform/dberror.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/seams.h"
@@ -150,6 +151,8 @@ TDMVarnoIB::TDMVarnoIB(QObject *parent)
     connect(&m_verbindungsPruefung, &QTimer::timeout, this, &TDMVarnoIB::PruefeVerbindung);
     if (!DMVarnoIB)
         DMVarnoIB = this;
+    // The engine's English texts go to the log; the user reads German reasons.
+    DbError::setLog([](const QString &t) { SchreibeLog(QStringLiteral("Datenbank: ") + t); });
 }
 
 TDMVarnoIB::~TDMVarnoIB()

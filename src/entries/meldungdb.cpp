@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/dberror.h"
 #include <ibase.h>
 
 namespace {
@@ -47,12 +48,7 @@ QVariant wertOderNull(const QVariant &v)
 
 QString statusText(const ISC_STATUS *status)
 {
-    QStringList teile;
-    const ISC_STATUS *p = status;
-    char buf[512];
-    while (fb_interpret(buf, sizeof buf, &p) > 0)
-        teile << QString::fromLocal8Bit(buf);
-    return teile.join(QLatin1Char(' '));
+    return DbError::text(status);
 }
 
 // The statements of a DDL script: comments dropped, the dialect and COMMIT
@@ -81,7 +77,7 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 {
     if (q.exec())
         return true;
-    *fehler = q.lastError().text();
+    *fehler = DbError::text(q.lastError());
     return false;
 }
 
@@ -295,7 +291,7 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
 
     TransactionGuard tr(mel);
     if (!tr.active()) {
-        *fehler = mel.lastError().text();
+        *fehler = DbError::text(mel.lastError(), mel);
         return false;
     }
     {
@@ -339,7 +335,7 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
     if (!ziel.vorbereiten(fehler) || !GeheMeldungDurch(root, ziel, fehler))
         return false;
     if (!tr.commit()) {
-        *fehler = mel.lastError().text();
+        *fehler = DbError::text(mel.lastError(), mel);
         return false;
     }
     const QMap<int, QString> lang = ziel.Ueberlang();
@@ -360,7 +356,7 @@ Uebernahme::Leser::Leser(QSqlDatabase mel)
     if (!m_tr.active() || !m_musik.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?"))
         || !m_uebungen.prepare(QStringLiteral("select nr,reihenfolge from webo_uebung where webo_id=:Wertungsbogen;"))
         || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo order by gebdat;"))) {
-        m_fehler = mel.lastError().text();
+        m_fehler = DbError::text(mel.lastError(), mel);
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Meldedatei ist nicht lesbar.");
         m_tr.rollback();

@@ -1,5 +1,6 @@
 #include "meldungeinlesen.h"
 
+#include "platform/dberror.h"
 #include "starteruebernahme.h"
 #include "vnmeldung2.h"
 
@@ -66,7 +67,7 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
     if (q.exec())
         return true;
     if (fehler)
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
     return false;
 }
 
@@ -173,7 +174,7 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     // that cannot be converted stays staged, as the reading always did.
     TransactionGuard tr(db);
     if (!tr.active()) {
-        *fehler = db.lastError().text();
+        *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     if (!leere(db, SqlMWertungsbogenLoeschen, fehler) || !leere(db, SqlMWebo_PersonLoeschen, fehler)
@@ -187,7 +188,7 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     kopf->Ueberlang = ziel.Ueberlang();
     if (!tr.commit()) {
         if (gelesen)
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     return gelesen;

@@ -1,5 +1,6 @@
 #include "meldungsdatei.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 
 #include "starteruebernahme.h"
@@ -294,7 +295,7 @@ bool EinfuegeZiel::vorbereiten(const QString &sqlBogen, const QString &sqlPerson
 {
     for (const auto &[q, sql] : {std::pair{&bogen, sqlBogen}, std::pair{&person, sqlPerson}, std::pair{&uebung, sqlUebung}})
         if (!q->prepare(sql)) {
-            *fehler = q->lastError().text();
+            *fehler = DbError::text(q->lastError());
             return false;
         }
     return true;
@@ -311,6 +312,6 @@ bool EinfuegeZiel::ausfuehren(QSqlQuery &q, QString *fehler)
     if (q.exec())
         return true;
     if (fehler)
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
     return false;
 }

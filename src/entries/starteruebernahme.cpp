@@ -1,5 +1,6 @@
 #include "starteruebernahme.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "platform/dbbind.h"
@@ -33,7 +34,7 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 {
     if (q.exec())
         return true;
-    *fehler = q.lastError().text();
+    *fehler = DbError::text(q.lastError());
     return false;
 }
 
@@ -100,7 +101,7 @@ StarterUebernahme::StarterUebernahme(QSqlDatabase haupt, const QDate &gueltigDat
     , m_tr(haupt)
 {
     if (!m_tr.active()) {
-        m_fehler = m_haupt.lastError().text();
+        m_fehler = DbError::text(m_haupt.lastError(), m_haupt);
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Datenbank ist nicht bereit.");
         return;
@@ -129,7 +130,7 @@ QSqlQuery *StarterUebernahme::Anweisung(const QString &sql)
     auto q = std::make_unique<QSqlQuery>(m_haupt);
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
-        m_fehler = q->lastError().text();
+        m_fehler = DbError::text(q->lastError());
         return nullptr;
     }
     return m_anweisungen.emplace(sql, std::move(q)).first->second.get();
@@ -151,7 +152,7 @@ bool StarterUebernahme::Abschliessen()
     }
     m_anweisungen.clear();
     if (!m_tr.commit()) {
-        m_fehler = m_haupt.lastError().text();
+        m_fehler = DbError::text(m_haupt.lastError(), m_haupt);
         return false;
     }
     return true;
@@ -290,7 +291,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
         if (!ausfuehren(*q, &e->fehler))
             return false;
         if (!q->next()) {
-            e->fehler = q->lastError().text();
+            e->fehler = DbError::text(q->lastError());
             return false;
         }
         e->weboId = DbBind::keyText(q->value(0));
@@ -410,7 +411,7 @@ bool StarterUebernahme::schreibe(const UebernahmeStarter &s, const QString &erse
                 if (!ausfuehren(*neu, &e->fehler))
                     return false;
                 if (!neu->next()) {
-                    e->fehler = neu->lastError().text();
+                    e->fehler = DbError::text(neu->lastError());
                     return false;
                 }
                 person = DbBind::keyText(neu->value(0));

@@ -1,5 +1,6 @@
 #include "vnmeldung.h"
 
+#include "platform/dberror.h"
 #include "meldungpruefen.h"
 #include "meldungsdatei.h"
 #include "vnsportleranzeig.h"
@@ -608,7 +609,7 @@ void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &Aktuel
         if (!DMVarnoIB->IBDBVarnoMel().isOpen()
             || !Meldungsdatenbank::AusXmlFuellen(DMVarnoIB->IBDBVarnoMel(), Dateiname, &f.Ueberlang, &fehler)) {
             if (fehler.isEmpty())
-                fehler = DMVarnoIB->IBDBVarnoMel().lastError().text();
+                fehler = DbError::text(DMVarnoIB->IBDBVarnoMel().lastError());
             QGuiApplication::restoreOverrideCursor();
             weg();
             SchreibeLog(QStringLiteral("Meldedatei ") + Dateiname + QStringLiteral(": ") + fehler);

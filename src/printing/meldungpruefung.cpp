@@ -1,5 +1,6 @@
 #include "meldungpruefung.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
@@ -240,13 +241,13 @@ bool SchreibeGeprueft(QSqlDatabase db, const QList<QPair<QString, QString>> &wer
     TransactionGuard tr(db);
     if (!tr.active()) {
         if (fehler)
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("update wertungsbogen set GEPRUEFT = :GEPRUEFT where WEBO_ID = :OLD_WEBO_ID"))) {
         if (fehler)
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
         return false;
     }
     for (const auto &w : werte) {
@@ -254,13 +255,13 @@ bool SchreibeGeprueft(QSqlDatabase db, const QList<QPair<QString, QString>> &wer
         q.bindValue(1, DbBind::key(w.first));
         if (!q.exec()) {
             if (fehler)
-                *fehler = q.lastError().text();
+                *fehler = DbError::text(q.lastError());
             return false; // the guard rolls every row back
         }
     }
     if (!tr.commit()) {
         if (fehler)
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     return true;

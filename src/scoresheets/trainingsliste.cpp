@@ -1,5 +1,6 @@
 #include "trainingsliste.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool fehlerVon(const QSqlQuery &q, QString *fehler)
 {
     if (fehler)
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
     return false;
 }
 
@@ -31,7 +32,7 @@ bool festschreiben(QSqlDatabase db, TransactionGuard &tr, QString *fehler)
     if (tr.commit())
         return true;
     if (fehler)
-        *fehler = db.lastError().text();
+        *fehler = DbError::text(db.lastError(), db);
     return false;
 }
 }

@@ -1,5 +1,6 @@
 #include "uebungsliste.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 
 #include <QStringList>
@@ -188,14 +189,14 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
 {
     for (int versuch = 0; versuch < 10; ++versuch) {
         if (!db.transaction()) {
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
             return Status::Fehler;
         }
         QSqlQuery sperre(db);
         sperre.prepare(QStringLiteral("update wertungsbogen set webo_id=webo_id where webo_id=?"));
         sperre.addBindValue(DbBind::key(webo));
         if (!sperre.exec()) {
-            const QString text = sperre.lastError().text();
+            const QString text = DbError::text(sperre.lastError());
             db.rollback();
             if (konflikt(text))
                 continue; // the other client has committed: read its state anew
@@ -213,7 +214,7 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
                                  "where webo_uebung.webo_id=? order by webo_uebung.reihenfolge, webo_uebung.webo_uebung_id"));
         q.addBindValue(DbBind::key(webo));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
             db.rollback();
             return Status::Fehler;
         }
@@ -228,7 +229,7 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
             return s;
         }
         if (!db.commit()) {
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
             db.rollback();
             return Status::Fehler;
         }
@@ -247,7 +248,7 @@ bool positionenSchreiben(QSqlDatabase db, const QList<Zeile> &zeilen, const QLis
         q.addBindValue(a.position);
         q.addBindValue(DbBind::key(zeilen.at(a.zeile).id));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
             return false;
         }
     }
@@ -280,7 +281,7 @@ bool aufgestelltSchreiben(QSqlDatabase db, const QString &webo, const QList<Zeil
     }
     q.addBindValue(DbBind::key(webo));
     if (!q.exec()) {
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
         return false;
     }
     return true;
@@ -317,7 +318,7 @@ Status einfuegen(QSqlDatabase db, const QString &webo, const QString &uebungId, 
         ins.addBindValue(DbBind::key(uebungId));
         ins.addBindValue(plan.neuePosition);
         if (!ins.exec()) {
-            *f = ins.lastError().text();
+            *f = DbError::text(ins.lastError());
             return Status::Fehler;
         }
         *neuePosition = plan.neuePosition;

@@ -1,5 +1,6 @@
 #include "vnabwertungen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -82,7 +83,7 @@ void TFormAbwertungen::OeffneListe()
                            "nr,deutsch,punkte from start_uebung,uebung where start_id=? and "
                            "start_uebung.uebung_id=uebung.uebung_id order by reihenfolge;"),
             {DbBind::key(Wertung)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQAbwertungen->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQAbwertungen->lastError()));
 
     // The deductions are read but not shown.
     QHeaderView *kopf = DBGridAbwertungen->horizontalHeader();
@@ -119,7 +120,7 @@ void TFormAbwertungen::WertungsbogenUebernehmenClick()
     };
     if (!IBQUebungen->Oeffnen(db, QStringLiteral("select webo_id,Uebung_id,reihenfolge from webo_uebung where webo_id=?;"),
                               {DbBind::key(Webo)})) {
-        dbFehler(IBQUebungen->lastError().text());
+        dbFehler(DbError::text(IBQUebungen->lastError()));
         return;
     }
     // The whole takeover or nothing. Rows already in the record stay, so a
@@ -134,12 +135,12 @@ void TFormAbwertungen::WertungsbogenUebernehmenClick()
         q.bindValue(QStringLiteral(":Reihenfolge"),
                     reihenfolge.isNull() ? DbBind::nullOf(QMetaType::Short) : QVariant::fromValue<qint16>(qint16(reihenfolge.toInt())));
         if (!q.exec()) {
-            dbFehler(q.lastError().text());
+            dbFehler(DbError::text(q.lastError()));
             return;
         }
     }
     if (!tr.commit()) {
-        dbFehler(db.lastError().text());
+        dbFehler(DbError::text(db.lastError(), db));
         return;
     }
     OeffneListe();

@@ -1,5 +1,6 @@
 #include "vnadressen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
@@ -503,7 +504,7 @@ void TFormAdressen::AdresseEinfuegClick()
         q.bindValue(QStringLiteral(":Vorname"), vorname);
         q.bindValue(QStringLiteral(":Vereinsname"), g_Company);
         if (!q.exec())
-            Melde(kMeldung, q.lastError().text(), true);
+            Melde(kMeldung, DbError::text(q.lastError()), true);
         ListeOeffnen();
         const int row = IBQPerson->finde(QStringLiteral("NAME"), name, QStringLiteral("VORNAME"), vorname);
         GeheZu(row >= 0 ? row : (IBQPerson->rowCount() > 0 ? 0 : -1));

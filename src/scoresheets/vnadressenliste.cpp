@@ -1,5 +1,6 @@
 #include "vnadressenliste.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
@@ -88,7 +89,7 @@ bool TPersonListe::Neu(QString *fehler)
             m_zeilen.append(z);
         }
     } else if (fehler) {
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
     }
     endResetModel();
     return ok;
@@ -237,12 +238,12 @@ bool TPersonListe::ApplyUpdates(QString *fehler)
     TransactionGuard tr(m_db);
     if (!tr.active()) {
         if (fehler)
-            *fehler = m_db.lastError().text();
+            *fehler = DbError::text(m_db.lastError(), m_db);
         return false;
     }
     auto fail = [&](const QSqlQuery &q) {
         if (fehler)
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
         return false;
     };
     static const QStringList modifyFelder{
@@ -276,7 +277,7 @@ bool TPersonListe::ApplyUpdates(QString *fehler)
     }
     if (!tr.commit()) {
         if (fehler)
-            *fehler = m_db.lastError().text();
+            *fehler = DbError::text(m_db.lastError(), m_db);
         return false;
     }
     for (Zeile &z : m_zeilen)

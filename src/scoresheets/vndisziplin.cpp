@@ -1,5 +1,6 @@
 #include "vndisziplin.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -168,7 +169,7 @@ bool TFormDisziplin::Schreiben()
 {
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     const auto dbFehler = [this](const QSqlError &e) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), e.text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(e));
         return false;
     };
     const QString vorhandenSql = QStringLiteral("select text,diszi_id from disziplin;");

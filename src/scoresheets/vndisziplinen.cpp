@@ -1,5 +1,6 @@
 #include "vndisziplinen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -103,7 +104,7 @@ void TFormDisziplinen::showEvent(QShowEvent *event)
 void TFormDisziplinen::OeffneListe(const QString &disziId)
 {
     if (!IBQDisziplin->Oeffnen(DMVarnoIB->IBDBVarno(), QString::fromUtf8(ListeSql)))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziplin->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQDisziplin->lastError()));
 
     static const struct { const char *spalte; const char *titel; } Spalten[] = {
         {"TEXT", "Disziplin"},      {"NENNGELD", "Nenngeld"}, {"UEBZAHL", "Höchstübzahl"},
@@ -200,7 +201,7 @@ void TFormDisziplinen::DisziplinLoeschenClick()
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     if (!IBQDisziinStarter->Oeffnen(db, QStringLiteral("select * from wertungsbogen where diszi_id=?;"), {DbBind::key(diszi)})) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziinStarter->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQDisziinStarter->lastError()));
         return;
     }
     if (IBQDisziinStarter->rowCount() > 0) {
@@ -218,7 +219,7 @@ void TFormDisziplinen::DisziplinLoeschenClick()
     q.prepare(QStringLiteral("delete from DISZIPLIN where DISZI_ID = :OLD_DISZI_ID"));
     q.bindValue(QStringLiteral(":OLD_DISZI_ID"), DbBind::key(diszi));
     if (!q.exec()) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), q.lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(q.lastError()));
         return;
     }
     OeffneListe();

@@ -1,5 +1,6 @@
 #include "vndisziplinvorschlagen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -89,7 +90,7 @@ void TFormDisziplinVorschlagen::FormActivate()
     int alterOben = 99;
     if (!IBQAlterOben->Oeffnen(db, QStringLiteral("select altererlaubt from alteroben where alterreal=?;"),
                                {QString::number(alter.niedrigstes)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQAlterOben->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQAlterOben->lastError()));
     else if (IBQAlterOben->rowCount() > 0 && !IBQAlterOben->wert(0, QStringLiteral("ALTERERLAUBT")).isNull())
         alterOben = IBQAlterOben->wert(0, QStringLiteral("ALTERERLAUBT")).toInt();
 
@@ -102,7 +103,7 @@ void TFormDisziplinVorschlagen::FormActivate()
         ? QVariantList{QString::number(sportler->rowCount()), DbBind::key(Geschlecht), alter.hoechstes, alterOben}
         : QVariantList{};
     if (!IBQDisziVorschlagen->Oeffnen(db, sql, params))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQDisziVorschlagen->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQDisziVorschlagen->lastError()));
 
     IBQDisziVorschlagen->setHeaderData(0, Qt::Horizontal, QStringLiteral("Mögliche Disziplinen"));
     DBGridDisziplinen->setColumnHidden(1, true);
@@ -122,7 +123,7 @@ void TFormDisziplinVorschlagen::BitBtnOKClick()
     }
     const QString diszi = DbBind::keyText(IBQDisziVorschlagen->wert(cur.row(), QStringLiteral("DISZI_ID")));
     if (!DMVarnoIB->DisziUpdate(diszi, Starter)) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DMVarnoIB->IBDBVarno().lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(DMVarnoIB->IBDBVarno().lastError()));
         done(mrCancel);
         return;
     }

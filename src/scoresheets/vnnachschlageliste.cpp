@@ -1,5 +1,6 @@
 #include "vnnachschlageliste.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -60,7 +61,7 @@ void TFormNachschlageliste::showEvent(QShowEvent *event)
 void TFormNachschlageliste::FormActivate()
 {
     if (!IBQListe->Oeffnen(DMVarnoIB->IBDBVarno(), m_art.sql))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQListe->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQListe->lastError()));
     // Only the shown value has a column in the grid.
     const int spalte = IBQListe->spalte(m_art.spalte);
     for (int c = 0; c < IBQListe->columnCount(); ++c)

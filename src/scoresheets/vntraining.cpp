@@ -1,5 +1,6 @@
 #include "vntraining.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -156,7 +157,7 @@ void TFormTraining::FormActivate()
                                   QStringLiteral("select version, gueltigvon,gueltigbis from meldeversion where "
                                                  "cast(gueltigvon as date)<=? and cast(gueltigbis as date)>=?;"),
                                   {datum, datum}))
-        DatenbankFehler(IBQMeldeversion->lastError().text());
+        DatenbankFehler(DbError::text(IBQMeldeversion->lastError()));
     const bool periode = IBQMeldeversion->rowCount() > 0;
     const QString von = periode ? DbBind::dateText(IBQMeldeversion->wert(0, QStringLiteral("GUELTIGVON"))) : QString();
     const QString bis = periode ? DbBind::dateText(IBQMeldeversion->wert(0, QStringLiteral("GUELTIGBIS"))) : QString();
@@ -168,7 +169,7 @@ void TFormTraining::FormActivate()
 void TFormTraining::OeffneTraining(const QString &spalte, const QString &wert)
 {
     if (!IBQTraining->Oeffnen(db(), kTrainingSql, {DbBind::key(Starter)}))
-        DatenbankFehler(IBQTraining->lastError().text());
+        DatenbankFehler(DbError::text(IBQTraining->lastError()));
     int zeile = spalte.isEmpty() ? -1 : IBQTraining->finde(spalte, wert);
     if (zeile < 0 && IBQTraining->rowCount() > 0)
         zeile = 0;

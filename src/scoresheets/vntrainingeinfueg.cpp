@@ -1,5 +1,6 @@
 #include "vntrainingeinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
@@ -49,7 +50,7 @@ void TFormTrainingEinfueg::FormActivate()
                             QStringLiteral("select * from uebung where uebziffer=? and uebung.gueltigvon<=? and "
                                            "uebung.gueltigbis>=? order by nr;"),
                             {uebziffer, datum, datum}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQUebung->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQUebung->lastError()));
     int zeile = IBQUebung->rowCount() > 0 ? 0 : -1;
     if (Art == QStringLiteral("Ändern")) {
         const int r = IBQUebung->finde(QStringLiteral("NR"), UebNr);

@@ -1,5 +1,6 @@
 #include "vntraininguebernehmen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "core/vnfehler.h"
@@ -62,7 +63,7 @@ void TFormTrainingUebernehmen::showEvent(QShowEvent *event)
                                      QStringLiteral("select webo_id,weboname from wertungsbogen where ((aktuell='1') or "
                                                     "(aktuell = ? )) and (webo_id<>?) order by weboname;"),
                                      {DMVarnoIB->Aktuell, DbBind::key(Webo)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQWeboUebernehmen->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQWeboUebernehmen->lastError()));
     DBLookupComboBoxStarter->setLookup(IBQWeboUebernehmen, IBQWeboUebernehmen->spalte(QStringLiteral("WEBO_ID")),
                                        IBQWeboUebernehmen->spalte(QStringLiteral("WEBONAME")));
     DBLookupComboBoxStarter->setCurrentIndex(IBQWeboUebernehmen->rowCount() > 0 ? 0 : -1);

@@ -1,5 +1,6 @@
 #include "vntrainingzusatzeinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
@@ -20,7 +21,7 @@ void TFormTrainingZusatzEinfueg::OeffneListe()
 {
     m_offen = true;
     if (!IBQUebung->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from zusatzuebung order by text;")))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQUebung->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQUebung->lastError()));
     if (IBQUebung->rowCount() > 0) {
         DBGridUebung->setCurrentIndex(IBQUebung->index(0, IBQUebung->spalte(QStringLiteral("NR"))));
         DBGridUebung->selectRow(0);

@@ -1,5 +1,6 @@
 #include "vnuebungen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"
@@ -364,7 +365,7 @@ void TFormUebungen::ZeigeKatalog(const QString &sortierung, const QString &datum
     if (!IBQUebungNichtVorhanden->Oeffnen(db(), sql,
                                           {DbBind::date(datum), DbBind::date(datum), DbBind::key(m_disziId),
                                            QStringLiteral("%") + EUebungsText->text() + QStringLiteral("%")}))
-        DatenbankFehler(IBQUebungNichtVorhanden->lastError().text());
+        DatenbankFehler(DbError::text(IBQUebungNichtVorhanden->lastError()));
     AktuelleSortierung = Uebungsliste::sortierSpalte(sortierung);
     SpaltenSetzen();
     WaehleZeile(DBGridUebungNichtVorhanden, 0);
@@ -434,7 +435,7 @@ void TFormUebungen::NummernSuche(const QString &taste)
 void TFormUebungen::OeffneVorhanden()
 {
     if (!IBQUebungVorhanden->Oeffnen(db(), kVorhandenSql, {DbBind::key(Wertungsbogen)}))
-        DatenbankFehler(IBQUebungVorhanden->lastError().text());
+        DatenbankFehler(DbError::text(IBQUebungVorhanden->lastError()));
     // The total shown is that of the list as read, also after another client's changes.
     Aufgestellt = 0;
     for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r) {
@@ -496,7 +497,7 @@ bool TFormUebungen::SchreibePositionen(const QList<Uebungsliste::Aenderung> &aen
         q.addBindValue(a.position);
         q.addBindValue(DbBind::key(ZeilenId(a.zeile)));
         if (!q.exec()) {
-            DatenbankFehler(q.lastError().text());
+            DatenbankFehler(DbError::text(q.lastError()));
             return false;
         }
     }
@@ -571,7 +572,7 @@ void TFormUebungen::WeboUebungLoeschen()
                 del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
                 del.addBindValue(DbBind::key(id));
                 if (!del.exec()) {
-                    *f = del.lastError().text();
+                    *f = DbError::text(del.lastError());
                     return Uebungsliste::Status::Fehler;
                 }
                 return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
@@ -599,7 +600,7 @@ void TFormUebungen::UebungAendernClick()
         q.addBindValue(DbBind::key(DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")))));
         q.addBindValue(DbBind::key(ZeilenId(s)));
         if (!q.exec()) {
-            DatenbankFehler(q.lastError().text());
+            DatenbankFehler(DbError::text(q.lastError()));
             return;
         }
         Q_UNUSED(alt);
@@ -681,7 +682,7 @@ void TFormUebungen::WertungsbogenLoeschenClick()
     q.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
     q.addBindValue(DbBind::key(Wertungsbogen));
     if (!q.exec()) {
-        DatenbankFehler(q.lastError().text());
+        DatenbankFehler(DbError::text(q.lastError()));
         return;
     }
     OeffneVorhanden();

@@ -1,5 +1,6 @@
 #include "vnvereinsdaten.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "core/vnfehler.h"
@@ -48,7 +49,7 @@ bool LeseAllgemein(QSqlDatabase db, AllgemeinZeile *zeile, QString *fehler)
     q.setForwardOnly(true);
     if (!q.exec(QString::fromUtf8(AllgemeinSql))) {
         if (fehler)
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
         return false;
     }
     if (!q.next())
@@ -81,7 +82,7 @@ bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fe
     q.bindValue(QStringLiteral(":OLD_VEREIN"), textWert(zeile.verein));
     if (!q.exec()) {
         if (fehler)
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
         return false;
     }
     return true;
@@ -214,9 +215,9 @@ void TFormVereinsdaten::FormActivate()
         const QSignalBlocker a(DBLookupComboBoxLV);
         const QSignalBlocker b(DBLookupComboBoxVerantwortlich);
         if (!IBQLV->Oeffnen(db, QString::fromUtf8(LVSql)))
-            Meldung(IBQLV->lastError().text());
+            Meldung(DbError::text(IBQLV->lastError()));
         if (!IBQMeldeAdressen->Oeffnen(db, QString::fromUtf8(MeldeAdressenSql)))
-            Meldung(IBQMeldeAdressen->lastError().text());
+            Meldung(DbError::text(IBQMeldeAdressen->lastError()));
         DBLookupComboBoxLV->setLookup(IBQLV, qMax(0, IBQLV->spalte(QStringLiteral("LV_ID"))),
                                       qMax(0, IBQLV->spalte(QStringLiteral("NAME"))));
         DBLookupComboBoxVerantwortlich->setLookup(IBQMeldeAdressen, qMax(0, IBQMeldeAdressen->spalte(QStringLiteral("PERSON_ID"))),

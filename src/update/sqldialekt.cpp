@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSqlQuery>
 
+#include "platform/dberror.h"
 #include <ibase.h>
 
 namespace VarnoUpdate {
@@ -12,12 +13,7 @@ namespace VarnoUpdate {
 namespace {
 QString statusText(const ISC_STATUS *status)
 {
-    QStringList teile;
-    const ISC_STATUS *p = status;
-    char buf[512];
-    while (fb_interpret(buf, sizeof buf, &p) > 0)
-        teile << QString::fromLocal8Bit(buf);
-    return teile.join(QLatin1Char(' '));
+    return DbError::text(status);
 }
 
 void add(QByteArray &spb, char tag, const QByteArray &value)

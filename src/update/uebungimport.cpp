@@ -1,5 +1,6 @@
 #include "uebungimport.h"
 
+#include "platform/dberror.h"
 #include "updatedateien.h"
 #include "updateglobals.h"
 #include "updatelog.h"
@@ -50,9 +51,7 @@ QString text(const QString &s)
 
 QString datenbankFehler(const QSqlQuery &q)
 {
-    const QSqlError e = q.lastError();
-    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return QStringLiteral("Datenbank: ") + t.simplified();
+    return QStringLiteral("Datenbank: ") + DbError::text(q.lastError());
 }
 
 // What differs between the three imports.
@@ -96,7 +95,7 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
 
     TransactionGuard tr(db);
     if (!tr.active())
-        return abbrechen(0, QStringLiteral("Datenbank: ") + db.lastError().text().simplified(), {});
+        return abbrechen(0, QStringLiteral("Datenbank: ") + DbError::text(db.lastError(), db).simplified(), {});
     QSqlQuery q(db);
     if (!q.prepare(art.sql))
         return abbrechen(0, datenbankFehler(q), {});
@@ -112,7 +111,7 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
         log->append(zeilenLog);
     }
     if (!tr.commit())
-        return abbrechen(0, QStringLiteral("Datenbank: ") + db.lastError().text().simplified(), {});
+        return abbrechen(0, QStringLiteral("Datenbank: ") + DbError::text(db.lastError(), db).simplified(), {});
     return erg;
 }
 

@@ -1,5 +1,6 @@
 #include "updatelauf.h"
 
+#include "platform/dberror.h"
 #include "sqldialekt.h"
 #include "uebungimport.h"
 #include "updatedateien.h"
@@ -743,9 +744,9 @@ void UpdateLauf::registriereReport(const QString &datei, const QString &pfad)
         }
         gut = gut && w.exec();
         if (!gut)
-            fehler = w.lastError().text();
+            fehler = DbError::text(w.lastError());
     } else {
-        fehler = q.lastError().text();
+        fehler = DbError::text(q.lastError());
     }
     if (!gut) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.simplified());

@@ -1,7 +1,9 @@
 #include "varnoupdatedatmod.h"
 
+#include "platform/dberror.h"
 #include "updatedateien.h"
 #include "updateglobals.h"
+#include "updatelog.h"
 #include "vnfehler.h"
 
 #include "platform/dbconnect.h"
@@ -25,6 +27,7 @@ TDMVarnoUpdate::TDMVarnoUpdate(QObject *parent)
 {
     setObjectName(QStringLiteral("DMVarnoUpdate"));
     DbConnect::connection(m_name);
+    DbError::setLog([](const QString &t) { SchreibeUpdateLog(QStringLiteral("Datenbank: ") + t); });
     if (!DMVarnoUpdate)
         DMVarnoUpdate = this;
 }
@@ -70,7 +73,7 @@ QString TDMVarnoUpdate::Datenbankversion(bool *ok, QString *error)
     QSqlQuery q(IBDBVarno());
     if (!q.exec(SqlSoftwareVersion)) {
         if (error)
-            *error = q.lastError().text();
+            *error = DbError::text(q.lastError());
         return {};
     }
     if (!q.next()) {
