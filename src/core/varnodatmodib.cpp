@@ -7,6 +7,7 @@
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/seams.h"
+#include "platform/secretbox.h"
 #include "platform/settingsstore.h"
 #include "platform/transaction.h"
 #include "report/reportfile.h"
@@ -239,6 +240,12 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     m_neuVerbinden = false;
     if (g_DBModus.trimmed() != QLatin1String("0"))
         m_verbindungsPruefung.start();
+    // The mail password of an older version (clear) or one this installation
+    // sealed is taken into this installation's own copy before another
+    // installation's OK in the options can replace it.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("select mailpassword from optionen")) && q.next())
+        SecretBox::mailPassword(q.value(0).toString());
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace {
 const QString kPrefix = QStringLiteral("sb1:");
 const QString kKeyName = QStringLiteral("Schluessel");
 const QString kKeyGroup = QStringLiteral("Geheim");
+const QString kMailName = QStringLiteral("MailKennwort");
 
 bool ready()
 {
@@ -95,4 +96,35 @@ QString SecretBox::open(const QString &stored, bool *ok)
     const QString plain = QString::fromUtf8(msg);
     sodium_memzero(msg.data(), size_t(msg.size()));
     return plain;
+}
+
+QString SecretBox::mailPassword(const QString &stored, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    bool offen = false;
+    const QString ausDatenbank = stored.isEmpty() ? QString() : open(stored, &offen);
+    const QString kopie = SettingsStore::groupValue(kKeyGroup, kMailName);
+    bool kopieOffen = false;
+    const QString eigenes = isSealed(kopie) ? open(kopie, &kopieOffen) : QString();
+    if (offen && !ausDatenbank.isEmpty()) {
+        // Taken over, so that it stays usable here when another installation
+        // seals a new value under its own key.
+        if (!kopieOffen || eigenes != ausDatenbank)
+            setMailPassword(ausDatenbank);
+        return ausDatenbank;
+    }
+    if (kopieOffen && !eigenes.isEmpty())
+        return eigenes;
+    if (ok)
+        *ok = stored.isEmpty();
+    return {};
+}
+
+bool SecretBox::setMailPassword(const QString &plain)
+{
+    if (plain.isEmpty())
+        return SettingsStore::setGroupValue(kKeyGroup, kMailName, QString());
+    const QString sealed = seal(plain);
+    return !sealed.isEmpty() && SettingsStore::setGroupValue(kKeyGroup, kMailName, sealed);
 }

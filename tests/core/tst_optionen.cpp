@@ -273,7 +273,7 @@ private slots:
             TFormOptionen d;
             d.show();
             QCOMPARE(d.EKennwort->text(), QString());
-            QCOMPARE(d.EKennwort->placeholderText(), QStringLiteral("gespeichert"));
+            QCOMPARE(d.EKennwort->placeholderText(), QStringLiteral("auf diesem PC noch nicht eingegeben"));
             tippe(d.ESMTPServer, QStringLiteral("smtp2.example.test"));
             if (!neu.isEmpty())
                 tippe(d.EKennwort, neu);
