@@ -1,5 +1,7 @@
 #include "vnscrolldbgrid2.h"
 
+#include <QAccessible>
+
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
@@ -140,4 +142,20 @@ bool TScrollDBGrid::locate(int column, const QString &text)
         }
     }
     return false;
+}
+
+void TScrollDBGrid::LoeseModelle(QWidget *fenster)
+{
+    const auto gitter = fenster->findChildren<TScrollDBGrid *>();
+    for (TScrollDBGrid *g : gitter) {
+        // The cells a screen reader has seen hold indexes into the model;
+        // they go first, whether the accessibility bridge is still listening or not.
+        if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(g)) {
+            if (QAccessibleTableInterface *t = a->tableInterface()) {
+                QAccessibleTableModelChangeEvent ev(g, QAccessibleTableModelChangeEvent::ModelReset);
+                t->modelChange(&ev);
+            }
+        }
+        g->setModel(nullptr);
+    }
 }

@@ -36,6 +36,12 @@ public:
     // Moves to the first row whose column holds the text; false when none.
     bool locate(int column, const QString &text);
 
+    // Lets go of the models of every grid in the window. A window calls it
+    // before its models die: a model that dies under its view pays for every
+    // index still held (a screen reader holds one per cell it has seen), which
+    // with a long list takes minutes.
+    static void LoeseModelle(QWidget *fenster);
+
 private:
     void wendeSpaltenAn();
 

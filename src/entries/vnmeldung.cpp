@@ -213,6 +213,7 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
 
 TFormMeldungUeberpruefen::~TFormMeldungUeberpruefen()
 {
+    TScrollDBGrid::LoeseModelle(this);
     IBQSportlerinMeldung->clear();
 }
 

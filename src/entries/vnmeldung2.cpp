@@ -137,6 +137,11 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     h->addLayout(knoepfe);
 }
 
+TFormMeldungueberpruefen2::~TFormMeldungueberpruefen2()
+{
+    TScrollDBGrid::LoeseModelle(this);
+}
+
 int TFormMeldungueberpruefen2::ShowModal()
 {
     return Seams::get().showModal(this);

@@ -175,15 +175,6 @@ double punkteWert(const QString &text)
 
 namespace Uebungsliste {
 
-namespace {
-bool konflikt(const QString &text)
-{
-    return text.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
-}
-}
-
 Status gesperrt(QSqlDatabase db, const QString &webo,
                 const std::function<Status(const QList<Zeile> &, QString *)> &arbeit, QString *fehler)
 {
@@ -196,11 +187,11 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
         sperre.prepare(QStringLiteral("update wertungsbogen set webo_id=webo_id where webo_id=?"));
         sperre.addBindValue(DbBind::key(webo));
         if (!sperre.exec()) {
-            const QString text = DbError::text(sperre.lastError());
+            const QSqlError e = sperre.lastError();
             db.rollback();
-            if (konflikt(text))
+            if (DbError::kindOf(e) == DbError::Kind::LockConflict)
                 continue; // the other client has committed: read its state anew
-            *fehler = text;
+            *fehler = DbError::text(e, db);
             return Status::Fehler;
         }
         if (sperre.numRowsAffected() < 1) {

@@ -6,7 +6,9 @@
 // takeover against isql-fb inserting the same staging rows in one
 // transaction; 100 of 1,000 sheets to PDF and a 500-sheet club entry file,
 // each against isql-fb running the job's statements.
-// Usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei [rounds]
+// Also the closing of the review of a 25,000-starter entry with every starter
+// marked (run it with the accessibility bus active, see README).
+// Usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei|durchsicht [rounds]
 #include "benchisql.h"
 #include "varnotest.h"
 
@@ -17,6 +19,7 @@
 #include "entries/kunstradmeldung.h"
 #include "entries/meldungeinlesen.h"
 #include "entries/starteruebernahme.h"
+#include "entries/vnmeldung2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -28,7 +31,10 @@
 #include "scoresheets/vnueberpruefen.h"
 #include "scoresheets/vnuebungen.h"
 
+#include <QAccessible>
 #include <QDateEdit>
+#include <QDir>
+#include <QStandardItemModel>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,7 +356,7 @@ QString stagingSkript()
 
 // A club entry of n starters of one athlete and ten catalogue exercises each,
 // written by the program's own writer.
-QByteArray meldung(int n)
+QByteArray meldung(int n, int uebungenJeStarter = 10)
 {
     using namespace Kunstradmeldung;
     Meldung m;
@@ -397,6 +403,8 @@ QByteArray meldung(int n)
         s.SportlerListe << a;
         int pos = 0;
         for (const char *nr : nummern) {
+            if (pos >= uebungenJeStarter)
+                break;
             Uebung u;
             u.Reihenfolge = QString::number(++pos);
             u.Nr = QString::fromLatin1(nr);
@@ -524,6 +532,52 @@ void einlesen(RecordingSeams &seams, int runden)
     zeige("reading a 500-starter entry vs isql-fb inserting its staging rows", rLesen, "<= 1.5");
     zeige("  the same vs isql-fb rows only (start and attach taken off)", rLesenNetto, "for information");
     zeige("taking the 500 staged starters over vs isql-fb inserting the staging rows", rUebernahme, "<= 2");
+}
+
+// The review of a 25,000-starter entry: every starter marked, then closed.
+void durchsicht(RecordingSeams &seams, int runden)
+{
+    constexpr int kStarter = 25000;
+    const QString dir = neueDatenbank(seams);
+    g_Uebungsversion = QStringLiteral("2008");
+    const QString datei = dir + QStringLiteral("vnmel/gross.xml");
+    QDir().mkpath(dir + QStringLiteral("vnmel"));
+    QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd"), dir + QStringLiteral("kunstradmeldung.xsd"));
+    {
+        QFile f(datei);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(meldung(kStarter, 1));
+    }
+    QList<double> zeiten;
+    for (int i = 0; i < runden; ++i) {
+        QElapsedTimer t;
+        int zeilen = 0;
+        bool aktiv = false;
+        seams.onModal = [&](QDialog *d) {
+            if (auto *r = qobject_cast<TFormMeldungueberpruefen2 *>(d)) {
+                r->show();
+                QCoreApplication::processEvents();
+                r->SBMarkieren->click();
+                QCoreApplication::processEvents();
+                zeilen = r->IBQMWertungsbogen->rowCount();
+                aktiv = QAccessible::isActive();
+                t.start();
+            } else {
+                std::fprintf(stderr, "  dialog %s: %s\n", d->metaObject()->className(), qPrintable(d->windowTitle()));
+            }
+            return int(mrCancel);
+        };
+        XMLEinlesen2(nullptr, datei);
+        const double schliessen = t.isValid() ? double(t.nsecsElapsed()) / 1e6 : -1;
+        std::printf("  review of %d starters closed in %.1f ms, accessibility %s\n", zeilen, schliessen,
+                    aktiv ? "active" : "not active");
+        std::fflush(stdout);
+        zeiten << schliessen;
+    }
+    seams.onModal = [](QDialog *) { return int(mrCancel); };
+    std::sort(zeiten.begin(), zeiten.end());
+    std::printf("closing the review of a 25,000-starter entry, all marked: median %.1f ms (target < 3000 ms)\n",
+                zeiten.at(zeiten.size() / 2));
 }
 
 // n sheets of one athlete (nation, gender, UCI id) and ten exercises each,
@@ -721,8 +775,10 @@ int main(int argc, char *argv[])
         auftrag(seams, runden, true);
     else if (art == QLatin1String("meldedatei"))
         auftrag(seams, runden, false);
+    else if (art == QLatin1String("durchsicht"))
+        durchsicht(seams, runden);
     else {
-        std::fprintf(stderr, "usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei [rounds]\n");
+        std::fprintf(stderr, "usage: bench_tempo regel|druck|uebungen|einlesen|pdf|meldedatei|durchsicht [rounds]\n");
         return 2;
     }
     Seams::install(nullptr);
