@@ -25,3 +25,12 @@ lauf ./build-release/tests/bench_tempo einlesen "$runden"
 lauf ./build-release/tests/bench_tempo pdf "$runden"
 lauf ./build-release/tests/bench_tempo meldedatei "$runden"
 lauf ./build-release/tests/bench_import
+# Closing the review of a 25,000-starter entry; with the accessibility bus on
+# where an X server for tests and AT-SPI are installed.
+launcher=/usr/libexec/at-spi-bus-launcher
+if command -v xvfb-run >/dev/null && command -v dbus-run-session >/dev/null && [ -x "$launcher" ]; then
+  lauf xvfb-run -a dbus-run-session sh -c "$launcher --launch-immediately & sleep 1; \
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./build-release/tests/bench_tempo durchsicht 3"
+else
+  lauf ./build-release/tests/bench_tempo durchsicht 3
+fi

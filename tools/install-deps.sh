@@ -15,7 +15,8 @@ pkgs+=(qt6-translations-l10n)   # Qt's own dialogs in German
 pkgs+=(libqt6gui6 qt6-qpa-plugins libqt6sql6-ibase libqt6printsupport6 libqt6network6 libqt6multimedia6
        gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa)
 if [ "${1:-}" = test ]; then
-  pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
+  pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign
+        xvfb xauth dbus at-spi2-core)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -263,6 +263,7 @@ private slots:
         QFETCH(QString, neu);
         const QString g = QStringLiteral("Geheim"), k = QStringLiteral("Schluessel");
         SecretBox::seal(QStringLiteral("x")); // this installation has its key
+        SecretBox::setMailPassword(QString()); // but never had a mail password
         const QString eigener = SettingsStore::groupValue(g, k);
         SettingsStore::setGroupValue(g, k, QString::fromLatin1(QByteArray(32, 'a').toBase64()));
         const QString fremd = SecretBox::seal(QStringLiteral("Kennwort von A"));
