@@ -13,11 +13,12 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <type_traits>
 #include <ibase.h>
 #include <iberror.h>
 #include <unistd.h>
 
-static_assert(sizeof(ISC_STATUS) == sizeof(long), "status vector entries are longs");
+static_assert(std::is_same_v<ISC_STATUS, intptr_t>, "status vector entries are intptr_t");
 
 namespace {
 
@@ -99,9 +100,9 @@ bool lineBroken(const QSqlDatabase &db, ISC_STATUS *st)
 }
 }
 
-DbError::Kind DbError::kindOf(const long *status)
+DbError::Kind DbError::kindOf(const intptr_t *status)
 {
-    const Codes c = codesOf(reinterpret_cast<const ISC_STATUS *>(status));
+    const Codes c = codesOf(status);
     auto any = [&c](std::initializer_list<long> codes) {
         for (long x : codes)
             if (c.has(x))
@@ -173,7 +174,7 @@ DbError::Kind DbError::kindOf(const QSqlError &error, const QSqlDatabase &db)
     }
     ISC_STATUS_ARRAY st{};
     if (lineBroken(db, st)) {
-        const Kind l = kindOf(reinterpret_cast<const long *>(st));
+        const Kind l = kindOf(st);
         return l == Kind::Other || l == Kind::ServerUnreachable ? Kind::ConnectionLost : l;
     }
     return Kind::Other;
@@ -210,9 +211,9 @@ QString DbError::reason(Kind kind, const QString &file, const QString &code)
                           : QStringLiteral("Die Datenbank meldet einen Fehler (Code %1).").arg(code);
 }
 
-QString DbError::text(const long *status, const QString &file)
+QString DbError::text(const intptr_t *status, const QString &file)
 {
-    const ISC_STATUS *st = reinterpret_cast<const ISC_STATUS *>(status);
+    const ISC_STATUS *st = status;
     log(english(st));
     const long code = firstCode(st);
     return reason(kindOf(status), file, code ? QString::number(code) : QString());
@@ -223,6 +224,13 @@ QString DbError::text(const QSqlError &error, const QSqlDatabase &db)
     if (!error.isValid())
         return QString();
     log(error.text());
+    // An exception of the database's own procedures or triggers carries the
+    // text its author wrote: "exception n - NAME - text - At ...".
+    if (error.nativeErrorCode() == QLatin1String("-836")) {
+        const QStringList teile = error.databaseText().split(QStringLiteral(" - "));
+        if (teile.size() >= 3 && !teile.at(2).trimmed().isEmpty())
+            return teile.at(2).trimmed();
+    }
     QString file;
     if (db.isValid())
         file = localFile(db.databaseName());
@@ -262,7 +270,7 @@ QString DbError::openText(const QString &target, const QSqlError &error)
     }
     log(english(st));
     const long code = firstCode(st);
-    return reason(kindOf(reinterpret_cast<const long *>(st)), file, code ? QString::number(code) : QString());
+    return reason(kindOf(st), file, code ? QString::number(code) : QString());
 }
 
 QString DbError::holder(const QString &file)

@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 // The one place where errors of the database engine and the driver become
@@ -21,8 +22,9 @@ enum class Kind {
     ValueTooLong,
 };
 
-// Kind of a status vector of the client library (ISC_STATUS array).
-Kind kindOf(const long *status);
+// Kind of a status vector of the client library (ISC_STATUS array, whose
+// entries are intptr_t).
+Kind kindOf(const intptr_t *status);
 // Kind of a driver error by its SQLCODE; a code the engine uses for many
 // causes gives Other.
 Kind kindOf(const QSqlError &error);
@@ -32,7 +34,7 @@ Kind kindOf(const QSqlError &error);
 QString reason(Kind kind, const QString &file = QString(), const QString &code = QString());
 
 // German reason of a failed call of the client library; the English text goes to the log.
-QString text(const long *status, const QString &file = QString());
+QString text(const intptr_t *status, const QString &file = QString());
 // German reason of a driver error; the English text goes to the log. With the
 // connection the error came from, a broken line is told as such.
 QString text(const QSqlError &error, const QSqlDatabase &db = QSqlDatabase());

@@ -171,33 +171,33 @@ private slots:
     // The engine's codes of the cases a user meets, as the client library hands them over.
     void statusVektor_data()
     {
-        QTest::addColumn<QList<long>>("vektor");
+        QTest::addColumn<QList<qintptr>>("vektor");
         QTest::addColumn<int>("art");
-        const long gds = isc_arg_gds, unix_ = isc_arg_unix, str = isc_arg_string;
+        const qintptr gds = isc_arg_gds, unix_ = isc_arg_unix, str = isc_arg_string;
         static const char *wo = "/daten/varno.gdb";
-        const long s = long(reinterpret_cast<intptr_t>(wo));
-        QTest::newRow("keine Datenbank") << QList<long>{gds, isc_bad_db_format, str, s} << int(DbError::Kind::NotADatabase);
-        QTest::newRow("Datei fehlt") << QList<long>{gds, isc_io_error, str, s, gds, isc_io_open_err, unix_, ENOENT}
+        const qintptr s = reinterpret_cast<qintptr>(wo);
+        QTest::newRow("keine Datenbank") << QList<qintptr>{gds, isc_bad_db_format, str, s} << int(DbError::Kind::NotADatabase);
+        QTest::newRow("Datei fehlt") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, unix_, ENOENT}
                                      << int(DbError::Kind::FileMissing);
-        QTest::newRow("kein Recht") << QList<long>{gds, isc_io_error, str, s, gds, isc_io_open_err, unix_, EACCES}
+        QTest::newRow("kein Recht") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, unix_, EACCES}
                                     << int(DbError::Kind::NoAccess);
-        QTest::newRow("Anmeldung") << QList<long>{gds, isc_login} << int(DbError::Kind::NoAccess);
-        QTest::newRow("anderes Programm") << QList<long>{gds, isc_io_error, str, s, gds, isc_already_opened}
+        QTest::newRow("Anmeldung") << QList<qintptr>{gds, isc_login} << int(DbError::Kind::NoAccess);
+        QTest::newRow("anderes Programm") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_already_opened}
                                           << int(DbError::Kind::InUse);
-        QTest::newRow("Server aus") << QList<long>{gds, isc_network_error, str, s, gds, isc_net_connect_err}
+        QTest::newRow("Server aus") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_connect_err}
                                     << int(DbError::Kind::ServerUnreachable);
-        QTest::newRow("Verbindung weg") << QList<long>{gds, isc_network_error, str, s, gds, isc_net_read_err}
+        QTest::newRow("Verbindung weg") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_read_err}
                                         << int(DbError::Kind::ConnectionLost);
-        QTest::newRow("Platte voll") << QList<long>{gds, isc_io_error, str, s, gds, isc_io_write_err, unix_, ENOSPC}
+        QTest::newRow("Platte voll") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_write_err, unix_, ENOSPC}
                                      << int(DbError::Kind::DiskFull);
-        QTest::newRow("Sperrkonflikt") << QList<long>{gds, isc_lock_conflict, gds, isc_update_conflict}
+        QTest::newRow("Sperrkonflikt") << QList<qintptr>{gds, isc_lock_conflict, gds, isc_update_conflict}
                                        << int(DbError::Kind::LockConflict);
-        QTest::newRow("zu lang") << QList<long>{gds, isc_arith_except, gds, isc_string_truncation}
+        QTest::newRow("zu lang") << QList<qintptr>{gds, isc_arith_except, gds, isc_string_truncation}
                                  << int(DbError::Kind::ValueTooLong);
     }
     void statusVektor()
     {
-        QFETCH(QList<long>, vektor);
+        QFETCH(QList<qintptr>, vektor);
         QFETCH(int, art);
         ISC_STATUS_ARRAY st{};
         for (int i = 0; i < vektor.size(); ++i)
