@@ -148,8 +148,10 @@ void TScrollDBGrid::LoeseModelle(QWidget *fenster)
 {
     const auto gitter = fenster->findChildren<TScrollDBGrid *>();
     for (TScrollDBGrid *g : gitter) {
-        // The cells a screen reader has seen hold indexes into the model;
-        // they go first, whether the accessibility bridge is still listening or not.
+        if (auto *m = qobject_cast<ListenModell *>(g->model()))
+            m->loesen();
+        // The cells a screen reader has seen go before the model, whether the
+        // accessibility bridge is still listening or not.
         if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(g)) {
             if (QAccessibleTableInterface *t = a->tableInterface()) {
                 QAccessibleTableModelChangeEvent ev(g, QAccessibleTableModelChangeEvent::ModelReset);

@@ -103,7 +103,7 @@ QToolButton *knopf(QWidget *parent, const char *name, const QString &hint, const
 
 TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     : QDialog(owner)
-    , IBQMWertungsbogen(new QStandardItemModel(this))
+    , IBQMWertungsbogen(new ListenModell(this))
     , IBQSportlerinMeldung(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormMeldungUeberpruefen"));

@@ -45,7 +45,7 @@ const QList<TScrollDBGrid::Spalte> StarterSpalten = {{QStringLiteral("DISZI"), Q
 
 TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     : QDialog(owner)
-    , IBQMWertungsbogen(new QStandardItemModel(this))
+    , IBQMWertungsbogen(new ListenModell(this))
     , IBQMWebo_Person(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormMeldungueberpruefen2"));
