@@ -51,6 +51,15 @@ lauf adressen ./build-release/tests/bench_tempo adressen "$runden"
 lauf regel ./build-release/tests/bench_tempo regel "$runden"
 lauf import ./build-release/tests/bench_import "$runden"
 
+# Closing the review of a 25,000-starter entry; with the accessibility bus on
+# where an X server for tests and AT-SPI are installed.
+launcher=/usr/libexec/at-spi-bus-launcher
+if command -v xvfb-run >/dev/null && command -v dbus-run-session >/dev/null && [ -x "$launcher" ]; then
+  lauf durchsicht xvfb-run -a dbus-run-session sh -c "$launcher --launch-immediately & sleep 1; \
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./build-release/tests/bench_tempo durchsicht 3"
+else
+  lauf durchsicht ./build-release/tests/bench_tempo durchsicht 3
+fi
 echo
 echo "Targets (ratio in one run: min / median over the rounds)"
 printf '%-78s %-16s %s\n' "work" "target" "min / median"

@@ -21,6 +21,8 @@ if [ "${1:-}" = test ]; then
   pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
   # A private sound server with a null sink: playback tests without a sound card.
   pkgs+=(pulseaudio)
+  # An X server and the accessibility bus for the review-closing benchmark.
+  pkgs+=(xvfb xauth dbus at-spi2-core)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

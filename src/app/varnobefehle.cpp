@@ -1,6 +1,7 @@
 // Command handlers of the main window: the score-sheet actions and the launchers.
 #include "varno.h"
 
+#include "platform/dberror.h"
 #include "platform/transaction.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
@@ -416,7 +417,7 @@ void TFormVarno50::PMSportlerLoeschenClick()
     q.addBindValue(DbBind::key(Text(s->wert(z, QStringLiteral("WEBO_ID")))));
     q.addBindValue(DbBind::key(Text(s->wert(z, QStringLiteral("PERSON_ID")))));
     if (!q.exec())
-        TFormFehler::Zeige(this, QStringLiteral("Sportler Löschen - Meldung"), q.lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Sportler Löschen - Meldung"), DbError::text(q.lastError()));
     DMVarnoIB->OeffneSportlerVorhanden(DMVarnoIB->SportlerVorhandenWebo);
     if (s->rowCount() == 0) {
         PMSportlerLoeschen->setEnabled(false);
@@ -657,7 +658,7 @@ void TFormVarno50::UebungenExportierenClick()
     // The open end of the current catalogue.
     q.addBindValue(DbBind::date(QDate(2099, 12, 31)));
     if (!q.exec()) {
-        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), q.lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), DbError::text(q.lastError()));
         return;
     }
     QFile f(datei);

@@ -2,10 +2,12 @@
 
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
+#include "platform/dberror.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/logdatei.h"
 #include "platform/seams.h"
+#include "platform/secretbox.h"
 #include "platform/settingsstore.h"
 #include "platform/transaction.h"
 #include "report/reportfile.h"
@@ -171,6 +173,8 @@ TDMVarnoIB::TDMVarnoIB(QObject *parent)
     connect(&m_verbindungsPruefung, &QTimer::timeout, this, &TDMVarnoIB::PruefeVerbindung);
     if (!DMVarnoIB)
         DMVarnoIB = this;
+    // The engine's English texts go to the log; the user reads German reasons.
+    DbError::setLog([](const QString &t) { SchreibeLog(QStringLiteral("Datenbank: ") + t); });
 }
 
 TDMVarnoIB::~TDMVarnoIB()
@@ -257,6 +261,12 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     m_neuVerbinden = false;
     if (g_DBModus.trimmed() != QLatin1String("0"))
         m_verbindungsPruefung.start();
+    // The mail password of an older version (clear) or one this installation
+    // sealed is taken into this installation's own copy before another
+    // installation's OK in the options can replace it.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("select mailpassword from optionen")) && q.next())
+        SecretBox::mailPassword(q.value(0).toString());
     return true;
 }
 

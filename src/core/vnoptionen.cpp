@@ -370,13 +370,14 @@ void TFormOptionen::FormActivate()
     setzeText(ESMTPServer, text(q, "MAILSERVER"));
     setzeText(EPort, text(q, "MAILPORT"));
     setzeText(EBenutzer, text(q, "MAILUSER"));
-    // A password sealed by another installation does not open here: it shows
-    // as "gespeichert" and is kept as stored unless a new one is typed.
+    // Each installation keeps its own sealed copy. A password sealed by
+    // another installation that this one never had is kept as stored unless
+    // a new one is typed; the hint says it must be typed here once.
     const QString gespeichert = text(q, "MAILPASSWORD");
     bool offen = true;
-    const QString kennwort = SecretBox::open(gespeichert, &offen);
+    const QString kennwort = SecretBox::mailPassword(gespeichert, &offen);
     m_fremdesKennwort = offen ? QString() : gespeichert;
-    EKennwort->setPlaceholderText(offen ? QString() : QStringLiteral("gespeichert"));
+    EKennwort->setPlaceholderText(offen ? QString() : QStringLiteral("auf diesem PC noch nicht eingegeben"));
     setzeText(EKennwort, kennwort);
     SetzeTestmailSchalter();
 }
@@ -436,10 +437,12 @@ bool TFormOptionen::Speichern(QString *fehler)
 {
     const bool behalten = !m_fremdesKennwort.isEmpty() && EKennwort->text().isEmpty();
     const QString kennwort = behalten ? m_fremdesKennwort : SecretBox::seal(EKennwort->text());
-    if (!EKennwort->text().isEmpty() && kennwort.isEmpty()) {
+    if (!EKennwort->text().isEmpty() && (kennwort.isEmpty() || !SecretBox::setMailPassword(EKennwort->text()))) {
         *fehler = QStringLiteral("Das Kennwort kann nicht verschlüsselt werden.");
         return false;
     }
+    if (EKennwort->text().isEmpty() && !behalten)
+        SecretBox::setMailPassword(QString());
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     // Text and options commit together: a failure keeps the old ones.
     TransactionGuard tr(db);

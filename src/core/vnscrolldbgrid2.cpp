@@ -1,5 +1,7 @@
 #include "vnscrolldbgrid2.h"
 
+#include <QAccessible>
+
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
@@ -144,4 +146,22 @@ bool TScrollDBGrid::locate(int column, const QString &text)
         }
     }
     return false;
+}
+
+void TScrollDBGrid::LoeseModelle(QWidget *fenster)
+{
+    const auto gitter = fenster->findChildren<TScrollDBGrid *>();
+    for (TScrollDBGrid *g : gitter) {
+        if (auto *m = qobject_cast<ListenModell *>(g->model()))
+            m->loesen();
+        // The cells a screen reader has seen go before the model, whether the
+        // accessibility bridge is still listening or not.
+        if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(g)) {
+            if (QAccessibleTableInterface *t = a->tableInterface()) {
+                QAccessibleTableModelChangeEvent ev(g, QAccessibleTableModelChangeEvent::ModelReset);
+                t->modelChange(&ev);
+            }
+        }
+        g->setModel(nullptr);
+    }
 }

@@ -1,6 +1,23 @@
 #pragma once
 #include <QList>
+#include <QStandardItemModel>
 #include <QTableView>
+
+// The item list of a grid that the dialog fills itself. Before it dies it
+// lets go of every index still held into it at once: a list that dies with an
+// index held for each cell (a screen reader holds one per cell it has read)
+// pays for each of them, with a long list for minutes.
+class ListenModell : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    using QStandardItemModel::QStandardItemModel;
+    void loesen()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+};
 
 // The list grid: its scroll bars can be held visible so that a list never
 // changes its usable width when it fills.
@@ -37,6 +54,10 @@ public:
     QString currentText(int column) const;
     // Moves to the first row whose column holds the text; false when none.
     bool locate(int column, const QString &text);
+
+    // Lets go of the models of every grid in the window; a window calls it
+    // before its models die (see ListenModell).
+    static void LoeseModelle(QWidget *fenster);
 
 private:
     void wendeSpaltenAn();

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/dberror.h"
 #include <ibase.h>
 
 namespace {
@@ -47,12 +48,7 @@ QVariant wertOderNull(const QVariant &v)
 
 QString statusText(const ISC_STATUS *status)
 {
-    QStringList teile;
-    const ISC_STATUS *p = status;
-    char buf[512];
-    while (fb_interpret(buf, sizeof buf, &p) > 0)
-        teile << QString::fromLocal8Bit(buf);
-    return teile.join(QLatin1Char(' '));
+    return DbError::text(status);
 }
 
 // The statements of a DDL script: comments dropped, the dialect and COMMIT
@@ -81,7 +77,7 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
 {
     if (q.exec())
         return true;
-    *fehler = q.lastError().text();
+    *fehler = DbError::text(q.lastError());
     return false;
 }
 
@@ -399,7 +395,7 @@ MeldungsUebernahme::Leser::Leser(QSqlDatabase mel)
         // In the entry's own order, as "Meldung Einlesen" takes them: the
         // sheet's athletes then stand as they stood in the file.
         || !m_personen.prepare(QStringLiteral("select * from webo_person where webo_id=:webo;"))) {
-        m_fehler = mel.lastError().text();
+        m_fehler = DbError::text(mel.lastError(), mel);
         if (m_fehler.trimmed().isEmpty())
             m_fehler = QStringLiteral("Die Meldedatei ist nicht lesbar.");
         m_tr.rollback();

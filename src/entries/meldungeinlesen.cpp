@@ -1,5 +1,6 @@
 #include "meldungeinlesen.h"
 
+#include "platform/dberror.h"
 #include "starteruebernahme.h"
 #include "vnmeldung2.h"
 
@@ -67,7 +68,7 @@ bool ausfuehren(QSqlQuery &q, QString *fehler)
     if (q.exec())
         return true;
     if (fehler)
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
     return false;
 }
 

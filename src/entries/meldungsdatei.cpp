@@ -1,5 +1,6 @@
 #include "meldungsdatei.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 
 #include "starteruebernahme.h"

@@ -1,5 +1,6 @@
 #include "starteruebernahme.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "platform/dbbind.h"

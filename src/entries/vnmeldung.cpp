@@ -1,5 +1,6 @@
 #include "vnmeldung.h"
 
+#include "platform/dberror.h"
 #include "platform/zeilenmarken.h"
 
 #include "meldungpruefen.h"
@@ -106,7 +107,7 @@ QToolButton *knopf(QWidget *parent, const char *name, const QString &hint, const
 
 TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
     : QDialog(owner)
-    , IBQMWertungsbogen(new QStandardItemModel(this))
+    , IBQMWertungsbogen(new ListenModell(this))
     , IBQSportlerinMeldung(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormMeldungUeberpruefen"));
@@ -225,6 +226,7 @@ TFormMeldungUeberpruefen::TFormMeldungUeberpruefen(QWidget *owner)
 
 TFormMeldungUeberpruefen::~TFormMeldungUeberpruefen()
 {
+    TScrollDBGrid::LoeseModelle(this);
     IBQSportlerinMeldung->clear();
     // The player lets go of the file before its folder goes.
     delete MediaPlayer;
@@ -669,7 +671,7 @@ void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &Aktuel
         if (!DMVarnoIB->IBDBVarnoMel().isOpen()
             || !Meldungsdatenbank::AusXmlFuellen(DMVarnoIB->IBDBVarnoMel(), Dateiname, &f.Ueberlang, &fehler)) {
             if (fehler.isEmpty())
-                fehler = DMVarnoIB->IBDBVarnoMel().lastError().text();
+                fehler = DbError::text(DMVarnoIB->IBDBVarnoMel().lastError());
             QGuiApplication::restoreOverrideCursor();
             weg();
             SchreibeLog(QStringLiteral("Meldedatei ") + Dateiname + QStringLiteral(": ") + fehler);

@@ -47,7 +47,7 @@ const QList<TScrollDBGrid::Spalte> StarterSpalten = {{QStringLiteral("DISZI"), Q
 
 TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     : QDialog(owner)
-    , IBQMWertungsbogen(new QStandardItemModel(this))
+    , IBQMWertungsbogen(new ListenModell(this))
     , IBQMWebo_Person(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormMeldungueberpruefen2"));
@@ -144,6 +144,11 @@ TFormMeldungueberpruefen2::TFormMeldungueberpruefen2(QWidget *owner)
     h->addWidget(DBGridWertungsbogen, 3);
     h->addWidget(DBGridSportler, 1);
     h->addLayout(knoepfe);
+}
+
+TFormMeldungueberpruefen2::~TFormMeldungueberpruefen2()
+{
+    TScrollDBGrid::LoeseModelle(this);
 }
 
 int TFormMeldungueberpruefen2::ShowModal()

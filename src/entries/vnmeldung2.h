@@ -24,6 +24,7 @@ class TFormMeldungueberpruefen2 : public QDialog
     Q_OBJECT
 public:
     explicit TFormMeldungueberpruefen2(QWidget *owner = nullptr);
+    ~TFormMeldungueberpruefen2() override;
 
     QString DateinameXML;
 

@@ -1,5 +1,7 @@
 #include "dbanweisung.h"
 
+#include "dberror.h"
+
 #include <QSqlRecord>
 
 namespace {
@@ -15,6 +17,14 @@ QSqlError oderUnbekannt(const QSqlError &e, QSqlError::ErrorType typ)
 DbFehler::DbFehler(const QSqlError &fehler)
     : m_fehler(fehler)
 {
+}
+
+QString DbFehler::text() const
+{
+    // A failure the program itself names (no code, no driver) is already said in German.
+    if (m_fehler.nativeErrorCode().isEmpty() && m_fehler.driverText().isEmpty())
+        return m_fehler.databaseText();
+    return DbError::text(m_fehler);
 }
 
 DbFehler DbFehler::ausVerbindung(const QSqlDatabase &db)

@@ -23,8 +23,8 @@ public:
     const QSqlError &sqlError() const { return m_fehler; }
     // The engine's own code (Firebird's SQLCODE), empty when it gave none.
     QString code() const { return m_fehler.nativeErrorCode(); }
-    // The text as the dialogs show it.
-    QString text() const { return m_fehler.text(); }
+    // The German reason as the dialogs show it (the engine's English goes to the log).
+    QString text() const;
 
 private:
     QSqlError m_fehler;

@@ -1,5 +1,7 @@
 #include "dbconnect.h"
 
+#include "dberror.h"
+
 #include "programmsignale.h"
 #include "settingsstore.h"
 
@@ -246,6 +248,21 @@ void forgetLines(const QString &connection)
     w.lines.removeIf([&](const Line &l) { return l.connection == connection; });
 }
 
+// A short German addition for why a connect failed.
+QString socketGrund(const QTcpSocket &s)
+{
+    switch (s.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral(" (dort läuft kein Datenbankserver)");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral(" (Rechnername unbekannt)");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral(" (Netzwerk nicht erreichbar)");
+    default:
+        return QString();
+    }
+}
+
 void xdrInt(QByteArray &b, quint32 v)
 {
     char c[4];
@@ -328,7 +345,9 @@ bool DbConnect::probe(const QString &host, quint16 port, const QString &path, QS
             *error = s.error() == QAbstractSocket::SocketTimeoutError
                          ? QStringLiteral("Der Datenbankserver %1 ist nicht erreichbar (keine Antwort in %2 s).")
                                .arg(wo).arg(g_connectMs / 1000)
-                         : QStringLiteral("Der Datenbankserver %1 ist nicht erreichbar: %2").arg(wo, s.errorString());
+                         : QStringLiteral("Der Datenbankserver %1 ist nicht erreichbar%2.").arg(wo, socketGrund(s));
+        if (error)
+            DbError::log(wo + QStringLiteral(": ") + s.errorString());
         return false;
     }
     // The opening request of the Firebird protocol; any answer (accept or
@@ -350,7 +369,9 @@ bool DbConnect::probe(const QString &host, quint16 port, const QString &path, QS
             *error = s.error() == QAbstractSocket::SocketTimeoutError
                          ? QStringLiteral("Der Datenbankserver %1 antwortet nicht (keine Antwort in %2 s).")
                                .arg(wo).arg(g_answerMs / 1000)
-                         : QStringLiteral("Die Verbindung zum Datenbankserver %1 wurde getrennt: %2").arg(wo, s.errorString());
+                         : QStringLiteral("Die Verbindung zum Datenbankserver %1 wurde getrennt.").arg(wo);
+        if (error)
+            DbError::log(wo + QStringLiteral(": ") + s.errorString());
         return false;
     }
     s.abort();
@@ -386,6 +407,6 @@ bool DbConnect::open(QSqlDatabase db, const QString &target, QString *error)
         return true;
     }
     if (error)
-        *error = db.lastError().text();
+        *error = DbError::openText(target, db.lastError());
     return false;
 }

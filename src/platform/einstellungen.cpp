@@ -61,6 +61,6 @@ QList<Eintrag> alle()
             DBPasswort.eintrag(),    EchoHost.eintrag(),      SchemaBasis.eintrag(),   RelayHost.eintrag(),
             RelayBenutzer.eintrag(), RelayKennwort.eintrag(), RelayPort.eintrag(),     RelayTLS.eintrag(),
             VersionDatei.eintrag(),  UpdateDatei.eintrag(),   CAFile.eintrag(),        UpdateSchluessel.eintrag(),
-            GeheimSchluessel.eintrag(), FirebirdOrdner.eintrag()};
+            GeheimSchluessel.eintrag(), GeheimMailKennwort.eintrag(), FirebirdOrdner.eintrag()};
 }
 }

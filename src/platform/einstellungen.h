@@ -82,6 +82,8 @@ inline constexpr Text UpdateSchluessel{"Endpunkte", "UpdateSchluessel",
 
 // The installation's sealing key (made on first use).
 inline constexpr Text GeheimSchluessel{"Geheim", "Schluessel", ""};
+// This installation's own sealed copy of the mail password.
+inline constexpr Text GeheimMailKennwort{"Geheim", "MailKennwort", ""};
 // Where the Firebird server is installed.
 inline constexpr Text FirebirdOrdner{"Firebird", "DefaultInstance", ""};
 

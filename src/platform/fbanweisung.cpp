@@ -1,5 +1,7 @@
 #include "fbanweisung.h"
 
+#include "dberror.h"
+
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QVector>
@@ -13,18 +15,11 @@ namespace {
 constexpr unsigned short kDialekt = SQL_DIALECT_V6; // as the Qt driver prepares
 constexpr short kUtf8 = 4;
 
-// The engine's text of a failed call; read only when a call failed.
+// The German reason of a failed call (the engine's English goes to the log);
+// read only when a call failed.
 QString meldung(const ISC_STATUS *status)
 {
-    QString text;
-    char puffer[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(puffer, sizeof puffer, &p)) {
-        if (!text.isEmpty())
-            text += QLatin1Char(' ');
-        text += QString::fromUtf8(puffer);
-    }
-    return text.isEmpty() ? QStringLiteral("Unbekannter Datenbankfehler") : text;
+    return DbError::text(status);
 }
 
 bool fehlgeschlagen(const ISC_STATUS *status) { return status[0] == 1 && status[1] > 0; }

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cstdio>
+#include "dberror.h"
 #include <ibase.h>
 #include <iberror.h>
 
@@ -15,12 +16,7 @@ namespace {
 
 QString statusText(const ISC_STATUS *status)
 {
-    QStringList parts;
-    char buf[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buf, sizeof buf, &p) > 0)
-        parts << QString::fromLocal8Bit(buf);
-    return parts.join(QLatin1Char('\n'));
+    return DbError::text(status);
 }
 
 // Service parameter buffer with the clumps of the service API.

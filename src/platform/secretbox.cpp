@@ -94,3 +94,34 @@ QString SecretBox::open(const QString &stored, bool *ok)
     sodium_memzero(msg.data(), size_t(msg.size()));
     return plain;
 }
+
+QString SecretBox::mailPassword(const QString &stored, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    bool offen = false;
+    const QString ausDatenbank = stored.isEmpty() ? QString() : open(stored, &offen);
+    const QString kopie = Einstellungen::GeheimMailKennwort.lesen();
+    bool kopieOffen = false;
+    const QString eigenes = isSealed(kopie) ? open(kopie, &kopieOffen) : QString();
+    if (offen && !ausDatenbank.isEmpty()) {
+        // Taken over, so that it stays usable here when another installation
+        // seals a new value under its own key.
+        if (!kopieOffen || eigenes != ausDatenbank)
+            setMailPassword(ausDatenbank);
+        return ausDatenbank;
+    }
+    if (kopieOffen && !eigenes.isEmpty())
+        return eigenes;
+    if (ok)
+        *ok = stored.isEmpty();
+    return {};
+}
+
+bool SecretBox::setMailPassword(const QString &plain)
+{
+    if (plain.isEmpty())
+        return Einstellungen::GeheimMailKennwort.schreiben(QString());
+    const QString sealed = seal(plain);
+    return !sealed.isEmpty() && Einstellungen::GeheimMailKennwort.schreiben(sealed);
+}

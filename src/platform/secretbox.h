@@ -16,4 +16,14 @@ QString seal(const QString &plain);
 QString open(const QString &stored, bool *ok = nullptr);
 
 bool isSealed(const QString &stored);
+
+// The mail password of this installation. Every installation on a shared
+// database keeps its own sealed copy in its settings store; stored is the
+// value of the database (MAILPASSWORD). A clear text of an older version, or
+// a value sealed under this installation's key, is taken over into the copy;
+// otherwise the copy is used. ok is false when neither gives a password.
+QString mailPassword(const QString &stored, bool *ok = nullptr);
+// Keeps the password typed on this installation (sealed) in its settings
+// store; an empty one removes the copy. False when it cannot be sealed or kept.
+bool setMailPassword(const QString &plain);
 }

@@ -240,7 +240,7 @@ SmtpAccount SmtpAccount::fromOptions(const QString &server, const QString &port,
     a.host = server;
     a.port = port.trimmed().toInt();
     a.user = user;
-    a.password = SecretBox::open(storedPassword, passwordOk);
+    a.password = SecretBox::mailPassword(storedPassword, passwordOk);
     a.tls = tlsMode(tls);
     return a;
 }

@@ -16,6 +16,8 @@ bool TransactionGuard::commit()
     if (!m_active)
         return false;
     m_active = false;
+    if (beforeCommit())
+        beforeCommit()();
     if (m_db.commit())
         return true;
     m_db.rollback();
@@ -28,4 +30,10 @@ void TransactionGuard::rollback()
         m_db.rollback();
         m_active = false;
     }
+}
+
+std::function<void()> &TransactionGuard::beforeCommit()
+{
+    static std::function<void()> hook;
+    return hook;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <functional>
 
 // Work that must commit together: begun on construction, rolled back on
 // destruction unless commit() succeeded.
@@ -12,6 +13,8 @@ public:
     TransactionGuard &operator=(const TransactionGuard &) = delete;
 
     bool active() const { return m_active; }
+    // Runs right before each commit is sent (tests: to lose the answer of a commit).
+    static std::function<void()> &beforeCommit();
     bool commit();
     void rollback();
 

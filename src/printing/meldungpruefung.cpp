@@ -1,5 +1,6 @@
 #include "meldungpruefung.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 #include "platform/fbanweisung.h"
 #include "platform/transaction.h"

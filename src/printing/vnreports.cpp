@@ -1,5 +1,6 @@
 #include "vnreports.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -49,7 +50,7 @@ bool TReportListe::Oeffnen(QSqlDatabase db, QString *error)
     }
     endResetModel();
     if (!ok && error)
-        *error = q.lastError().text();
+        *error = DbError::text(q.lastError());
     return ok;
 }
 
@@ -104,7 +105,7 @@ bool TReportListe::anwenden(QSqlDatabase db, QString *error)
     TransactionGuard tr(db);
     auto fehler = [&](const QSqlQuery &q) {
         if (error)
-            *error = q.lastError().text();
+            *error = DbError::text(q.lastError());
         return false;
     };
     for (const QString &alt : m_geloescht) {
@@ -137,7 +138,7 @@ bool TReportListe::anwenden(QSqlDatabase db, QString *error)
     }
     if (!tr.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = DbError::text(db.lastError(), db);
         return false;
     }
     m_geloescht.clear();

@@ -1,5 +1,6 @@
 #include "regelpruefung.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 
 #include <QSqlError>
@@ -65,7 +66,7 @@ QSqlQuery *RegelnAusDatenbank::frage(Abfrage a, const QVariantList &params)
         q = std::make_unique<QSqlQuery>(m_db);
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
-            merkeFehler(q->lastError().text(), sql);
+            merkeFehler(DbError::text(q->lastError()), sql);
             q.reset();
             return nullptr;
         }
@@ -73,7 +74,7 @@ QSqlQuery *RegelnAusDatenbank::frage(Abfrage a, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, params.at(i));
     if (!q->exec()) {
-        merkeFehler(q->lastError().text(), sql);
+        merkeFehler(DbError::text(q->lastError()), sql);
         // Prepared anew on the next call.
         q.reset();
         return nullptr;

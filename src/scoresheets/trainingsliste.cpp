@@ -1,6 +1,7 @@
 #include "trainingsliste.h"
 
 #include "core/datenliste.h"
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
@@ -63,10 +64,7 @@ DbErgebnis<QList<Zeile>> liesZeilen(QSqlDatabase db, const QString &webo)
 
 bool konflikt(const DbFehler &f)
 {
-    const QString text = f.text();
-    return text.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
+    return DbError::kindOf(f.sqlError()) == DbError::Kind::LockConflict;
 }
 
 // Runs the work on the sheet's rows in one transaction that holds the sheet's

@@ -1,5 +1,6 @@
 #include "uebungsliste.h"
 
+#include "platform/dberror.h"
 #include "platform/dbbind.h"
 
 #include <QStringList>
@@ -178,53 +179,7 @@ namespace Uebungsliste {
 
 QString grund(const QSqlError &e)
 {
-    SchreibeLog(QStringLiteral("Übungen: ") + e.text());
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    QString text;
-    switch (ok ? code : 0) {
-    case -204:
-        text = QStringLiteral("Eine Tabelle der Datenbank fehlt oder ist unbekannt.");
-        break;
-    case -206:
-        text = QStringLiteral("Eine Spalte der Datenbank fehlt oder ist unbekannt.");
-        break;
-    case -551:
-        text = QStringLiteral("Für diese Tabelle fehlt die Berechtigung.");
-        break;
-    case -615:
-    case -901:
-    case -913:
-        text = QStringLiteral("Der Wertungsbogen wird gerade von einem anderen Benutzer bearbeitet.");
-        break;
-    case -836:
-        text = QStringLiteral("Die Datenbank hat die Änderung abgelehnt.");
-        break;
-    case -802:
-        text = QStringLiteral("Ein Wert der Datenbank kann nicht berechnet oder umgewandelt werden.");
-        break;
-    case -297:
-    case -625:
-    case -803:
-        text = QStringLiteral("Ein Wert verletzt eine Regel der Datenbank.");
-        break;
-    case -902:
-        text = QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
-        break;
-    default:
-        text = ok ? QStringLiteral("Unbekannter Datenbankfehler (Code %1).").arg(code)
-                  : QStringLiteral("Unbekannter Datenbankfehler.");
-    }
-    return QStringLiteral("Grund: ") + text;
-}
-
-namespace {
-bool konflikt(const QString &text)
-{
-    return text.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
-}
+    return QStringLiteral("Grund: ") + DbError::text(e);
 }
 
 Status gesperrt(QSqlDatabase db, const QString &webo,
@@ -241,7 +196,7 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
         if (!sperre.exec()) {
             const QSqlError e = sperre.lastError();
             db.rollback();
-            if (konflikt(e.text()))
+            if (DbError::kindOf(e) == DbError::Kind::LockConflict)
                 continue; // the other client has committed: read its state anew
             *fehler = grund(e);
             return Status::Fehler;

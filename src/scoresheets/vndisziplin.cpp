@@ -1,6 +1,7 @@
 #include "vndisziplin.h"
 #include "disziplindaten.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"

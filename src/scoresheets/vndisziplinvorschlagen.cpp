@@ -1,6 +1,7 @@
 #include "vndisziplinvorschlagen.h"
 #include "disziplindaten.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -117,7 +118,7 @@ void TFormDisziplinVorschlagen::BitBtnOKClick()
     }
     const QString diszi = DbBind::keyText(IBQDisziVorschlagen->wert(cur.row(), QStringLiteral("DISZI_ID")));
     if (!DMVarnoIB->DisziUpdate(diszi, Starter)) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DMVarnoIB->IBDBVarno().lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(DMVarnoIB->IBDBVarno().lastError()));
         done(mrCancel);
         return;
     }

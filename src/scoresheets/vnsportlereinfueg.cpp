@@ -1,5 +1,6 @@
 #include "vnsportlereinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
@@ -49,7 +50,7 @@ public:
 
 QString FehlerText(const QSqlQuery &q)
 {
-    return q.lastError().text();
+    return DbError::text(q.lastError());
 }
 
 } // namespace

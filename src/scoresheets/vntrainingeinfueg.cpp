@@ -1,5 +1,6 @@
 #include "vntrainingeinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"

@@ -1,5 +1,6 @@
 #include "vntraininguebernehmen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "core/vnfehler.h"

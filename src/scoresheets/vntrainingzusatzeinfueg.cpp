@@ -1,5 +1,6 @@
 #include "vntrainingzusatzeinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"

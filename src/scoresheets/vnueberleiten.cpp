@@ -1,5 +1,6 @@
 #include "vnueberleiten.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -156,13 +157,13 @@ bool Ueberleiten::SchreibeNachfolger(QSqlDatabase db, const UeberleitenPlan &pla
         q.addBindValue(DbBind::key(n.weboUebungId));
         if (!q.exec()) {
             if (fehler)
-                *fehler = q.lastError().text();
+                *fehler = DbError::text(q.lastError());
             return false;
         }
     }
     if (!tr.commit()) {
         if (fehler)
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     return true;
@@ -174,7 +175,7 @@ bool Ueberleiten::Uebernehmen(QSqlDatabase db, const QString &starter, const Ueb
     TransactionGuard tr(db);
     auto fehlschlag = [&](const QSqlQuery &q) {
         if (fehler)
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
         return false;
     };
     for (const UeberleitenPlan::Nachfolger &n : plan.zeilen) {
@@ -194,7 +195,7 @@ bool Ueberleiten::Uebernehmen(QSqlDatabase db, const QString &starter, const Ueb
         return fehlschlag(s);
     if (!tr.commit()) {
         if (fehler)
-            *fehler = db.lastError().text();
+            *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     return true;

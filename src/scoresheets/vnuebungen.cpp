@@ -1,5 +1,6 @@
 #include "vnuebungen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnloeschabfrage.h"

@@ -1,5 +1,6 @@
 #include "vnvereinsdaten.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "core/vnfehler.h"

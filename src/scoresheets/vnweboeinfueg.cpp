@@ -1,5 +1,6 @@
 #include "vnweboeinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -540,6 +541,8 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
     }
     if (kopie && !DatumOK())
         return false;
+    if (m_ungewiss.offen && m_ungewiss.neu && m_ungewiss.name == EWeboName->text())
+        return UngewissKlaeren(false);
     if (NameVorhanden(EWeboName->text())) {
         if (kopie)
             Meldung(QStringLiteral("Starter - Meldung"), QStringLiteral("Starter ist bereits vorhanden!!!"));
@@ -595,7 +598,7 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
     ins.bindValue(QStringLiteral(":Bezirk"), kopie ? keinText() : text(EBezirk));
     ins.bindValue(QStringLiteral(":Vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
     if (!ins.exec()) {
-        SpeicherFehler(ins.lastError().text());
+        SpeicherFehler(DbError::text(ins.lastError()));
         return false;
     }
     // The key of this insert: another user may save a sheet of the same name.
@@ -623,7 +626,7 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
             u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("UEBUNG_ID")));
             u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt());
             if (!u.exec()) {
-                SpeicherFehler(u.lastError().text());
+                SpeicherFehler(DbError::text(u.lastError()));
                 return false;
             }
         }
@@ -633,13 +636,21 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
         p.addBindValue(DbBind::key(neu));
         p.addBindValue(DbBind::key(Webo));
         if (!p.exec()) {
-            SpeicherFehler(p.lastError().text());
+            SpeicherFehler(DbError::text(p.lastError()));
             return false;
         }
     }
     // The copy appears whole or not at all.
     if (!tr.commit()) {
-        SpeicherFehler(db.lastError().text());
+        if (DbError::kindOf(db.lastError(), db) == DbError::Kind::ConnectionLost) {
+            DbError::log(db.lastError().text());
+            m_ungewiss = Ungewiss();
+            m_ungewiss.offen = true;
+            m_ungewiss.neu = true;
+            m_ungewiss.name = EWeboName->text();
+            return UngewissKlaeren(true);
+        }
+        SpeicherFehler(DbError::text(db.lastError(), db));
         return false;
     }
     GespeicherterWebo = neu;
@@ -671,6 +682,10 @@ bool TFormWeboEinfueg::Aendern()
     }
     if (!DatumOK())
         return false;
+    // The last save's outcome is still unknown: look first, so that a change
+    // that is in is not taken for another user's.
+    if (m_ungewiss.offen)
+        return UngewissKlaeren(false);
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     const QHash<QString, QVariant> jetzt = Werte();
@@ -748,11 +763,8 @@ bool TFormWeboEinfueg::Aendern()
     for (const QVariant &v : std::as_const(alt))
         upd.addBindValue(v);
     const bool ausgefuehrt = upd.exec();
-    const QString updFehler = upd.lastError().text();
     const bool konflikt = ausgefuehrt ? upd.numRowsAffected() < 1
-                                      : (updFehler.contains(QLatin1String("concurrent"), Qt::CaseInsensitive)
-                                         || updFehler.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
-                                         || updFehler.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive));
+                                      : DbError::kindOf(upd.lastError()) == DbError::Kind::LockConflict;
     if (konflikt) {
         tr.rollback();
         QApplication::restoreOverrideCursor();
@@ -778,7 +790,7 @@ bool TFormWeboEinfueg::Aendern()
         return false;
     }
     bool ok = ausgefuehrt;
-    QString fehler = updFehler;
+    QString fehler = ausgefuehrt ? QString() : DbError::text(upd.lastError(), db);
     if (ok && uebungenLoeschen) {
         QSqlQuery del(db);
         del.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
@@ -788,13 +800,24 @@ bool TFormWeboEinfueg::Aendern()
         reset.addBindValue(DbBind::key(Webo));
         ok = del.exec() && reset.exec();
         if (!ok)
-            fehler = del.lastError().isValid() ? del.lastError().text() : reset.lastError().text();
+            fehler = del.lastError().isValid() ? DbError::text(del.lastError()) : DbError::text(reset.lastError());
     }
     if (ok && !BildUndMusikSpeichern(Webo, &fehler))
         ok = false;
     if (ok && !tr.commit()) {
         ok = false;
-        fehler = db.lastError().text();
+        // The line broke after the commit was sent: it may have been done.
+        if (DbError::kindOf(db.lastError(), db) == DbError::Kind::ConnectionLost) {
+            DbError::log(db.lastError().text());
+            QApplication::restoreOverrideCursor();
+            m_ungewiss = Ungewiss();
+            m_ungewiss.offen = true;
+            m_ungewiss.spalten = setzen;
+            m_ungewiss.werte = werte;
+            m_ungewiss.alt = alt;
+            return UngewissKlaeren(true);
+        }
+        fehler = DbError::text(db.lastError(), db);
     }
     QApplication::restoreOverrideCursor();
     if (!ok) {
@@ -803,6 +826,97 @@ bool TFormWeboEinfueg::Aendern()
     }
     GespeicherterWebo = Webo;
     return true;
+}
+
+bool TFormWeboEinfueg::UngewissKlaeren(bool geradeEben)
+{
+    const QString kopf = geradeEben
+                             ? QStringLiteral("Die Verbindung zur Datenbank brach ab, nachdem der Starter zum Speichern "
+                                              "abgeschickt war. Ob er gespeichert wurde, ist unbekannt.\n")
+                             : QStringLiteral("Beim letzten Speichern brach die Verbindung zur Datenbank ab; ob der "
+                                              "Starter gespeichert wurde, war unbekannt.\n");
+    QString grund;
+    if (!DMVarnoIB->VerbindeVarno(&grund)) {
+        Meldung(QStringLiteral("Starter - Meldung"),
+                kopf + QStringLiteral("Die Verbindung konnte noch nicht wiederhergestellt werden; beim nächsten OK "
+                                      "wird nachgesehen.\n")
+                    + grund,
+                true);
+        return false;
+    }
+    QSqlDatabase db = DMVarnoIB->IBDBVarno();
+    // Looks for the row as the save left it or as it was before.
+    auto zeile = [&](const QVariantList &vergleich) {
+        QSqlQuery q(db);
+        const QString sql = QStringLiteral("select count(*) from wertungsbogen where ");
+        if (m_ungewiss.neu) {
+            q.prepare(sql + QStringLiteral("weboname=?"));
+            q.addBindValue(m_ungewiss.name);
+        } else {
+            QStringList b;
+            for (const QString &s : std::as_const(m_ungewiss.spalten))
+                b << s.section(QLatin1Char('='), 0, 0) + QStringLiteral(" is not distinct from ?");
+            q.prepare(sql + QStringLiteral("webo_id=?")
+                      + (b.isEmpty() ? QString() : QStringLiteral(" and ") + b.join(QStringLiteral(" and "))));
+            q.addBindValue(DbBind::key(Webo));
+            for (const QVariant &v : vergleich)
+                q.addBindValue(v);
+        }
+        if (!q.exec() || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    };
+    const int gespeichert = zeile(m_ungewiss.werte);
+    const int vorher = m_ungewiss.neu || m_ungewiss.spalten.isEmpty() ? 0 : zeile(m_ungewiss.alt);
+    if (gespeichert < 0 || vorher < 0) {
+        Meldung(QStringLiteral("Starter - Meldung"),
+                kopf + QStringLiteral("Nachsehen war nicht möglich: ") + DbError::text(db.lastError(), db), true);
+        return false;
+    }
+    const Ungewiss u = m_ungewiss;
+    m_ungewiss = Ungewiss();
+    if (gespeichert > 0 && (u.neu || !u.spalten.isEmpty())) {
+        Meldung(QStringLiteral("Starter - Meldung"),
+                kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter IST gespeichert."));
+        if (u.neu) {
+            // The insert's own answer (its key) was lost: the newest sheet of the name is it.
+            QSqlQuery k(db);
+            k.prepare(QStringLiteral("select max(webo_id) from wertungsbogen where weboname=?"));
+            k.addBindValue(u.name);
+            GespeicherterWebo = k.exec() && k.next() ? k.value(0).toString().trimmed() : QString();
+        } else {
+            GespeicherterWebo = Webo;
+        }
+        return true;
+    }
+    if (vorher > 0 || u.neu) {
+        Meldung(QStringLiteral("Starter - Meldung"),
+                kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter wurde NICHT gespeichert. "
+                                      "Mit OK wird erneut gespeichert."),
+                true);
+        return false;
+    }
+    if (u.spalten.isEmpty()) {
+        // Only picture, music or exercises were written: nothing to compare.
+        Meldung(QStringLiteral("Starter - Meldung"),
+                kopf + QStringLiteral("Ob Bild und Musik gespeichert sind, lässt sich nicht feststellen; "
+                                      "mit OK werden sie erneut gespeichert."),
+                true);
+        return false;
+    }
+    // Neither as written nor as before: another user changed or deleted it.
+    DatenGeaendert = true;
+    Meldung(QStringLiteral("Starter - Meldung"),
+            kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter wurde inzwischen von einem "
+                                  "anderen Benutzer geändert. Ihre Änderungen sind NICHT gespeichert; die Daten werden "
+                                  "neu geladen."),
+            true);
+    LadeStarter();
+    GeaendertDisziplin = GeaendertGeschlecht = GeaendertMusik = GeaendertBild = false;
+    m_jahralt = DTPJahr->date();
+    SetzeSchalter();
+    m_geladen = Werte();
+    return false;
 }
 
 // --- picture and music ---
@@ -873,7 +987,7 @@ bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo, QString *fehle
         q.addBindValue(BildDaten.isEmpty() ? DbBind::nullOf(QMetaType::QByteArray) : QVariant(BildDaten));
         q.addBindValue(DbBind::key(webo));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
             return false;
         }
     }
@@ -893,7 +1007,7 @@ bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo, QString *fehle
         q.addBindValue(vorhanden ? QVariant(musik) : DbBind::nullOf(QMetaType::QByteArray));
         q.addBindValue(DbBind::key(webo));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
             return false;
         }
     }

@@ -117,6 +117,9 @@ private:
     bool Aendern();
     bool Kopieren(bool ueberleiten);
     bool Ueberleiten(const QString &starter);
+    // After a commit whose answer was lost: reconnect and look whether the
+    // change is in the database. true when it is (the save is done).
+    bool UngewissKlaeren(bool geradeEben);
     void Meldung(const QString &caption, const QString &text, bool red = false);
 
     bool m_aktiviert = false;
@@ -125,6 +128,15 @@ private:
     // are still stored as loaded.
     QHash<QString, QVariant> m_geladen;
     QHash<QString, QVariant> m_gespeichert;
+    // A save whose outcome is not known: what it wrote over what.
+    struct Ungewiss
+    {
+        bool offen = false;
+        bool neu = false; // a new sheet (by its name)
+        QString name;
+        QStringList spalten;
+        QVariantList werte, alt;
+    } m_ungewiss;
     int m_uebzifferAlt = 0;
     QDate m_jahralt;
     VarnoListe *m_uebungVorhanden;

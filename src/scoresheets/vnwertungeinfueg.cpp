@@ -1,5 +1,6 @@
 #include "vnwertungeinfueg.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -77,7 +78,7 @@ void TFormWertungEinfueg::BitBtnOKClick()
     q.bindValue(QStringLiteral(":Ort"), EOrt->text());
     q.bindValue(QStringLiteral(":Veranstalter"), EVeranstalter->text());
     if (!q.exec()) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), q.lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(q.lastError()));
         done(mrCancel);
         return;
     }

@@ -1,5 +1,6 @@
 #include "vnwertungen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -105,7 +106,7 @@ void TFormWertungen::OeffneListe(const QString &startId)
                            "from wertungsbogen left join \"START\" on wertungsbogen.webo_id=\"START\".webo_id "
                            "where wertungsbogen.webo_id=? order by \"START\".datum desc;"),
             {DbBind::key(Wertungsbogen)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), IBQWertungen->lastError().text());
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQWertungen->lastError()));
 
     QHeaderView *kopf = DBGridWertungen->horizontalHeader();
     for (int c = 0; c < IBQWertungen->columnCount(); ++c)
@@ -208,12 +209,12 @@ void TFormWertungen::WertungLoeschenClick()
         q.prepare(sql);
         q.addBindValue(DbBind::key(wertung));
         if (!q.exec()) {
-            fehler = q.lastError().text();
+            fehler = DbError::text(q.lastError());
             break;
         }
     }
     if (fehler.isEmpty() && !tr.commit())
-        fehler = db.lastError().text();
+        fehler = DbError::text(db.lastError(), db);
     if (!fehler.isEmpty())
         TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
     OeffneListe();

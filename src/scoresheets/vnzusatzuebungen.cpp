@@ -1,5 +1,6 @@
 #include "vnzusatzuebungen.h"
 
+#include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -78,7 +79,7 @@ void TFormZusatzUebungen::FormActivate()
 void TFormZusatzUebungen::OeffneListe(const QString &id)
 {
     if (!IBQZusatzUebung->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from zusatzuebung;")))
-        DatenbankFehler(IBQZusatzUebung->lastError().text());
+        DatenbankFehler(DbError::text(IBQZusatzUebung->lastError()));
     int zeile = id.isEmpty() ? -1 : IBQZusatzUebung->finde(QStringLiteral("ZUSATZUEBUNG_ID"), id);
     if (zeile < 0 && IBQZusatzUebung->rowCount() > 0)
         zeile = 0;
@@ -119,13 +120,13 @@ void TFormZusatzUebungen::UebungEinfuegenClick()
     q.addBindValue(f.EPunkte->text());
     QString id;
     if (!q.exec())
-        DatenbankFehler(q.lastError().text());
+        DatenbankFehler(DbError::text(q.lastError()));
     else {
         if (q.next())
             id = DbBind::keyText(q.value(0));
         q.finish();
         if (!tr.commit())
-            DatenbankFehler(db.lastError().text());
+            DatenbankFehler(DbError::text(db.lastError(), db));
     }
     OeffneListe(id);
 }
@@ -149,7 +150,7 @@ void TFormZusatzUebungen::UebungAendernClick()
     q.addBindValue(f.EPunkte->text());
     q.addBindValue(DbBind::key(id));
     if (!q.exec())
-        DatenbankFehler(q.lastError().text());
+        DatenbankFehler(DbError::text(q.lastError()));
     OeffneListe(id);
 }
 
@@ -165,6 +166,6 @@ void TFormZusatzUebungen::UebungLoeschenClick()
     q.prepare(QStringLiteral("delete from zusatzuebung where ZUSATZUEBUNG_ID = ?"));
     q.addBindValue(DbBind::key(id));
     if (!q.exec())
-        DatenbankFehler(q.lastError().text());
+        DatenbankFehler(DbError::text(q.lastError()));
     OeffneListe();
 }

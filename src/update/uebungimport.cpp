@@ -1,5 +1,6 @@
 #include "uebungimport.h"
 
+#include "platform/dberror.h"
 #include "updatedateien.h"
 #include "updateglobals.h"
 #include "updatelog.h"

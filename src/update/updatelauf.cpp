@@ -1,5 +1,6 @@
 #include "updatelauf.h"
 
+#include "platform/dberror.h"
 #include "sqldialekt.h"
 #include "uebungimport.h"
 #include "updatedaten.h"
@@ -266,7 +267,8 @@ QString DatenbankGrund(const QString &fehlerText)
         return fehlerText.contains(QString::fromLocal8Bit(::strerror(e)), Qt::CaseInsensitive)
                || fehlerText.contains(QLatin1String(englisch), Qt::CaseInsensitive);
     };
-    if (enthaelt(ENOSPC, "No space left on device") || enthaelt(EDQUOT, "Disk quota exceeded"))
+    if (fehlerText.contains(DbError::reason(DbError::Kind::DiskFull)) || enthaelt(ENOSPC, "No space left on device")
+        || enthaelt(EDQUOT, "Disk quota exceeded"))
         return QStringLiteral("Der Datenträger der Datenbank ist voll.");
     if (enthaelt(EFBIG, "File too large"))
         return QStringLiteral("Die Datenbankdatei hat die Größengrenze des Systems erreicht.");

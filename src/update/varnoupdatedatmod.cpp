@@ -1,8 +1,10 @@
 #include "varnoupdatedatmod.h"
 
+#include "platform/dberror.h"
 #include "updatedaten.h"
 #include "updatedateien.h"
 #include "updateglobals.h"
+#include "updatelog.h"
 #include "vufehler.h"
 
 #include "platform/dbconnect.h"
@@ -22,6 +24,7 @@ TDMVarnoUpdate::TDMVarnoUpdate(QObject *parent)
 {
     setObjectName(QStringLiteral("DMVarnoUpdate"));
     DbConnect::connection(m_name);
+    DbError::setLog([](const QString &t) { SchreibeUpdateLog(QStringLiteral("Datenbank: ") + t); });
     if (!DMVarnoUpdate)
         DMVarnoUpdate = this;
 }

@@ -5,7 +5,7 @@
 // and median. isql-fb running the job's statements (with its process start
 // and attach) is shown only as a second figure. A job that fails or stops
 // early ends the benchmark with exit code 1 and no ratio.
-// Usage: bench_tempo regel|druck|uebungen|adressen|einlesen|pdf|meldedatei|markiert [rounds]
+// Usage: bench_tempo regel|druck|uebungen|adressen|einlesen|pdf|meldedatei|markiert|durchsicht [rounds]
 #include "benchboden.h"
 #include "benchisql.h"
 #include "varnotest.h"
@@ -17,6 +17,7 @@
 #include "entries/kunstradmeldung.h"
 #include "entries/meldungeinlesen.h"
 #include "entries/starteruebernahme.h"
+#include "entries/vnmeldung2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -30,7 +31,10 @@
 #include "scoresheets/vnueberpruefen.h"
 #include "scoresheets/vnuebungen.h"
 
+#include <QAccessible>
 #include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -506,7 +510,7 @@ QString stagingSkript()
 
 // A club entry of n pairs with 25 catalogue exercises each (the pair sheet),
 // written by the program's own writer.
-QByteArray meldung(int n)
+QByteArray meldung(int n, int uebungenJeStarter = 25)
 {
     using namespace Kunstradmeldung;
     Meldung m;
@@ -559,6 +563,8 @@ QByteArray meldung(int n)
         s.SportlerListe << b;
         int pos = 0;
         for (const char *nr : kPaarUebungen) {
+            if (pos >= uebungenJeStarter)
+                break;
             Uebung u;
             u.Reihenfolge = QString::number(++pos);
             u.Nr = QString::fromLatin1(nr);
@@ -569,6 +575,54 @@ QByteArray meldung(int n)
         m.StarterListe << s;
     }
     return Xml(m);
+}
+
+// The review of a 25,000-starter entry: every starter marked, then closed
+// (run with the accessibility bus active, see tools/bench.sh). Not a ratio:
+// the closing has no floor of its own but the empty one.
+void durchsicht(RecordingSeams &seams, int runden)
+{
+    constexpr int kStarter = 25000;
+    const QString dir = neueDatenbank(seams);
+    g_Uebungsversion = QStringLiteral("2008");
+    const QString datei = dir + QStringLiteral("vnmel/gross.xml");
+    QDir().mkpath(dir + QStringLiteral("vnmel"));
+    QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd"), dir + QStringLiteral("kunstradmeldung.xsd"));
+    {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(meldung(kStarter, 1)) < 0)
+            scheitern(QStringLiteral("entry file not written"));
+    }
+    QList<double> zeiten;
+    for (int i = 0; i < runden; ++i) {
+        QElapsedTimer t;
+        int zeilen = 0;
+        bool aktiv = false;
+        seams.onModal = [&](QDialog *d) {
+            if (auto *r = qobject_cast<TFormMeldungueberpruefen2 *>(d)) {
+                r->show();
+                QCoreApplication::processEvents();
+                r->SBMarkieren->click();
+                QCoreApplication::processEvents();
+                zeilen = r->IBQMWertungsbogen->rowCount();
+                aktiv = QAccessible::isActive();
+                t.start();
+            }
+            return int(mrCancel);
+        };
+        XMLEinlesen2(nullptr, datei);
+        if (!t.isValid() || zeilen != kStarter)
+            scheitern(QStringLiteral("review showed %1 of %2 starters").arg(zeilen).arg(kStarter));
+        const double schliessen = double(t.nsecsElapsed()) / 1e6;
+        std::printf("  review of %d starters closed in %.1f ms, accessibility %s\n", zeilen, schliessen,
+                    aktiv ? "active" : "not active");
+        std::fflush(stdout);
+        zeiten << schliessen;
+    }
+    seams.onModal = [](QDialog *) { return int(mrCancel); };
+    std::sort(zeiten.begin(), zeiten.end());
+    std::printf("closing the review of a 25,000-starter entry, all marked: min %.1f ms, median %.1f ms (target < 3000 ms)\n",
+                zeiten.first(), zeiten.at(zeiten.size() / 2));
 }
 
 // The staged starters as the review list reads them, then all taken over in
@@ -1104,8 +1158,10 @@ int main(int argc, char *argv[])
         auftrag(seams, runden, false);
     else if (art == QLatin1String("markiert"))
         markiert(seams, runden);
+    else if (art == QLatin1String("durchsicht"))
+        durchsicht(seams, runden);
     else {
-        std::fprintf(stderr, "usage: bench_tempo regel|druck|uebungen|adressen|einlesen|pdf|meldedatei|markiert [rounds]\n");
+        std::fprintf(stderr, "usage: bench_tempo regel|druck|uebungen|adressen|einlesen|pdf|meldedatei|markiert|durchsicht [rounds]\n");
         return 2;
     }
     DMVarnoIB->TrenneAlles();

@@ -267,6 +267,7 @@ private slots:
         QFETCH(QString, neu);
         const QString g = QStringLiteral("Geheim"), k = QStringLiteral("Schluessel");
         SecretBox::seal(QStringLiteral("x")); // this installation has its key
+        SecretBox::setMailPassword(QString()); // but never had a mail password
         const QString eigener = SettingsStore::groupValue(g, k);
         SettingsStore::setGroupValue(g, k, QString::fromLatin1(QByteArray(32, 'a').toBase64()));
         const QString fremd = SecretBox::seal(QStringLiteral("Kennwort von A"));
@@ -277,7 +278,7 @@ private slots:
             TFormOptionen d;
             d.show();
             QCOMPARE(d.EKennwort->text(), QString());
-            QCOMPARE(d.EKennwort->placeholderText(), QStringLiteral("gespeichert"));
+            QCOMPARE(d.EKennwort->placeholderText(), QStringLiteral("auf diesem PC noch nicht eingegeben"));
             tippe(d.ESMTPServer, QStringLiteral("smtp2.example.test"));
             if (!neu.isEmpty())
                 tippe(d.EKennwort, neu);

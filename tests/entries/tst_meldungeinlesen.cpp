@@ -18,7 +18,9 @@
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QPointer>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -818,6 +820,46 @@ private slots:
         QCOMPARE(fehler, QStringLiteral("'02.01.2001' ist kein gültiges Datum"));
         QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen")), 2);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_person")), 1);
+    }
+    // A screen reader has read the review of a 25,000-starter entry, every
+    // starter marked. Closing the review lets go of the cells it read before
+    // the list dies: a list that dies with an index held for every cell pays
+    // for each of them (minutes with the accessibility bus on).
+    void grosseDurchsichtSchliessen()
+    {
+        QList<Starter> viele;
+        for (int i = 0; i < 25000; ++i) {
+            Starter s = anna();
+            s.name = QStringLiteral("Starterin %1").arg(i);
+            s.athleten.first().nachname = QStringLiteral("Schäfer-%1").arg(i);
+            s.uebungen = {QStringLiteral("1001a")};
+            viele << s;
+        }
+        int zellen = 0;
+        QList<QAccessible::Id> gelesen;
+        int nochDa = -1; // cells still held when the list died
+        QVERIFY(einlesen(datei(entryXml(viele)), [&](TFormMeldungueberpruefen2 *d) {
+            QCOMPARE(d->IBQMWertungsbogen->rowCount(), 25000);
+            d->SBMarkieren->click();
+            QAccessibleTableInterface *tabelle =
+                QAccessible::queryAccessibleInterface(d->DBGridWertungsbogen)->tableInterface();
+            QVERIFY(tabelle);
+            for (int r = 0; r < tabelle->rowCount(); ++r)
+                for (int c = 0; c < tabelle->columnCount(); ++c)
+                    if (!d->DBGridWertungsbogen->isColumnHidden(c))
+                        if (QAccessibleInterface *zelle = tabelle->cellAt(r, c)) {
+                            ++zellen;
+                            if (r % 1000 == 0)
+                                gelesen << QAccessible::uniqueId(zelle);
+                        }
+            connect(d->IBQMWertungsbogen, &QObject::destroyed, this, [&] {
+                nochDa = 0;
+                for (QAccessible::Id id : std::as_const(gelesen))
+                    nochDa += QAccessible::accessibleInterface(id) ? 1 : 0;
+            });
+        }));
+        QVERIFY(zellen >= 25000);
+        QCOMPARE(nochDa, 0);
     }
 };
 

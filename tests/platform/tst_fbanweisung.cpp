@@ -4,9 +4,11 @@
 // transaction of its own.
 #include "varnotest.h"
 
+#include "platform/dberror.h"
 #include "platform/fbanweisung.h"
 
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 class TestFbAnweisung : public QObject
@@ -179,9 +181,12 @@ private slots:
     }
 
     // A refused row leaves the statement usable; nothing stays without the
-    // commit; the failure is the engine's text.
+    // commit; the user reads a German reason, the log the engine's text.
     void fehler()
     {
+        QStringList englisch;
+        DbError::setLog([&englisch](const QString &t) { englisch << t; });
+        auto zurueck = qScopeGuard([] { DbError::setLog({}); });
         {
             FbTransaktion tr(haupt);
             FbAnweisung q(tr);
@@ -192,7 +197,10 @@ private slots:
             q.addBindValue(1);
             q.addBindValue(QStringLiteral("b"));
             QVERIFY(!q.exec());
-            QVERIFY2(q.fehler().contains(QLatin1String("PRIMARY or UNIQUE KEY")), qPrintable(q.fehler()));
+            // The user reads a German reason; the engine's English goes to the log.
+            QVERIFY2(q.fehler().startsWith(QLatin1String("Die Datenbank meldet einen Fehler")), qPrintable(q.fehler()));
+            QVERIFY2(englisch.join(QLatin1Char('\n')).contains(QLatin1String("PRIMARY or UNIQUE KEY")),
+                     qPrintable(englisch.join(QLatin1Char('\n'))));
             q.addBindValue(QVariant(QMetaType(QMetaType::Int)));
             q.addBindValue(QStringLiteral("c"));
             QVERIFY(!q.exec());
@@ -204,7 +212,8 @@ private slots:
             QCOMPARE(wert(QStringLiteral("select count(*) from fb_test")).toInt(), 0); // not yet committed
             FbAnweisung falsch(tr);
             QVERIFY(!falsch.prepare(QStringLiteral("select nichts from keine_tabelle")));
-            QVERIFY(falsch.fehler().contains(QLatin1String("KEINE_TABELLE")));
+            QVERIFY(!falsch.fehler().isEmpty());
+            QVERIFY(englisch.last().contains(QLatin1String("KEINE_TABELLE")));
             QVERIFY(!falsch.exec());
         } // rolled back
         QCOMPARE(wert(QStringLiteral("select count(*) from fb_test")).toInt(), 0);

@@ -597,7 +597,7 @@ private slots:
         const auto m = seams.callsOf(QStringLiteral("modal")).last();
         QCOMPARE(m.detail.first(), QStringLiteral("Datenbank-Meldung"));
         QCOMPARE(m.detail.last().section(QLatin1Char('|'), -1), QStringLiteral("Die Änderung der Übungen wurde NICHT gespeichert!!!\n"
-                                                  "Grund: Die Datenbank hat die Änderung abgelehnt."));
+                                                  "Grund: Uebungen gesperrt"));
         QCOMPARE(liste(webo), QStringLiteral("1001a:1 1002a:2 1003a:3"));
         QCOMPARE(spalte(f->IBQUebungVorhanden, QStringLiteral("NR")), (QStringList{"1001a", "1002a", "1003a"}));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A TCP relay on loopback in its own thread, in front of the Firebird server:
-// it passes the line on, freezes it (accepts, reads, never forwards) or cuts it.
+// it passes the line on, freezes it (accepts, reads, never forwards), cuts it,
+// or passes the program's requests on and loses the server's answers.
 #include <QAtomicInt>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -10,7 +11,7 @@
 class DbRelay : public QThread
 {
 public:
-    enum Art { Weiter, Frieren, Trennen };
+    enum Art { Weiter, Frieren, Trennen, AntwortenVerlieren };
     DbRelay(Art art, quint16 ziel) : m_art(art), m_ziel(ziel) {}
     ~DbRelay() override
     {
@@ -64,11 +65,17 @@ protected:
                 aus->connectToHost(QHostAddress::LocalHost, m_ziel);
                 // Frozen: what the program sends is taken in but not passed on.
                 QObject::connect(ein, &QTcpSocket::readyRead, aus, [this, ein, aus] {
-                    if (aus->state() == QAbstractSocket::ConnectedState && m_art.loadAcquire() == Weiter)
+                    const int jetzt = m_art.loadAcquire();
+                    if (aus->state() == QAbstractSocket::ConnectedState && (jetzt == Weiter || jetzt == AntwortenVerlieren))
                         aus->write(ein->readAll());
                 });
                 QObject::connect(aus, &QTcpSocket::connected, ein, [ein, aus] { aus->write(ein->readAll()); });
-                QObject::connect(aus, &QTcpSocket::readyRead, ein, [ein, aus] { ein->write(aus->readAll()); });
+                // Losing answers: the server's data is read and dropped.
+                QObject::connect(aus, &QTcpSocket::readyRead, ein, [this, ein, aus] {
+                    const QByteArray d = aus->readAll();
+                    if (m_art.loadAcquire() != AntwortenVerlieren)
+                        ein->write(d);
+                });
                 QObject::connect(aus, &QTcpSocket::disconnected, ein, &QTcpSocket::disconnectFromHost);
                 QObject::connect(ein, &QTcpSocket::disconnected, aus, &QTcpSocket::disconnectFromHost);
             }
