@@ -13,7 +13,6 @@ namespace {
 const char *const SqlUebungsversion = "select Nummer,Version,Name from Verein where name=:Name;";
 const char *const SqlSoftwareversion = "select * from softwareversion where application='varno';";
 const char *const SqlProgrammstart = "update softwareversion set version=?, datum=?, zeit=? where application='varno';";
-const char *const SqlGeschlechtPerson = "select * from geschlecht where typ='0' order by auspraegung;";
 const char *const SqlDiszi = "select * from disziplin order by text;";
 const char *const SqlOptionen = "select * from optionen;";
 const char *const SqlSpracheAendern = "update optionen set sprache=? where optionen_id=?;";
@@ -83,11 +82,6 @@ DbErgebnis<QString> DatenbankVersion(QSqlDatabase db)
 DbFehler SchreibeProgrammstart(QSqlDatabase db, const QString &version, const QVariant &datum, const QString &zeit)
 {
     return eigeneSchreibung(db, SqlProgrammstart, {version, datum, zeit});
-}
-
-DbFehler OeffnePersonenGeschlechter(VarnoListe *liste, QSqlDatabase db)
-{
-    return OeffneListe(liste, db, sql(SqlGeschlechtPerson));
 }
 
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db)

@@ -22,7 +22,6 @@ DbErgebnis<QString> DatenbankVersion(QSqlDatabase db);
 DbFehler SchreibeProgrammstart(QSqlDatabase db, const QString &version, const QVariant &datum, const QString &zeit);
 
 // The window's lookup lists.
-DbFehler OeffnePersonenGeschlechter(VarnoListe *liste, QSqlDatabase db);
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db);
 DbFehler OeffneOptionen(VarnoListe *liste, QSqlDatabase db);
 // Sets the language to "0": on the options row with that key, or, when the

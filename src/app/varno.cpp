@@ -11,6 +11,7 @@
 #include "hauptdaten.h"
 #include "core/datenliste.h"
 #include "scoresheets/disziplindaten.h"
+#include "scoresheets/personendaten.h"
 #include "scoresheets/vereinsdaten.h"
 #include "core/varnodatmodib.h"
 #include "core/vndatenbank.h"
@@ -843,7 +844,7 @@ bool TFormVarno50::DatenbankOeffnen()
     }
     DMVarnoIB->Aktuell = QStringLiteral("1");
 
-    Warne(Hauptdaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
+    Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
     DMVarnoIB->OeffneDisziWebo();
     Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
     OeffneListe(IBQMusikStart, Vereinsdaten::MusikStartListe());

@@ -4,6 +4,7 @@
 #include "platform/transaction.h"
 #include "hauptdaten.h"
 #include "scoresheets/disziplindaten.h"
+#include "scoresheets/personendaten.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -422,7 +423,7 @@ void TFormVarno50::AdressenClick()
 void TFormVarno50::RGStarterClick()
 {
     DMVarnoIB->Aktuell = RGStarter->itemIndex() == 1 ? QStringLiteral("0") : QStringLiteral("1");
-    Warne(Hauptdaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
+    Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
     Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
     DMVarnoIB->OeffneDisziWebo();
     OeffneWeboAuswahl(DMVarnoIB->Aktuell);

@@ -107,9 +107,6 @@ private slots:
                QStringLiteral("create trigger probe for optionen before update as begin exception e_probe; end")},
               [](QSqlDatabase db) { return SetzeSprache(db, VarnoTest::scalar(db, QStringLiteral("select optionen_id from optionen"))); },
               QStringLiteral("select count(*) from optionen where sprache is null"), QStringLiteral("1")});
-        fall(QStringLiteral("geschlechter: tabelle fehlt"),
-             {{QStringLiteral("drop table geschlecht")},
-              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return OeffnePersonenGeschlechter(l, db); }); }});
         fall(QStringLiteral("optionen: tabelle fehlt"),
              {{QStringLiteral("drop table optionen")},
               [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return OeffneOptionen(l, db); }); }});
