@@ -8,6 +8,11 @@
 #include "platform/einstellungen.h"
 #include "platform/settingsstore.h"
 #include "varnoapp.h"
+#include "hauptdaten.h"
+#include "core/datenliste.h"
+#include "scoresheets/disziplindaten.h"
+#include "scoresheets/personendaten.h"
+#include "scoresheets/vereinsdaten.h"
 #include "core/varnodatmodib.h"
 #include "core/vndatenbank.h"
 #include "core/unfertigesupdate.h"
@@ -34,8 +39,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -695,8 +698,13 @@ void TFormVarno50::SchliesseListen()
 
 void TFormVarno50::OeffneListe(VarnoListe *liste, const QString &sql, const QVariantList &params)
 {
-    if (!liste->Oeffnen(DMVarnoIB->IBDBVarno(), sql, params))
-        qWarning("Liste: %s", qPrintable(liste->lastError().text()));
+    Warne(::OeffneListe(liste, DMVarnoIB->IBDBVarno(), sql, params));
+}
+
+void TFormVarno50::Warne(const DbFehler &fehler)
+{
+    if (fehler.vorhanden())
+        qWarning("Liste: %s", qPrintable(fehler.text()));
 }
 
 void TFormVarno50::FormActivate()
@@ -713,7 +721,7 @@ void TFormVarno50::FormActivate()
     DMVarnoIB->IBDBVarnoMel().close();
     // Connecting may fail here; DatenbankOeffnen reports it.
     if (DMVarnoIB->VerbindeVarno())
-        OeffneListe(IBQMusikStart, QStringLiteral("select * from musikzeichen order by musikstart;"));
+        OeffneListe(IBQMusikStart, Vereinsdaten::MusikStartListe());
 
     g_Programmversion = FileVersion::readCached(QCoreApplication::applicationFilePath());
     if (g_Programmversion.isEmpty())
@@ -746,12 +754,8 @@ void TFormVarno50::FormActivate()
 
 void TFormVarno50::LeseUebungsversion()
 {
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("select Nummer,Version,Name from Verein where name=:Name;"));
-    q.bindValue(QStringLiteral(":Name"), QStringLiteral("UEBUNGSVERSION"));
-    g_Uebungsversion.clear();
-    if (q.exec() && q.next())
-        g_Uebungsversion = q.value(0).toString();
+    const DbErgebnis<QString> r = Hauptdaten::Uebungsversion(DMVarnoIB->IBDBVarno());
+    g_Uebungsversion = r ? r.wert() : QString();
 }
 
 bool TFormVarno50::DatenbankOeffnen()
@@ -785,11 +789,8 @@ bool TFormVarno50::DatenbankOeffnen()
 
     // Version gate: the database must carry the version of the program file in the program folder.
     QString datenbankVersion;
-    {
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        if (q.exec(QStringLiteral("select * from softwareversion where application='varno';")) && q.next())
-            datenbankVersion = q.value(QStringLiteral("DATENBANK")).toString().trimmed();
-    }
+    if (const DbErgebnis<QString> r = Hauptdaten::DatenbankVersion(DMVarnoIB->IBDBVarno()))
+        datenbankVersion = r.wert();
     const QString programmDatei = g_Ordner + QStringLiteral("varno5");
     const QString programmVersion = FileVersion::shortOf(FileVersion::readCached(programmDatei));
     if (datenbankVersion.isEmpty() || datenbankVersion != programmVersion) {
@@ -829,13 +830,11 @@ bool TFormVarno50::DatenbankOeffnen()
 
     {
         const QDateTime jetzt = Seams::get().now();
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        q.prepare(QStringLiteral("update softwareversion set version=?, datum=?, zeit=? where application='varno';"));
-        q.addBindValue(FileVersion::readCached(programmDatei));
-        q.addBindValue(DbBind::date(jetzt.date()));
-        q.addBindValue(jetzt.toString(QStringLiteral("hh:mm:ss")).left(5));
-        if (!q.exec())
-            qWarning("softwareversion: %s", qPrintable(q.lastError().text()));
+        const DbFehler f = Hauptdaten::SchreibeProgrammstart(DMVarnoIB->IBDBVarno(), FileVersion::readCached(programmDatei),
+                                                             DbBind::date(jetzt.date()),
+                                                             jetzt.toString(QStringLiteral("hh:mm:ss")).left(5));
+        if (f.vorhanden())
+            qWarning("softwareversion: %s", qPrintable(f.text()));
     }
 
     // The lists are opened below, once: the filter's own re-read is not wanted here.
@@ -845,15 +844,15 @@ bool TFormVarno50::DatenbankOeffnen()
     }
     DMVarnoIB->Aktuell = QStringLiteral("1");
 
-    OeffneListe(IBQGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"));
+    Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
     DMVarnoIB->OeffneDisziWebo();
-    OeffneListe(IBQDisziGeschlecht, QStringLiteral("select * from geschlecht order by auspraegung;"));
-    OeffneListe(IBQMusikStart, QStringLiteral("select * from musikzeichen order by musikstart;"));
+    Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
+    OeffneListe(IBQMusikStart, Vereinsdaten::MusikStartListe());
 
     OeffneWeboAuswahl(QStringLiteral("1"));
 
-    OeffneListe(IBQDiszi, QStringLiteral("select * from disziplin order by text;"));
-    OeffneListe(IBQOptionen, QStringLiteral("select * from optionen;"));
+    Warne(Hauptdaten::OeffneDisziplinen(IBQDiszi, DMVarnoIB->IBDBVarno()));
+    Warne(Hauptdaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()));
     PruefeSprache();
 
     SetzeMenues();
@@ -864,17 +863,9 @@ void TFormVarno50::PruefeSprache()
 {
     if (IBQOptionen->rowCount() > 0 && !AlsText(IBQOptionen->wert(0, QStringLiteral("SPRACHE"))).trimmed().isEmpty())
         return;
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    if (IBQOptionen->rowCount() > 0) {
-        q.prepare(QStringLiteral("update optionen set sprache=? where optionen_id=?;"));
-        q.addBindValue(QStringLiteral("0"));
-        q.addBindValue(IBQOptionen->wert(0, QStringLiteral("OPTIONEN_ID")));
-    } else {
-        q.prepare(QStringLiteral("insert into optionen (sprache) values (?);"));
-        q.addBindValue(QStringLiteral("0"));
-    }
-    if (!q.exec())
-        qWarning("optionen: %s", qPrintable(q.lastError().text()));
+    const QVariant schluessel = IBQOptionen->rowCount() > 0 ? IBQOptionen->wert(0, QStringLiteral("OPTIONEN_ID")) : QVariant();
+    if (const DbFehler f = Hauptdaten::SetzeSprache(DMVarnoIB->IBDBVarno(), schluessel); f.vorhanden())
+        qWarning("optionen: %s", qPrintable(f.text()));
     IBQOptionen->Neu();
 }
 

@@ -21,6 +21,7 @@ class TDBLookupComboBox;
 class TRadioGroup;
 class TScrollDBGrid;
 class VarnoListe;
+class DbFehler;
 class QVariant;
 
 // The main window: score-sheet list with its athletes, menus, tool bar, status bar.
@@ -180,6 +181,8 @@ private:
     void ordneAn();
     void SchliesseListen();
     void OeffneListe(VarnoListe *liste, const QString &sql, const QVariantList &params = {});
+    // A list that could not be read is noted in the log.
+    static void Warne(const DbFehler &fehler);
     void LeseUebungsversion();
     void PruefeSprache();
     void SetzeStatus();

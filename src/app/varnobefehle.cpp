@@ -3,6 +3,9 @@
 
 #include "platform/dberror.h"
 #include "platform/transaction.h"
+#include "hauptdaten.h"
+#include "scoresheets/disziplindaten.h"
+#include "scoresheets/personendaten.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
 #include "platform/seams.h"
@@ -52,8 +55,6 @@
 #include <QPrinter>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QToolButton>
 
 namespace {
@@ -101,20 +102,13 @@ void SetzeDatum(TFormUeberpruefen &f, const QDate &d)
     f.TagPC = quint16(d.day());
 }
 
-int ZaehleZeilen(const QString &sql, const QVariantList &params)
+// A count that could not be read is noted in the log and counts as none.
+int Zahl(const DbErgebnis<int> &zahl)
 {
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec()) {
-        qWarning("Abfrage: %s", qPrintable(q.lastError().text()));
-        return 0;
-    }
-    int n = 0;
-    while (q.next())
-        ++n;
-    return n;
+    if (zahl)
+        return zahl.wert();
+    qWarning("Abfrage: %s", qPrintable(zahl.fehler().text()));
+    return 0;
 }
 
 }
@@ -243,11 +237,7 @@ void TFormVarno50::UebungenClick()
     {
         TFormUebungen dlg(this);
         dlg.Wertungsbogen = key;
-        dlg.AnzahlSportler = ZaehleZeilen(
-            QStringLiteral("select webo_id,webo_person.person_id,splizenz,name,vorname,gebdat,vollname2,stamm from "
-                           "webo_person,person where webo_person.stamm='ja' and webo_id=? and "
-                           "webo_person.person_id=person.person_id order by name;"),
-            {DbBind::key(key)});
+        dlg.AnzahlSportler = Zahl(Hauptdaten::ZahlStammsportler(DMVarnoIB->IBDBVarno(), key));
         dlg.ShowModal();
     }
     LiesWeboListe(this, key);
@@ -271,7 +261,7 @@ void TFormVarno50::DruckenClick()
 {
     if (WeboZeile() < 0)
         return;
-    if (ZaehleZeilen(QStringLiteral("select * from lv,allgemein where allgemein.verband=lv.lv_id;"), {}) == 0) {
+    if (Zahl(Hauptdaten::ZahlVerbaende(DMVarnoIB->IBDBVarno())) == 0) {
         TFormFehler::Zeige(this, QStringLiteral("Varno-Meldung"),
                            QStringLiteral("Verband ist in Stammdaten/Vereinsdaten nicht korrekt!!!"));
         return;
@@ -317,9 +307,8 @@ void TFormVarno50::DruckenClick()
         drucken.ShowModal();
     }
 
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    if (!q.exec(QStringLiteral("update wertungsbogen set geprueft='0' where geprueft is distinct from '0';")))
-        qWarning("geprueft: %s", qPrintable(q.lastError().text()));
+    if (const DbFehler f = Hauptdaten::GeprueftZuruecksetzen(DMVarnoIB->IBDBVarno()); f.vorhanden())
+        qWarning("geprueft: %s", qPrintable(f.text()));
     LiesWeboListe(this, key);
 }
 
@@ -354,14 +343,8 @@ void TFormVarno50::PMSportlerEinfuegClick()
         TFormFehler::Zeige(this, QStringLiteral("Sportler-Meldung"), QStringLiteral("Es muss eine Disziplin angegeben sein!!!"));
         return;
     }
-    int n = 0;
-    {
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        q.prepare(QStringLiteral("select * from disziplin where diszi_id=?;"));
-        q.addBindValue(DbBind::key(Text(diszi)));
-        if (q.exec() && q.next())
-            n = Text(q.value(QStringLiteral("SPORTLERZAHL"))).toInt();
-    }
+    const DbErgebnis<int> zahl = Hauptdaten::Sportlerzahl(DMVarnoIB->IBDBVarno(), Text(diszi));
+    const int n = zahl ? zahl.wert() : 0;
     const QString key = Text(WeboWert(QStringLiteral("WEBO_ID")));
     TFormSportlerEinfueg dlg(this);
     dlg.Art = QStringLiteral("Hinzu");
@@ -412,12 +395,10 @@ void TFormVarno50::PMSportlerLoeschenClick()
                                    QStringLiteral("Wollen Sie den ausgewählten Sportler wirklich löschen ?")))
         return;
     VarnoListe *s = DMVarnoIB->IBQSportlerVorhanden;
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("delete from webo_person where webo_id=? and person_id=?;"));
-    q.addBindValue(DbBind::key(Text(s->wert(z, QStringLiteral("WEBO_ID")))));
-    q.addBindValue(DbBind::key(Text(s->wert(z, QStringLiteral("PERSON_ID")))));
-    if (!q.exec())
-        TFormFehler::Zeige(this, QStringLiteral("Sportler Löschen - Meldung"), DbError::text(q.lastError()));
+    const DbFehler f = Hauptdaten::SportlerEntfernen(DMVarnoIB->IBDBVarno(), Text(s->wert(z, QStringLiteral("WEBO_ID"))),
+                                                     Text(s->wert(z, QStringLiteral("PERSON_ID"))));
+    if (f.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Sportler Löschen - Meldung"), f.text());
     DMVarnoIB->OeffneSportlerVorhanden(DMVarnoIB->SportlerVorhandenWebo);
     if (s->rowCount() == 0) {
         PMSportlerLoeschen->setEnabled(false);
@@ -443,8 +424,8 @@ void TFormVarno50::AdressenClick()
 void TFormVarno50::RGStarterClick()
 {
     DMVarnoIB->Aktuell = RGStarter->itemIndex() == 1 ? QStringLiteral("0") : QStringLiteral("1");
-    OeffneListe(IBQGeschlechtPerson, QStringLiteral("select * from geschlecht where typ='0' order by auspraegung;"));
-    OeffneListe(IBQDisziGeschlecht, QStringLiteral("select * from geschlecht order by auspraegung;"));
+    Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
+    Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
     DMVarnoIB->OeffneDisziWebo();
     OeffneWeboAuswahl(DMVarnoIB->Aktuell);
     // A filter that leaves no sheet must also disable the sheet commands.
@@ -615,12 +596,8 @@ void TFormVarno50::SBMusikClick()
     // The list holds only a flag; the music of this one sheet is read now.
     QByteArray musik;
     if (WeboWert(QStringLiteral("HATMUSIK")).toInt() == 1) {
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select musik from wertungsbogen where webo_id=?;"));
-        q.addBindValue(WeboWert(QStringLiteral("WEBO_ID")));
-        if (q.exec() && q.next())
-            musik = q.value(0).toByteArray();
+        if (const DbErgebnis<QByteArray> r = Hauptdaten::Musik(DMVarnoIB->IBDBVarno(), WeboWert(QStringLiteral("WEBO_ID"))))
+            musik = r.wert();
     }
     if (musik.isEmpty()) {
         TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), QStringLiteral("Zu diesem Starter ist keine Musik vorhanden!!!"));
@@ -653,14 +630,13 @@ void TFormVarno50::UebungenExportierenClick()
     if (QFileInfo(datei).suffix().isEmpty())
         datei += QStringLiteral(".csv");
 
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("select nr,deutsch,punkte from uebung where gueltigbis=? order by nr;"));
     // The open end of the current catalogue.
-    q.addBindValue(DbBind::date(QDate(2099, 12, 31)));
-    if (!q.exec()) {
-        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), DbError::text(q.lastError()));
+    const DbErgebnis<DbZeilen> uebungen = Hauptdaten::UebungenBis(DMVarnoIB->IBDBVarno(), QDate(2099, 12, 31));
+    if (!uebungen) {
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), uebungen.fehler().text());
         return;
     }
+    const DbZeilen &q = uebungen.wert();
     QFile f(datei);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
@@ -671,9 +647,9 @@ void TFormVarno50::UebungenExportierenClick()
         return f.write(bytes) == bytes.size();
     };
     bool ok = zeile(QStringLiteral("Nr;Text;Punkte"));
-    while (ok && q.next())
-        ok = zeile(Text(q.value(0)) + QLatin1Char(';') + (q.value(1).isNull() ? QString() : q.value(1).toString())
-                   + QLatin1Char(';') + Text(q.value(2)));
+    for (int r = 0; ok && r < q.size(); ++r)
+        ok = zeile(Text(q.wert(r, 0)) + QLatin1Char(';') + (q.wert(r, 1).isNull() ? QString() : q.wert(r, 1).toString())
+                   + QLatin1Char(';') + Text(q.wert(r, 2)));
     if (!ok)
         TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
 }

@@ -1,15 +1,8 @@
 #include "weboauswahl.h"
 
+#include "hauptdaten.h"
 #include "platform/dbbind.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-const char *const WeboAuswahlListe::SqlSpalten =
-    "webo_id,weboname,diszi_id,bestl,ort,geprueft,geschlecht, aufgestellt,meldename,diszineu,"
-    "jahr,aktuell,jahrneu,mannschaft, bemerkung,datum,musikzeichen_id,musiktitel,"
-    "iif(musik is null,0,1) as hatmusik,"
-    "sportgemeinschaft, email";
 
 WeboAuswahlListe::WeboAuswahlListe(QObject *parent)
     : VarnoListe(parent)
@@ -22,10 +15,7 @@ bool WeboAuswahlListe::OeffneAuswahl(QSqlDatabase db, const QString &aktuell)
 {
     m_db = db;
     m_zeile = -1;
-    return Oeffnen(db,
-                   QStringLiteral("select webo_id,weboname from wertungsbogen where (aktuell='1') or (aktuell=?) "
-                                  "order by weboname;"),
-                   {aktuell});
+    return !Hauptdaten::OeffneWeboAuswahl(this, db, aktuell).vorhanden();
 }
 
 bool WeboAuswahlListe::ladeZeile(int row) const
@@ -39,25 +29,14 @@ bool WeboAuswahlListe::ladeZeile(int row) const
     m_voll = QSqlRecord();
     // In a transaction of its own that ends with the row; inside a caller's
     // transaction in that one.
-    QSqlDatabase db = m_db;
-    const bool eigene = db.isOpen() && db.transaction();
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.prepare(QStringLiteral("select ") + QString::fromLatin1(SqlSpalten)
-                      + QStringLiteral(" from wertungsbogen where webo_id=?"))) {
-            q.addBindValue(DbBind::key(schluessel));
-            if (q.exec() && q.next()) {
-                m_voll = q.record();
-                m_zeile = row;
-                m_schluessel = schluessel;
-            } else if (q.lastError().isValid()) {
-                qWarning("Starterliste: %s", qPrintable(q.lastError().text()));
-            }
-        }
+    const DbErgebnis<QSqlRecord> r = Hauptdaten::WeboZeile(m_db, DbBind::key(schluessel));
+    if (!r) {
+        qWarning("Starterliste: %s", qPrintable(r.fehler().text()));
+    } else if (!r.wert().isEmpty()) {
+        m_voll = r.wert();
+        m_zeile = row;
+        m_schluessel = schluessel;
     }
-    if (eigene && !db.commit())
-        db.rollback();
     return m_zeile == row;
 }
 

@@ -20,9 +20,6 @@ public:
     QSqlRecord record(int row) const;
     QSqlRecord record() const { return VarnoListe::record(); }
 
-    // The columns of a row in the full list, in order.
-    static const char *const SqlSpalten;
-
 private:
     bool ladeZeile(int row) const;
 

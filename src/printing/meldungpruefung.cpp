@@ -2,11 +2,6 @@
 
 #include "platform/dberror.h"
 #include "platform/dbbind.h"
-#include "platform/fbanweisung.h"
-#include "platform/transaction.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 // --- VarnoPufferListe ---
 
@@ -55,19 +50,6 @@ namespace {
 const QString KopfCaption = QStringLiteral("Drucken - Meldung");
 const QString BogenCaption = QStringLiteral("Datei Erstellen - Meldung");
 
-const char *const SqlUebungOK =
-    "select uebung.uebung_id,uebung.gueltigvon,uebung.gueltigbis,nr from webo_uebung,uebung "
-    "where webo_uebung.webo_id=:Webo and webo_uebung.uebung_id=uebung.uebung_id;";
-}
-
-const char *const SqlAnzahlSportler =
-    "select person.vollname,nation.namekurz,splizenz from webo_person "
-    "join person on webo_person.person_id=person.person_id "
-    "left join nation on person.nation=nation.nation_id "
-    "where webo_person.stamm='ja' and webo_person.webo_id=:Webo;";
-
-namespace {
-
 QDate alsTag(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
@@ -88,28 +70,13 @@ bool melde(Fehler *fehler, const QString &caption, const QString &text, Feld fok
 
 // The two statements of the per-sheet checks, each prepared on its first use
 // and run again for every further sheet of the same list.
-struct BogenAbfragen
-{
-    explicit BogenAbfragen(QSqlDatabase d)
-        : db(d)
-    {
-    }
-    QSqlDatabase db;
-    QSqlQuery uebungOK;
-    QSqlQuery anzahlSportler;
+using BogenAbfragen = Druckdaten::Pruefabfragen;
 
-    QSqlQuery &oeffne(QSqlQuery &q, const char *sql, const QString &webo)
-    {
-        if (q.lastQuery().isEmpty() || q.lastError().isValid()) {
-            q = QSqlQuery(db);
-            q.setForwardOnly(true);
-            q.prepare(QString::fromLatin1(sql));
-        }
-        q.bindValue(0, DbBind::key(webo));
-        q.exec();
-        return q;
-    }
-};
+// A read the engine refused stops the check with the engine's text.
+bool leseFehler(Fehler *fehler, const DbFehler &f)
+{
+    return melde(fehler, BogenCaption, f.text());
+}
 
 bool pruefeBogen(BogenAbfragen &a, const Pruefung &p, const Bogen &bogen, Fehler *fehler);
 }
@@ -176,13 +143,15 @@ bool pruefeBogen(BogenAbfragen &a, const Pruefung &p, const Bogen &bogen, Fehler
             return melde(fehler, BogenCaption,
                          QStringLiteral("Wertungsbogen aus früheren Jahren können NICHT gemeldet werden!!!"));
 
-        QSqlQuery &q = a.oeffne(a.uebungOK, SqlUebungOK, bogen.WeboId);
-        bool eine = false;
-        while (q.next()) {
-            eine = true;
-            const QDate von = alsTag(q.value(1));
-            const QDate bis = alsTag(q.value(2));
-            const QString nr = q.value(3).toString();
+        const DbErgebnis<DbZeilen> uebungen = a.Uebungen(bogen.WeboId);
+        if (!uebungen)
+            return leseFehler(fehler, uebungen.fehler());
+        const DbZeilen &q = uebungen.wert();
+        const bool eine = !q.isEmpty();
+        for (int r = 0; r < q.size(); ++r) {
+            const QDate von = alsTag(q.wert(r, 1));
+            const QDate bis = alsTag(q.wert(r, 2));
+            const QString nr = q.wert(r, 3).toString();
             // An exercise without an end of validity is open-ended, as in the catalogue.
             if (bis.isValid() && p.Periode.GueltigVon.isValid() && bis < p.Periode.GueltigVon)
                 return melde(fehler, BogenCaption,
@@ -196,10 +165,12 @@ bool pruefeBogen(BogenAbfragen &a, const Pruefung &p, const Bogen &bogen, Fehler
             return melde(fehler, BogenCaption, bogen.WeboName + QStringLiteral(": Es sind keine Übungen zugeordnet!"));
     }
 
-    QSqlQuery &q = a.oeffne(a.anzahlSportler, SqlAnzahlSportler, bogen.WeboId);
+    const DbErgebnis<DbZeilen> stamm = a.Stammsportler(bogen.WeboId);
+    if (!stamm)
+        return leseFehler(fehler, stamm.fehler());
     QList<QPair<QString, QString>> sportler;
-    while (q.next())
-        sportler.append({q.value(0).toString(), q.value(2).toString()});
+    for (int r = 0; r < stamm.wert().size(); ++r)
+        sportler.append({stamm.wert().wert(r, 0).toString(), stamm.wert().wert(r, 2).toString()});
     if (sportler.size() < bogen.Sportlerzahl)
         return melde(fehler, BogenCaption,
                      bogen.WeboName + QStringLiteral(": Es sind NICHT genügend Stammsportler/innen zugeordnet!"));
@@ -239,33 +210,7 @@ bool PruefeListe(QSqlDatabase db, const Pruefung &p, const QList<Bogen> &liste,
 
 bool SchreibeGeprueft(QSqlDatabase db, const QList<QPair<QString, QString>> &werte, QString *fehler)
 {
-    FbTransaktion tr(db);
-    if (!tr.active()) {
-        if (fehler)
-            *fehler = tr.fehler();
-        return false;
-    }
-    FbAnweisung q(tr);
-    if (!q.prepare(QStringLiteral("update wertungsbogen set GEPRUEFT = :GEPRUEFT where WEBO_ID = :OLD_WEBO_ID"))) {
-        if (fehler)
-            *fehler = q.fehler();
-        return false;
-    }
-    for (const auto &w : werte) {
-        q.bindValue(0, w.second);
-        q.bindValue(1, DbBind::key(w.first));
-        if (!q.exec()) {
-            if (fehler)
-                *fehler = q.fehler();
-            return false; // every row goes back with the transaction
-        }
-    }
-    if (!tr.commit()) {
-        if (fehler)
-            *fehler = tr.fehler();
-        return false;
-    }
-    return true;
+    return Druckdaten::SchreibeGeprueft(db, werte, fehler);
 }
 
 void BereiteMeldebogenVor(VarnoPufferListe *meldebogen)

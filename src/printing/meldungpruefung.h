@@ -1,5 +1,6 @@
 #pragma once
 #include "core/varnodatmodib.h"
+#include "druckdaten.h"
 
 #include <QDate>
 #include <QHash>
@@ -31,7 +32,7 @@ private:
 namespace MeldungPruefung {
 
 // The regular athletes of one sheet with their nation (parameter: the sheet).
-extern const char *const SqlAnzahlSportler;
+inline constexpr const char *SqlAnzahlSportler = Druckdaten::SqlAnzahlSportler;
 
 enum class Feld { Keins, Wettbewerb, Ort, Veranstalter };
 

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlQuery>
 
 // The writer of the print dialog: gathers the marked sheets, lets the rules
 // run, shows their messages, saves and validates.
@@ -37,7 +36,7 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
     // All teams are read in one transaction, their athletes by one statement,
     // ended before any message shows.
     TransactionGuard lesen(db);
-    QSqlQuery personen;
+    Druckdaten::Auftrag auftrag;
     for (int r : MarkierteZeilen()) {
         Team t;
         t.WeboName = text(IBQWeboDruck, r, "WEBONAME");
@@ -48,8 +47,7 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
         t.Sportgemeinschaft = text(IBQWeboDruck, r, "SPORTGEMEINSCHAFT");
         t.VereinSportgemeinschaft = text(IBQWeboDruck, r, "VEREINSPORTGEMEINSCHAFT");
         t.Jahr = IBQWeboDruck->wert(r, QStringLiteral("JAHR")).toDate();
-        IBQWebo_Person->OeffnenImAuftrag(personen, db, QString::fromLatin1(SqlWebo_Person),
-                                         {DbBind::key(WeboIdDerZeile(r))});
+        Druckdaten::OeffneBogenPersonen(IBQWebo_Person, auftrag, db, WeboIdDerZeile(r));
         for (int p = 0; p < IBQWebo_Person->rowCount(); ++p) {
             Sportler s;
             s.Stamm = text(IBQWebo_Person, p, "STAMM");

@@ -36,62 +36,10 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-// --- SQL of the datasets ---
-
-const char *const TFormDrucken::SqlWeboDruck =
-    "select webo_id,weboname,bestl,datum,ort,text,aufgestellt, geprueft,meldename,jahr,mannschaft,"
-    "disziplin.sportlerzahl, wertungsbogen.musiktitel,iif(wertungsbogen.musik is null,0,1) as hatmusik, "
-    "wertungsbogen.musikzeichen_id,wertungsbogen.geschlecht, iif(wertungsbogen.bild is null,0,1) as hatbild,"
-    "wertungsbogen.sportgemeinschaft, email,pruefsumme,"
-    "wertungsbogen.diszi_id, geschlecht.auspraegung,wertungsbogen.anmeldung, wertungsbogen.bezirk,"
-    "wertungsbogen.istsportgemeinschaft, wertungsbogen.vereinsportgemeinschaft "
-    "from wertungsbogen,disziplin,geschlecht "
-    "where ((wertungsbogen.aktuell='1') or (wertungsbogen.aktuell = :AktuellFeld )) "
-    "and wertungsbogen.diszi_id=disziplin.diszi_id and wertungsbogen.geschlecht=geschlecht.geschlecht_id "
-    "order by weboname;";
-const char *const TFormDrucken::SqlCrpeMeldebogen =
-    "select disziplin.text,wertungsbogen.weboname, splizenz,vollname,gebdat,aufgestellt,meldename, "
-    "wertungsbogen.webo_id from wertungsbogen,disziplin,webo_person,person "
-    "where wertungsbogen.webo_id=webo_person.webo_id and webo_person.person_id=person.person_id "
-    "and wertungsbogen.diszi_id=disziplin.diszi_id and wertungsbogen.geprueft='9' "
-    "order by disziplin.text, wertungsbogen.weboname, webo_id;";
-const char *const TFormDrucken::SqlCrpeWebo =
-    "select uebung.nr,uebung.deutsch,uebung.englisch,uebung.franzoesisch, "
-    "uebung.ungarisch,uebung.tschechisch,uebung.slovakisch,uebung.punkte,webo_uebung.reihenfolge "
-    "from uebung,webo_uebung where uebung.uebung_id=webo_uebung.uebung_id "
-    "and webo_uebung.webo_id=:Wertungsbogen order by webo_uebung.reihenfolge";
-const char *const TFormDrucken::SqlCrpeWebo2 =
-    "select splizenz,vollname2,gebdat from webo_person,person where webo_person.stamm='ja' "
-    "and webo_person.person_id=person.person_id and webo_person.webo_id=:Wertungsbogen order by name,vorname;";
-const char *const TFormDrucken::SqlMeldeversion = "select * from meldeversion where version=:Version;";
-const char *const TFormDrucken::SqlMeldeAdresse =
-    "select vollname,vollname2,name,vorname,strasse,plz,ort,email,telefon,gebdat, "
-    "lkz,fax,mobil,istsportler,istwettbewerb,splizenz,person.person_id from person,allgemein "
-    "where person.person_id=allgemein.person_id;";
-const char *const TFormDrucken::SqlAllgemein =
-    "select verein,wettbewerb,tagort,veranstalter,person_id,name,logo,lv.name lvname, lv.name_kurz "
-    "from allgemein left join lv on allgemein.verband=lv.lv_id";
-const char *const TFormDrucken::SqlOptionen = "select * from optionen;";
-const char *const TFormDrucken::SqlDisziplinMeldung = "select* from disziplinmeldung order by disziplinname;";
-const char *const TFormDrucken::SqlWebo_Uebung =
-    "select webo_id,reihenfolge,nr,deutsch,englisch,franzoesisch,pkt,gueltigvon, "
-    "ungarisch,tschechisch,slovakisch from webo_uebung,uebung where webo_uebung.webo_id=:webo "
-    "and webo_uebung.uebung_id=uebung.uebung_id order by reihenfolge;";
-const char *const TFormDrucken::SqlWebo_Person =
-    "select webo_id,person.name,person.vorname,gebdat,strasse,lkz,plz,ort,telefon,fax, "
-    "mobil,email,splizenz,istsportler,istwettbewerb,person.vereinsname, "
-    "nation,auspraegung,vollname,nation.namekurz,person.person_id, webo_person.stamm "
-    "from webo_person join person on webo_person.person_id=person.person_id "
-    "left join geschlecht on person.geschlecht=geschlecht.geschlecht_id "
-    "left join nation on person.nation=nation.nation_id "
-    "where webo_person.webo_id=:webo;";
 
 namespace {
 const QColor InfoFarbe(0xFF, 0xFF, 0xE1);
@@ -199,7 +147,7 @@ void DruckenUpDown::setPosition(int p)
 // --- TFormDrucken ---
 
 TFormDrucken::TFormDrucken(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQWeboDruck(new VarnoListe(this))
     , IBQCrpeMeldebogen(new VarnoPufferListe(this))
     , IBQCrpeWebo(new VarnoListe(this))
@@ -354,7 +302,7 @@ TFormDrucken::TFormDrucken(QWidget *owner)
     connect(BitBtnTeamMeldung, &QPushButton::clicked, this, &TFormDrucken::BitBtnTeamMeldungClick);
     connect(BitBtnTeamMeldungSenden, &QPushButton::clicked, this, &TFormDrucken::BitBtnTeamMeldungSendenClick);
     connect(BitBtnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormDrucken::BitBtnHilfeClick);
+    connect(BitBtnHilfe, &QPushButton::clicked, this, &TFormDrucken::Hilfe);
 }
 
 TFormDrucken::~TFormDrucken()
@@ -362,14 +310,9 @@ TFormDrucken::~TFormDrucken()
     delete frxReport;
 }
 
-int TFormDrucken::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 bool TFormDrucken::OeffneWeboDruck(const QString &AktuellFeld)
 {
-    return IBQWeboDruck->Oeffnen(DMVarnoIB->IBDBVarno(), QString::fromLatin1(SqlWeboDruck), {AktuellFeld});
+    return !Druckdaten::OeffneWeboDruck(IBQWeboDruck, DMVarnoIB->IBDBVarno(), AktuellFeld).vorhanden();
 }
 
 void TFormDrucken::RichteGridEin()
@@ -388,19 +331,10 @@ void TFormDrucken::RichteGridEin()
         DBGridWeboDruck->setItemDelegateForColumn(punkte, new RechtsDelegate(DBGridWeboDruck));
 }
 
-void TFormDrucken::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
-}
-
 void TFormDrucken::done(int r)
 {
     // Abbruch, Esc and the close box all end here.
-    if (m_aktiviert && !m_deaktiviert) {
+    if (Aktiviert() && !m_deaktiviert) {
         m_deaktiviert = true;
         FormDeactivate();
     }
@@ -426,10 +360,10 @@ void TFormDrucken::FormActivate()
     RGMediumClick();
 
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQDisziplinMeldung->Oeffnen(db, QString::fromLatin1(SqlDisziplinMeldung));
-    IBQAllgemein->Oeffnen(db, QString::fromLatin1(SqlAllgemein));
-    IBQMeldeAdresse->Oeffnen(db, QString::fromLatin1(SqlMeldeAdresse));
-    IBQOptionen->Oeffnen(db, QString::fromLatin1(SqlOptionen));
+    Druckdaten::OeffneDisziplinMeldung(IBQDisziplinMeldung, db);
+    Druckdaten::OeffneAllgemein(IBQAllgemein, db);
+    Druckdaten::OeffneMeldeAdresse(IBQMeldeAdresse, db);
+    Druckdaten::OeffneOptionen(IBQOptionen, db);
 
     RGMedium->setItemIndex(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("Drucken"), true).toInt());
     RGSprache->setItemIndex(DMVarnoIB->HoleVarnoEinstellungen(QStringLiteral("DruckenSprache"), true).toInt());
@@ -474,11 +408,6 @@ void TFormDrucken::RGMediumClick()
     EditExemplare->setEnabled(drucker);
     LabelExemplare->setEnabled(drucker);
     setzeHintergrund(EditExemplare, drucker ? QApplication::palette().color(QPalette::Base) : Silber);
-}
-
-void TFormDrucken::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
 }
 
 // --- marks ---
@@ -671,7 +600,7 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
     // The check reads in one transaction, which ends before a message shows
     // and before the marks are written in a transaction of their own.
     TransactionGuard lesen(db);
-    IBQMeldeversion->Oeffnen(db, QString::fromLatin1(SqlMeldeversion), {g_Uebungsversion});
+    Druckdaten::OeffneMeldeversion(IBQMeldeversion, db, g_Uebungsversion);
     p.Periode = HoleZeitraum(*IBQMeldeversion);
 
     const QString aktuell = WeboIdDerZeile(AktuelleZeile());
@@ -719,7 +648,7 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
         return false;
     }
 
-    IBQCrpeMeldebogen->Oeffnen(db, QString::fromLatin1(SqlCrpeMeldebogen));
+    Druckdaten::OeffneMeldebogen(IBQCrpeMeldebogen, db);
     BereiteMeldebogenVor(IBQCrpeMeldebogen);
     return true;
 }
@@ -771,17 +700,11 @@ bool TFormDrucken::LadeVorlage(const QString &Vorlage)
     return true;
 }
 
-struct TFormDrucken::CrpeAuftrag
-{
-    QSqlQuery webo;
-    QSqlQuery sportler;
-};
-
-void TFormDrucken::OeffneCrpeWebo(const QString &webo, CrpeAuftrag &auftrag)
+void TFormDrucken::OeffneCrpeWebo(const QString &webo, Druckdaten::Auftrag &auftrag)
 {
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQCrpeWebo->OeffnenImAuftrag(auftrag.webo, db, QString::fromLatin1(SqlCrpeWebo), {DbBind::key(webo)});
-    IBQCrpeWebo2->OeffnenImAuftrag(auftrag.sportler, db, QString::fromLatin1(SqlCrpeWebo2), {DbBind::key(webo)});
+    Druckdaten::OeffneCrpeUebungen(IBQCrpeWebo, auftrag, db, webo);
+    Druckdaten::OeffneCrpeSportler(IBQCrpeWebo2, auftrag, db, webo);
 }
 
 // The slots of the first six regular athletes; slots without one stay empty.
@@ -899,7 +822,7 @@ void TFormDrucken::BitBtnWeboClick()
     bool erste = true;
     // The sheets are read in one transaction, ended before the output asks anything.
     TransactionGuard lesen(DMVarnoIB->IBDBVarno());
-    CrpeAuftrag auftrag;
+    Druckdaten::Auftrag auftrag;
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
         OeffneCrpeWebo(WeboIdDerZeile(row), auftrag);
@@ -970,7 +893,7 @@ void TFormDrucken::BitBtnWertungsuebersichtClick()
     bool erste = true;
     bool fehler = false;
     TransactionGuard lesen(DMVarnoIB->IBDBVarno());
-    CrpeAuftrag auftrag;
+    Druckdaten::Auftrag auftrag;
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
         OeffneCrpeWebo(WeboIdDerZeile(row), auftrag);
@@ -1033,8 +956,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
     };
 
     // The two per-sheet statements, prepared once for the file.
-    QSqlQuery personen;
-    QSqlQuery uebungen;
+    Druckdaten::Auftrag auftrag;
     for (int row : MarkierteZeilen()) {
         SetzeAktuelleZeile(row);
         const QString webo = WeboIdDerZeile(row);
@@ -1045,7 +967,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
         Meldung nurDieser;
         nurDieser.StarterListe << s;
         if (!Stopp(nurDieser, &fehler)) {
-            IBQWebo_Person->OeffnenImAuftrag(personen, db, QString::fromLatin1(SqlWebo_Person), {DbBind::key(webo)});
+            Druckdaten::OeffneBogenPersonen(IBQWebo_Person, auftrag, db, webo);
             for (int p = 0; p < IBQWebo_Person->rowCount(); ++p)
                 s.SportlerListe << SportlerAus(*IBQWebo_Person, p);
             nurDieser.StarterListe.first() = s;
@@ -1055,7 +977,7 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
             TFormFehler::Zeige(this, fehler.Caption, fehler.Text);
             return false;
         }
-        IBQWebo_Uebung->OeffnenImAuftrag(uebungen, db, QString::fromLatin1(SqlWebo_Uebung), {DbBind::key(webo)});
+        Druckdaten::OeffneBogenUebungen(IBQWebo_Uebung, auftrag, db, webo);
         for (int u = 0; u < IBQWebo_Uebung->rowCount(); ++u)
             s.Uebungen << UebungAus(*IBQWebo_Uebung, u);
         m.StarterListe << s;

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/varnoformular.h"
+#include "druckdaten.h"
 #include "platform/radiogroup.h"
 
 #include <QChar>
@@ -59,7 +61,7 @@ struct TFormatSettings
 
 // The print dialog: the starters of one competition, marked in a grid, and
 // what can be printed, written and sent for them.
-class TFormDrucken : public QDialog
+class TFormDrucken : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -117,17 +119,17 @@ public:
     // bound under the names the templates use.
     ReportEngine *frxReport;
 
-    static const char *const SqlWeboDruck;
-    static const char *const SqlCrpeMeldebogen;
-    static const char *const SqlCrpeWebo;
-    static const char *const SqlCrpeWebo2;
-    static const char *const SqlMeldeversion;
-    static const char *const SqlMeldeAdresse;
-    static const char *const SqlAllgemein;
-    static const char *const SqlOptionen;
-    static const char *const SqlDisziplinMeldung;
-    static const char *const SqlWebo_Uebung;
-    static const char *const SqlWebo_Person;
+    static constexpr const char *SqlWeboDruck = Druckdaten::SqlWeboDruck;
+    static constexpr const char *SqlCrpeMeldebogen = Druckdaten::SqlCrpeMeldebogen;
+    static constexpr const char *SqlCrpeWebo = Druckdaten::SqlCrpeWebo;
+    static constexpr const char *SqlCrpeWebo2 = Druckdaten::SqlCrpeWebo2;
+    static constexpr const char *SqlMeldeversion = Druckdaten::SqlMeldeversion;
+    static constexpr const char *SqlMeldeAdresse = Druckdaten::SqlMeldeAdresse;
+    static constexpr const char *SqlAllgemein = Druckdaten::SqlAllgemein;
+    static constexpr const char *SqlOptionen = Druckdaten::SqlOptionen;
+    static constexpr const char *SqlDisziplinMeldung = Druckdaten::SqlDisziplinMeldung;
+    static constexpr const char *SqlWebo_Uebung = Druckdaten::SqlWebo_Uebung;
+    static constexpr const char *SqlWebo_Person = Druckdaten::SqlWebo_Person;
 
     // The creator fills the list with the data module's Aktuell before showing.
     bool OeffneWeboDruck(const QString &AktuellFeld);
@@ -153,19 +155,15 @@ public:
     void BitBtnTeamMeldungClick();
     void BitBtnTeamMeldungSendenClick();
 
-    int ShowModal();
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int r) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ZeilenMarken *m_marken = nullptr;
-    bool m_aktiviert = false;
     bool m_deaktiviert = false;
 
-    void FormActivate();
+    void FormActivate() override;
     void FormDeactivate();
     void DBGridWeboDruckKeyUp(int key, Qt::KeyboardModifiers shift);
     void DBGridWeboDruckMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, Qt::MouseButtons buttons);
@@ -173,7 +171,6 @@ private:
     void SBMarkierenClick();
     void SBDemarkierenClick();
     void RGMediumClick();
-    void BitBtnHilfeClick();
 
     void RichteGridEin();
     void MarkiereAlle(bool markiert);
@@ -191,8 +188,7 @@ private:
     // Print jobs.
     bool LadeVorlage(const QString &Vorlage);
     // The two per-sheet statements of a print job, prepared once per job.
-    struct CrpeAuftrag;
-    void OeffneCrpeWebo(const QString &webo, CrpeAuftrag &auftrag);
+    void OeffneCrpeWebo(const QString &webo, Druckdaten::Auftrag &auftrag);
     void SetzeSportler(bool mitGebjahr);
     void SetzeMeldebogenVariablen();
     QString DatumText() const;

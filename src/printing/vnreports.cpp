@@ -7,7 +7,7 @@
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/seams.h"
-#include "platform/transaction.h"
+#include "druckdaten.h"
 #include "report/reportdesigner.h"
 #include "report/reportengine.h"
 #include "report/reportfile.h"
@@ -24,34 +24,28 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const char *const TReportListe::SelectSql = "select * from reportversion order by name;";
-const char *const TReportListe::ModifySql = "update reportversion set NAME = :NAME, NUMMER = :NUMMER where NAME = :OLD_NAME";
-const char *const TReportListe::InsertSql = "insert into reportversion (NAME, NUMMER) values (:NAME, :NUMMER)";
-const char *const TReportListe::DeleteSql = "delete from reportversion where NAME = :OLD_NAME";
-
 bool TReportListe::Oeffnen(QSqlDatabase db, QString *error)
 {
+    const DbErgebnis<QList<Druckdaten::Reportversionen::Version>> r = Druckdaten::Reportversionen::Lies(db);
     beginResetModel();
     m_zeilen.clear();
     m_geloescht.clear();
-    QSqlQuery q(db);
-    const bool ok = q.exec(QString::fromLatin1(SelectSql));
-    while (ok && q.next()) {
-        Zeile z;
-        z.name = q.value(QStringLiteral("NAME")).toString();
-        z.nummer = q.value(QStringLiteral("NUMMER")).toString();
-        z.alterName = z.name;
-        m_zeilen << z;
+    if (r) {
+        for (const auto &v : r.wert()) {
+            Zeile z;
+            z.name = v.name;
+            z.nummer = v.nummer;
+            z.alterName = z.name;
+            m_zeilen << z;
+        }
     }
     endResetModel();
-    if (!ok && error)
-        *error = DbError::text(q.lastError());
-    return ok;
+    if (!r && error)
+        *error = r.fehler().text();
+    return r.ok();
 }
 
 int TReportListe::einfuegen(const QString &name, const QString &nummer)
@@ -102,43 +96,17 @@ bool TReportListe::geaendert() const
 
 bool TReportListe::anwenden(QSqlDatabase db, QString *error)
 {
-    TransactionGuard tr(db);
-    auto fehler = [&](const QSqlQuery &q) {
-        if (error)
-            *error = DbError::text(q.lastError());
-        return false;
-    };
-    for (const QString &alt : m_geloescht) {
-        QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(DeleteSql));
-        q.bindValue(QStringLiteral(":OLD_NAME"), alt);
-        if (!q.exec())
-            return fehler(q);
-    }
+    QList<Druckdaten::Reportversionen::Aenderung> geaendert;
+    QList<Druckdaten::Reportversionen::Version> neu;
     for (const Zeile &z : m_zeilen) {
-        if (z.neu || !z.geaendert)
-            continue;
-        QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(ModifySql));
-        q.bindValue(QStringLiteral(":NAME"), z.name);
-        q.bindValue(QStringLiteral(":NUMMER"), z.nummer);
-        q.bindValue(QStringLiteral(":OLD_NAME"), z.alterName);
-        if (!q.exec())
-            return fehler(q);
+        if (z.neu)
+            neu.append({z.name, z.nummer});
+        else if (z.geaendert)
+            geaendert.append({z.alterName, z.name, z.nummer});
     }
-    for (const Zeile &z : m_zeilen) {
-        if (!z.neu)
-            continue;
-        QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(InsertSql));
-        q.bindValue(QStringLiteral(":NAME"), z.name);
-        q.bindValue(QStringLiteral(":NUMMER"), z.nummer);
-        if (!q.exec())
-            return fehler(q);
-    }
-    if (!tr.commit()) {
+    if (const DbFehler f = Druckdaten::Reportversionen::Schreibe(db, m_geloescht, geaendert, neu); f.vorhanden()) {
         if (error)
-            *error = DbError::text(db.lastError(), db);
+            *error = f.text();
         return false;
     }
     m_geloescht.clear();

@@ -23,11 +23,6 @@ class TReportListe : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    static const char *const SelectSql;
-    static const char *const ModifySql;
-    static const char *const InsertSql;
-    static const char *const DeleteSql;
-
     bool Oeffnen(QSqlDatabase db, QString *error = nullptr);
     int einfuegen(const QString &name, const QString &nummer);
     // Changes a row; on an empty list (row < 0) it adds one. Returns the row.

@@ -1,5 +1,7 @@
 #include "personendaten.h"
 
+#include "core/datenliste.h"
+
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
@@ -140,5 +142,10 @@ DbErgebnis<QVector<Nachschlag>> Nationen(QSqlDatabase db)
 DbErgebnis<QVector<Nachschlag>> PersonenGeschlechter(QSqlDatabase db)
 {
     return nachschlag(db, GeschlechtPersonListe, QStringLiteral("AUSPRAEGUNG"), QStringLiteral("GESCHLECHT_ID"));
+}
+
+DbFehler OeffnePersonenGeschlechter(VarnoListe *liste, QSqlDatabase db)
+{
+    return OeffneListe(liste, db, sql(GeschlechtPersonListe));
 }
 }

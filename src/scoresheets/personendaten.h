@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+class VarnoListe;
+
 // The statements of persons and the address book. Reads end their
 // transaction with their rows; each write runs in one transaction of its own.
 namespace Personendaten {
@@ -47,4 +49,6 @@ DbErgebnis<DbZeilen> GleicheNamen(QSqlDatabase db, const QString &name, const QS
 // The lookup lists of the address book.
 DbErgebnis<QVector<Nachschlag>> Nationen(QSqlDatabase db);
 DbErgebnis<QVector<Nachschlag>> PersonenGeschlechter(QSqlDatabase db);
+// The same genders as a grid's list (the main window's lookup).
+DbFehler OeffnePersonenGeschlechter(VarnoListe *liste, QSqlDatabase db);
 }

@@ -166,6 +166,10 @@ private slots:
              {{QStringLiteral("drop table webo_person")},
               [](QSqlDatabase db) { return fehlerVon(Personendaten::IstStarter(db, QStringLiteral("1"))); },
               QString(), {}, 0});
+        fall(QStringLiteral("personengeschlechter liste: tabelle fehlt"),
+             {{QStringLiteral("drop table geschlecht")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Personendaten::OeffnePersonenGeschlechter(l, db); }); },
+              QString(), {}, 0});
         fall(QStringLiteral("nationen: tabelle fehlt"),
              {{QStringLiteral("drop table nation")},
               [](QSqlDatabase db) { return fehlerVon(Personendaten::Nationen(db)); },
