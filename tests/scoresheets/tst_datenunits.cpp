@@ -10,6 +10,7 @@
 #include "platform/dbbind.h"
 #include "scoresheets/disziplindaten.h"
 #include "scoresheets/personendaten.h"
+#include "scoresheets/sportlerdaten.h"
 #include "scoresheets/trainingsliste.h"
 #include "scoresheets/vereinsdaten.h"
 #include "scoresheets/zusatzuebungsdaten.h"
@@ -301,6 +302,37 @@ private slots:
         fall(QStringLiteral("wertungen lesen: spalte fehlt"),
              {{QStringLiteral("alter table \"START\" drop veranstalter")},
               [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneWertungen(l, db, QStringLiteral("500")); }); },
+              QString(), {}, 0});
+        // The athletes of a sheet.
+        const auto person = [](QSqlDatabase db, const char *name) {
+            return VarnoTest::scalar(db, QStringLiteral("select person_id from person where name=?"), {QString::fromLatin1(name)})
+                .toString();
+        };
+        const QString eins500 = QStringLiteral("insert into webo_person (webo_id, person_id, stamm) "
+                                               "select 500, person_id, 'ja' from person where name='Eins'");
+        fall(QStringLiteral("sportler einfuegen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for webo_person before insert as begin exception e_probe; end")},
+              [person](QSqlDatabase db) {
+                  return Sportlerdaten::Einfuegen(db, QStringLiteral("500"), person(db, "Zwei"), QStringLiteral("ja"));
+              },
+              QStringLiteral("select count(*) from webo_person"), {}, 0});
+        fall(QStringLiteral("sportler aendern: trigger"),
+             {{eins500, Raise, QStringLiteral("create trigger probe for webo_person before update as begin exception e_probe; end")},
+              [person](QSqlDatabase db) {
+                  return Sportlerdaten::Aendern(db, QStringLiteral("500"), person(db, "Eins"), person(db, "Zwei"),
+                                                QStringLiteral("nein"));
+              },
+              QStringLiteral("select count(*) from webo_person w join person p on p.person_id=w.person_id "
+                             "where p.name='Eins' and w.stamm='ja'"), {}, 1});
+        fall(QStringLiteral("sportler lesen: spalte fehlt"),
+             {{QStringLiteral("alter table person drop splizenz")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Sportlerdaten::OeffneSportler(l, db); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("stammsportler lesen: tabelle fehlt"),
+             {{QStringLiteral("drop table webo_person")},
+              [](QSqlDatabase db) {
+                  return liste([&db](VarnoListe *l) { return Sportlerdaten::OeffneStammSportler(l, db, QStringLiteral("500")); });
+              },
               QString(), {}, 0});
         // Additional exercises.
         const Zusatzuebungsdaten::Uebung zusatz{QStringLiteral("Z1"), QStringLiteral("Zusatz"), QStringLiteral("1,0")};
