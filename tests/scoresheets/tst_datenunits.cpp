@@ -12,6 +12,7 @@
 #include "scoresheets/personendaten.h"
 #include "scoresheets/sportlerdaten.h"
 #include "scoresheets/trainingsliste.h"
+#include "scoresheets/ueberleitendaten.h"
 #include "scoresheets/vereinsdaten.h"
 #include "scoresheets/zusatzuebungsdaten.h"
 
@@ -332,6 +333,42 @@ private slots:
              {{QStringLiteral("drop table webo_person")},
               [](QSqlDatabase db) {
                   return liste([&db](VarnoListe *l) { return Sportlerdaten::OeffneStammSportler(l, db, QStringLiteral("500")); });
+              },
+              QString(), {}, 0});
+        // Moving a sheet to a newer rule period: every row gets the catalogue's
+        // last exercise as successor.
+        const auto plan = [](QSqlDatabase db) {
+            UeberleitenPlan p;
+            const QString neu = VarnoTest::scalar(db, QStringLiteral("select max(uebung_id) from uebung")).toString();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select webo_uebung_id from webo_uebung where webo_id=500 order by reihenfolge"));
+            while (q.next())
+                p.zeilen.append({q.value(0).toString(), neu});
+            p.aufgestelltNeu = 12.5;
+            return p;
+        };
+        const QString nachfolgerGesetzt = QStringLiteral(
+            "select count(*) from webo_uebung where webo_id=500 and uebungneu_id is not null or uebung_id="
+            "(select max(uebung_id) from uebung)");
+        fall(QStringLiteral("ueberleiten nachfolger: zweite zeile scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for webo_uebung before update as begin "
+                                     "if (new.reihenfolge = 2) then exception e_probe; end")},
+              [plan](QSqlDatabase db) {
+                  QString fehler;
+                  return text(Ueberleiten::SchreibeNachfolger(db, plan(db), &fehler), fehler);
+              },
+              nachfolgerGesetzt, {}, 0});
+        fall(QStringLiteral("ueberleiten uebernehmen: bogen scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for wertungsbogen before update as begin exception e_probe; end")},
+              [plan](QSqlDatabase db) {
+                  QString fehler;
+                  return text(Ueberleiten::Uebernehmen(db, QStringLiteral("500"), plan(db), &fehler), fehler);
+              },
+              nachfolgerGesetzt, {}, 0});
+        fall(QStringLiteral("ueberleiten lesen: spalte fehlt"),
+             {{QStringLiteral("alter table uebung drop pkt")},
+              [](QSqlDatabase db) {
+                  return liste([&db](VarnoListe *l) { return Ueberleiten::OeffneUebungAlt(l, db, QStringLiteral("500")); });
               },
               QString(), {}, 0});
         // Additional exercises.
