@@ -1,5 +1,7 @@
 #include "vnoptionen.h"
 
+#include "platform/dberror.h"
+
 #include "platform/icons.h"
 #include "platform/endpoints.h"
 #include "platform/modalresult.h"
@@ -447,24 +449,24 @@ bool TFormOptionen::Speichern(QString *fehler)
     // Text and options commit together: a failure keeps the old ones.
     TransactionGuard tr(db);
     if (!tr.active()) {
-        *fehler = db.lastError().text();
+        *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("delete from meldetext;"))) {
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
         return false;
     }
     const QStringList zeilen = MemoZeilen(MemoText->toPlainText());
     if (!q.prepare(QStringLiteral("insert into meldetext(reihenfolge,text) values(:reihenfolge,:text);"))) {
-        *fehler = q.lastError().text();
+        *fehler = DbError::text(q.lastError());
         return false;
     }
     for (int i = 0; i < zeilen.size(); ++i) {
         q.bindValue(QStringLiteral(":reihenfolge"), i + 1);
         q.bindValue(QStringLiteral(":text"), zeilen.at(i));
         if (!q.exec()) {
-            *fehler = q.lastError().text();
+            *fehler = DbError::text(q.lastError());
             return false;
         }
     }
@@ -504,7 +506,7 @@ bool TFormOptionen::Speichern(QString *fehler)
         return false;
     }
     if (!tr.commit()) {
-        *fehler = db.lastError().text();
+        *fehler = DbError::text(db.lastError(), db);
         return false;
     }
     return true;

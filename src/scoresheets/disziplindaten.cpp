@@ -6,6 +6,16 @@
 
 namespace Disziplindaten {
 namespace {
+const char *const Wertungen =
+    "select weboname,wettbewerbsname, \"START\".datum,veranstalter,start_id,\"START\".ort "
+    "from wertungsbogen left join \"START\" on wertungsbogen.webo_id=\"START\".webo_id "
+    "where wertungsbogen.webo_id=? order by \"START\".datum desc;";
+const char *const WertungInsert = "insert into \"START\"(webo_id,wettbewerbsname,datum,ort,veranstalter) "
+                                  "values(:wertungsbogen,:Wettbewerbsname,:Datum,:Ort,:Veranstalter);";
+const char *const WertungUpdate = "update \"START\" set wettbewerbsname=:Wettbewerbsname, datum=:Datum, ort=:Ort, "
+                                  "veranstalter=:Veranstalter where Start_id=:wertung;";
+const char *const WertungUebungenDelete = "delete from start_uebung where start_id=?;";
+const char *const WertungDelete = "delete from \"START\" where start_id=?;";
 const char *const Geschlechter = "select * from geschlecht order by auspraegung;";
 const char *const DisziplinListe =
     "select diszi_id,text,uebzahl,uebziffer,nenngeld,rekord,sperre, lebensjahre,text_kurz,sportlerzahl,auspraegung,geschlecht "
@@ -155,6 +165,49 @@ DbFehler UebungenUebernehmen(QSqlDatabase db, const QString &wertung, const Varn
                 return e.fehler();
         }
     }
+    if (!tr.commit())
+        return DbFehler::ausVerbindung(db);
+    return {};
+}
+
+DbFehler OeffneWertungen(VarnoListe *liste, QSqlDatabase db, const QString &webo)
+{
+    return OeffneListe(liste, db, sql(Wertungen), {DbBind::key(webo)});
+}
+
+namespace {
+QVariantMap wertungsFelder(const Wertung &w)
+{
+    // The column holds a time stamp; the form gives the day.
+    return {{QStringLiteral("Wettbewerbsname"), w.wettbewerb},
+            {QStringLiteral("Datum"), QDateTime(w.datum, QTime(0, 0))},
+            {QStringLiteral("Ort"), w.ort},
+            {QStringLiteral("Veranstalter"), w.veranstalter}};
+}
+}
+
+DbFehler WertungEinfuegen(QSqlDatabase db, const QString &webo, const Wertung &w)
+{
+    QVariantMap p = wertungsFelder(w);
+    p.insert(QStringLiteral("wertungsbogen"), DbBind::key(webo));
+    return Db::schreib(db, sql(WertungInsert), p).fehler();
+}
+
+DbFehler WertungAendern(QSqlDatabase db, const QString &wertung, const Wertung &w)
+{
+    QVariantMap p = wertungsFelder(w);
+    p.insert(QStringLiteral("wertung"), DbBind::key(wertung));
+    return Db::schreib(db, sql(WertungUpdate), p).fehler();
+}
+
+DbFehler WertungLoeschen(QSqlDatabase db, const QString &wertung)
+{
+    TransactionGuard tr(db);
+    if (!tr.active())
+        return DbFehler::ausVerbindung(db);
+    for (const char *text : {WertungUebungenDelete, WertungDelete})
+        if (const DbErgebnis<int> r = Db::schreib(db, sql(text), {DbBind::key(wertung)}); !r)
+            return r.fehler();
     if (!tr.commit())
         return DbFehler::ausVerbindung(db);
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dbanweisung.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -45,4 +46,20 @@ DbFehler OeffneBogenUebungen(VarnoListe *liste, QSqlDatabase db, const QString &
 // Adds the rows of the sheet's exercise list (UEBUNG_ID, REIHENFOLGE) to the
 // score record: all or none.
 DbFehler UebungenUebernehmen(QSqlDatabase db, const QString &wertung, const VarnoListe &uebungen);
+
+// The score records (START) of a sheet, newest first; a sheet without records
+// gives one row with only its name.
+DbFehler OeffneWertungen(VarnoListe *liste, QSqlDatabase db, const QString &webo);
+// A score record as the form edits it.
+struct Wertung
+{
+    QString wettbewerb;
+    QDate datum;
+    QString ort;
+    QString veranstalter;
+};
+DbFehler WertungEinfuegen(QSqlDatabase db, const QString &webo, const Wertung &w);
+DbFehler WertungAendern(QSqlDatabase db, const QString &wertung, const Wertung &w);
+// Removes the record with its exercise rows, in one piece.
+DbFehler WertungLoeschen(QSqlDatabase db, const QString &wertung);
 }

@@ -170,16 +170,47 @@ double punkteWert(const QString &text)
 }
 }
 
+#include "core/datenliste.h"
 #include "core/varnodatmodib.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace Uebungsliste {
 
 QString grund(const QSqlError &e)
 {
     return QStringLiteral("Grund: ") + DbError::text(e);
+}
+
+namespace {
+const char *const Vorhanden =
+    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,uebung.ungarisch,uebung.tschechisch, "
+    "Uebung.Franzoesisch,Uebung.Punkte,uebung.slovakisch, Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id, "
+    "Webo_Uebung.Reihenfolge,Webo_Uebung_Id from Webo_Uebung left join Uebung on "
+    "webo_Uebung.Uebung_Id=Uebung.Uebung_Id where Webo_Uebung.Webo_Id= ? order by Webo_Uebung.Reihenfolge;";
+const char *const Optionen = "select * from optionen;";
+const char *const BogenSql = "select * from wertungsbogen where webo_id=?;";
+const char *const Meldeversion = "select gueltigvon,gueltigbis from meldeversion where cast(gueltigvon as date)<=? "
+                                 "and  cast(gueltigbis as date)>=?";
+const char *const DisziplinSql = "select * from disziplin where diszi_id=? order by text;";
+const char *const Sperre = "update wertungsbogen set webo_id=webo_id where webo_id=?";
+const char *const Zeilen =
+    "select webo_uebung.webo_uebung_id, webo_uebung.reihenfolge, uebung.nr, uebung.punkte "
+    "from webo_uebung left join uebung on webo_uebung.uebung_id=uebung.uebung_id "
+    "where webo_uebung.webo_id=? order by webo_uebung.reihenfolge, webo_uebung.webo_uebung_id";
+const char *const Position = "update WEBO_UEBUNG set REIHENFOLGE = ? where WEBO_UEBUNG_ID = ?";
+const char *const AufgestelltPruefsumme = "update wertungsbogen set AUFGESTELLT = ?, PRUEFSUMME = ? where WEBO_ID = ?";
+const char *const AufgestelltSql = "update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?";
+const char *const Insert = "insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(?,?,?);";
+const char *const Delete = "delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?";
+const char *const Update = "update WEBO_UEBUNG set UEBUNG_ID = ? where WEBO_UEBUNG_ID = ?";
+const char *const DeleteBogen = "delete from webo_uebung where webo_id=?;";
+
+QString sql(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 }
 
 Status gesperrt(QSqlDatabase db, const QString &webo,
@@ -190,42 +221,32 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
             *fehler = grund(db.lastError());
             return Status::Fehler;
         }
-        QSqlQuery sperre(db);
-        sperre.prepare(QStringLiteral("update wertungsbogen set webo_id=webo_id where webo_id=?"));
-        sperre.addBindValue(DbBind::key(webo));
-        if (!sperre.exec()) {
-            const QSqlError e = sperre.lastError();
+        const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
+        if (!sperre) {
+            const QSqlError e = sperre.fehler().sqlError();
             db.rollback();
             if (DbError::kindOf(e) == DbError::Kind::LockConflict)
                 continue; // the other client has committed: read its state anew
             *fehler = grund(e);
             return Status::Fehler;
         }
-        if (sperre.numRowsAffected() < 1) {
+        if (sperre.wert() < 1) {
             db.rollback();
             return Status::Fehlt;
         }
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select webo_uebung.webo_uebung_id, webo_uebung.reihenfolge, uebung.nr, uebung.punkte "
-                                 "from webo_uebung left join uebung on webo_uebung.uebung_id=uebung.uebung_id "
-                                 "where webo_uebung.webo_id=? order by webo_uebung.reihenfolge, webo_uebung.webo_uebung_id"));
-        q.addBindValue(DbBind::key(webo));
-        if (!q.exec()) {
-            *fehler = grund(q.lastError());
+        // A fetch that broke off is an error: the list would not be whole.
+        const DbErgebnis<DbZeilen> r = Db::lies(db, sql(Zeilen), {DbBind::key(webo)});
+        if (!r) {
+            *fehler = grund(r.fehler().sqlError());
             db.rollback();
             return Status::Fehler;
         }
         QList<Zeile> zeilen;
-        while (q.next())
-            zeilen.append({DbBind::keyText(q.value(0)), q.value(1).toInt(), q.value(2).toString(),
-                           q.value(3).isNull() ? QString() : q.value(3).toString()});
-        if (q.lastError().isValid()) { // a fetch that broke off: the list is not whole
-            *fehler = grund(q.lastError());
-            db.rollback();
-            return Status::Fehler;
+        for (int i = 0; i < r.wert().size(); ++i) {
+            const QVariant punkte = r.wert().wert(i, 3);
+            zeilen.append({DbBind::keyText(r.wert().wert(i, 0)), r.wert().wert(i, 1).toInt(),
+                           r.wert().wert(i, 2).toString(), punkte.isNull() ? QString() : punkte.toString()});
         }
-        q.finish();
         const Status s = arbeit(zeilen, fehler);
         if (s != Status::Ok) {
             db.rollback();
@@ -245,13 +266,12 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
 bool positionenSchreiben(QSqlDatabase db, const QList<Zeile> &zeilen, const QList<Aenderung> &aenderungen,
                          QString *fehler)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update WEBO_UEBUNG set REIHENFOLGE = ? where WEBO_UEBUNG_ID = ?"));
+    if (aenderungen.isEmpty())
+        return true;
+    DbAnweisung q(db, sql(Position));
     for (const auto &a : aenderungen) {
-        q.addBindValue(a.position);
-        q.addBindValue(DbBind::key(zeilen.at(a.zeile).id));
-        if (!q.exec()) {
-            *fehler = grund(q.lastError());
+        if (const DbErgebnis<int> r = q.schreib({a.position, DbBind::key(zeilen.at(a.zeile).id)}); !r) {
+            *fehler = grund(r.fehler().sqlError());
             return false;
         }
     }
@@ -270,21 +290,18 @@ double summe(const QList<Zeile> &zeilen)
 bool aufgestelltSchreiben(QSqlDatabase db, const QString &webo, const QList<Zeile> &zeilen, bool mitPruefsumme,
                           QString *fehler)
 {
-    QSqlQuery q(db);
+    DbErgebnis<int> r = 0;
     if (mitPruefsumme) {
         QList<QPair<int, QString>> liste;
         for (const Zeile &z : zeilen)
             liste.append({z.position, z.nr});
-        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ?, PRUEFSUMME = ? where WEBO_ID = ?"));
-        q.addBindValue(punkteText(summe(zeilen)));
-        q.addBindValue(pruefsumme(liste));
+        r = Db::schreib(db, sql(AufgestelltPruefsumme),
+                        {punkteText(summe(zeilen)), pruefsumme(liste), DbBind::key(webo)});
     } else {
-        q.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?"));
-        q.addBindValue(punkteText(summe(zeilen)));
+        r = Db::schreib(db, sql(AufgestelltSql), {punkteText(summe(zeilen)), DbBind::key(webo)});
     }
-    q.addBindValue(DbBind::key(webo));
-    if (!q.exec()) {
-        *fehler = grund(q.lastError());
+    if (!r) {
+        *fehler = grund(r.fehler().sqlError());
         return false;
     }
     return true;
@@ -315,17 +332,138 @@ Status einfuegen(QSqlDatabase db, const QString &webo, const QString &uebungId, 
         const Plan plan = einfuegen(positionen(zeilen), index(zeilen, hinter));
         if (!positionenSchreiben(db, zeilen, plan.aenderungen, f))
             return Status::Fehler;
-        QSqlQuery ins(db);
-        ins.prepare(QStringLiteral("insert into webo_uebung(webo_id,uebung_id,reihenfolge) values(?,?,?);"));
-        ins.addBindValue(DbBind::key(webo));
-        ins.addBindValue(DbBind::key(uebungId));
-        ins.addBindValue(plan.neuePosition);
-        if (!ins.exec()) {
-            *f = grund(ins.lastError());
+        if (const DbErgebnis<int> r =
+                Db::schreib(db, sql(Insert), {DbBind::key(webo), DbBind::key(uebungId), plan.neuePosition});
+            !r) {
+            *f = grund(r.fehler().sqlError());
             return Status::Fehler;
         }
         *neuePosition = plan.neuePosition;
         return Status::Ok;
+    }, fehler);
+}
+
+namespace {
+Status schreib(QSqlDatabase db, const char *text, const QVariantList &parameter, QString *fehler)
+{
+    if (const DbErgebnis<int> r = Db::schreib(db, sql(text), parameter); !r) {
+        *fehler = grund(r.fehler().sqlError());
+        return Status::Fehler;
+    }
+    return Status::Ok;
+}
+
+Status positionenStatus(QSqlDatabase db, const QList<Zeile> &zeilen, const Plan &plan, QString *fehler)
+{
+    return positionenSchreiben(db, zeilen, plan.aenderungen, fehler) ? Status::Ok : Status::Fehler;
+}
+}
+
+DbFehler OeffneVorhanden(VarnoListe *liste, QSqlDatabase db, const QString &webo)
+{
+    return OeffneListe(liste, db, sql(Vorhanden), {DbBind::key(webo)});
+}
+
+DbFehler OeffneKatalog(VarnoListe *liste, QSqlDatabase db, int sprache, const QString &sortierung,
+                       const QString &datum, const QString &disziId, const QString &filter)
+{
+    // Date, discipline and filter travel as parameters; the sort column comes
+    // from a fixed list.
+    return OeffneListe(liste, db, katalogSql(sprache, sortierung),
+                       {DbBind::date(datum), DbBind::date(datum), DbBind::key(disziId),
+                        QStringLiteral("%") + filter + QStringLiteral("%")});
+}
+
+DbErgebnis<QString> Sprache(QSqlDatabase db)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(Optionen));
+    if (!r)
+        return r.fehler();
+    return r.wert().isEmpty() ? QString() : r.wert().wert(0, QStringLiteral("SPRACHE")).toString().trimmed();
+}
+
+DbErgebnis<Bogen> Wertungsbogen(QSqlDatabase db, const QString &webo)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(BogenSql), {DbBind::key(webo)});
+    if (!r)
+        return r.fehler();
+    if (r.wert().isEmpty())
+        return Bogen{};
+    return Bogen{true, DbBind::dateText(r.wert().wert(0, QStringLiteral("JAHR"))),
+                 DbBind::keyText(r.wert().wert(0, QStringLiteral("DISZI_ID")))};
+}
+
+DbErgebnis<QPair<QString, QString>> Reglement(QSqlDatabase db, const QString &datum)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(Meldeversion), {DbBind::date(datum), DbBind::date(datum)});
+    if (!r)
+        return r.fehler();
+    if (r.wert().isEmpty())
+        return QPair<QString, QString>();
+    return QPair<QString, QString>(DbBind::dateText(r.wert().wert(0, 0)), DbBind::dateText(r.wert().wert(0, 1)));
+}
+
+DbErgebnis<Disziplin> Hoechstzahl(QSqlDatabase db, const QString &disziId)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(DisziplinSql), {DbBind::key(disziId)});
+    if (!r)
+        return r.fehler();
+    if (r.wert().isEmpty())
+        return Disziplin{};
+    return Disziplin{r.wert().wert(0, QStringLiteral("UEBZAHL")).toInt(),
+                     DbBind::keyText(r.wert().wert(0, QStringLiteral("DISZI_ID")))};
+}
+
+Status loeschen(QSqlDatabase db, const QString &webo, const QString &id, Plan *plan, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &zeilen, QString *f) {
+        const int i = index(zeilen, id);
+        if (i < 0)
+            return Status::Ok; // already gone
+        *plan = loeschen(positionen(zeilen), i);
+        if (schreib(db, Delete, {DbBind::key(id)}, f) != Status::Ok)
+            return Status::Fehler;
+        return positionenStatus(db, zeilen, *plan, f);
+    }, fehler);
+}
+
+Status aendern(QSqlDatabase db, const QString &webo, const QString &id, const QString &uebungId, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &zeilen, QString *f) {
+        if (index(zeilen, id) < 0)
+            return Status::Fehlt;
+        return schreib(db, Update, {DbBind::key(uebungId), DbBind::key(id)}, f);
+    }, fehler);
+}
+
+Status verschieben(QSqlDatabase db, const QString &webo, const QString &id, bool hoch, Plan *jetzt, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &zeilen, QString *f) {
+        const int i = index(zeilen, id);
+        const QList<int> pos = positionen(zeilen);
+        *jetzt = hoch ? Uebungsliste::hoch(pos, i) : runter(pos, i);
+        return positionenStatus(db, zeilen, *jetzt, f);
+    }, fehler);
+}
+
+Status nummerieren(QSqlDatabase db, const QString &webo, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &zeilen, QString *f) {
+        return positionenStatus(db, zeilen, neuNummerieren(positionen(zeilen)), f);
+    }, fehler);
+}
+
+Status alleLoeschen(QSqlDatabase db, const QString &webo, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &, QString *f) {
+        return schreib(db, DeleteBogen, {DbBind::key(webo)}, f);
+    }, fehler);
+}
+
+Status aufgestelltSpeichern(QSqlDatabase db, const QString &webo, bool mitPruefsumme, QString *fehler)
+{
+    return gesperrt(db, webo, [&](const QList<Zeile> &zeilen, QString *f) {
+        return aufgestelltSchreiben(db, webo, zeilen, mitPruefsumme, f) ? Status::Ok : Status::Fehler;
     }, fehler);
 }
 }

@@ -61,10 +61,13 @@ double punkteSumme(double summe, double punkte);
 double punkteWert(const QString &text);
 }
 
+#include "platform/dbanweisung.h"
+
 #include <QSqlDatabase>
 #include <functional>
 
 class QSqlError;
+class VarnoListe;
 
 namespace Uebungsliste {
 
@@ -99,6 +102,47 @@ bool aufgestelltSchreiben(QSqlDatabase db, const QString &webo, const QList<Zeil
 double summe(const QList<Zeile> &zeilen);
 int index(const QList<Zeile> &zeilen, const QString &id);
 QList<int> positionen(const QList<Zeile> &zeilen);
+
+// The sheet's exercises with their catalogue texts, in list order, for the grid.
+DbFehler OeffneVorhanden(VarnoListe *liste, QSqlDatabase db, const QString &webo);
+// The catalogue of the discipline at the date (katalogSql), text filter as typed.
+DbFehler OeffneKatalog(VarnoListe *liste, QSqlDatabase db, int sprache, const QString &sortierung,
+                       const QString &datum, const QString &disziId, const QString &filter);
+
+// What the dialog reads when it opens; a field stays empty when its row is missing.
+struct Bogen
+{
+    bool gefunden = false;
+    QString jahr;    // "dd.mm.yyyy"
+    QString disziId;
+};
+// The language of the exercise texts from the options ("0".."5", trimmed).
+DbErgebnis<QString> Sprache(QSqlDatabase db);
+DbErgebnis<Bogen> Wertungsbogen(QSqlDatabase db, const QString &webo);
+// First and last day of the rule period valid on the date ("dd.mm.yyyy").
+DbErgebnis<QPair<QString, QString>> Reglement(QSqlDatabase db, const QString &datum);
+struct Disziplin
+{
+    int uebzahl = 0;  // 0 when there is no such discipline
+    QString disziId;  // empty when there is no such discipline
+};
+// The most exercises the discipline allows.
+DbErgebnis<Disziplin> Hoechstzahl(QSqlDatabase db, const QString &disziId);
+
+// The commands on the sheet's list; each runs in gesperrt.
+// Removes the row; the later rows close the gap. plan gets what was done.
+Status loeschen(QSqlDatabase db, const QString &webo, const QString &id, Plan *plan, QString *fehler);
+// Puts another catalogue exercise into the row. Fehlt: the row is gone.
+Status aendern(QSqlDatabase db, const QString &webo, const QString &id, const QString &uebungId, QString *fehler);
+// Swaps the row with its upper (hoch) or lower neighbour, planned on the rows
+// as stored now; jetzt gets the plan (ausfuehren false: nothing moved).
+Status verschieben(QSqlDatabase db, const QString &webo, const QString &id, bool hoch, Plan *jetzt, QString *fehler);
+// Positions 1, 2, 3, ... in list order.
+Status nummerieren(QSqlDatabase db, const QString &webo, QString *fehler);
+// Removes every exercise of the sheet.
+Status alleLoeschen(QSqlDatabase db, const QString &webo, QString *fehler);
+// The planned points (and the check sum) from the rows as stored.
+Status aufgestelltSpeichern(QSqlDatabase db, const QString &webo, bool mitPruefsumme, QString *fehler);
 
 // Adds a catalogue exercise directly behind the row `hinter` (not found or
 // empty: behind the last), refusing it when uebzahl rows are there.

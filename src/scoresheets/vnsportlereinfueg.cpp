@@ -9,6 +9,7 @@
 #include "platform/modalresult.h"
 #include "platform/limitedit.h"
 #include "platform/radiogroup.h"
+#include "sportlerdaten.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -19,21 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SqlSportler =
-    QStringLiteral("select name,vorname,gebdat,splizenz,person_id from person where istsportler='1' order by name,vorname;");
-const QString SqlStammSportler = QStringLiteral("select * from webo_person where stamm='ja' and webo_id=:Starter;");
-const QString SqlPersonEinfueg =
-    QStringLiteral("insert into webo_person(webo_id,person_id,stamm) values(:Webo,:Person,:Stamm);");
-const QString SqlSportlerAendern = QStringLiteral(
-    "update WEBO_PERSON set   WEBO_ID = :WEBO_ID,   PERSON_ID = :PERSON_ID,   STAMM = :STAMM where   WEBO_ID = "
-    ":OLD_WEBO_ID and   PERSON_ID = :OLD_PERSON_ID");
 
 // Dates of the list as the program shows them.
 class DatumDelegate : public QStyledItemDelegate
@@ -47,11 +37,6 @@ public:
         return QStyledItemDelegate::displayText(value, locale);
     }
 };
-
-QString FehlerText(const QSqlQuery &q)
-{
-    return DbError::text(q.lastError());
-}
 
 } // namespace
 
@@ -188,7 +173,7 @@ void TFormSportlerEinfueg::FormActivate()
 {
     EName->clear();
     DBGridSportler->setUpdatesEnabled(false);
-    IBQSportler->Oeffnen(DMVarnoIB->IBDBVarno(), SqlSportler);
+    Sportlerdaten::OeffneSportler(IBQSportler, DMVarnoIB->IBDBVarno());
     // UCI-ID first, then name, first name and birth date; the key stays hidden.
     QHeaderView *kopf = DBGridSportler->horizontalHeader();
     const QList<QPair<QString, QString>> spalten{{QStringLiteral("SPLIZENZ"), QStringLiteral("UCI-ID")},
@@ -254,7 +239,7 @@ void TFormSportlerEinfueg::BitBtnHinzuClick()
     if (gewaehlt.isEmpty())
         return;
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQStammSportler->Oeffnen(db, SqlStammSportler, {DbBind::key(Starter)});
+    Sportlerdaten::OeffneStammSportler(IBQStammSportler, db, Starter);
     if (DMVarnoIB->SportlerVorhandenWebo != Starter)
         DMVarnoIB->OeffneSportlerVorhanden(Starter);
     const bool stammJa = StammIndex() == 0;
@@ -268,15 +253,8 @@ void TFormSportlerEinfueg::BitBtnHinzuClick()
         setResult(mrNone);
         return;
     case SportlerZuordnung::Aendern: {
-        QSqlQuery q(db);
-        q.prepare(SqlSportlerAendern);
-        q.bindValue(QStringLiteral(":WEBO_ID"), DbBind::key(Starter));
-        q.bindValue(QStringLiteral(":PERSON_ID"), DbBind::key(gewaehlt));
-        q.bindValue(QStringLiteral(":STAMM"), stamm);
-        q.bindValue(QStringLiteral(":OLD_WEBO_ID"), DbBind::key(Starter));
-        q.bindValue(QStringLiteral(":OLD_PERSON_ID"), DbBind::key(Sportler));
-        if (!q.exec()) {
-            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"), FehlerText(q));
+        if (const DbFehler f = Sportlerdaten::Aendern(db, Starter, Sportler, gewaehlt, stamm); f.vorhanden()) {
+            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"), f.text());
             setResult(mrNone);
             return;
         }
@@ -293,13 +271,8 @@ void TFormSportlerEinfueg::BitBtnHinzuClick()
                            QStringLiteral("Sportler/in ist bereits im Wertungsbogen vorhanden !!!"));
         return;
     case SportlerZuordnung::Einfuegen: {
-        QSqlQuery q(db);
-        q.prepare(SqlPersonEinfueg);
-        q.bindValue(QStringLiteral(":Webo"), DbBind::key(Starter));
-        q.bindValue(QStringLiteral(":Person"), DbBind::key(gewaehlt));
-        q.bindValue(QStringLiteral(":Stamm"), stamm);
-        if (!q.exec()) {
-            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"), FehlerText(q));
+        if (const DbFehler f = Sportlerdaten::Einfuegen(db, Starter, gewaehlt, stamm); f.vorhanden()) {
+            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"), f.text());
             return;
         }
         DMVarnoIB->OeffneSportlerVorhanden(Starter);

@@ -8,42 +8,15 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/transaction.h"
 
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SqlUebungAlt = QStringLiteral(
-    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,Uebung.Pkt,           "
-    "Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id from "
-    "Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= :Webo and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id order by "
-    "Webo_Uebung.Reihenfolge;");
-
-const QString SqlUebungNeu = QStringLiteral(
-    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,Uebung.Pkt,           Uebung.Franzoesisch,Uebung.Punkte,           "
-    "Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id,            "
-    "webo_Uebung.UebungNeu_Id from Webo_Uebung left join Uebung on webo_Uebung.UebungNeu_Id=Uebung.Uebung_Id where "
-    "Webo_Uebung.Webo_Id= :Webo order by Webo_Uebung.Reihenfolge;");
-
-const QString SqlMeldeJahr = QStringLiteral(
-    "select gueltigvon,gueltigbis from Meldeversion where cast(gueltigvon as date)<=:Gueltigvon and cast(gueltigbis "
-    "as date)>=:Gueltigbis;");
-
-const QString SqlStarter = QStringLiteral("select * from wertungsbogen where webo_id=:Starter;");
-
-const QString SqlUebung = QStringLiteral(
-    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,            Uebung.Franzoesisch,Uebung.Punkte,Uebung.Uebung_Id,  "
-    "          Uebung.Pkt from Disziplin,Uebung where cast (uebung.gueltigvon as date)<=:Gueltigvon and "
-    "cast(uebung.gueltigbis as date)>=:Gueltigbis and  Disziplin.Diszi_Id=:Diszi and "
-    "Disziplin.UebZiffer=Uebung.UebZiffer order by Uebung.Nr;");
 
 // Shows only the named columns, in the given order and with their titles.
 void ZeigeSpalten(QTableView *grid, VarnoListe *liste, const QList<QPair<QString, QString>> &spalten)
@@ -97,109 +70,6 @@ void PasseSpaltenAn(QTableView *grid, VarnoListe *liste)
 QDate Datum(const QDateTime &d) { return d.isValid() ? d.date() : QDate(); }
 
 } // namespace
-
-// --- rules ---
-
-UeberleitenPlan Ueberleiten::Plane(const QList<UeberleitenZeile> &zeilen, const QList<UeberleitenUebung> &alt,
-                                   const QList<UeberleitenUebung> &katalog)
-{
-    UeberleitenPlan plan;
-    for (const UeberleitenUebung &u : alt)
-        plan.aufgestelltAlt += u.pkt;
-
-    for (const UeberleitenZeile &z : zeilen) {
-        UeberleitenPlan::Nachfolger n{z.weboUebungId, QString()};
-        const UeberleitenUebung *jetzt = nullptr;
-        if (!z.uebungId.isEmpty())
-            for (const UeberleitenUebung &u : alt)
-                if (u.uebungId == z.uebungId) {
-                    jetzt = &u;
-                    break;
-                }
-        if (jetzt) {
-            const UeberleitenUebung *neu = nullptr;
-            for (const UeberleitenUebung &k : katalog)
-                if (k.nr == jetzt->nr) {
-                    neu = &k;
-                    break;
-                }
-            if (neu) {
-                n.uebungNeuId = neu->uebungId;
-                plan.aufgestelltNeu += neu->pkt;
-            } else {
-                plan.ohneNachfolger << jetzt->nr;
-            }
-        }
-        plan.zeilen << n;
-    }
-    return plan;
-}
-
-QString Ueberleiten::MeldejahrText(const QString &von, const QString &bis, bool offenOhneEnde)
-{
-    if (offenOhneEnde && bis == QStringLiteral("31.12.2099"))
-        return QStringLiteral("Übungen von ") + von;
-    return QStringLiteral("Übungen von ") + von + QStringLiteral(" bis ") + bis;
-}
-
-QString Ueberleiten::AufgestelltText(double punkte)
-{
-    return QStringLiteral("Aufgestellt: ") + DbBind::formatPoints(punkte);
-}
-
-bool Ueberleiten::SchreibeNachfolger(QSqlDatabase db, const UeberleitenPlan &plan, QString *fehler)
-{
-    TransactionGuard tr(db);
-    for (const UeberleitenPlan::Nachfolger &n : plan.zeilen) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNGNEU_ID = ? where WEBO_UEBUNG_ID = ?"));
-        q.addBindValue(DbBind::key(n.uebungNeuId));
-        q.addBindValue(DbBind::key(n.weboUebungId));
-        if (!q.exec()) {
-            if (fehler)
-                *fehler = DbError::text(q.lastError());
-            return false;
-        }
-    }
-    if (!tr.commit()) {
-        if (fehler)
-            *fehler = DbError::text(db.lastError(), db);
-        return false;
-    }
-    return true;
-}
-
-bool Ueberleiten::Uebernehmen(QSqlDatabase db, const QString &starter, const UeberleitenPlan &plan, QString *fehler)
-{
-    // The exercises and the planned points belong together: all or nothing.
-    TransactionGuard tr(db);
-    auto fehlschlag = [&](const QSqlQuery &q) {
-        if (fehler)
-            *fehler = DbError::text(q.lastError());
-        return false;
-    };
-    for (const UeberleitenPlan::Nachfolger &n : plan.zeilen) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNG_ID = ?, UEBUNGNEU_ID = ? where WEBO_UEBUNG_ID = ?"));
-        q.addBindValue(DbBind::key(n.uebungNeuId));
-        q.addBindValue(DbBind::key(n.uebungNeuId));
-        q.addBindValue(DbBind::key(n.weboUebungId));
-        if (!q.exec())
-            return fehlschlag(q);
-    }
-    QSqlQuery s(db);
-    s.prepare(QStringLiteral("update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?"));
-    s.addBindValue(DbBind::formatPoints(plan.aufgestelltNeu));
-    s.addBindValue(DbBind::key(starter));
-    if (!s.exec())
-        return fehlschlag(s);
-    if (!tr.commit()) {
-        if (fehler)
-            *fehler = DbError::text(db.lastError(), db);
-        return false;
-    }
-    return true;
-}
 
 // --- form ---
 
@@ -287,12 +157,9 @@ void TFormUeberleiten::FormActivate()
     AufgestelltAlt = 0;
     AufgestelltNeu = 0;
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    const QVariant webo = DbBind::key(Starter);
-    const QVariant alt = DbBind::date(Datum(UeberleitenAlt));
-    const QVariant neu = DbBind::date(Datum(UeberleitenNeu));
 
     DBGridUebungAlt->setUpdatesEnabled(false);
-    IBQUebungAlt->Oeffnen(db, SqlUebungAlt, {webo});
+    Ueberleiten::OeffneUebungAlt(IBQUebungAlt, db, Starter);
     QList<UeberleitenUebung> altListe;
     for (int r = 0; r < IBQUebungAlt->rowCount(); ++r)
         altListe << UeberleitenUebung{DbBind::keyText(IBQUebungAlt->wert(r, QStringLiteral("UEBUNG_ID"))),
@@ -303,25 +170,25 @@ void TFormUeberleiten::FormActivate()
         DBGridUebungAlt->selectRow(0);
     DBGridUebungAlt->setUpdatesEnabled(true);
 
-    IBQMeldeJahrAlt->Oeffnen(db, SqlMeldeJahr, {alt, alt});
+    Ueberleiten::OeffneMeldeJahr(IBQMeldeJahrAlt, db, Datum(UeberleitenAlt));
     LMeldejahralt->setText(Ueberleiten::MeldejahrText(DbBind::dateText(IBQMeldeJahrAlt->wert(0, QStringLiteral("GUELTIGVON"))),
                                                       DbBind::dateText(IBQMeldeJahrAlt->wert(0, QStringLiteral("GUELTIGBIS"))),
                                                       false));
-    IBQMeldeJahrNeu->Oeffnen(db, SqlMeldeJahr, {neu, neu});
+    Ueberleiten::OeffneMeldeJahr(IBQMeldeJahrNeu, db, Datum(UeberleitenNeu));
     LMeldejahrNeu->setText(Ueberleiten::MeldejahrText(DbBind::dateText(IBQMeldeJahrNeu->wert(0, QStringLiteral("GUELTIGVON"))),
                                                       DbBind::dateText(IBQMeldeJahrNeu->wert(0, QStringLiteral("GUELTIGBIS"))),
                                                       true));
 
-    IBQStarter->Oeffnen(db, SqlStarter, {webo});
+    Ueberleiten::OeffneStarter(IBQStarter, db, Starter);
     const QString diszi = DbBind::keyText(IBQStarter->wert(0, QStringLiteral("DISZI_ID")));
-    IBQUebung->Oeffnen(db, SqlUebung, {neu, neu, DbBind::key(diszi)});
+    Ueberleiten::OeffneKatalog(IBQUebung, db, Datum(UeberleitenNeu), diszi);
     QList<UeberleitenUebung> katalog;
     for (int r = 0; r < IBQUebung->rowCount(); ++r)
         katalog << UeberleitenUebung{DbBind::keyText(IBQUebung->wert(r, QStringLiteral("UEBUNG_ID"))),
                                      IBQUebung->wert(r, QStringLiteral("NR")).toString(),
                                      IBQUebung->wert(r, QStringLiteral("PKT")).toDouble()};
 
-    IBQUebungNeu->Oeffnen(db, SqlUebungNeu, {webo});
+    Ueberleiten::OeffneUebungNeu(IBQUebungNeu, db, Starter);
     QList<UeberleitenZeile> zeilen;
     for (int r = 0; r < IBQUebungNeu->rowCount(); ++r)
         zeilen << UeberleitenZeile{DbBind::keyText(IBQUebungNeu->wert(r, QStringLiteral("WEBO_UEBUNG_ID"))),

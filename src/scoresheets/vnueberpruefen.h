@@ -1,5 +1,5 @@
 #pragma once
-#include "regelpruefung.h"
+#include "regeldaten.h"
 
 #include "core/varnoformular.h"
 #include <QString>

@@ -7,8 +7,6 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
-#include "platform/transaction.h"
 #include "uebungsliste.h"
 #include "vnueberpruefen.h"
 #include "platform/limitedit.h"
@@ -21,19 +19,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-const QString kVorhandenSql = QStringLiteral(
-    "select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,uebung.ungarisch,uebung.tschechisch, "
-    "Uebung.Franzoesisch,Uebung.Punkte,uebung.slovakisch, Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id, "
-    "Webo_Uebung.Reihenfolge,Webo_Uebung_Id from Webo_Uebung left join Uebung on "
-    "webo_Uebung.Uebung_Id=Uebung.Uebung_Id where Webo_Uebung.Webo_Id= ? order by Webo_Uebung.Reihenfolge;");
-
 const char *const kSprachText[] = {"Übungstext Deutsch", "Übungstext Englisch", "Übungstext Französisch",
                                    "Übungstext Ungarisch", "Übungstext Tschechisch", "Übungstext Slovakisch"};
 const char *const kSprachTaste[] = {"Ctrl+D", "Ctrl+E", "Ctrl+F", "Ctrl+U", "Ctrl+T", "Ctrl+S"};
@@ -56,7 +46,7 @@ QAction *neueAktion(QMenu *menu, const QString &name, const QString &text, const
 }
 
 TFormUebungen::TFormUebungen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQUebungVorhanden(new VarnoListe(this))
     , IBQUebungNichtVorhanden(new VarnoListe(this))
 {
@@ -226,17 +216,6 @@ TFormUebungen::TFormUebungen(QWidget *owner)
     haupt->addLayout(rechts, 1);
 }
 
-int TFormUebungen::ShowModal() { return Seams::get().showModal(this); }
-
-void TFormUebungen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
-}
-
 // No cancel: Esc and the window manager's close leave the dialog open.
 void TFormUebungen::reject() {}
 
@@ -267,7 +246,7 @@ bool TFormUebungen::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride)
-        return QDialog::eventFilter(watched, event);
+        return VarnoFormular::eventFilter(watched, event);
     auto *ke = static_cast<QKeyEvent *>(event);
 
     // A shortcut acts through the popup menu of the focused control.
@@ -293,7 +272,7 @@ bool TFormUebungen::eventFilter(QObject *watched, QEvent *event)
         if (text.size() == 1 && text.at(0).unicode() < 128 && text.at(0).isLetterOrNumber())
             NummernSuche(text);
     }
-    return QDialog::eventFilter(watched, event);
+    return VarnoFormular::eventFilter(watched, event);
 }
 
 // --- activation ---
@@ -302,44 +281,26 @@ void TFormUebungen::FormActivate()
 {
     // A read that fails is reported; what it should have given stays unknown
     // and nothing is written on a guess.
-    // True when the first row was read; a failure of the statement or of the
-    // fetch is reported.
-    const auto lies = [this](QSqlQuery &q, const QString &was) {
-        if (q.exec() && q.next())
+    const auto gelesen = [this](const DbFehler &f, const QString &was) {
+        if (!f.vorhanden())
             return true;
-        if (q.lastError().isValid())
-            DatenbankFehler(was + QStringLiteral(" konnte NICHT gelesen werden!!!\n") + Uebungsliste::grund(q.lastError()));
+        DatenbankFehler(was + QStringLiteral(" konnte NICHT gelesen werden!!!\n") + Uebungsliste::grund(f.sqlError()));
         return false;
     };
-    {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select * from optionen;"));
-        SpracheUebung.clear();
-        if (lies(q, QStringLiteral("Die Sprache der Übungen")))
-            SpracheUebung = q.value(QStringLiteral("SPRACHE")).toString().trimmed();
+    SpracheUebung.clear();
+    if (const DbErgebnis<QString> r = Uebungsliste::Sprache(db()); gelesen(r.fehler(), QStringLiteral("Die Sprache der Übungen")))
+        SpracheUebung = r.wert();
+    if (const DbErgebnis<Uebungsliste::Bogen> r = Uebungsliste::Wertungsbogen(db(), Wertungsbogen);
+        gelesen(r.fehler(), QStringLiteral("Der Wertungsbogen")) && r.wert().gefunden) {
+        GueltigDatum = r.wert().jahr;
+        m_disziId = r.wert().disziId;
     }
     {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?;"));
-        q.addBindValue(DbBind::key(Wertungsbogen));
-        if (lies(q, QStringLiteral("Der Wertungsbogen"))) {
-            GueltigDatum = DbBind::dateText(q.value(QStringLiteral("JAHR")));
-            m_disziId = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
-        }
-    }
-    {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select gueltigvon,gueltigbis from meldeversion where cast(gueltigvon as date)<=? "
-                                 "and  cast(gueltigbis as date)>=?"));
-        q.addBindValue(DbBind::date(GueltigDatum));
-        q.addBindValue(DbBind::date(GueltigDatum));
         QString von, bis;
-        if (lies(q, QStringLiteral("Das Reglement"))) {
-            von = DbBind::dateText(q.value(0));
-            bis = DbBind::dateText(q.value(1));
+        if (const DbErgebnis<QPair<QString, QString>> r = Uebungsliste::Reglement(db(), GueltigDatum);
+            gelesen(r.fehler(), QStringLiteral("Das Reglement"))) {
+            von = r.wert().first;
+            bis = r.wert().second;
         }
         // An open-ended period shows no end date.
         setWindowTitle(QStringLiteral("Übungen: Reglement von ") + von + QStringLiteral(" bis ")
@@ -362,21 +323,14 @@ bool TFormUebungen::LiesHoechstzahl(QString *fehler)
     // Unknown until read: a failed read must not pass for "no exercise allowed".
     m_uebzahl = -1;
     m_pruefDiszi.clear();
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select * from disziplin where diszi_id=? order by text;"));
-    q.addBindValue(DbBind::key(m_disziId));
-    const bool zeile = q.exec() && q.next();
-    if (!zeile && q.lastError().isValid()) {
+    const DbErgebnis<Uebungsliste::Disziplin> r = Uebungsliste::Hoechstzahl(db(), m_disziId);
+    if (!r) {
         *fehler = QStringLiteral("Die Höchstanzahl der Übungen konnte NICHT gelesen werden!!!\n")
-                  + Uebungsliste::grund(q.lastError());
+                  + Uebungsliste::grund(r.fehler().sqlError());
         return false;
     }
-    m_uebzahl = 0;
-    if (zeile) {
-        m_uebzahl = q.value(QStringLiteral("UEBZAHL")).toInt();
-        m_pruefDiszi = DbBind::keyText(q.value(QStringLiteral("DISZI_ID")));
-    }
+    m_uebzahl = r.wert().uebzahl;
+    m_pruefDiszi = r.wert().disziId;
     return true;
 }
 
@@ -384,14 +338,11 @@ bool TFormUebungen::LiesHoechstzahl(QString *fehler)
 
 void TFormUebungen::ZeigeKatalog(const QString &sortierung, const QString &datum)
 {
-    // Date, discipline and filter travel as parameters; the sort column comes
-    // from a fixed list.
-    const QString sql = Uebungsliste::katalogSql(m_sprache, sortierung);
-    if (!IBQUebungNichtVorhanden->Oeffnen(db(), sql,
-                                          {DbBind::date(datum), DbBind::date(datum), DbBind::key(m_disziId),
-                                           QStringLiteral("%") + EUebungsText->text() + QStringLiteral("%")}))
+    if (const DbFehler f = Uebungsliste::OeffneKatalog(IBQUebungNichtVorhanden, db(), m_sprache, sortierung, datum,
+                                                       m_disziId, EUebungsText->text());
+        f.vorhanden())
         DatenbankFehler(QStringLiteral("Der Übungskatalog konnte NICHT gelesen werden!!!\n")
-                        + Uebungsliste::grund(IBQUebungNichtVorhanden->lastError()));
+                        + Uebungsliste::grund(f.sqlError()));
     AktuelleSortierung = Uebungsliste::sortierSpalte(sortierung);
     SpaltenSetzen();
     WaehleZeile(DBGridUebungNichtVorhanden, 0);
@@ -460,9 +411,9 @@ void TFormUebungen::NummernSuche(const QString &taste)
 
 void TFormUebungen::OeffneVorhanden()
 {
-    if (!IBQUebungVorhanden->Oeffnen(db(), kVorhandenSql, {DbBind::key(Wertungsbogen)}))
+    if (const DbFehler f = Uebungsliste::OeffneVorhanden(IBQUebungVorhanden, db(), Wertungsbogen); f.vorhanden())
         DatenbankFehler(QStringLiteral("Die Übungen des Wertungsbogens konnten NICHT gelesen werden!!!\n")
-                        + Uebungsliste::grund(IBQUebungVorhanden->lastError()));
+                        + Uebungsliste::grund(f.sqlError()));
     // The total shown is that of the list as read, also after another client's changes.
     Aufgestellt = 0;
     for (int r = 0; r < IBQUebungVorhanden->rowCount(); ++r) {
@@ -578,22 +529,7 @@ void TFormUebungen::WeboUebungLoeschen()
         const QString id = ZeilenId(s);
         Uebungsliste::Plan plan;
         QString fehler;
-        const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
-            [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
-                const int i = Uebungsliste::index(zeilen, id);
-                if (i < 0)
-                    return Uebungsliste::Status::Ok; // already gone
-                plan = Uebungsliste::loeschen(Uebungsliste::positionen(zeilen), i);
-                QSqlQuery del(db());
-                del.prepare(QStringLiteral("delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?"));
-                del.addBindValue(DbBind::key(id));
-                if (!del.exec()) {
-                    *f = Uebungsliste::grund(del.lastError());
-                    return Uebungsliste::Status::Fehler;
-                }
-                return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
-                                                                                            : Uebungsliste::Status::Fehler;
-            }, &fehler);
+        const Uebungsliste::Status st = Uebungsliste::loeschen(db(), Wertungsbogen, id, &plan, &fehler);
         if (!Ergebnis(st, fehler))
             return;
         OeffneVorhanden();
@@ -614,20 +550,7 @@ void TFormUebungen::UebungAendernClick()
         const QString uebungId = DbBind::keyText(IBQUebungNichtVorhanden->wert(k, QStringLiteral("UEBUNG_ID")));
         QString fehler;
         // With the sheet locked, as every change of its list.
-        const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
-            [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
-                if (Uebungsliste::index(zeilen, id) < 0)
-                    return Uebungsliste::Status::Fehlt;
-                QSqlQuery q(db());
-                q.prepare(QStringLiteral("update WEBO_UEBUNG set UEBUNG_ID = ? where WEBO_UEBUNG_ID = ?"));
-                q.addBindValue(DbBind::key(uebungId));
-                q.addBindValue(DbBind::key(id));
-                if (!q.exec()) {
-                    *f = Uebungsliste::grund(q.lastError());
-                    return Uebungsliste::Status::Fehler;
-                }
-                return Uebungsliste::Status::Ok;
-            }, &fehler);
+        const Uebungsliste::Status st = Uebungsliste::aendern(db(), Wertungsbogen, id, uebungId, &fehler);
         if (!Ergebnis(st, fehler))
             return;
         OeffneVorhanden();
@@ -647,14 +570,7 @@ void TFormUebungen::Verschieben(const Uebungsliste::Plan &plan)
     const bool hoch = plan.auswahl < IBQUebungVorhanden->wert(s, QStringLiteral("REIHENFOLGE")).toInt();
     Uebungsliste::Plan jetzt;
     QString fehler;
-    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
-        [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
-            const int i = Uebungsliste::index(zeilen, id);
-            const QList<int> pos = Uebungsliste::positionen(zeilen);
-            jetzt = hoch ? Uebungsliste::hoch(pos, i) : Uebungsliste::runter(pos, i);
-            return Uebungsliste::positionenSchreiben(db(), zeilen, jetzt.aenderungen, f) ? Uebungsliste::Status::Ok
-                                                                                        : Uebungsliste::Status::Fehler;
-        }, &fehler);
+    const Uebungsliste::Status st = Uebungsliste::verschieben(db(), Wertungsbogen, id, hoch, &jetzt, &fehler);
     if (!Ergebnis(st, fehler))
         return;
     OeffneVorhanden();
@@ -683,12 +599,7 @@ void TFormUebungen::ReihenfolgeNeuSetzenClick()
     const int s = AktuelleZeile(DBGridUebungVorhanden);
     const QString gemerkt = s >= 0 ? ZeilenId(s) : QString();
     QString fehler;
-    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
-        [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
-            const auto plan = Uebungsliste::neuNummerieren(Uebungsliste::positionen(zeilen));
-            return Uebungsliste::positionenSchreiben(db(), zeilen, plan.aenderungen, f) ? Uebungsliste::Status::Ok
-                                                                                        : Uebungsliste::Status::Fehler;
-        }, &fehler);
+    const Uebungsliste::Status st = Uebungsliste::nummerieren(db(), Wertungsbogen, &fehler);
     if (!Ergebnis(st, fehler))
         return;
     OeffneVorhanden();
@@ -703,17 +614,7 @@ void TFormUebungen::WertungsbogenLoeschenClick()
                                    QStringLiteral("Wollen Sie wirklich alle Übungen löschen?")))
         return;
     QString fehler;
-    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
-        [&](const QList<Uebungsliste::Zeile> &, QString *f) {
-            QSqlQuery q(db());
-            q.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
-            q.addBindValue(DbBind::key(Wertungsbogen));
-            if (!q.exec()) {
-                *f = Uebungsliste::grund(q.lastError());
-                return Uebungsliste::Status::Fehler;
-            }
-            return Uebungsliste::Status::Ok;
-        }, &fehler);
+    const Uebungsliste::Status st = Uebungsliste::alleLoeschen(db(), Wertungsbogen, &fehler);
     if (!Ergebnis(st, fehler))
         return;
     OeffneVorhanden();
@@ -754,12 +655,7 @@ bool TFormUebungen::SpeichereAufgestellt(bool mitPruefsumme)
     // The total and the check sum are those of the rows as stored, not of this
     // dialog's memory: another client may have added or removed exercises.
     QString fehler;
-    const Uebungsliste::Status st = Uebungsliste::gesperrt(db(), Wertungsbogen,
-        [&](const QList<Uebungsliste::Zeile> &zeilen, QString *f) {
-            return Uebungsliste::aufgestelltSchreiben(db(), Wertungsbogen, zeilen, mitPruefsumme, f)
-                       ? Uebungsliste::Status::Ok
-                       : Uebungsliste::Status::Fehler;
-        }, &fehler);
+    const Uebungsliste::Status st = Uebungsliste::aufgestelltSpeichern(db(), Wertungsbogen, mitPruefsumme, &fehler);
     if (st == Uebungsliste::Status::Fehler) {
         DatenbankFehler(QStringLiteral("Die aufgestellte Punktzahl wurde NICHT gespeichert!!!\n") + fehler);
         return false;

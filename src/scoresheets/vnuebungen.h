@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
+
 #include <QString>
 
 #include "uebungsliste.h"
@@ -15,7 +16,7 @@ class VarnoListe;
 
 // The exercises of one score sheet: the catalogue of its rule period and
 // discipline on the left, the sheet's own list on the right.
-class TFormUebungen : public QDialog
+class TFormUebungen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -69,8 +70,6 @@ public:
     VarnoListe *IBQUebungVorhanden;
     VarnoListe *IBQUebungNichtVorhanden;
 
-    int ShowModal();
-
     // State of the open dialog.
     QString GueltigDatum;       // the sheet's JAHR, "dd.mm.yyyy"
     QString SpracheUebung;      // "0".."5"
@@ -79,12 +78,11 @@ public:
     bool Check = false;         // changed since shown or since the last passed check
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void ZeigeKatalog(const QString &sortierung, const QString &datum);
     void SetzeSprache(int index);
     void KatalogUebungEinfuegen();
@@ -123,7 +121,6 @@ private:
     QAction *AktionFuer(QMenu *menu, const QKeySequence &keys) const;
     QMenu *MenueVon(QObject *widget) const;
 
-    bool m_aktiviert = false;
     QString m_disziId;    // DISZI_ID of the sheet
     QString m_pruefDiszi; // DISZI_ID of the discipline row found for it
     int m_uebzahl = -1; // -1: not read

@@ -603,7 +603,7 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
     }
     // The key of this insert: another user may save a sheet of the same name.
     if (!ins.next()) {
-        SpeicherFehler(ins.lastError().isValid() ? ins.lastError().text()
+        SpeicherFehler(ins.lastError().isValid() ? DbError::text(ins.lastError())
                                                  : QStringLiteral("Der neue Starter hat keinen Schlüssel erhalten."));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 #include "core/varnodatmodib.h"
+#include "disziplindaten.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TFormWertungEinfueg::TFormWertungEinfueg(QWidget *owner)
@@ -62,23 +61,12 @@ void TFormWertungEinfueg::BitBtnOKClick()
         zl->setFocus();
         return;
     }
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    if (Art == QStringLiteral("Einfügen")) {
-        q.prepare(QStringLiteral("insert into \"START\"(webo_id,wettbewerbsname,datum,ort,veranstalter) "
-                                 "values(:wertungsbogen,:Wettbewerbsname,:Datum,:Ort,:Veranstalter);"));
-        q.bindValue(QStringLiteral(":wertungsbogen"), DbBind::key(Webo));
-    } else {
-        q.prepare(QStringLiteral("update \"START\" set wettbewerbsname=:Wettbewerbsname, datum=:Datum, ort=:Ort, "
-                                 "veranstalter=:Veranstalter where Start_id=:wertung;"));
-        q.bindValue(QStringLiteral(":wertung"), DbBind::key(Wertung));
-    }
-    q.bindValue(QStringLiteral(":Wettbewerbsname"), EWettbewerb->text());
-    // The column holds a time stamp; the picker gives the day.
-    q.bindValue(QStringLiteral(":Datum"), QDateTime(DTPWertungen->date(), QTime(0, 0)));
-    q.bindValue(QStringLiteral(":Ort"), EOrt->text());
-    q.bindValue(QStringLiteral(":Veranstalter"), EVeranstalter->text());
-    if (!q.exec()) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(q.lastError()));
+    const Disziplindaten::Wertung w{EWettbewerb->text(), DTPWertungen->date(), EOrt->text(), EVeranstalter->text()};
+    const DbFehler f = Art == QStringLiteral("Einfügen")
+                           ? Disziplindaten::WertungEinfuegen(DMVarnoIB->IBDBVarno(), Webo, w)
+                           : Disziplindaten::WertungAendern(DMVarnoIB->IBDBVarno(), Wertung, w);
+    if (f.vorhanden()) {
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), f.text());
         done(mrCancel);
         return;
     }

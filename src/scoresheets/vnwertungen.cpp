@@ -8,7 +8,7 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/seams.h"
-#include "platform/transaction.h"
+#include "disziplindaten.h"
 #include "vnabwertungen.h"
 #include "vnwertungeinfueg.h"
 
@@ -19,8 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -100,13 +98,9 @@ void TFormWertungen::FormActivate()
 void TFormWertungen::OeffneListe(const QString &startId)
 {
     // Newest first; a sheet without records gives one row with only its name.
-    if (!IBQWertungen->Oeffnen(
-            DMVarnoIB->IBDBVarno(),
-            QStringLiteral("select weboname,wettbewerbsname, \"START\".datum,veranstalter,start_id,\"START\".ort "
-                           "from wertungsbogen left join \"START\" on wertungsbogen.webo_id=\"START\".webo_id "
-                           "where wertungsbogen.webo_id=? order by \"START\".datum desc;"),
-            {DbBind::key(Wertungsbogen)}))
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(IBQWertungen->lastError()));
+    if (const DbFehler f = Disziplindaten::OeffneWertungen(IBQWertungen, DMVarnoIB->IBDBVarno(), Wertungsbogen);
+        f.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), f.text());
 
     QHeaderView *kopf = DBGridWertungen->horizontalHeader();
     for (int c = 0; c < IBQWertungen->columnCount(); ++c)
@@ -200,23 +194,8 @@ void TFormWertungen::WertungLoeschenClick()
     if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Wertungen"), QStringLiteral("Wollen Sie die Wertung wirklich löschen?")))
         return;
     // The exercise rows go with their record, in one piece.
-    QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    TransactionGuard tr(db);
-    QString fehler;
-    for (const QString &sql : {QStringLiteral("delete from start_uebung where start_id=?;"),
-                               QStringLiteral("delete from \"START\" where start_id=?;")}) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        q.addBindValue(DbBind::key(wertung));
-        if (!q.exec()) {
-            fehler = DbError::text(q.lastError());
-            break;
-        }
-    }
-    if (fehler.isEmpty() && !tr.commit())
-        fehler = DbError::text(db.lastError(), db);
-    if (!fehler.isEmpty())
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
+    if (const DbFehler f = Disziplindaten::WertungLoeschen(DMVarnoIB->IBDBVarno(), wertung); f.vorhanden())
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), f.text());
     OeffneListe();
 }
 

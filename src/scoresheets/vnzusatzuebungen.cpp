@@ -8,16 +8,14 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/modalresult.h"
-#include "platform/transaction.h"
 #include "vnzusatzuebungeinfueg.h"
+#include "zusatzuebungsdaten.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TFormZusatzUebungen::TFormZusatzUebungen(QWidget *owner)
@@ -78,8 +76,8 @@ void TFormZusatzUebungen::FormActivate()
 
 void TFormZusatzUebungen::OeffneListe(const QString &id)
 {
-    if (!IBQZusatzUebung->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from zusatzuebung;")))
-        DatenbankFehler(DbError::text(IBQZusatzUebung->lastError()));
+    if (const DbFehler f = Zusatzuebungsdaten::OeffneListe(IBQZusatzUebung, DMVarnoIB->IBDBVarno()); f.vorhanden())
+        DatenbankFehler(f.text());
     int zeile = id.isEmpty() ? -1 : IBQZusatzUebung->finde(QStringLiteral("ZUSATZUEBUNG_ID"), id);
     if (zeile < 0 && IBQZusatzUebung->rowCount() > 0)
         zeile = 0;
@@ -109,25 +107,13 @@ void TFormZusatzUebungen::UebungEinfuegenClick()
     f.setWindowTitle(QStringLiteral("Zusatzübung Einfügen"));
     if (f.ShowModal() != mrOk)
         return;
-    // The driver leaves a statement with a result open until it is committed
-    // explicitly, so the insert and its key run in a transaction of their own.
-    QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    TransactionGuard tr(db);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("insert into zusatzuebung (NR, TEXT, PUNKTE) values (?, ?, ?) returning ZUSATZUEBUNG_ID"));
-    q.addBindValue(f.ENr->text());
-    q.addBindValue(f.EText->text());
-    q.addBindValue(f.EPunkte->text());
+    const DbErgebnis<QString> r =
+        Zusatzuebungsdaten::Einfuegen(DMVarnoIB->IBDBVarno(), {f.ENr->text(), f.EText->text(), f.EPunkte->text()});
     QString id;
-    if (!q.exec())
-        DatenbankFehler(DbError::text(q.lastError()));
-    else {
-        if (q.next())
-            id = DbBind::keyText(q.value(0));
-        q.finish();
-        if (!tr.commit())
-            DatenbankFehler(DbError::text(db.lastError(), db));
-    }
+    if (r)
+        id = r.wert();
+    else
+        DatenbankFehler(r.fehler().text());
     OeffneListe(id);
 }
 
@@ -143,14 +129,10 @@ void TFormZusatzUebungen::UebungAendernClick()
     f.EPunkte->setText(Wert(QStringLiteral("PUNKTE")));
     if (f.ShowModal() != mrOk)
         return;
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("update zusatzuebung set NR = ?, TEXT = ?, PUNKTE = ? where ZUSATZUEBUNG_ID = ?"));
-    q.addBindValue(f.ENr->text());
-    q.addBindValue(f.EText->text());
-    q.addBindValue(f.EPunkte->text());
-    q.addBindValue(DbBind::key(id));
-    if (!q.exec())
-        DatenbankFehler(DbError::text(q.lastError()));
+    if (const DbFehler e = Zusatzuebungsdaten::Aendern(DMVarnoIB->IBDBVarno(), id,
+                                                       {f.ENr->text(), f.EText->text(), f.EPunkte->text()});
+        e.vorhanden())
+        DatenbankFehler(e.text());
     OeffneListe(id);
 }
 
@@ -162,10 +144,7 @@ void TFormZusatzUebungen::UebungLoeschenClick()
     if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Zusätzliche Übung Löschen"),
                                    QStringLiteral("Wollen Sie die ausgewählte Übung wirklich löschen?")))
         return;
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("delete from zusatzuebung where ZUSATZUEBUNG_ID = ?"));
-    q.addBindValue(DbBind::key(id));
-    if (!q.exec())
-        DatenbankFehler(DbError::text(q.lastError()));
+    if (const DbFehler e = Zusatzuebungsdaten::Loeschen(DMVarnoIB->IBDBVarno(), id); e.vorhanden())
+        DatenbankFehler(e.text());
     OeffneListe();
 }

@@ -10,8 +10,11 @@
 #include "platform/dbbind.h"
 #include "scoresheets/disziplindaten.h"
 #include "scoresheets/personendaten.h"
+#include "scoresheets/sportlerdaten.h"
 #include "scoresheets/trainingsliste.h"
+#include "scoresheets/ueberleitendaten.h"
 #include "scoresheets/vereinsdaten.h"
+#include "scoresheets/zusatzuebungsdaten.h"
 
 #include <QMutex>
 #include <QSqlQuery>
@@ -283,6 +286,114 @@ private slots:
              {{QStringLiteral("drop table musikzeichen")},
               [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return OeffneListe(l, db, Vereinsdaten::MusikStartListe()); }); },
               QString(), {}, 0});
+        // Score records.
+        const QString start700 =
+            QStringLiteral("insert into \"START\" (start_id, webo_id, wettbewerbsname) values (700, 500, 'Cup')");
+        const QString uebung700 = QStringLiteral("insert into start_uebung (start_id, uebung_id, reihenfolge) values (700, 1, 1)");
+        const Disziplindaten::Wertung cup{QStringLiteral("Neu"), QDate(2025, 3, 1), QStringLiteral("Ort"), QStringLiteral("V")};
+        fall(QStringLiteral("wertung loeschen: zweite anweisung scheitert"),
+             {{start700, uebung700, Raise,
+               QStringLiteral("create trigger probe for \"START\" before delete as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Disziplindaten::WertungLoeschen(db, QStringLiteral("700")); },
+              QStringLiteral("select count(*) from start_uebung where start_id=700"), {}, 1});
+        fall(QStringLiteral("wertung einfuegen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for \"START\" before insert as begin exception e_probe; end")},
+              [cup](QSqlDatabase db) { return Disziplindaten::WertungEinfuegen(db, QStringLiteral("500"), cup); },
+              QStringLiteral("select count(*) from \"START\""), {}, 0});
+        fall(QStringLiteral("wertung aendern: trigger"),
+             {{start700, Raise, QStringLiteral("create trigger probe for \"START\" before update as begin exception e_probe; end")},
+              [cup](QSqlDatabase db) { return Disziplindaten::WertungAendern(db, QStringLiteral("700"), cup); },
+              QStringLiteral("select count(*) from \"START\" where wettbewerbsname='Cup'"), {}, 1});
+        fall(QStringLiteral("wertungen lesen: spalte fehlt"),
+             {{QStringLiteral("alter table \"START\" drop veranstalter")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneWertungen(l, db, QStringLiteral("500")); }); },
+              QString(), {}, 0});
+        // The athletes of a sheet.
+        const auto person = [](QSqlDatabase db, const char *name) {
+            return VarnoTest::scalar(db, QStringLiteral("select person_id from person where name=?"), {QString::fromLatin1(name)})
+                .toString();
+        };
+        const QString eins500 = QStringLiteral("insert into webo_person (webo_id, person_id, stamm) "
+                                               "select 500, person_id, 'ja' from person where name='Eins'");
+        fall(QStringLiteral("sportler einfuegen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for webo_person before insert as begin exception e_probe; end")},
+              [person](QSqlDatabase db) {
+                  return Sportlerdaten::Einfuegen(db, QStringLiteral("500"), person(db, "Zwei"), QStringLiteral("ja"));
+              },
+              QStringLiteral("select count(*) from webo_person"), {}, 0});
+        fall(QStringLiteral("sportler aendern: trigger"),
+             {{eins500, Raise, QStringLiteral("create trigger probe for webo_person before update as begin exception e_probe; end")},
+              [person](QSqlDatabase db) {
+                  return Sportlerdaten::Aendern(db, QStringLiteral("500"), person(db, "Eins"), person(db, "Zwei"),
+                                                QStringLiteral("nein"));
+              },
+              QStringLiteral("select count(*) from webo_person w join person p on p.person_id=w.person_id "
+                             "where p.name='Eins' and w.stamm='ja'"), {}, 1});
+        fall(QStringLiteral("sportler lesen: spalte fehlt"),
+             {{QStringLiteral("alter table person drop splizenz")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Sportlerdaten::OeffneSportler(l, db); }); },
+              QString(), {}, 0});
+        fall(QStringLiteral("stammsportler lesen: tabelle fehlt"),
+             {{QStringLiteral("drop table webo_person")},
+              [](QSqlDatabase db) {
+                  return liste([&db](VarnoListe *l) { return Sportlerdaten::OeffneStammSportler(l, db, QStringLiteral("500")); });
+              },
+              QString(), {}, 0});
+        // Moving a sheet to a newer rule period: every row gets the catalogue's
+        // last exercise as successor.
+        const auto plan = [](QSqlDatabase db) {
+            UeberleitenPlan p;
+            const QString neu = VarnoTest::scalar(db, QStringLiteral("select max(uebung_id) from uebung")).toString();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select webo_uebung_id from webo_uebung where webo_id=500 order by reihenfolge"));
+            while (q.next())
+                p.zeilen.append({q.value(0).toString(), neu});
+            p.aufgestelltNeu = 12.5;
+            return p;
+        };
+        const QString nachfolgerGesetzt = QStringLiteral(
+            "select count(*) from webo_uebung where webo_id=500 and uebungneu_id is not null or uebung_id="
+            "(select max(uebung_id) from uebung)");
+        fall(QStringLiteral("ueberleiten nachfolger: zweite zeile scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for webo_uebung before update as begin "
+                                     "if (new.reihenfolge = 2) then exception e_probe; end")},
+              [plan](QSqlDatabase db) {
+                  QString fehler;
+                  return text(Ueberleiten::SchreibeNachfolger(db, plan(db), &fehler), fehler);
+              },
+              nachfolgerGesetzt, {}, 0});
+        fall(QStringLiteral("ueberleiten uebernehmen: bogen scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for wertungsbogen before update as begin exception e_probe; end")},
+              [plan](QSqlDatabase db) {
+                  QString fehler;
+                  return text(Ueberleiten::Uebernehmen(db, QStringLiteral("500"), plan(db), &fehler), fehler);
+              },
+              nachfolgerGesetzt, {}, 0});
+        fall(QStringLiteral("ueberleiten lesen: spalte fehlt"),
+             {{QStringLiteral("alter table uebung drop pkt")},
+              [](QSqlDatabase db) {
+                  return liste([&db](VarnoListe *l) { return Ueberleiten::OeffneUebungAlt(l, db, QStringLiteral("500")); });
+              },
+              QString(), {}, 0});
+        // Additional exercises.
+        const Zusatzuebungsdaten::Uebung zusatz{QStringLiteral("Z1"), QStringLiteral("Zusatz"), QStringLiteral("1,0")};
+        const QString zusatz900 = QStringLiteral("insert into zusatzuebung (zusatzuebung_id, nr, text) values (900, 'Z0', 'Alt')");
+        fall(QStringLiteral("zusatzuebung einfuegen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for zusatzuebung before insert as begin exception e_probe; end")},
+              [zusatz](QSqlDatabase db) { return fehlerVon(Zusatzuebungsdaten::Einfuegen(db, zusatz)); },
+              QStringLiteral("select count(*) from zusatzuebung where nr='Z1'"), {}, 0});
+        fall(QStringLiteral("zusatzuebung aendern: trigger"),
+             {{zusatz900, Raise, QStringLiteral("create trigger probe for zusatzuebung before update as begin exception e_probe; end")},
+              [zusatz](QSqlDatabase db) { return Zusatzuebungsdaten::Aendern(db, QStringLiteral("900"), zusatz); },
+              QStringLiteral("select count(*) from zusatzuebung where nr='Z0'"), {}, 1});
+        fall(QStringLiteral("zusatzuebung loeschen: trigger"),
+             {{zusatz900, Raise, QStringLiteral("create trigger probe for zusatzuebung before delete as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Zusatzuebungsdaten::Loeschen(db, QStringLiteral("900")); },
+              QStringLiteral("select count(*) from zusatzuebung where zusatzuebung_id=900"), {}, 1});
+        fall(QStringLiteral("zusatzuebungen lesen: tabelle fehlt"),
+             {{QStringLiteral("drop table zusatzuebung")},
+              [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Zusatzuebungsdaten::OeffneListe(l, db); }); },
+              QString(), {}, 0});
         fall(QStringLiteral("geschlechter: tabelle fehlt"),
              {{QStringLiteral("drop table geschlecht")},
               [](QSqlDatabase db) { return liste([&db](VarnoListe *l) { return Disziplindaten::OeffneGeschlechter(l, db); }); },
@@ -400,6 +511,22 @@ private slots:
         QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select nr from webo_training where webo_training_id=?"), {id.toInt()}).toString(),
                  QStringLiteral("N"));
         QCOMPARE(training(db()), QStringLiteral("1:T1 2:N 3:T2"));
+        const DbErgebnis<QString> z =
+            Zusatzuebungsdaten::Einfuegen(db(), {QStringLiteral("Z7"), QStringLiteral("Zusatz"), QStringLiteral("2,5")});
+        QVERIFY2(z, qPrintable(z.fehler().text()));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select nr || '/' || punkte from zusatzuebung where zusatzuebung_id=?"),
+                                   {z.wert().toInt()}).toString(),
+                 QStringLiteral("Z7/2,5"));
+        // A score record with its exercise rows goes in one piece; the day is stored at midnight.
+        QVERIFY(!Disziplindaten::WertungEinfuegen(db(), QStringLiteral("500"),
+                                                  {QStringLiteral("Cup"), QDate(2025, 3, 1), QStringLiteral("O"), QStringLiteral("V")})
+                     .vorhanden());
+        const QVariant start = VarnoTest::scalar(db(), QStringLiteral("select start_id from \"START\" where wettbewerbsname='Cup'"));
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select datum from \"START\" where start_id=?"), {start}).toDateTime(),
+                 QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+        VarnoTest::exec(db(), QStringLiteral("insert into start_uebung (start_id, uebung_id, reihenfolge) values (?, 1, 1)"), {start});
+        QVERIFY(!Disziplindaten::WertungLoeschen(db(), start.toString()).vorhanden());
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from start_uebung where start_id=?"), {start}).toInt(), 0);
         // No transaction is left open behind the writes.
         QVERIFY(db().transaction());
         db().rollback();
