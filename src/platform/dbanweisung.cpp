@@ -21,8 +21,11 @@ DbFehler::DbFehler(const QSqlError &fehler)
 
 QString DbFehler::text() const
 {
-    // A failure the program itself names (no code, no driver) is already said in German.
-    if (m_fehler.nativeErrorCode().isEmpty() && m_fehler.driverText().isEmpty())
+    // A failure said without the driver's words and without an engine code
+    // (the program's own, or one the driver passed on as text) stands as it is.
+    bool zahl = false;
+    m_fehler.nativeErrorCode().toInt(&zahl);
+    if (!zahl && m_fehler.driverText().isEmpty())
         return m_fehler.databaseText();
     return DbError::text(m_fehler);
 }

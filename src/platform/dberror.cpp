@@ -211,10 +211,26 @@ QString DbError::reason(Kind kind, const QString &file, const QString &code)
                           : QStringLiteral("Die Datenbank meldet einen Fehler (Code %1).").arg(code);
 }
 
+namespace {
+// An exception of the database's own procedures or triggers carries the text
+// its author wrote: "exception n - NAME - text - At ..."; empty otherwise.
+QString autorenText(const QString &englisch)
+{
+    const QStringList teile = englisch.split(QStringLiteral(" - "));
+    if (teile.size() >= 3 && teile.at(0).startsWith(QLatin1String("exception ")))
+        return teile.at(2).trimmed();
+    return {};
+}
+}
+
 QString DbError::text(const intptr_t *status, const QString &file)
 {
     const ISC_STATUS *st = status;
-    log(english(st));
+    const QString englisch = english(st);
+    log(englisch);
+    if (codesOf(st).has(isc_except))
+        if (const QString autor = autorenText(englisch); !autor.isEmpty())
+            return autor;
     const long code = firstCode(st);
     return reason(kindOf(status), file, code ? QString::number(code) : QString());
 }
@@ -226,11 +242,12 @@ QString DbError::text(const QSqlError &error, const QSqlDatabase &db)
     log(error.text());
     // An exception of the database's own procedures or triggers carries the
     // text its author wrote: "exception n - NAME - text - At ...".
-    if (error.nativeErrorCode() == QLatin1String("-836")) {
-        const QStringList teile = error.databaseText().split(QStringLiteral(" - "));
-        if (teile.size() >= 3 && !teile.at(2).trimmed().isEmpty())
-            return teile.at(2).trimmed();
-    }
+    // The driver does not always keep the code (it then says "?").
+    bool zahl = false;
+    error.nativeErrorCode().toInt(&zahl);
+    if (error.nativeErrorCode() == QLatin1String("-836") || !zahl)
+        if (const QString autor = autorenText(error.databaseText()); !autor.isEmpty())
+            return autor;
     QString file;
     if (db.isValid())
         file = localFile(db.databaseName());

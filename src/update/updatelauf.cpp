@@ -930,8 +930,8 @@ bool UpdateLauf::registriereReport(UpdateDaten::Zeile &tr, const QString &datei,
     const QString name = QFileInfo(pfad).fileName().toLower();
     const DbFehler fehler = tr.registriereVorlage(datei, name, version);
     if (fehler.vorhanden()) {
-        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.text().simplified());
-        grund(DatenbankGrund(fehler.text()));
+        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.sqlError().text().simplified());
+        grund(DatenbankGrund(fehler.sqlError().text()));
         return false;
     }
     return true;
@@ -960,14 +960,16 @@ void UpdateLauf::sql(const QString &zeile, int nr)
         UpdateDaten::Zeile tr(m_dm->IBDBVarno());
         DbFehler f = tr.fuehreAus(anweisung);
         gut = !f.vorhanden();
+        // The engine's own text: the log keeps it, and the cause (a full
+        // disk) is read from the system's words in it.
         if (!gut)
-            fehler = f.text();
+            fehler = f.sqlError().text();
         gut = gut && trageEin(nr);
         if (gut) {
             halt("vor-commit", nr);
             f = tr.commit();
             if (f.vorhanden()) {
-                fehler = f.text();
+                fehler = f.sqlError().text();
                 unbekannt = true;
             }
         }

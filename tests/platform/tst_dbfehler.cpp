@@ -95,6 +95,9 @@ private slots:
         QProcess isql;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FIREBIRD_LOCK"), sperre);
+        // A tool with the system's own engine configuration opens the file
+        // for itself alone, unlike the programs, which share it.
+        env.remove(QStringLiteral("FIREBIRD"));
         isql.setProcessEnvironment(env);
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), datei});

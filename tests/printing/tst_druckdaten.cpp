@@ -3,6 +3,7 @@
 // leaves nothing behind and no transaction open, and that a job's per-sheet
 // statements are prepared once.
 #include "varnotest.h"
+#include "platform/dberror.h"
 
 #include "core/varnodatmodib.h"
 #include "platform/dbanweisung.h"
@@ -257,10 +258,17 @@ private slots:
         QVERIFY2(PruefeBogen(m_db, p, b, &f), qPrintable(f.Text));
 
         VarnoTest::exec(m_db, QStringLiteral("drop table webo_uebung"));
-        QVERIFY(!PruefeBogen(m_db, p, b, &f));
+        QStringList englisch;
+        DbError::setLog([&englisch](const QString &t) { englisch << t; });
+        const bool geprueft = PruefeBogen(m_db, p, b, &f);
+        DbError::setLog({});
+        QVERIFY(!geprueft);
         QCOMPARE(f.Caption, QStringLiteral("Datei Erstellen - Meldung"));
         QVERIFY2(!f.Text.contains(QStringLiteral("keine Übungen")), qPrintable(f.Text));
-        QVERIFY2(f.Text.contains(QStringLiteral("WEBO_UEBUNG"), Qt::CaseInsensitive), qPrintable(f.Text));
+        // The user reads the German reason; the engine's words go to the log.
+        QVERIFY2(f.Text.contains(QStringLiteral("Die Datenbank meldet einen Fehler")), qPrintable(f.Text));
+        QVERIFY2(englisch.join(QLatin1Char(' ')).contains(QStringLiteral("WEBO_UEBUNG"), Qt::CaseInsensitive),
+                 qPrintable(englisch.join(QLatin1Char(' '))));
     }
 
     // A job's per-sheet statement is prepared on the first sheet and run

@@ -240,7 +240,9 @@ private slots:
         QString fehler;
         QCOMPARE(kommandos().value(befehl)(db(), &fehler), Uebungsliste::Status::Fehler);
         QVERIFY2(fehler.startsWith(QLatin1String("Grund: ")), qPrintable(fehler));
-        QVERIFY2(!fehler.contains(QLatin1String("Probe verweigert")), qPrintable(fehler));
+        // A trigger's exception shows the text its author wrote, nothing of the engine's English.
+        if (!stoerung.filter(QStringLiteral("exception")).isEmpty())
+            QCOMPARE(fehler, QStringLiteral("Grund: Probe verweigert"));
         QCOMPARE(liste(db()), vorher);
         QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select aufgestellt from wertungsbogen where webo_id=500")).toString(),
                  aufgestellt);
