@@ -44,6 +44,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QHash>
+#include <QIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -79,13 +81,30 @@ QAction *Aktion(QMenu *menu, const QString &name, const QString &text, const QKe
     return a;
 }
 
+// The style draws a standard icon anew on every call, several sizes each: the
+// tool bar's icons are made once per run and shared by every window.
+QIcon StandardIcon(QStyle *style, QStyle::StandardPixmap glyph)
+{
+    static QHash<QString, QIcon> *icons = [] {
+        auto *h = new QHash<QString, QIcon>;
+        // Given back while the application still exists.
+        qAddPostRoutine([] { icons->clear(); });
+        return h;
+    }();
+    const QString key = style->name() + QLatin1Char('/') + QString::number(int(glyph));
+    auto it = icons->constFind(key);
+    if (it == icons->constEnd())
+        it = icons->insert(key, style->standardIcon(glyph));
+    return *it;
+}
+
 QToolButton *Knopf(QToolBar *bar, const QString &name, const QString &hint, QStyle::StandardPixmap glyph)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setStatusTip(hint);
-    b->setIcon(bar->style()->standardIcon(glyph));
+    b->setIcon(StandardIcon(bar->style(), glyph));
     b->setFixedSize(25, 25);
     b->setAutoRaise(true);
     bar->addWidget(b);
@@ -550,7 +569,7 @@ void TFormVarno50::baueSeite()
     SBMusik = new QToolButton(p);
     SBMusik->setObjectName(QStringLiteral("SBMusik"));
     SBMusik->setToolTip(QStringLiteral("Musik Abspielen"));
-    SBMusik->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    SBMusik->setIcon(StandardIcon(style(), QStyle::SP_MediaPlay));
     SBMusik->setAutoRaise(true);
     connect(SBMusik, &QToolButton::clicked, this, &TFormVarno50::SBMusikClick);
     ESportgemeinschaft = edit(QStringLiteral("ESportgemeinschaft"), 50);

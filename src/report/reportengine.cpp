@@ -61,21 +61,59 @@ void PdfPufferBehalten()
 #endif
 }
 
+// Everything that decides how a text object lays out its text.
+struct TextSchluessel
+{
+    QString text;
+    QString fontFamily;
+    double fontSize, width, height, padding;
+    int align;
+    bool bold, italic, underline, wordWrap;
+
+    bool operator==(const TextSchluessel &o) const
+    {
+        return text == o.text && fontFamily == o.fontFamily && fontSize == o.fontSize && width == o.width
+               && height == o.height && padding == o.padding && align == o.align && bold == o.bold
+               && italic == o.italic && underline == o.underline && wordWrap == o.wordWrap;
+    }
+};
+
+size_t qHash(const TextSchluessel &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.fontFamily, k.fontSize, k.width, k.height, k.align);
+}
+
+TextSchluessel textSchluessel(const Object &o, const QString &text)
+{
+    return {text, o.fontFamily, o.fontSize, o.width, o.height, o.padding, int(o.align), o.bold, o.italic, o.underline, o.wordWrap};
+}
+
 // The font of a text in its frame: a shrinking text steps down until it fits
 // (down to a third of its size); the others keep theirs and are clipped.
-QFont fittingFont(const Object &o, const QRectF &inner, int flags, const QString &text)
+int fittingPixels(const Object &o, const QRectF &inner, int flags, const QString &text)
 {
     QFont f = fontOf(o);
-    if (!o.shrink || text.isEmpty())
-        return f;
     const int kleinste = std::max(1, f.pixelSize() / 3);
     for (int px = f.pixelSize(); px > kleinste; px = std::max(kleinste, int(px * 0.93))) {
         f.setPixelSize(px);
         const QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, inner.width(), 1e7), flags, text);
         if (r.width() <= inner.width() + 0.5 && r.height() <= inner.height() + 0.5)
-            return f;
+            return px;
     }
-    f.setPixelSize(kleinste);
+    return kleinste;
+}
+
+QFont fittingFont(const Object &o, const QRectF &inner, int flags, const QString &text, QHash<TextSchluessel, int> &passend)
+{
+    QFont f = fontOf(o);
+    if (!o.shrink || text.isEmpty())
+        return f;
+    // inner and flags follow from the object.
+    const TextSchluessel key = textSchluessel(o, text);
+    auto it = passend.constFind(key);
+    if (it == passend.cend())
+        it = passend.insert(key, fittingPixels(o, inner, flags, text));
+    f.setPixelSize(*it);
     return f;
 }
 
@@ -106,6 +144,12 @@ QString joined(const QList<Segment> &segs, int page, int pages)
     return s;
 }
 }
+
+struct ReportEngine::Passend
+{
+    QHash<TextSchluessel, int> pixel;     // a shrinking text's fitting pixel size
+    QHash<TextSchluessel, double> hoehen; // a stretching text's height in mm
+};
 
 QString ReportText::today()
 {
@@ -231,6 +275,16 @@ private:
     double dataTop = 0;              // y below the headers of the page
     bool firstPage = true;
     int line = 0;
+    mutable QHash<QString, QString> kleine;        // field token -> lower case
+
+    // Lower case of a field token; the template's few tokens come back on every row.
+    QString klein(const QString &tok) const
+    {
+        auto it = kleine.constFind(tok);
+        if (it == kleine.cend())
+            it = kleine.insert(tok, tok.toLower());
+        return *it;
+    }
 
     ReportOutput::Page &page() { return e.m_pages.last(); }
 
@@ -262,9 +316,11 @@ private:
 
     // Places a band, breaking the page first when it does not fit; "keep"
     // is the height that must fit with it (a group header keeps its first row).
-    void place(const Band &b, double keep = 0)
+    void place(const Band &b, double keep = 0) { placeMit(b, height(b), keep); }
+
+    // The same with the band's height already known.
+    void placeMit(const Band &b, double h, double keep = 0)
     {
-        const double h = height(b);
         if (y + h + keep > limit + 1e-6 && y > dataTop + 1e-6) {
             finishPage();
             newPage();
@@ -307,9 +363,11 @@ private:
             }
             current[key] = row;
             ++line;
+            // The row's height, measured once for its headers and itself.
+            const double hm = height(m);
             for (int l = changed; l < levels; ++l)
-                place(*headers[l], height(m));
-            place(m);
+                place(*headers[l], hm);
+            placeMit(m, hm);
         }
         if (!tab.rows.isEmpty())
             for (int l = levels - 1; l >= 0; --l)
@@ -359,7 +417,7 @@ private:
             }
             lit(s.mid(i, open - i));
             const QString tok = s.mid(open + 1, close - open - 1).trimmed();
-            const QString low = tok.toLower();
+            const QString low = klein(tok);
             QString value;
             bool known = true;
             if (low == QLatin1String("page")) {
@@ -371,7 +429,7 @@ private:
             } else if (low == QLatin1String("line#")) {
                 lit(QString::number(line));
             } else if (const int dot = tok.indexOf(QLatin1String(".\"")); dot > 0 && tok.endsWith(QLatin1Char('"'))) {
-                const QString ds = tok.left(dot).toLower();
+                const QString ds = klein(tok.left(dot));
                 const QString fld = tok.mid(dot + 2, tok.size() - dot - 3);
                 if (tables.contains(ds))
                     lit(field(ds, fld, current.value(ds, 0)));
@@ -393,13 +451,21 @@ private:
         return out;
     }
 
-    // Needed height of a text in its width, in mm.
-    static double textHeight(const Object &o, const QString &text)
+    // Needed height of a text in its width, in mm. The same texts come back
+    // row after row (exercise names, headings): each is laid out once per run.
+    double textHeight(const Object &o, const QString &text) const
     {
+        const TextSchluessel key = textSchluessel(o, text);
+        QHash<TextSchluessel, double> &hoehen = e.m_masse->hoehen;
+        const auto it = hoehen.constFind(key);
+        if (it != hoehen.cend())
+            return *it;
         const QFontMetricsF fm(fontOf(o));
         const double w = std::max(1.0, (o.width - 2 * o.padding) * kUnit);
         const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e7), int(o.align) | Qt::TextWordWrap, text);
-        return r.height() / kUnit + 2 * o.padding;
+        const double h = r.height() / kUnit + 2 * o.padding;
+        hoehen.insert(key, h);
+        return h;
     }
 
     double height(const Band &b) const
@@ -432,7 +498,10 @@ private:
     }
 };
 
-ReportEngine::ReportEngine() = default;
+ReportEngine::ReportEngine()
+    : m_masse(std::make_unique<Passend>())
+{
+}
 
 ReportEngine::~ReportEngine()
 {
@@ -452,6 +521,8 @@ void ReportEngine::clear()
     m_name.clear();
     m_variables.clear();
     m_pages.clear();
+    m_masse->pixel.clear();
+    m_masse->hoehen.clear();
     m_error.clear();
 }
 
@@ -508,8 +579,13 @@ void ReportEngine::removeDataset(const QString &name)
 
 bool ReportEngine::prepare(bool clearPages)
 {
-    if (clearPages)
+    // A job's sheets are prepared one after the other onto the same pages and
+    // repeat their texts: the measures are kept for the whole job.
+    if (clearPages) {
         m_pages.clear();
+        m_masse->pixel.clear();
+        m_masse->hoehen.clear();
+    }
     if (m_fileName.isEmpty() && m_template.bands.isEmpty()) {
         m_error = QStringLiteral("Kein Report geladen");
         return false;
@@ -591,7 +667,7 @@ void ReportEngine::renderPage(QPainter &p, int index, const QRectF &target) cons
                 int flags = int(o.align);
                 if (o.wordWrap)
                     flags |= Qt::TextWordWrap;
-                p.setFont(fittingFont(o, inner, flags, text));
+                p.setFont(fittingFont(o, inner, flags, text, m_masse->pixel));
                 // drawText cuts a text that does not fit at its rectangle
                 // itself, and only then; a clip set here for every text cost
                 // the PDF two graphics states per text and most of its size.

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPrinter;
@@ -120,6 +121,10 @@ private:
     QHash<QString, QString> m_variables;   // key: lower-case name
     QHash<QString, Source *> m_datasets;   // key: lower-case name
     QList<ReportOutput::Page> m_pages;
+    // Text measures by object and text (fitting sizes, heights): a job's
+    // pages repeat the same texts, and each is measured once per job.
+    struct Passend;
+    mutable std::unique_ptr<Passend> m_masse;
 
     QString resolve(const ReportOutput::Item &item, int page) const;
 };

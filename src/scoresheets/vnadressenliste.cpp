@@ -41,18 +41,28 @@ bool TPersonListe::Neu(QString *fehler)
     m_geloescht.clear();
     m_bearbeiteteZeile = -1;
     m_puffer.clear();
-    const DbErgebnis<DbZeilen> r = Personendaten::Personen(m_db, m_nachName);
+    DbErgebnis<DbZeilen> r = Personendaten::Personen(m_db, m_nachName);
     if (r) {
         const int n = Felder().size();
         QVector<int> spalten(n);
-        for (int i = 0; i < n; ++i)
+        bool inFolge = r.wert().spalten.size() == n;
+        for (int i = 0; i < n; ++i) {
             spalten[i] = r.wert().spalte(Felder().at(i));
-        for (int row = 0; row < r.wert().size(); ++row) {
+            inFolge = inFolge && spalten[i] == i;
+        }
+        QVector<QVariantList> &zeilen = r.wert().werte;
+        m_zeilen.reserve(zeilen.size());
+        for (QVariantList &werte : zeilen) {
             Zeile z;
-            z.werte.resize(n);
-            for (int i = 0; i < n; ++i)
-                z.werte[i] = r.wert().wert(row, spalten[i]);
-            m_zeilen.append(z);
+            if (inFolge) {
+                // The select's columns are the list's: the row is taken over as it is.
+                z.werte = std::move(werte);
+            } else {
+                z.werte.resize(n);
+                for (int i = 0; i < n; ++i)
+                    z.werte[i] = spalten[i] >= 0 ? werte.value(spalten[i]) : QVariant();
+            }
+            m_zeilen.append(std::move(z));
         }
     } else if (fehler) {
         *fehler = r.fehler().text();
@@ -76,7 +86,13 @@ QVariant TPersonListe::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return text(index.row(), index.column() == 0 ? QStringLiteral("NAME") : QStringLiteral("VORNAME"));
+    // NAME and VORNAME are the select's first two columns.
+    const int row = index.row();
+    if (row < 0 || row >= m_zeilen.size())
+        return {};
+    const QVariant v = row == m_bearbeiteteZeile ? m_puffer.value(index.column() == 0 ? 0 : 1)
+                                                 : m_zeilen[row].werte.value(index.column() == 0 ? 0 : 1);
+    return v.isNull() ? QString() : v.toString();
 }
 
 QVariant TPersonListe::headerData(int section, Qt::Orientation orientation, int role) const

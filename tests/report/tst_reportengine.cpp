@@ -283,6 +283,66 @@ private slots:
         QCOMPARE(aussen, 0);
     }
 
+    // A job measures each text once, but a text measured in one frame is not
+    // taken for another: the same text in a wide and then a narrow cell grows
+    // the row as the narrow one needs, on every sheet of the job; a shrinking
+    // text fits a narrow frame after it was drawn in a wide one.
+    void gleicherTextAndererRahmen()
+    {
+        const QString lang = QStringLiteral("ein sehr langer Übungstext, der in der schmalen Spalte mehrere Zeilen braucht");
+        auto zeilenHoehe = [&](const QString &zellen) {
+            const QString t = QStringLiteral(R"(<Report Name="D"><Page Width="200" Height="200" LeftMargin="0" TopMargin="0" RightMargin="0" BottomMargin="0"/>
+                <MasterData Height="6" Dataset="D" Stretch="1">%1</MasterData></Report>)").arg(zellen);
+            ReportEngine r;
+            if (!r.loadFromFile(write(dir.path(), QStringLiteral("g.fr3"), t)))
+                return QList<double>{};
+            ReportEngine::Table d;
+            d.columns = {QStringLiteral("TEXT")};
+            d.rows = {{lang}};
+            r.setDataset(QStringLiteral("D"), d);
+            QList<double> hoehen;
+            // Two sheets of one job onto the same pages.
+            for (bool erste : {true, false}) {
+                if (!r.prepare(erste))
+                    return QList<double>{};
+                hoehen << r.pages().last().items.last().object.height;
+            }
+            return hoehen;
+        };
+        const QString schmal = QStringLiteral(R"(<Text Left="150" Top="0" Width="25" Height="6" Size="9">[D."TEXT"]</Text>)");
+        const QString breit = QStringLiteral(R"(<Text Left="0" Top="0" Width="140" Height="6" Size="9">[D."TEXT"]</Text>)");
+        const QList<double> allein = zeilenHoehe(schmal);
+        QCOMPARE(allein.size(), 2);
+        QVERIFY(allein[0] > 12);
+        QCOMPARE(allein[1], allein[0]);
+        QCOMPARE(zeilenHoehe(breit + schmal), allein);
+
+        const QString t = QStringLiteral(R"(<Report Name="R"><Page Width="100" Height="50" LeftMargin="0" TopMargin="0" RightMargin="0" BottomMargin="0"/>
+            <ReportTitle Height="50">
+              <Text Left="5" Top="5" Width="90" Height="6" Size="12" Shrink="1">[T]</Text>
+              <Text Left="10" Top="30" Width="20" Height="6" Size="12" Shrink="1">[T]</Text>
+            </ReportTitle></Report>)");
+        ReportEngine r;
+        QVERIFY(r.loadFromFile(write(dir.path(), QStringLiteral("s.fr3"), t)));
+        r.setVariable(QStringLiteral("T"), QStringLiteral("WWWWWWWWWW"));
+        QVERIFY(r.prepare());
+        // 10 pixels per millimetre: the narrow frame is x 100..300, y 300..360.
+        QImage bild(1000, 500, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            r.renderPage(p, 0, QRectF(0, 0, 1000, 500));
+        }
+        int innen = 0;
+        int aussen = 0;
+        for (int y = 200; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (qGray(bild.pixel(x, y)) < 128)
+                    ++(x >= 99 && x <= 301 && y >= 299 && y <= 361 ? innen : aussen);
+        QVERIFY(innen > 0);
+        QCOMPARE(aussen, 0);
+    }
+
     void sqlDatensatz()
     {
         const QString path = dir.path() + QStringLiteral("/ds.gdb");
