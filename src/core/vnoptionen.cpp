@@ -104,7 +104,7 @@ QStringList OptionenRadioGroup::items() const
 // --- TFormOptionen ---
 
 TFormOptionen::TFormOptionen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
@@ -238,7 +238,7 @@ TFormOptionen::TFormOptionen(QWidget *owner)
 
     QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
                                                  QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
-                                                 [this] { BitBtnHilfeClick(); });
+                                                 [this] { Hilfe(); });
     // This dialog's cancel button has no access key.
     BitBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
     BitBtnAbbrechen->setAutoDefault(false);
@@ -259,20 +259,6 @@ TFormOptionen::TFormOptionen(QWidget *owner)
     for (QLineEdit *e : {ESMTPServer, EBenutzer, EKennwort, EPort})
         connect(e, &QLineEdit::textChanged, this, &TFormOptionen::SetzeTestmailSchalter);
     connect(CBMailBrakel, &QCheckBox::toggled, this, &TFormOptionen::SetzeTestmailSchalter);
-}
-
-int TFormOptionen::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormOptionen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
-    FormActivate();
 }
 
 bool TFormOptionen::eventFilter(QObject *watched, QEvent *event)
@@ -400,11 +386,6 @@ void TFormOptionen::SBMeldePfadClick()
     const QString ordner = Seams::get().directory(this, QStringLiteral("Exportpfad Auswählen"), EMeldepfad->text());
     if (!ordner.isEmpty())
         setzeText(EMeldepfad, ordner);
-}
-
-void TFormOptionen::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
 }
 
 void TFormOptionen::BitBtnTestmailClick()

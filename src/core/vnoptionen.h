@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/radiogroup.h"
 
-#include <QDialog>
+#include "varnoformular.h"
 #include <QStringList>
 
 class QCheckBox;
@@ -25,7 +25,7 @@ public:
 
 // The program options (table optionen) and the default mail text (meldetext),
 // with the test of the mail connection.
-class TFormOptionen : public QDialog
+class TFormOptionen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -64,8 +64,6 @@ public:
     QCheckBox *CBWertungsbogen;
     QCheckBox *CBAdressenSchreiben;
 
-    int ShowModal();
-
     // Enabled state of the mail controls.
     void SetzeTestmailSchalter();
     // Encryption that a port typed by the user selects: 465 implicit, 587
@@ -78,20 +76,17 @@ public:
     static QStringList MemoZeilen(const QString &text);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void EPortKeyUp();
     void SBAugeClick();
     void SBMeldePfadClick();
     void BitBtnTestmailClick();
     void BitBtnOKClick();
-    void BitBtnHilfeClick();
     bool Speichern(QString *fehler);
 
-    bool m_aktiviert = false;
     QVariant m_optionenId;
     // The stored password when this installation cannot open it; kept as it is.
     QString m_fremdesKennwort;

@@ -191,7 +191,7 @@ QHBoxLayout *UpdateKnopfZeile(QDialog *form, QPushButton *&ok, const QString &ok
 // --- local update dialog ---
 
 TFormUpdate::TFormUpdate(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormUpdate"));
     setWindowTitle(QStringLiteral("Varno - Update"));
@@ -224,20 +224,6 @@ TFormUpdate::TFormUpdate(QWidget *owner)
 void TFormUpdate::FormCreate()
 {
     TimerUpdate->stop();
-}
-
-int TFormUpdate::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormUpdate::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TFormUpdate::FormActivate()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "varnoformular.h"
 #include <QString>
 
 #include <initializer_list>
@@ -10,7 +10,7 @@ class QPushButton;
 class QTimer;
 
 // The local update: a package that the user placed in the update folder.
-class TFormUpdate : public QDialog
+class TFormUpdate : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -23,16 +23,11 @@ public:
     QPushButton *BitBtnHilfe;
     QTimer *TimerUpdate;
 
-    int ShowModal();
     void BitBtnOKClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
-    void FormActivate();
-    bool m_activated = false;
+    void FormActivate() override;
 };
 
 // The update folder, g_Ordner + "update/".

@@ -6,7 +6,6 @@
 #include "core/vnformteile.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
-#include "platform/seams.h"
 #include "disziplindaten.h"
 #include "vnabwertungenbearbeiten.h"
 
@@ -18,7 +17,7 @@
 #include <QVBoxLayout>
 
 TFormAbwertungen::TFormAbwertungen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQAbwertungen(new VarnoListe(this))
     , IBQUebungen(new VarnoListe(this))
 {
@@ -31,7 +30,7 @@ TFormAbwertungen::TFormAbwertungen(QWidget *owner)
     DBGridAbwertungen->setModel(IBQAbwertungen);
 
     QHBoxLayout *knoepfe = Knoepfe::Zeile(
-        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), FormTeile::Hilfe(BitBtnHilfe)});
+        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), HilfeKnopf(BitBtnHilfe)});
 
     PMAbwertungen = new QMenu(this);
     PMAbwertungen->setObjectName(QStringLiteral("PMAbwertungen"));
@@ -57,18 +56,9 @@ TFormAbwertungen::TFormAbwertungen(QWidget *owner)
     connect(AbwertungenBearbeiten, &QAction::triggered, this, &TFormAbwertungen::AbwertungenBearbeitenClick);
 }
 
-int TFormAbwertungen::ShowModal()
+void TFormAbwertungen::FormActivate()
 {
-    return Seams::get().showModal(this);
-}
-
-void TFormAbwertungen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        OeffneListe();
-    }
+    OeffneListe();
 }
 
 void TFormAbwertungen::OeffneListe()

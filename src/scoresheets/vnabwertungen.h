@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -10,7 +10,7 @@ class VarnoListe;
 
 // The exercise list of one score record, with the takeover of the score
 // sheet's exercises.
-class TFormAbwertungen : public QDialog
+class TFormAbwertungen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -33,11 +33,8 @@ public:
     void WertungsbogenUebernehmenClick();
     void AbwertungenBearbeitenClick();
 
-    int ShowModal();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    bool m_aktiviert = false;
 };

@@ -1,12 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 // The window for the deductions of one exercise; it holds no controls yet and
 // is closed through its title bar.
-class TFormAbwertungenBearbeiten : public QDialog
+class TFormAbwertungenBearbeiten : public VarnoFormular
 {
     Q_OBJECT
 public:
     explicit TFormAbwertungenBearbeiten(QWidget *owner = nullptr);
-    int ShowModal();
 };

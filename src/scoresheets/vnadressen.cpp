@@ -7,7 +7,6 @@
 #include "core/vnscrolldbgrid2.h"
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/seams.h"
 #include "vnadressenliste.h"
 #include "personendaten.h"
 #include "vnperson.h"
@@ -49,7 +48,7 @@ void SetzeSchluessel(QComboBox *box, const QVariant &key)
 }
 
 TFormAdressen::TFormAdressen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQPerson(new TPersonListe(this))
 {
     setObjectName(QStringLiteral("FormAdressen"));
@@ -122,7 +121,7 @@ TFormAdressen::TFormAdressen(QWidget *owner)
         this, {Knoepfe::Raum(),
                Knoepfe::Eigener(BitBtnOK, QStringLiteral("BitBtnOK"), QStringLiteral("OK"), Knoepfe::Schliesst(this, mrOk))
                    .ohneAuto(),
-               FormTeile::Hilfe(BitBtnHilfe).ohneAuto()});
+               HilfeKnopf(BitBtnHilfe).ohneAuto()});
 
     // Layout: search and list on the left, the details on the right.
     auto *details = new QGridLayout;
@@ -213,20 +212,6 @@ TFormAdressen::TFormAdressen(QWidget *owner)
 }
 
 TFormAdressen::~TFormAdressen() = default;
-
-int TFormAdressen::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormAdressen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
-    FormActivate();
-}
 
 void TFormAdressen::Melde(const QString &caption, const QString &text, bool rot)
 {
@@ -464,7 +449,7 @@ bool TFormAdressen::Zurueckschreiben()
 
 void TFormAdressen::EAdresseChange()
 {
-    if (!m_aktiviert)
+    if (!Aktiviert())
         return;
     // Edits of the row are written before the list is read again; a birth
     // date that is no date is dropped (the user was told).
@@ -567,7 +552,7 @@ void TFormAdressen::reject()
 // FormClose: the row and every pending change are written before the dialog goes.
 void TFormAdressen::done(int r)
 {
-    if (m_aktiviert) {
+    if (Aktiviert()) {
         if (!LaengenOK() || !GebdatPosten())
             return;
         IBQPerson->Post();

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QMap>
 #include <QString>
 
@@ -15,7 +15,7 @@ class TScrollDBGrid;
 
 // The address book: a searchable list of the club's persons with their
 // details, edited in place and written back at the list's write-back points.
-class TFormAdressen : public QDialog
+class TFormAdressen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -52,8 +52,6 @@ public:
     // The person list with its cache.
     TPersonListe *IBQPerson;
 
-    int ShowModal();
-
     // Row of the list the details show, -1 when the list is empty.
     int aktuelleZeile() const { return m_zeile; }
 
@@ -65,11 +63,8 @@ public slots:
     void done(int r) override;
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void EAdresseChange();
     void FeldStatus();
     void ZeigeZeile();
@@ -88,7 +83,6 @@ private:
 
     QMap<QLineEdit *, QString> m_felder;
     int m_zeile = -1;
-    bool m_aktiviert = false;
     bool m_ignoriere = false;
     QString m_gemeldetesDatum;
 };

@@ -6,7 +6,6 @@
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
-#include "platform/seams.h"
 #include "platform/limitedit.h"
 
 #include <QComboBox>
@@ -57,7 +56,7 @@ QLineEdit *neuesFeld(QWidget *parent, const char *name, int maxLaenge, const QSt
 }
 
 TFormDisziplin::TFormDisziplin(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQGeschlecht(new VarnoListe(this))
     , IBQDisziVorhanden(new VarnoListe(this))
 {
@@ -124,20 +123,6 @@ QString TFormDisziplin::GeschlechtKey() const
 void TFormDisziplin::SetzeGeschlecht(const QString &key)
 {
     DBLookupComboBoxGeschlecht->setCurrentIndex(key.isEmpty() ? -1 : DBLookupComboBoxGeschlecht->findData(key));
-}
-
-int TFormDisziplin::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormDisziplin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormDisziplin::FormActivate()

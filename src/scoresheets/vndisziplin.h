@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +24,7 @@ bool NameVergeben(const QStringList &vorhandeneNamen, const QString &name, bool 
 }
 
 // Edit dialog of one discipline, for insert and change.
-class TFormDisziplin : public QDialog
+class TFormDisziplin : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -63,16 +63,10 @@ public:
     QString GeschlechtKey() const;
     void SetzeGeschlecht(const QString &key);
 
-    int ShowModal();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QString DisziplinAlt; // the name when the dialog was shown
-    bool m_aktiviert = false;
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnOKClick();
     bool Schreiben();
 };

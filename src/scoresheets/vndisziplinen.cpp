@@ -8,7 +8,6 @@
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
-#include "platform/seams.h"
 #include "vndisziplin.h"
 
 #include <QAction>
@@ -37,7 +36,7 @@ public:
 }
 
 TFormDisziplinen::TFormDisziplinen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQDisziplin(new VarnoListe(this))
     , IBQDisziinStarter(new VarnoListe(this))
 {
@@ -52,7 +51,7 @@ TFormDisziplinen::TFormDisziplinen(QWidget *owner)
     m_zentriert = new ZentriertDelegate(DBGridDisziplin);
 
     QHBoxLayout *knoepfe = Knoepfe::Zeile(
-        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), FormTeile::Hilfe(BitBtnHilfe)});
+        this, {Knoepfe::Ok(BitBtnOK, Knoepfe::Schliesst(this, mrOk)), Knoepfe::Raum(), HilfeKnopf(BitBtnHilfe)});
 
     PMDisziplin = new QMenu(this);
     PMDisziplin->setObjectName(QStringLiteral("PMDisziplin"));
@@ -82,18 +81,9 @@ TFormDisziplinen::TFormDisziplinen(QWidget *owner)
             [this](const QPoint &p) { PMDisziplin->popup(DBGridDisziplin->viewport()->mapToGlobal(p)); });
 }
 
-int TFormDisziplinen::ShowModal()
+void TFormDisziplinen::FormActivate()
 {
-    return Seams::get().showModal(this);
-}
-
-void TFormDisziplinen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        OeffneListe();
-    }
+    OeffneListe();
 }
 
 void TFormDisziplinen::OeffneListe(const QString &disziId)

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -10,7 +10,7 @@ class TScrollDBGrid;
 class VarnoListe;
 
 // The list of all disciplines with insert, change and delete.
-class TFormDisziplinen : public QDialog
+class TFormDisziplinen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -36,13 +36,10 @@ public:
     void DisziplinAendernClick();
     void DisziplinLoeschenClick();
 
-    int ShowModal();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    bool m_aktiviert = false;
     QStyledItemDelegate *m_zentriert;
     QString Wert(const QString &spalte) const;
 };

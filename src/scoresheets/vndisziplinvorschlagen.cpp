@@ -35,7 +35,7 @@ Alter BerechneAlter(const QList<QDate> &geburtsdaten, const QDate &jahrWebo, int
 }
 
 TFormDisziplinVorschlagen::TFormDisziplinVorschlagen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQAlterOben(new VarnoListe(this))
     , IBQDisziVorschlagen(new VarnoListe(this))
 {
@@ -55,20 +55,6 @@ TFormDisziplinVorschlagen::TFormDisziplinVorschlagen(QWidget *owner)
     resize(480, 360);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormDisziplinVorschlagen::BitBtnOKClick);
-}
-
-int TFormDisziplinVorschlagen::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormDisziplinVorschlagen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormDisziplinVorschlagen::FormActivate()

@@ -1,6 +1,6 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QList>
 #include <QString>
 
@@ -26,7 +26,7 @@ Alter BerechneAlter(const QList<QDate> &geburtsdaten, const QDate &jahrWebo, int
 
 // Proposes the disciplines that fit the athletes of one score sheet and
 // assigns the chosen one.
-class TFormDisziplinVorschlagen : public QDialog
+class TFormDisziplinVorschlagen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -46,13 +46,7 @@ public:
     VarnoListe *IBQAlterOben;
     VarnoListe *IBQDisziVorschlagen;
 
-    int ShowModal();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    bool m_aktiviert = false;
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnOKClick();
 };

@@ -4,7 +4,6 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
-#include "platform/seams.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +12,7 @@
 #include <QVBoxLayout>
 
 TFormNachschlageliste::TFormNachschlageliste(const Art &art, QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQListe(new VarnoListe(this))
     , m_art(art)
 {
@@ -31,7 +30,7 @@ TFormNachschlageliste::TFormNachschlageliste(const Art &art, QWidget *owner)
 
     QHBoxLayout *knoepfe = FormTeile::KnopfZeile(this, BitBtnOK, QStringLiteral("BitBtnOK"), BitBtnAbbrechen, BitBtnHilfe,
                                                  QStringLiteral("OK"), FormTeile::Anordnung::Rechts,
-                                                 [this] { BitBtnHilfeClick(); });
+                                                 [this] { Hilfe(); });
     BitBtnAbbrechen->setAutoDefault(false);
     BitBtnHilfe->setAutoDefault(false);
 
@@ -41,20 +40,6 @@ TFormNachschlageliste::TFormNachschlageliste(const Art &art, QWidget *owner)
     resize(380, 300);
 
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-}
-
-int TFormNachschlageliste::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormNachschlageliste::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
-    FormActivate();
 }
 
 void TFormNachschlageliste::FormActivate()
@@ -72,7 +57,3 @@ void TFormNachschlageliste::FormActivate()
     DBGrid->setFocus();
 }
 
-void TFormNachschlageliste::BitBtnHilfeClick()
-{
-    DMVarnoIB->Hilfe(g_Ordner + QStringLiteral("varno.pdf"));
-}

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 
 class QPushButton;
 class QTableView;
 class VarnoListe;
 
 // A read-only list of one lookup table's shown values (genders, music starts).
-class TFormNachschlageliste : public QDialog
+class TFormNachschlageliste : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -27,14 +27,8 @@ public:
     QPushButton *BitBtnHilfe;
     VarnoListe *IBQListe;
 
-    int ShowModal();
-    void FormActivate();
-    void BitBtnHilfeClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
     Art m_art;
-    bool m_aktiviert = false;
 };

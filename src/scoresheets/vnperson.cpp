@@ -4,7 +4,6 @@
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
-#include "platform/seams.h"
 #include "platform/limitedit.h"
 
 #include <QGridLayout>
@@ -33,7 +32,7 @@ PersonPruefung PruefePerson(QSqlDatabase db, const QString &name, const QString 
 }
 
 TFormPerson::TFormPerson(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
 {
     setObjectName(QStringLiteral("FormPerson"));
     resize(420, 150);
@@ -59,7 +58,7 @@ TFormPerson::TFormPerson(QWidget *owner)
                Knoepfe::Eigener(BitBtnAendern, QStringLiteral("BitBtnAendern"), QStringLiteral("OK"),
                                 [this] { BitBtnAendernClick(); })
                    .alsStandard(),
-               Knoepfe::Abbrechen(BitBtnAbbrechen, this), FormTeile::Hilfe(BitBtnHilfe)});
+               Knoepfe::Abbrechen(BitBtnAbbrechen, this), HilfeKnopf(BitBtnHilfe)});
     BitBtnAendern->setVisible(false);
 
     auto *felder = new QGridLayout;
@@ -74,20 +73,17 @@ TFormPerson::TFormPerson(QWidget *owner)
 
 }
 
-int TFormPerson::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
 void TFormPerson::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Of the two OK buttons in one place only the shown one answers Enter.
     BitBtnHinzu->setDefault(!BitBtnHinzu->isHidden());
     BitBtnAendern->setDefault(!BitBtnAendern->isHidden());
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
+    Aktiviere();
+}
+
+void TFormPerson::FormActivate()
+{
     EditName->setFocus();
 }
 

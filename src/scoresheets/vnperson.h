@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QSqlDatabase>
 #include <QString>
 
@@ -17,7 +17,7 @@ PersonPruefung PruefePerson(QSqlDatabase db, const QString &name, const QString 
                             const QString &personId);
 
 // Name and first name of a new person, or of a person whose name changes.
-class TFormPerson : public QDialog
+class TFormPerson : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -35,14 +35,13 @@ public:
     // Key of the person being renamed; empty for a new person.
     QString Person_Id;
 
-    int ShowModal();
-
 protected:
+    // Each show makes the shown OK button the default.
     void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
     void BitBtnHinzuClick();
     void BitBtnAendernClick();
     bool Pruefen(const QString &caption);
-    bool m_aktiviert = false;
 };

@@ -36,7 +36,7 @@ struct Sanduhr
 }
 
 TFormTraining::TFormTraining(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQTraining(new VarnoListe(this))
     , IBQMeldeversion(new VarnoListe(this))
     , frxReport(new ReportEngine)
@@ -125,20 +125,6 @@ TFormTraining::TFormTraining(QWidget *owner)
 TFormTraining::~TFormTraining()
 {
     delete frxReport;
-}
-
-int TFormTraining::ShowModal()
-{
-    return Seams::get().showModal(this);
-}
-
-void TFormTraining::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
 }
 
 void TFormTraining::FormActivate()

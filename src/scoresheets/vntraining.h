@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class QAction;
@@ -13,7 +13,7 @@ class VarnoListe;
 
 // The training sheet of one score sheet: its ordered list of rule-book and
 // additional exercises with priority and attempts, and its print.
-class TFormTraining : public QDialog
+class TFormTraining : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -55,14 +55,11 @@ public:
     void SBRunterClick();
     void BitBtnDruckenClick();
 
-    int ShowModal();
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int r) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     // Reopens the list and selects the row whose column holds the text (or the first row).
     void OeffneTraining(const QString &spalte = {}, const QString &wert = {});
     int Zeile() const;
@@ -71,5 +68,4 @@ private:
     void DatenbankFehler(const QString &text);
 
     QString m_gueltigDatum;
-    bool m_aktiviert = false;
 };

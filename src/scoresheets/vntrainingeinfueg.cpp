@@ -21,15 +21,6 @@ TFormTrainingEinfueg::TFormTrainingEinfueg(QWidget *owner)
     connect(DBGridUebung, &QAbstractItemView::doubleClicked, this, &TFormTrainingEinfueg::BitBtnKopierenClick);
 }
 
-void TFormTrainingEinfueg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
-}
-
 void TFormTrainingEinfueg::FormActivate()
 {
     QSqlDatabase db = DMVarnoIB->IBDBVarno();

@@ -23,10 +23,6 @@ public:
 
     void BitBtnKopierenClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormActivate();
-    bool m_aktiviert = false;
+    void FormActivate() override;
 };

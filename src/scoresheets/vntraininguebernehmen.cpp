@@ -8,7 +8,6 @@
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
 #include "platform/modalresult.h"
-#include "platform/seams.h"
 #include "trainingsliste.h"
 
 #include <QHBoxLayout>
@@ -17,7 +16,7 @@
 #include <QVBoxLayout>
 
 TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQWeboUebernehmen(new VarnoListe(this))
 {
     setObjectName(QStringLiteral("FormTrainingUebernehmen"));
@@ -47,17 +46,8 @@ TFormTrainingUebernehmen::TFormTrainingUebernehmen(QWidget *owner)
     connect(BitBtnKopieren, &QPushButton::clicked, this, &TFormTrainingUebernehmen::BitBtnKopierenClick);
 }
 
-int TFormTrainingUebernehmen::ShowModal()
+void TFormTrainingUebernehmen::FormActivate()
 {
-    return Seams::get().showModal(this);
-}
-
-void TFormTrainingUebernehmen::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
     if (const DbFehler e = Trainingsliste::OeffneAndereBoegen(IBQWeboUebernehmen, DMVarnoIB->IBDBVarno(),
                                                               DMVarnoIB->Aktuell, Webo);
         e.vorhanden())

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/varnoformular.h"
 #include <QString>
 
 class LookupCombo;
@@ -8,7 +8,7 @@ class QPushButton;
 class VarnoListe;
 
 // Replaces the training sheet of one score sheet by a copy of another's.
-class TFormTrainingUebernehmen : public QDialog
+class TFormTrainingUebernehmen : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -26,11 +26,7 @@ public:
     VarnoListe *IBQWeboUebernehmen;
 
     void BitBtnKopierenClick();
-    int ShowModal();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_aktiviert = false;
+    void FormActivate() override;
 };

@@ -49,14 +49,10 @@ QString TFormTrainingZusatzEinfueg::Gewaehlt(const QString &spalte) const
     return v.isNull() ? QString() : v.toString();
 }
 
-void TFormTrainingZusatzEinfueg::showEvent(QShowEvent *event)
+void TFormTrainingZusatzEinfueg::FormActivate()
 {
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        // A list the creator already positioned stays where it stands.
-        if (!m_offen)
-            OeffneListe();
-        DBGridUebung->setFocus();
-    }
+    // A list the creator already positioned stays where it stands.
+    if (!m_offen)
+        OeffneListe();
+    DBGridUebung->setFocus();
 }

@@ -19,9 +19,8 @@ public:
     QString Gewaehlt(const QString &spalte) const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    bool m_aktiviert = false;
     bool m_offen = false;
 };
