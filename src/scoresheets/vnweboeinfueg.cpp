@@ -1,5 +1,8 @@
 #include "vnweboeinfueg.h"
 
+#include "bogendaten.h"
+#include "disziplindaten.h"
+
 #include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -71,19 +74,15 @@ TRadioGroup *radioGroup(QWidget *parent, const char *name, const QString &captio
 
 QVariant text(const QLineEdit *e) { return e->text(); }
 
-int zaehle(QSqlDatabase db, const QString &sql, const QString &webo)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    q.addBindValue(DbBind::key(webo));
-    return (q.exec() && q.next()) ? q.value(0).toInt() : 0;
-}
+// A count that could not be read counts as none, as a refused read finds nothing.
+int zahl(const DbErgebnis<int> &r) { return r ? r.wert() : 0; }
+bool ja(const DbErgebnis<bool> &r) { return r && r.wert(); }
 
 QVariant keinText() { return DbBind::nullOf(QMetaType::QString); }
 }
 
 TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQDisziplin(new VarnoListe(this))
     , IBQGeschlecht(new VarnoListe(this))
     , IBQMusikStart(new VarnoListe(this))
@@ -246,17 +245,6 @@ void TFormWeboEinfueg::SetzeSportgemeinschaft(int index) { RGSportgemeinschaft->
 int TFormWeboEinfueg::Anmeldung() const { return RGAnmeldung->itemIndex(); }
 void TFormWeboEinfueg::SetzeAnmeldung(int index) { RGAnmeldung->setItemIndex(index); }
 
-int TFormWeboEinfueg::ShowModal() { return Seams::get().showModal(this); }
-
-void TFormWeboEinfueg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
-}
-
 void TFormWeboEinfueg::Meldung(const QString &caption, const QString &text, bool red)
 {
     TFormFehler::Zeige(this, caption, text, red ? QColor(Qt::red) : QColor(Qt::black));
@@ -277,9 +265,9 @@ void TFormWeboEinfueg::FormActivate()
     EWeboName->setVisible(true);
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQDisziplin->Oeffnen(db, QStringLiteral("select * from disziplin order by text;"));
-    IBQGeschlecht->Oeffnen(db, QStringLiteral("select * from geschlecht order by auspraegung;"));
-    IBQMusikStart->Oeffnen(db, QStringLiteral("select * from musikzeichen order by musikstart;"));
+    Bogendaten::OeffneDisziplinen(IBQDisziplin, db);
+    Disziplindaten::OeffneGeschlechter(IBQGeschlecht, db);
+    Bogendaten::OeffneMusikstart(IBQMusikStart, db);
     DBLookupComboBoxDiszi->setLookup(IBQDisziplin, IBQDisziplin->spalte(QStringLiteral("DISZI_ID")),
                                      IBQDisziplin->spalte(QStringLiteral("TEXT")));
     DBLookupComboBoxGeschlecht->setLookup(IBQGeschlecht, IBQGeschlecht->spalte(QStringLiteral("GESCHLECHT_ID")),
@@ -290,13 +278,7 @@ void TFormWeboEinfueg::FormActivate()
     DBLookupComboBoxDiszi->setKeyValue(QStringLiteral("-1"));
 
     LadeStarter();
-    m_uebungVorhanden->Oeffnen(
-        db,
-        QStringLiteral("select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,"
-                       "           Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id "
-                       "from Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= ? and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id "
-                       "order by Webo_Uebung.Reihenfolge;"),
-        {DbBind::key(Webo)});
+    Bogendaten::OeffneUebungen(m_uebungVorhanden, db, Webo);
     m_jahralt = DTPJahr->date();
     SetzeSchalter();
     if (Speichern == QStringLiteral("Ändern"))
@@ -355,13 +337,15 @@ QHash<QString, QVariant> TFormWeboEinfueg::Werte() const
 void TFormWeboEinfueg::LadeStarter()
 {
     const bool kopie = Speichern == QLatin1String("Kopieren");
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?"));
-    q.addBindValue(DbBind::key(Webo));
-    const bool found = !Webo.isEmpty() && q.exec() && q.next();
+    const DbErgebnis<DbZeilen> q = Webo.isEmpty() ? DbErgebnis<DbZeilen>(DbZeilen()) : Bogendaten::Bogen(DMVarnoIB->IBDBVarno(), Webo);
+    const bool found = q && !q.wert().isEmpty();
     m_gespeichert.clear();
     if (found && (Speichern == QStringLiteral("Ändern") || kopie)) {
-        const QSqlRecord r = q.record();
+        struct Satz
+        {
+            const DbZeilen &z;
+            QVariant value(const QString &c) const { return z.wert(0, c); }
+        } const r{q.wert()};
         auto s = [&r](const char *c) { return r.value(QString::fromLatin1(c)).toString(); };
         EWeboAlt->setText(s("WEBONAME"));
         EWeboName->setText(s("WEBONAME"));
@@ -448,10 +432,7 @@ bool TFormWeboEinfueg::DatumOK()
 
 bool TFormWeboEinfueg::NameVorhanden(const QString &name)
 {
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=?"));
-    q.addBindValue(name);
-    return q.exec() && q.next();
+    return ja(Bogendaten::NameVorhanden(DMVarnoIB->IBDBVarno(), name));
 }
 
 void TFormWeboEinfueg::BitBtnOKClick()
@@ -467,23 +448,13 @@ void TFormWeboEinfueg::BitBtnOKClick()
     const bool kopie = Speichern == QLatin1String("Kopieren");
 
     // Exercises of a newer rule period than the year date.
-    QSqlQuery frueher(db);
-    frueher.prepare(QStringLiteral("select nr,deutsch from Webo_Uebung,uebung where Webo_Uebung.Webo_Id= ? and "
-                                   "webo_uebung.Uebung_id=Uebung.Uebung_Id and Cast(Uebung.Gueltigvon as Date)>?;"));
-    frueher.addBindValue(DbBind::key(Webo));
-    frueher.addBindValue(DbBind::date(jahr));
-    if (frueher.exec() && frueher.next()) {
+    if (ja(Bogendaten::UebungenNeuer(db, Webo, jahr))) {
         Meldung(QStringLiteral("Übungen - Meldung"), QStringLiteral("NICHT möglich, Übungen aus neuerem Reglement vorhanden!"));
         return;
     }
     // Exercises whose rule period has ended: offer the transfer.
-    QSqlQuery spaeter(db);
-    spaeter.prepare(QStringLiteral("select nr,deutsch from Webo_Uebung,uebung where Webo_Uebung.Webo_Id= ? and "
-                                   "webo_uebung.Uebung_id=Uebung.Uebung_Id and Uebung.Gueltigbis<=?;"));
-    spaeter.addBindValue(DbBind::key(Webo));
-    spaeter.addBindValue(DbBind::date(jahr));
     bool ueberleiten = false;
-    if (spaeter.exec() && spaeter.next()) {
+    if (ja(Bogendaten::UebungenAbgelaufen(db, Webo, jahr))) {
         if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Übungen aus älterem Reglement vorhanden"),
                                        QStringLiteral("Wollen Sie die Übungen überleiten?")))
             return;
@@ -696,12 +667,12 @@ bool TFormWeboEinfueg::Aendern()
         const QString diszi = DBLookupComboBoxDiszi->keyValue();
         const int sportlerzahl = IBQDisziplin->wert(row, QStringLiteral("SPORTLERZAHL")).toInt();
         const int uebzahl = IBQDisziplin->wert(row, QStringLiteral("UEBZAHL")).toInt();
-        const int sportler = zaehle(db, QStringLiteral("select count(*) from webo_person where webo_id=?"), Webo);
+        const int sportler = zahl(Bogendaten::ZahlSportler(db, Webo));
         if (sportler > sportlerzahl) {
             Meldung(QStringLiteral("Disziplin Ändern   -   Meldung"), QStringLiteral("Zu viele Sportler für diese Disziplin vorhanden"));
             return false;
         }
-        const int uebungen = zaehle(db, QStringLiteral("select count(*) from Webo_Uebung where Webo_Uebung.Webo_Id= ?"), Webo);
+        const int uebungen = zahl(Bogendaten::ZahlUebungen(db, Webo));
         if (uebungen > uebzahl) {
             Meldung(QStringLiteral("Disziplin Ändern   -   Meldung"), QStringLiteral("Zu viele Übungen für diese Disziplin vorhanden"));
             return false;
@@ -769,7 +740,7 @@ bool TFormWeboEinfueg::Aendern()
         tr.rollback();
         QApplication::restoreOverrideCursor();
         DatenGeaendert = true;
-        const bool vorhanden = zaehle(db, QStringLiteral("select count(*) from wertungsbogen where webo_id=?"), Webo) > 0;
+        const bool vorhanden = zahl(Bogendaten::ZahlBogen(db, Webo)) > 0;
         if (!vorhanden) {
             Meldung(QStringLiteral("Starter - Meldung"),
                     QStringLiteral("Der Starter wurde inzwischen von einem anderen Benutzer gelöscht. "
@@ -880,10 +851,8 @@ bool TFormWeboEinfueg::UngewissKlaeren(bool geradeEben)
                 kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter IST gespeichert."));
         if (u.neu) {
             // The insert's own answer (its key) was lost: the newest sheet of the name is it.
-            QSqlQuery k(db);
-            k.prepare(QStringLiteral("select max(webo_id) from wertungsbogen where weboname=?"));
-            k.addBindValue(u.name);
-            GespeicherterWebo = k.exec() && k.next() ? k.value(0).toString().trimmed() : QString();
+            const DbErgebnis<QString> k = Bogendaten::NeuesterBogen(db, u.name);
+            GespeicherterWebo = k ? k.wert() : QString();
         } else {
             GespeicherterWebo = Webo;
         }

@@ -1,6 +1,7 @@
 #pragma once
+#include "core/varnoformular.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QHash>
 #include <QVariant>
 
@@ -19,7 +20,7 @@ class VarnoListe;
 
 
 // The score-sheet editor: a new sheet, a change of one, or a copy under a new name.
-class TFormWeboEinfueg : public QDialog
+class TFormWeboEinfueg : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -98,13 +99,10 @@ public:
     void SBMusikEinfuegenClick();
     void SBMusikLoeschenClick();
 
-    int ShowModal();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    void FormActivate();
     void LadeStarter();
     QHash<QString, QVariant> Werte() const;
     void SpeicherFehler(const QString &text);
@@ -122,7 +120,6 @@ private:
     bool UngewissKlaeren(bool geradeEben);
     void Meldung(const QString &caption, const QString &text, bool red = false);
 
-    bool m_aktiviert = false;
     // Change mode: the columns as the dialog showed them after loading, and
     // as they were stored; a save writes the changed ones only while they
     // are still stored as loaded.
