@@ -2,6 +2,10 @@
 
 #include "core/datenliste.h"
 #include "platform/dbbind.h"
+#include "platform/dberror.h"
+#include "platform/transaction.h"
+
+#include <QFile>
 
 namespace Bogendaten {
 
@@ -23,6 +27,20 @@ const char *const Abgelaufen = "select nr,deutsch from Webo_Uebung,uebung where 
 const char *const Sportler = "select count(*) from webo_person where webo_id=?";
 const char *const UebungZahl = "select count(*) from Webo_Uebung where Webo_Uebung.Webo_Id= ?";
 const char *const BogenZahl = "select count(*) from wertungsbogen where webo_id=?";
+const char *const Insert =
+    "insert into wertungsbogen (weboname,diszi_id,geschlecht,aktuell,jahr,meldename,mannschaft,Aufgestellt,Bestl,"
+    "Datum,Ort,Musiktitel,Musikzeichen_Id,Sportgemeinschaft,email,istsportgemeinschaft,anmeldung,bezirk,"
+    "vereinsportgemeinschaft) values (:Webo,:Disziplin,:Geschlecht,:Aktuell,:Jahr,:Meldename,:Mannschaft,"
+    ":Aufgestellt,:Bestl,:Datum,:Ort,:Musiktitel,:Musikzeichen,:Sportgemeinschaft,:email,:IstSportgemeinschaft,"
+    ":Anmeldung,:Bezirk,:Vereinsportgemeinschaft) returning webo_id;";
+const char *const KopieUebung = "insert into webo_uebung (webo_id,uebung_id,reihenfolge) values (?,?,?);";
+const char *const KopiePersonen = "insert into webo_person (webo_id,person_id,stamm) "
+                                  "select ?, person_id, stamm from webo_person where webo_id=?";
+const char *const UebungenLoeschen = "delete from webo_uebung where webo_id=?;";
+const char *const AufgestelltNull = "update wertungsbogen set aufgestellt='0,00', pruefsumme=null where webo_id=?";
+const char *const BildSchreiben = "update wertungsbogen set bild = ? where webo_id=?;";
+const char *const MusikSchreiben = "update wertungsbogen set   MUSIK = ? where   WEBO_ID = ?";
+const char *const Zaehlen = "select count(*) from wertungsbogen where ";
 
 QString sql(const char *text)
 {
@@ -102,5 +120,174 @@ DbErgebnis<int> ZahlUebungen(QSqlDatabase db, const QString &webo)
 DbErgebnis<int> ZahlBogen(QSqlDatabase db, const QString &webo)
 {
     return zahl(db, BogenZahl, webo);
+}
+
+namespace {
+Ausgang fehler(const QString &grund)
+{
+    Ausgang a;
+    a.art = Ausgang::Fehler;
+    a.grund = grund;
+    return a;
+}
+
+// Within the save's transaction: NULL and the new bytes are never committed apart.
+bool medienSchreiben(QSqlDatabase db, const QString &webo, const Medien &m, QString *grund)
+{
+    if (m.bild) {
+        const auto r = Db::schreib(db, sql(BildSchreiben),
+                                   {m.bildDaten.isEmpty() ? DbBind::nullOf(QMetaType::QByteArray) : QVariant(m.bildDaten),
+                                    DbBind::key(webo)});
+        if (!r) {
+            *grund = r.fehler().text();
+            return false;
+        }
+    }
+    if (m.musik) {
+        QByteArray musik;
+        QFile f(m.musikDatei);
+        const bool vorhanden = f.exists();
+        if (vorhanden) {
+            if (!f.open(QIODevice::ReadOnly)) {
+                *grund = m.musikDatei + QStringLiteral(": ") + f.errorString();
+                return false;
+            }
+            musik = f.readAll();
+        }
+        const auto r = Db::schreib(db, sql(MusikSchreiben),
+                                   {vorhanden ? QVariant(musik) : DbBind::nullOf(QMetaType::QByteArray), DbBind::key(webo)});
+        if (!r) {
+            *grund = r.fehler().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A commit that failed: lost on the line (the outcome is unknown) or refused.
+Ausgang commitFehler(QSqlDatabase db)
+{
+    if (DbError::kindOf(db.lastError(), db) == DbError::Kind::ConnectionLost) {
+        DbError::log(db.lastError().text());
+        Ausgang a;
+        a.art = Ausgang::Ungewiss;
+        return a;
+    }
+    return fehler(DbError::text(db.lastError(), db));
+}
+
+DbErgebnis<int> zaehlen(QSqlDatabase db, const QString &bedingung, const QVariantList &parameter)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(Zaehlen) + bedingung, parameter);
+    if (!r)
+        return r.fehler();
+    if (r.wert().isEmpty())
+        return DbFehler::ausVerbindung(db);
+    return r.wert().wert(0, 0).toInt();
+}
+}
+
+Ausgang Einfuegen(QSqlDatabase db, const QVariantMap &werte, const Medien &medien, const Kopie *kopie)
+{
+    TransactionGuard tr(db);
+    QString neu;
+    {
+        DbAnweisung ins(db, sql(Insert));
+        const DbErgebnis<DbZeilen> r = ins.lies(werte);
+        if (!r)
+            return fehler(r.fehler().text());
+        // The key of this insert: another user may save a sheet of the same name.
+        if (r.wert().isEmpty())
+            return fehler(QStringLiteral("Der neue Starter hat keinen Schlüssel erhalten."));
+        neu = DbBind::keyText(r.wert().wert(0, 0));
+    }
+    QString grund;
+    if (!medienSchreiben(db, neu, medien, &grund))
+        return fehler(grund);
+    if (kopie) {
+        DbAnweisung u(db, sql(KopieUebung));
+        for (const auto &[uebung, reihenfolge] : kopie->uebungen) {
+            const auto r = u.schreib(QVariantList{DbBind::key(neu), uebung, reihenfolge});
+            if (!r)
+                return fehler(r.fehler().text());
+        }
+        const auto p = Db::schreib(db, sql(KopiePersonen), {DbBind::key(neu), DbBind::key(kopie->quelle)});
+        if (!p)
+            return fehler(p.fehler().text());
+    }
+    // The copy appears whole or not at all.
+    if (!tr.commit())
+        return commitFehler(db);
+    Ausgang a;
+    a.art = Ausgang::Gespeichert;
+    a.webo = neu;
+    return a;
+}
+
+Ausgang Aendern(QSqlDatabase db, const QString &webo, const Aenderung &aenderung, bool uebungenLoeschen,
+                const Medien &medien)
+{
+    QStringList setzen, bedingung;
+    for (const QString &c : aenderung.spalten) {
+        setzen << c + QStringLiteral("=?");
+        bedingung << c + QStringLiteral(" is not distinct from ?");
+    }
+    TransactionGuard tr(db);
+    QVariantList p = aenderung.werte;
+    p << DbBind::key(webo);
+    p += aenderung.alt;
+    // With nothing to write the row is still locked, so a deleted sheet is noticed.
+    const DbErgebnis<int> upd =
+        Db::schreib(db,
+                    QStringLiteral("update wertungsbogen set ")
+                        + (setzen.isEmpty() ? QStringLiteral("webo_id=webo_id") : setzen.join(QLatin1Char(',')))
+                        + QStringLiteral(" where webo_id=?")
+                        + (bedingung.isEmpty() ? QString() : QStringLiteral(" and ") + bedingung.join(QStringLiteral(" and "))),
+                    p);
+    const bool konflikt = upd ? upd.wert() < 1 : DbError::kindOf(upd.fehler().sqlError()) == DbError::Kind::LockConflict;
+    if (konflikt) {
+        tr.rollback();
+        Ausgang a;
+        a.art = Ausgang::Konflikt;
+        return a;
+    }
+    if (!upd)
+        return fehler(DbError::text(upd.fehler().sqlError(), db));
+    if (uebungenLoeschen) {
+        const auto del = Db::schreib(db, sql(UebungenLoeschen), {DbBind::key(webo)});
+        if (!del)
+            return fehler(del.fehler().text());
+        const auto reset = Db::schreib(db, sql(AufgestelltNull), {DbBind::key(webo)});
+        if (!reset)
+            return fehler(reset.fehler().text());
+    }
+    QString grund;
+    if (!medienSchreiben(db, webo, medien, &grund))
+        return fehler(grund);
+    if (!tr.commit())
+        return commitFehler(db);
+    Ausgang a;
+    a.art = Ausgang::Gespeichert;
+    a.webo = webo;
+    return a;
+}
+
+DbErgebnis<int> ZeilenWie(QSqlDatabase db, const QString &webo, const QStringList &spalten,
+                          const QVariantList &vergleich)
+{
+    QStringList b;
+    for (const QString &s : spalten)
+        b << s + QStringLiteral(" is not distinct from ?");
+    QVariantList p{DbBind::key(webo)};
+    p += vergleich;
+    return zaehlen(db,
+                   QStringLiteral("webo_id=?")
+                       + (b.isEmpty() ? QString() : QStringLiteral(" and ") + b.join(QStringLiteral(" and "))),
+                   p);
+}
+
+DbErgebnis<int> ZeilenMitName(QSqlDatabase db, const QString &name)
+{
+    return zaehlen(db, QStringLiteral("weboname=?"), {name});
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/varnoformular.h"
+#include "scoresheets/bogendaten.h"
 
 #include <QDate>
 #include <QHash>
@@ -110,7 +111,8 @@ private:
     void LadeBildUndMusik(const QVariant &bild, const QVariant &musik);
     bool DatumOK();
     bool NameVorhanden(const QString &name);
-    bool BildUndMusikSpeichern(const QString &webo, QString *fehler);
+    // Picture and music as the save writes them along.
+    Bogendaten::Medien Medien() const;
     bool Einfuegen(bool kopie);
     bool Aendern();
     bool Kopieren(bool ueberleiten);
