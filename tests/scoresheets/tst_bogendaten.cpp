@@ -325,6 +325,43 @@ private slots:
             QCOMPARE(vorher.wert(), 0);
         }
     }
+
+    // A read the engine refuses comes back as its error, with no transaction left open.
+    void lesefehler_data()
+    {
+        QTest::addColumn<QString>("stoerung");
+        QTest::addColumn<int>("lesen");
+        QTest::newRow("musikstart: spalte fehlt") << "alter table musikzeichen drop musikstart" << 0;
+        QTest::newRow("uebungen: spalte fehlt") << "alter table uebung drop franzoesisch" << 1;
+        QTest::newRow("neueres reglement: spalte fehlt") << "alter table uebung drop gueltigvon" << 2;
+        QTest::newRow("abgelaufenes reglement: spalte fehlt") << "alter table uebung drop gueltigbis" << 3;
+        QTest::newRow("disziplinen: sortierspalte fehlt") << "alter table disziplin drop text" << 4;
+    }
+    void lesefehler()
+    {
+        QFETCH(QString, stoerung);
+        QFETCH(int, lesen);
+        const QString webo = QStringLiteral("500");
+        const QDate jahr(2026, 1, 1);
+        auto lies = [&]() -> DbFehler {
+            VarnoListe l;
+            switch (lesen) {
+            case 0: return Bogendaten::OeffneMusikstart(&l, m_db);
+            case 1: return Bogendaten::OeffneUebungen(&l, m_db, webo);
+            case 2: return Bogendaten::UebungenNeuer(m_db, webo, jahr).fehler();
+            case 3: return Bogendaten::UebungenAbgelaufen(m_db, webo, jahr).fehler();
+            default: return Bogendaten::OeffneDisziplinen(&l, m_db);
+            }
+        };
+        QVERIFY(!lies().vorhanden());
+        VarnoTest::exec(m_db, stoerung);
+        const DbFehler e = lies();
+        QVERIFY(e.vorhanden());
+        QVERIFY(!e.code().isEmpty());
+        QVERIFY(!e.text().isEmpty());
+        QVERIFY(m_db.transaction());
+        m_db.rollback();
+    }
 };
 
 VARNO_TEST_MAIN(TestBogendaten)
