@@ -1,5 +1,8 @@
 #include "vnweboeinfueg.h"
 
+#include "bogendaten.h"
+#include "disziplindaten.h"
+
 #include "platform/dberror.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -10,7 +13,6 @@
 #include "platform/radiogroup.h"
 #include "platform/medienbackend.h"
 #include "platform/seams.h"
-#include "platform/transaction.h"
 #include "vnueberleiten.h"
 #include "vnueberpruefen.h"
 #include "platform/limitedit.h"
@@ -36,8 +38,6 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -71,19 +71,15 @@ TRadioGroup *radioGroup(QWidget *parent, const char *name, const QString &captio
 
 QVariant text(const QLineEdit *e) { return e->text(); }
 
-int zaehle(QSqlDatabase db, const QString &sql, const QString &webo)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    q.addBindValue(DbBind::key(webo));
-    return (q.exec() && q.next()) ? q.value(0).toInt() : 0;
-}
+// A count that could not be read counts as none, as a refused read finds nothing.
+int zahl(const DbErgebnis<int> &r) { return r ? r.wert() : 0; }
+bool ja(const DbErgebnis<bool> &r) { return r && r.wert(); }
 
 QVariant keinText() { return DbBind::nullOf(QMetaType::QString); }
 }
 
 TFormWeboEinfueg::TFormWeboEinfueg(QWidget *owner)
-    : QDialog(owner)
+    : VarnoFormular(owner)
     , IBQDisziplin(new VarnoListe(this))
     , IBQGeschlecht(new VarnoListe(this))
     , IBQMusikStart(new VarnoListe(this))
@@ -246,17 +242,6 @@ void TFormWeboEinfueg::SetzeSportgemeinschaft(int index) { RGSportgemeinschaft->
 int TFormWeboEinfueg::Anmeldung() const { return RGAnmeldung->itemIndex(); }
 void TFormWeboEinfueg::SetzeAnmeldung(int index) { RGAnmeldung->setItemIndex(index); }
 
-int TFormWeboEinfueg::ShowModal() { return Seams::get().showModal(this); }
-
-void TFormWeboEinfueg::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_aktiviert) {
-        m_aktiviert = true;
-        FormActivate();
-    }
-}
-
 void TFormWeboEinfueg::Meldung(const QString &caption, const QString &text, bool red)
 {
     TFormFehler::Zeige(this, caption, text, red ? QColor(Qt::red) : QColor(Qt::black));
@@ -277,9 +262,9 @@ void TFormWeboEinfueg::FormActivate()
     EWeboName->setVisible(true);
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    IBQDisziplin->Oeffnen(db, QStringLiteral("select * from disziplin order by text;"));
-    IBQGeschlecht->Oeffnen(db, QStringLiteral("select * from geschlecht order by auspraegung;"));
-    IBQMusikStart->Oeffnen(db, QStringLiteral("select * from musikzeichen order by musikstart;"));
+    Bogendaten::OeffneDisziplinen(IBQDisziplin, db);
+    Disziplindaten::OeffneGeschlechter(IBQGeschlecht, db);
+    Bogendaten::OeffneMusikstart(IBQMusikStart, db);
     DBLookupComboBoxDiszi->setLookup(IBQDisziplin, IBQDisziplin->spalte(QStringLiteral("DISZI_ID")),
                                      IBQDisziplin->spalte(QStringLiteral("TEXT")));
     DBLookupComboBoxGeschlecht->setLookup(IBQGeschlecht, IBQGeschlecht->spalte(QStringLiteral("GESCHLECHT_ID")),
@@ -290,13 +275,7 @@ void TFormWeboEinfueg::FormActivate()
     DBLookupComboBoxDiszi->setKeyValue(QStringLiteral("-1"));
 
     LadeStarter();
-    m_uebungVorhanden->Oeffnen(
-        db,
-        QStringLiteral("select Uebung.Nr,Uebung.Deutsch,Uebung.Englisch,           Uebung.Franzoesisch,Uebung.Punkte,"
-                       "           Webo_Uebung.Webo_Id,Webo_Uebung.Uebung_Id,           Webo_Uebung.Reihenfolge,Webo_Uebung_Id "
-                       "from Webo_Uebung,Uebung where Webo_Uebung.Webo_Id= ? and Webo_Uebung.Uebung_Id=Uebung.Uebung_Id "
-                       "order by Webo_Uebung.Reihenfolge;"),
-        {DbBind::key(Webo)});
+    Bogendaten::OeffneUebungen(m_uebungVorhanden, db, Webo);
     m_jahralt = DTPJahr->date();
     SetzeSchalter();
     if (Speichern == QStringLiteral("Ändern"))
@@ -355,13 +334,15 @@ QHash<QString, QVariant> TFormWeboEinfueg::Werte() const
 void TFormWeboEinfueg::LadeStarter()
 {
     const bool kopie = Speichern == QLatin1String("Kopieren");
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("select * from wertungsbogen where webo_id=?"));
-    q.addBindValue(DbBind::key(Webo));
-    const bool found = !Webo.isEmpty() && q.exec() && q.next();
+    const DbErgebnis<DbZeilen> q = Webo.isEmpty() ? DbErgebnis<DbZeilen>(DbZeilen()) : Bogendaten::Bogen(DMVarnoIB->IBDBVarno(), Webo);
+    const bool found = q && !q.wert().isEmpty();
     m_gespeichert.clear();
     if (found && (Speichern == QStringLiteral("Ändern") || kopie)) {
-        const QSqlRecord r = q.record();
+        struct Satz
+        {
+            const DbZeilen &z;
+            QVariant value(const QString &c) const { return z.wert(0, c); }
+        } const r{q.wert()};
         auto s = [&r](const char *c) { return r.value(QString::fromLatin1(c)).toString(); };
         EWeboAlt->setText(s("WEBONAME"));
         EWeboName->setText(s("WEBONAME"));
@@ -448,10 +429,7 @@ bool TFormWeboEinfueg::DatumOK()
 
 bool TFormWeboEinfueg::NameVorhanden(const QString &name)
 {
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("select webo_id from wertungsbogen where weboname=?"));
-    q.addBindValue(name);
-    return q.exec() && q.next();
+    return ja(Bogendaten::NameVorhanden(DMVarnoIB->IBDBVarno(), name));
 }
 
 void TFormWeboEinfueg::BitBtnOKClick()
@@ -467,23 +445,13 @@ void TFormWeboEinfueg::BitBtnOKClick()
     const bool kopie = Speichern == QLatin1String("Kopieren");
 
     // Exercises of a newer rule period than the year date.
-    QSqlQuery frueher(db);
-    frueher.prepare(QStringLiteral("select nr,deutsch from Webo_Uebung,uebung where Webo_Uebung.Webo_Id= ? and "
-                                   "webo_uebung.Uebung_id=Uebung.Uebung_Id and Cast(Uebung.Gueltigvon as Date)>?;"));
-    frueher.addBindValue(DbBind::key(Webo));
-    frueher.addBindValue(DbBind::date(jahr));
-    if (frueher.exec() && frueher.next()) {
+    if (ja(Bogendaten::UebungenNeuer(db, Webo, jahr))) {
         Meldung(QStringLiteral("Übungen - Meldung"), QStringLiteral("NICHT möglich, Übungen aus neuerem Reglement vorhanden!"));
         return;
     }
     // Exercises whose rule period has ended: offer the transfer.
-    QSqlQuery spaeter(db);
-    spaeter.prepare(QStringLiteral("select nr,deutsch from Webo_Uebung,uebung where Webo_Uebung.Webo_Id= ? and "
-                                   "webo_uebung.Uebung_id=Uebung.Uebung_Id and Uebung.Gueltigbis<=?;"));
-    spaeter.addBindValue(DbBind::key(Webo));
-    spaeter.addBindValue(DbBind::date(jahr));
     bool ueberleiten = false;
-    if (spaeter.exec() && spaeter.next()) {
+    if (ja(Bogendaten::UebungenAbgelaufen(db, Webo, jahr))) {
         if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Übungen aus älterem Reglement vorhanden"),
                                        QStringLiteral("Wollen Sie die Übungen überleiten?")))
             return;
@@ -565,95 +533,55 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
         }
     }
 
-    QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    TransactionGuard tr(db);
-    QSqlQuery ins(db);
-    ins.prepare(QStringLiteral(
-        "insert into wertungsbogen (weboname,diszi_id,geschlecht,aktuell,jahr,meldename,mannschaft,Aufgestellt,Bestl,"
-        "Datum,Ort,Musiktitel,Musikzeichen_Id,Sportgemeinschaft,email,istsportgemeinschaft,anmeldung,bezirk,"
-        "vereinsportgemeinschaft) values (:Webo,:Disziplin,:Geschlecht,:Aktuell,:Jahr,:Meldename,:Mannschaft,"
-        ":Aufgestellt,:Bestl,:Datum,:Ort,:Musiktitel,:Musikzeichen,:Sportgemeinschaft,:email,:IstSportgemeinschaft,"
-        ":Anmeldung,:Bezirk,:Vereinsportgemeinschaft) returning webo_id;"));
-    ins.bindValue(QStringLiteral(":Webo"), EWeboName->text());
-    ins.bindValue(QStringLiteral(":Disziplin"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
-    ins.bindValue(QStringLiteral(":Geschlecht"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
-    ins.bindValue(QStringLiteral(":Aktuell"), CBWeboAktiv->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    ins.bindValue(QStringLiteral(":Jahr"), DbBind::date(DTPJahr->date()));
-    ins.bindValue(QStringLiteral(":Meldename"), text(EMeldename));
+    QVariantMap w;
+    w.insert(QStringLiteral("Webo"), EWeboName->text());
+    w.insert(QStringLiteral("Disziplin"), DbBind::key(DBLookupComboBoxDiszi->keyValue()));
+    w.insert(QStringLiteral("Geschlecht"), DbBind::key(DBLookupComboBoxGeschlecht->keyValue()));
+    w.insert(QStringLiteral("Aktuell"), CBWeboAktiv->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    w.insert(QStringLiteral("Jahr"), DbBind::date(DTPJahr->date()));
+    w.insert(QStringLiteral("Meldename"), text(EMeldename));
     // The team typed here is kept, also for a new sheet or a copy.
-    ins.bindValue(QStringLiteral(":Mannschaft"), text(EMannschaft));
-    ins.bindValue(QStringLiteral(":Aufgestellt"), kopie ? Aufgestellt : QStringLiteral("0,00"));
-    ins.bindValue(QStringLiteral(":Bestl"), text(EBestl));
-    ins.bindValue(QStringLiteral(":Datum"), DbBind::date(EDatum->text()));
-    ins.bindValue(QStringLiteral(":Ort"), text(EOrt));
-    ins.bindValue(QStringLiteral(":Musiktitel"), text(EMusiktitel));
-    ins.bindValue(QStringLiteral(":Musikzeichen"),
-                  DbBind::key((kopie || GeaendertMusik) ? DBLookupComboBoxMusikzeichen->keyValue() : QString()));
-    ins.bindValue(QStringLiteral(":Sportgemeinschaft"), text(ESportgemeinschaft));
-    ins.bindValue(QStringLiteral(":email"), text(EMail));
-    ins.bindValue(QStringLiteral(":IstSportgemeinschaft"),
-                  kopie ? keinText() : QVariant(Sportgemeinschaft() == 0 ? QStringLiteral("ja") : QStringLiteral("nein")));
-    ins.bindValue(QStringLiteral(":Anmeldung"),
-                  kopie ? keinText() : QVariant(Anmeldung() == 1 ? QStringLiteral("Abmeldung") : QStringLiteral("Anmeldung")));
-    ins.bindValue(QStringLiteral(":Bezirk"), kopie ? keinText() : text(EBezirk));
-    ins.bindValue(QStringLiteral(":Vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
-    if (!ins.exec()) {
-        SpeicherFehler(DbError::text(ins.lastError()));
-        return false;
-    }
-    // The key of this insert: another user may save a sheet of the same name.
-    if (!ins.next()) {
-        SpeicherFehler(ins.lastError().isValid() ? DbError::text(ins.lastError())
-                                                 : QStringLiteral("Der neue Starter hat keinen Schlüssel erhalten."));
-        return false;
-    }
-    const QString neu = DbBind::keyText(ins.value(0));
-    ins.finish();
+    w.insert(QStringLiteral("Mannschaft"), text(EMannschaft));
+    w.insert(QStringLiteral("Aufgestellt"), kopie ? Aufgestellt : QStringLiteral("0,00"));
+    w.insert(QStringLiteral("Bestl"), text(EBestl));
+    w.insert(QStringLiteral("Datum"), DbBind::date(EDatum->text()));
+    w.insert(QStringLiteral("Ort"), text(EOrt));
+    w.insert(QStringLiteral("Musiktitel"), text(EMusiktitel));
+    w.insert(QStringLiteral("Musikzeichen"),
+             DbBind::key((kopie || GeaendertMusik) ? DBLookupComboBoxMusikzeichen->keyValue() : QString()));
+    w.insert(QStringLiteral("Sportgemeinschaft"), text(ESportgemeinschaft));
+    w.insert(QStringLiteral("email"), text(EMail));
+    w.insert(QStringLiteral("IstSportgemeinschaft"),
+             kopie ? keinText() : QVariant(Sportgemeinschaft() == 0 ? QStringLiteral("ja") : QStringLiteral("nein")));
+    w.insert(QStringLiteral("Anmeldung"),
+             kopie ? keinText() : QVariant(Anmeldung() == 1 ? QStringLiteral("Abmeldung") : QStringLiteral("Anmeldung")));
+    w.insert(QStringLiteral("Bezirk"), kopie ? keinText() : text(EBezirk));
+    w.insert(QStringLiteral("Vereinsportgemeinschaft"), text(EVereinSportgemeinschaft));
     if (kopie) {
         GeaendertBild = true;
         GeaendertMusik = true;
     }
-    QString fehler;
-    if (!BildUndMusikSpeichern(neu, &fehler)) {
-        SpeicherFehler(fehler);
-        return false;
-    }
+    Bogendaten::Kopie k;
     if (kopie) {
-        QSqlQuery u(db);
-        u.prepare(QStringLiteral("insert into webo_uebung (webo_id,uebung_id,reihenfolge) values (?,?,?);"));
-        for (int r = 0; r < m_uebungVorhanden->rowCount(); ++r) {
-            u.addBindValue(DbBind::key(neu));
-            u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("UEBUNG_ID")));
-            u.addBindValue(m_uebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt());
-            if (!u.exec()) {
-                SpeicherFehler(DbError::text(u.lastError()));
-                return false;
-            }
-        }
-        QSqlQuery p(db);
-        p.prepare(QStringLiteral("insert into webo_person (webo_id,person_id,stamm) "
-                                 "select ?, person_id, stamm from webo_person where webo_id=?"));
-        p.addBindValue(DbBind::key(neu));
-        p.addBindValue(DbBind::key(Webo));
-        if (!p.exec()) {
-            SpeicherFehler(DbError::text(p.lastError()));
-            return false;
-        }
+        k.quelle = Webo;
+        for (int r = 0; r < m_uebungVorhanden->rowCount(); ++r)
+            k.uebungen.append({m_uebungVorhanden->wert(r, QStringLiteral("UEBUNG_ID")),
+                               m_uebungVorhanden->wert(r, QStringLiteral("REIHENFOLGE")).toInt()});
     }
-    // The copy appears whole or not at all.
-    if (!tr.commit()) {
-        if (DbError::kindOf(db.lastError(), db) == DbError::Kind::ConnectionLost) {
-            DbError::log(db.lastError().text());
-            m_ungewiss = Ungewiss();
-            m_ungewiss.offen = true;
-            m_ungewiss.neu = true;
-            m_ungewiss.name = EWeboName->text();
-            return UngewissKlaeren(true);
-        }
-        SpeicherFehler(DbError::text(db.lastError(), db));
+    const Bogendaten::Ausgang a =
+        Bogendaten::Einfuegen(DMVarnoIB->IBDBVarno(), w, Medien(), kopie ? &k : nullptr);
+    if (a.art == Bogendaten::Ausgang::Ungewiss) {
+        m_ungewiss = Ungewiss();
+        m_ungewiss.offen = true;
+        m_ungewiss.neu = true;
+        m_ungewiss.name = EWeboName->text();
+        return UngewissKlaeren(true);
+    }
+    if (a.art != Bogendaten::Ausgang::Gespeichert) {
+        SpeicherFehler(a.grund);
         return false;
     }
-    GespeicherterWebo = neu;
+    GespeicherterWebo = a.webo;
     return true;
 }
 
@@ -696,12 +624,12 @@ bool TFormWeboEinfueg::Aendern()
         const QString diszi = DBLookupComboBoxDiszi->keyValue();
         const int sportlerzahl = IBQDisziplin->wert(row, QStringLiteral("SPORTLERZAHL")).toInt();
         const int uebzahl = IBQDisziplin->wert(row, QStringLiteral("UEBZAHL")).toInt();
-        const int sportler = zaehle(db, QStringLiteral("select count(*) from webo_person where webo_id=?"), Webo);
+        const int sportler = zahl(Bogendaten::ZahlSportler(db, Webo));
         if (sportler > sportlerzahl) {
             Meldung(QStringLiteral("Disziplin Ändern   -   Meldung"), QStringLiteral("Zu viele Sportler für diese Disziplin vorhanden"));
             return false;
         }
-        const int uebungen = zaehle(db, QStringLiteral("select count(*) from Webo_Uebung where Webo_Uebung.Webo_Id= ?"), Webo);
+        const int uebungen = zahl(Bogendaten::ZahlUebungen(db, Webo));
         if (uebungen > uebzahl) {
             Meldung(QStringLiteral("Disziplin Ändern   -   Meldung"), QStringLiteral("Zu viele Übungen für diese Disziplin vorhanden"));
             return false;
@@ -737,39 +665,22 @@ bool TFormWeboEinfueg::Aendern()
 
     // Only what the user changed is written, and only while another user has
     // not changed it since it was loaded.
-    QStringList setzen, bedingung;
-    QVariantList werte, alt;
+    Bogendaten::Aenderung aenderung;
     for (const char *spalte : kSpalten) {
         const QString c = QString::fromLatin1(spalte);
         if (kanon(jetzt.value(c)) == kanon(m_geladen.value(c)))
             continue;
-        setzen << c.toLower() + QStringLiteral("=?");
-        bedingung << c.toLower() + QStringLiteral(" is not distinct from ?");
-        werte << jetzt.value(c);
-        alt << m_gespeichert.value(c);
+        aenderung.spalten << c.toLower();
+        aenderung.werte << jetzt.value(c);
+        aenderung.alt << m_gespeichert.value(c);
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TransactionGuard tr(db);
-    QSqlQuery upd(db);
-    // With nothing to write the row is still locked, so a deleted sheet is noticed.
-    upd.prepare(QStringLiteral("update wertungsbogen set ")
-                + (setzen.isEmpty() ? QStringLiteral("webo_id=webo_id") : setzen.join(QLatin1Char(',')))
-                + QStringLiteral(" where webo_id=?")
-                + (bedingung.isEmpty() ? QString() : QStringLiteral(" and ") + bedingung.join(QStringLiteral(" and "))));
-    for (const QVariant &v : std::as_const(werte))
-        upd.addBindValue(v);
-    upd.addBindValue(DbBind::key(Webo));
-    for (const QVariant &v : std::as_const(alt))
-        upd.addBindValue(v);
-    const bool ausgefuehrt = upd.exec();
-    const bool konflikt = ausgefuehrt ? upd.numRowsAffected() < 1
-                                      : DbError::kindOf(upd.lastError()) == DbError::Kind::LockConflict;
-    if (konflikt) {
-        tr.rollback();
-        QApplication::restoreOverrideCursor();
+    const Bogendaten::Ausgang a = Bogendaten::Aendern(db, Webo, aenderung, uebungenLoeschen, Medien());
+    QApplication::restoreOverrideCursor();
+    if (a.art == Bogendaten::Ausgang::Konflikt) {
         DatenGeaendert = true;
-        const bool vorhanden = zaehle(db, QStringLiteral("select count(*) from wertungsbogen where webo_id=?"), Webo) > 0;
+        const bool vorhanden = zahl(Bogendaten::ZahlBogen(db, Webo)) > 0;
         if (!vorhanden) {
             Meldung(QStringLiteral("Starter - Meldung"),
                     QStringLiteral("Der Starter wurde inzwischen von einem anderen Benutzer gelöscht. "
@@ -789,39 +700,17 @@ bool TFormWeboEinfueg::Aendern()
         m_geladen = Werte();
         return false;
     }
-    bool ok = ausgefuehrt;
-    QString fehler = ausgefuehrt ? QString() : DbError::text(upd.lastError(), db);
-    if (ok && uebungenLoeschen) {
-        QSqlQuery del(db);
-        del.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
-        del.addBindValue(DbBind::key(Webo));
-        QSqlQuery reset(db);
-        reset.prepare(QStringLiteral("update wertungsbogen set aufgestellt='0,00', pruefsumme=null where webo_id=?"));
-        reset.addBindValue(DbBind::key(Webo));
-        ok = del.exec() && reset.exec();
-        if (!ok)
-            fehler = del.lastError().isValid() ? DbError::text(del.lastError()) : DbError::text(reset.lastError());
-    }
-    if (ok && !BildUndMusikSpeichern(Webo, &fehler))
-        ok = false;
-    if (ok && !tr.commit()) {
-        ok = false;
+    if (a.art == Bogendaten::Ausgang::Ungewiss) {
         // The line broke after the commit was sent: it may have been done.
-        if (DbError::kindOf(db.lastError(), db) == DbError::Kind::ConnectionLost) {
-            DbError::log(db.lastError().text());
-            QApplication::restoreOverrideCursor();
-            m_ungewiss = Ungewiss();
-            m_ungewiss.offen = true;
-            m_ungewiss.spalten = setzen;
-            m_ungewiss.werte = werte;
-            m_ungewiss.alt = alt;
-            return UngewissKlaeren(true);
-        }
-        fehler = DbError::text(db.lastError(), db);
+        m_ungewiss = Ungewiss();
+        m_ungewiss.offen = true;
+        m_ungewiss.spalten = aenderung.spalten;
+        m_ungewiss.werte = aenderung.werte;
+        m_ungewiss.alt = aenderung.alt;
+        return UngewissKlaeren(true);
     }
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        SpeicherFehler(fehler);
+    if (a.art != Bogendaten::Ausgang::Gespeichert) {
+        SpeicherFehler(a.grund);
         return false;
     }
     GespeicherterWebo = Webo;
@@ -847,24 +736,9 @@ bool TFormWeboEinfueg::UngewissKlaeren(bool geradeEben)
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
     // Looks for the row as the save left it or as it was before.
     auto zeile = [&](const QVariantList &vergleich) {
-        QSqlQuery q(db);
-        const QString sql = QStringLiteral("select count(*) from wertungsbogen where ");
-        if (m_ungewiss.neu) {
-            q.prepare(sql + QStringLiteral("weboname=?"));
-            q.addBindValue(m_ungewiss.name);
-        } else {
-            QStringList b;
-            for (const QString &s : std::as_const(m_ungewiss.spalten))
-                b << s.section(QLatin1Char('='), 0, 0) + QStringLiteral(" is not distinct from ?");
-            q.prepare(sql + QStringLiteral("webo_id=?")
-                      + (b.isEmpty() ? QString() : QStringLiteral(" and ") + b.join(QStringLiteral(" and "))));
-            q.addBindValue(DbBind::key(Webo));
-            for (const QVariant &v : vergleich)
-                q.addBindValue(v);
-        }
-        if (!q.exec() || !q.next())
-            return -1;
-        return q.value(0).toInt();
+        const DbErgebnis<int> r = m_ungewiss.neu ? Bogendaten::ZeilenMitName(db, m_ungewiss.name)
+                                                 : Bogendaten::ZeilenWie(db, Webo, m_ungewiss.spalten, vergleich);
+        return r ? r.wert() : -1;
     };
     const int gespeichert = zeile(m_ungewiss.werte);
     const int vorher = m_ungewiss.neu || m_ungewiss.spalten.isEmpty() ? 0 : zeile(m_ungewiss.alt);
@@ -880,10 +754,8 @@ bool TFormWeboEinfueg::UngewissKlaeren(bool geradeEben)
                 kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter IST gespeichert."));
         if (u.neu) {
             // The insert's own answer (its key) was lost: the newest sheet of the name is it.
-            QSqlQuery k(db);
-            k.prepare(QStringLiteral("select max(webo_id) from wertungsbogen where weboname=?"));
-            k.addBindValue(u.name);
-            GespeicherterWebo = k.exec() && k.next() ? k.value(0).toString().trimmed() : QString();
+            const DbErgebnis<QString> k = Bogendaten::NeuesterBogen(db, u.name);
+            GespeicherterWebo = k ? k.wert() : QString();
         } else {
             GespeicherterWebo = Webo;
         }
@@ -977,41 +849,14 @@ void TFormWeboEinfueg::LadeBildUndMusik(const QVariant &bild, const QVariant &mu
     }
 }
 
-bool TFormWeboEinfueg::BildUndMusikSpeichern(const QString &webo, QString *fehler)
+Bogendaten::Medien TFormWeboEinfueg::Medien() const
 {
-    // Runs inside the caller's transaction: NULL and the new bytes are never committed apart.
-    QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    if (GeaendertBild) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update wertungsbogen set bild = ? where webo_id=?;"));
-        q.addBindValue(BildDaten.isEmpty() ? DbBind::nullOf(QMetaType::QByteArray) : QVariant(BildDaten));
-        q.addBindValue(DbBind::key(webo));
-        if (!q.exec()) {
-            *fehler = DbError::text(q.lastError());
-            return false;
-        }
-    }
-    if (GeaendertMusik) {
-        QByteArray musik;
-        QFile f(Musikdatei());
-        const bool vorhanden = f.exists();
-        if (vorhanden) {
-            if (!f.open(QIODevice::ReadOnly)) {
-                *fehler = Musikdatei() + QStringLiteral(": ") + f.errorString();
-                return false;
-            }
-            musik = f.readAll();
-        }
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update wertungsbogen set   MUSIK = ? where   WEBO_ID = ?"));
-        q.addBindValue(vorhanden ? QVariant(musik) : DbBind::nullOf(QMetaType::QByteArray));
-        q.addBindValue(DbBind::key(webo));
-        if (!q.exec()) {
-            *fehler = DbError::text(q.lastError());
-            return false;
-        }
-    }
-    return true;
+    Bogendaten::Medien m;
+    m.bild = GeaendertBild;
+    m.bildDaten = BildDaten;
+    m.musik = GeaendertMusik;
+    m.musikDatei = Musikdatei();
+    return m;
 }
 
 void TFormWeboEinfueg::SBBildEinfuegenClick()

@@ -1,6 +1,8 @@
 #pragma once
+#include "core/varnoformular.h"
+#include "scoresheets/bogendaten.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QHash>
 #include <QVariant>
 
@@ -19,7 +21,7 @@ class VarnoListe;
 
 
 // The score-sheet editor: a new sheet, a change of one, or a copy under a new name.
-class TFormWeboEinfueg : public QDialog
+class TFormWeboEinfueg : public VarnoFormular
 {
     Q_OBJECT
 public:
@@ -98,13 +100,10 @@ public:
     void SBMusikEinfuegenClick();
     void SBMusikLoeschenClick();
 
-    int ShowModal();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
-    void FormActivate();
     void LadeStarter();
     QHash<QString, QVariant> Werte() const;
     void SpeicherFehler(const QString &text);
@@ -112,7 +111,8 @@ private:
     void LadeBildUndMusik(const QVariant &bild, const QVariant &musik);
     bool DatumOK();
     bool NameVorhanden(const QString &name);
-    bool BildUndMusikSpeichern(const QString &webo, QString *fehler);
+    // Picture and music as the save writes them along.
+    Bogendaten::Medien Medien() const;
     bool Einfuegen(bool kopie);
     bool Aendern();
     bool Kopieren(bool ueberleiten);
@@ -122,7 +122,6 @@ private:
     bool UngewissKlaeren(bool geradeEben);
     void Meldung(const QString &caption, const QString &text, bool red = false);
 
-    bool m_aktiviert = false;
     // Change mode: the columns as the dialog showed them after loading, and
     // as they were stored; a save writes the changed ones only while they
     // are still stored as loaded.
