@@ -22,7 +22,7 @@ struct Fall
     QString erwartet;
 };
 
-const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+const QString Raise = VarnoTest::ProbeAusnahme;
 
 // Two sheets (500, 501) of a discipline, 500 with two exercises and one regular
 // athlete; two report versions.
@@ -210,12 +210,8 @@ private slots:
         for (const QString &ddl : f.stoerung)
             VarnoTest::exec(m_db, ddl);
         const DbFehler e = f.aufruf(m_db);
-        QVERIFY(e.vorhanden());
-        QVERIFY(!e.text().isEmpty());
-        if (f.stoerung.contains(Raise))
-            QVERIFY2(e.text().contains(QStringLiteral("Probe verweigert")), qPrintable(e.text()));
-        QVERIFY(m_db.transaction());
-        m_db.rollback();
+        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, f.stoerung);
+        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
         if (f.nachher == QLatin1String("versionen"))
             QCOMPARE(versionen(m_db), f.erwartet);
         else if (!f.nachher.isEmpty())

@@ -14,7 +14,7 @@
 #include <functional>
 
 namespace {
-const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+const QString Raise = VarnoTest::ProbeAusnahme;
 
 // A person on sheet 500 ("Bogen", ort "Alt", two exercises), and sheet 502
 // ("Leer") without exercises, athletes or place.
@@ -356,11 +356,9 @@ private slots:
         QVERIFY(!lies().vorhanden());
         VarnoTest::exec(m_db, stoerung);
         const DbFehler e = lies();
-        QVERIFY(e.vorhanden());
+        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, {stoerung});
+        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
         QVERIFY(!e.code().isEmpty());
-        QVERIFY(!e.text().isEmpty());
-        QVERIFY(m_db.transaction());
-        m_db.rollback();
     }
 };
 

@@ -39,7 +39,7 @@ DbFehler fehlerVon(const DbErgebnis<T> &r)
     return r.fehler();
 }
 
-const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+const QString Raise = VarnoTest::ProbeAusnahme;
 
 // The rows every case starts from: three persons, a discipline "Probe", a
 // sheet (key 500) of it with two exercises and two training rows, a sheet
@@ -445,16 +445,11 @@ private slots:
         for (const QString &ddl : f.stoerung)
             VarnoTest::exec(db(), ddl);
         const DbFehler e = f.aufruf(db());
-        QVERIFY(e.vorhanden());
+        const QString verweigert = VarnoTest::pruefeVerweigerung(db(), e, f.stoerung);
+        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
         if (!fall.startsWith(QLatin1String("training")) && !fall.startsWith(QLatin1String("verein")))
             QVERIFY(!e.code().isEmpty());
-        QVERIFY(!e.text().isEmpty());
         QVERIFY(e.sqlError().isValid());
-        if (f.stoerung.contains(Raise))
-            QVERIFY2(e.text().contains(QStringLiteral("Probe verweigert")), qPrintable(e.text()));
-        // No transaction is left open behind the error.
-        QVERIFY(db().transaction());
-        db().rollback();
         if (f.erwartet == -1)
             QCOMPARE(training(db()), QStringLiteral("1:T1 2:T2"));
         else if (!f.nachher.isEmpty())

@@ -13,7 +13,7 @@
 
 namespace {
 const QString Webo = QStringLiteral("500");
-const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+const QString Raise = VarnoTest::ProbeAusnahme;
 
 // A command of the unit; Status and the reason it gave.
 using Aufruf = std::function<Uebungsliste::Status(QSqlDatabase, QString *)>;

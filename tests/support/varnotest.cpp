@@ -1,6 +1,7 @@
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
+#include "platform/dbanweisung.h"
 #include "platform/dbbind.h"
 #include "platform/settingsstore.h"
 
@@ -361,5 +362,19 @@ QString VarnoTest::uebungenEinfuegen(QSqlDatabase db, const QString &webo, const
         exec(db, QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) values (?, ?, ?)"),
              {DbBind::key(webo), id, ++pos});
     }
+    return {};
+}
+
+QString VarnoTest::pruefeVerweigerung(QSqlDatabase db, const DbFehler &e, const QStringList &stoerung)
+{
+    if (!e.vorhanden())
+        return QStringLiteral("no error under the fault");
+    if (e.text().isEmpty())
+        return QStringLiteral("an error without text");
+    if (stoerung.contains(ProbeAusnahme) && !e.text().contains(QStringLiteral("Probe verweigert")))
+        return QStringLiteral("not the trigger's own text: ") + e.text();
+    if (!db.transaction())
+        return QStringLiteral("a transaction is left open behind the error");
+    db.rollback();
     return {};
 }

@@ -7,7 +7,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+class DbFehler;
+
 namespace VarnoTest {
+
+// The data units' tests plant faults; this one makes a trigger raise.
+inline const QString ProbeAusnahme = QStringLiteral("create exception e_probe 'Probe verweigert'");
+// A data unit's refusal under a planted fault: one error with a German text
+// (the trigger's own text where the fault raises one) and no transaction left
+// open on db. Empty when all holds, else what did not.
+QString pruefeVerweigerung(QSqlDatabase db, const DbFehler &e, const QStringList &stoerung);
 
 // Sets the process environment before anything touches Firebird or the
 // settings: private lock folder, private settings file, loopback guard, offscreen.

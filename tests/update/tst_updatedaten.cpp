@@ -14,7 +14,7 @@
 using namespace VarnoUpdate;
 
 namespace {
-const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+const QString Raise = VarnoTest::ProbeAusnahme;
 const QString Kennung = QStringLiteral("probe");
 
 // One case: the fault planted, the line's work inside its transaction, and a
@@ -157,13 +157,8 @@ private slots:
         for (const QString &ddl : f.stoerung)
             VarnoTest::exec(db(), ddl);
         const DbFehler e = zeile(db(), f.arbeit, 7);
-        QVERIFY(e.vorhanden());
-        QVERIFY(!e.text().isEmpty());
-        if (f.stoerung.contains(Raise))
-            QVERIFY2(e.text().contains(QStringLiteral("Probe verweigert")), qPrintable(e.text()));
-        // No transaction is left open behind the error, and nothing is half-written.
-        QVERIFY(db().transaction());
-        db().rollback();
+        const QString verweigert = VarnoTest::pruefeVerweigerung(db(), e, f.stoerung);
+        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
         QCOMPARE(VarnoTest::scalar(db(), f.nachher).toInt(), f.erwartet);
         if (!fall.startsWith(QLatin1String("journal")))
             QVERIFY(erledigt(db()).isEmpty());
