@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <functional>
+#include <tuple>
 
 namespace {
 struct Fall
@@ -164,6 +165,31 @@ private slots:
         QCOMPARE(l.rowCount(), 2);
         QCOMPARE(l.wert(0, QStringLiteral("BETREFF")).toString(), QStringLiteral("Neu"));
         QCOMPARE(l.wert(1, QStringLiteral("BETREFF")).toString(), QStringLiteral("Alt"));
+    }
+    // The sheet's exercises by their order and only of that sheet; the
+    // organisers' addresses only of organisers.
+    void listen()
+    {
+        for (const auto &[webo, r, nr] : {std::tuple{500, 2, "B"}, {500, 1, "A"}, {501, 1, "X"}})
+            VarnoTest::exec(m_db, QStringLiteral("insert into m_webo_uebung (webo_id, nr, reihenfolge) values (?, ?, ?)"),
+                            {webo, QString::fromLatin1(nr), r});
+        VarnoListe l;
+        QVERIFY(!Meldungsdaten::OeffneWeboUebungen(&l, m_db, 500).vorhanden());
+        QCOMPARE(l.rowCount(), 2);
+        QCOMPARE(l.wert(0, QStringLiteral("NR")).toString(), QStringLiteral("A"));
+        QCOMPARE(l.wert(1, QStringLiteral("NR")).toString(), QStringLiteral("B"));
+
+        for (const auto &[name, veranstalter] : {std::pair{"Org", "1"}, {"Keiner", "0"}})
+            VarnoTest::exec(m_db, QStringLiteral("insert into person (name, vorname, email, geschlecht, istsportler, "
+                                                 "istwettbewerb, istveranstalter) values (?, 'V', 'a@b.de', 0, '0', '0', ?)"),
+                            {QString::fromLatin1(name), QString::fromLatin1(veranstalter)});
+        VarnoListe a;
+        QVERIFY(!Meldungsdaten::OeffneMailAdressen(&a, m_db).vorhanden());
+        QCOMPARE(a.rowCount(), 1);
+        QVERIFY2(a.wert(0, QStringLiteral("VOLLNAME")).toString().contains(QStringLiteral("Org")),
+                 qPrintable(a.wert(0, QStringLiteral("VOLLNAME")).toString()));
+        QVERIFY(m_db.transaction());
+        m_db.rollback();
     }
 };
 
