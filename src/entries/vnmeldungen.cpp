@@ -1,5 +1,7 @@
 #include "vnmeldungen.h"
 
+#include "meldungsdaten.h"
+
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -73,7 +75,7 @@ TFormMeldungen::~TFormMeldungen()
 
 void TFormMeldungen::FormActivate()
 {
-    IBQMeldungen->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from meldungen order by gesendet desc;"));
+    Meldungsdaten::OeffneMeldungen(IBQMeldungen, DMVarnoIB->IBDBVarno());
     if (IBQMeldungen->rowCount() > 0)
         DBGridMeldungen->selectRow(0);
     SetzeMeldungMenues();

@@ -1,5 +1,7 @@
 #include "vnsenden.h"
 
+#include "meldungsdaten.h"
+
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -19,20 +21,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-const char *const MailSendenBasis::SqlMailAdresse =
-    "select vollname, email,person_id from person where (istveranstalter=1) order by vollname;";
-const char *const MailSendenBasis::SqlOptionen = "select * from optionen;";
-const char *const MailSendenBasis::SqlAbsender =
-    "select email from person,allgemein where allgemein.person_id=person.person_id;";
-const char *const MailSendenBasis::SqlMeldeText = "select * from meldetext order by reihenfolge;";
-const char *const MailSendenBasis::SqlMeldungen =
-    "insert into meldungen(absender,empfaenger,betreff,wettbewerb,datumort,veranstalter,dateinamepdf,dateinameme5,gesendet)"
-    "values(:absender,:empfaenger,:betreff,:wettbewerb,:datumort,:veranstalter,:dateinamepdf,:dateinameme5,:gesendet);";
 
 namespace {
 const QString kMailSenden = QStringLiteral("Mail-Senden   ---   Meldung");
@@ -180,17 +170,17 @@ void MailSendenBasis::FormActivate()
 {
     const QSqlDatabase db = DMVarnoIB->IBDBVarno();
     DBLookupComboBoxMailAdresse->setCurrentIndex(-1);
-    IBQMailAdresse->Oeffnen(db, QString::fromLatin1(SqlMailAdresse));
+    Meldungsdaten::OeffneMailAdressen(IBQMailAdresse, db);
     DBLookupComboBoxMailAdresse->setLookup(IBQMailAdresse, IBQMailAdresse->spalte(QStringLiteral("PERSON_ID")),
                                            IBQMailAdresse->spalte(QStringLiteral("EMAIL")));
     if (IBQMailAdresse->rowCount() > 0)
         DBLookupComboBoxMailAdresse->setCurrentIndex(0);
 
-    IBQOptionen->Oeffnen(db, QString::fromLatin1(SqlOptionen));
-    IBQAbsender->Oeffnen(db, QString::fromLatin1(SqlAbsender));
+    Meldungsdaten::OeffneOptionen(IBQOptionen, db);
+    Meldungsdaten::OeffneAbsender(IBQAbsender, db);
     EAbsender->setText(IBQAbsender->wert(0, QStringLiteral("EMAIL")).toString());
 
-    IBQMeldeText->Oeffnen(db, QString::fromLatin1(SqlMeldeText));
+    Meldungsdaten::OeffneMeldeText(IBQMeldeText, db);
     MemoText->clear();
     QStringList zeilen;
     for (int r = 0; r < IBQMeldeText->rowCount(); ++r)
@@ -312,23 +302,12 @@ void MailSendenBasis::BitBtnOKClick()
 bool MailSendenBasis::SchreibeProtokoll(const QString &absender, const QString &empfaenger)
 {
     const Protokoll p = ProtokollZeile();
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    // Empty, not NULL, where a field has nothing.
-    auto text = [](const QString &s) { return s.isNull() ? QStringLiteral("") : s; };
-    bool ok = q.prepare(QString::fromLatin1(SqlMeldungen));
-    q.bindValue(QStringLiteral(":absender"), text(absender));
-    q.bindValue(QStringLiteral(":empfaenger"), text(empfaenger));
-    q.bindValue(QStringLiteral(":betreff"), text(EBetreff->text()));
-    q.bindValue(QStringLiteral(":wettbewerb"), text(p.Wettbewerb));
-    q.bindValue(QStringLiteral(":datumort"), text(p.DatumOrt));
-    q.bindValue(QStringLiteral(":veranstalter"), text(p.Veranstalter));
-    q.bindValue(QStringLiteral(":dateinamepdf"), text(p.DateinamePdf));
-    q.bindValue(QStringLiteral(":dateinameme5"), text(p.DateinameMe5));
-    q.bindValue(QStringLiteral(":gesendet"), Seams::get().now());
-    ok = ok && q.exec();
-    if (!ok)
-        SchreibeLog(QStringLiteral("Meldungen: ") + q.lastError().text());
-    return ok;
+    const DbFehler e = Meldungsdaten::SchreibeGesendet(
+        DMVarnoIB->IBDBVarno(), {absender, empfaenger, EBetreff->text(), p.Wettbewerb, p.DatumOrt, p.Veranstalter,
+                                 p.DateinamePdf, p.DateinameMe5, Seams::get().now()});
+    if (e.vorhanden())
+        SchreibeLog(QStringLiteral("Meldungen: ") + e.text());
+    return !e.vorhanden();
 }
 
 // --- TFormSenden ---

@@ -38,13 +38,6 @@ public:
     VarnoListe *IBQAbsender;
     VarnoListe *IBQMeldeText;
 
-    static const char *const SqlMailAdresse;
-    static const char *const SqlOptionen;
-    static const char *const SqlAbsender;
-    static const char *const SqlMeldeText;
-    static const char *const SqlMeldungen;
-
-
 protected:
     explicit MailSendenBasis(QWidget *owner);
 

@@ -1,5 +1,7 @@
 #include "vnweboanzeig.h"
 
+#include "meldungsdaten.h"
+
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "platform/dbbind.h"
@@ -43,9 +45,7 @@ TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
 void TFormWeboAnzeig::FormActivate()
 {
     setWindowTitle(QStringLiteral("Wertungsbogen ---   ") + WeboName);
-    IBQWeboAnzeig->Oeffnen(DMVarnoIB->IBDBVarno(),
-                           QStringLiteral("select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;"),
-                           {DbBind::key(Wertungsbogen)});
+    Meldungsdaten::OeffneWeboUebungen(IBQWeboAnzeig, DMVarnoIB->IBDBVarno(), DbBind::key(Wertungsbogen));
     // Only these four columns are shown.
     const QStringList felder{QStringLiteral("REIHENFOLGE"), QStringLiteral("NR"), QStringLiteral("DEUTSCH"),
                              QStringLiteral("PKT")};

@@ -1,5 +1,7 @@
 #include "vnwebodisziplin.h"
 
+#include "meldungsdaten.h"
+
 #include "core/varnodatmodib.h"
 #include "core/vnformteile.h"
 #include "platform/lookupcombo.h"
@@ -37,8 +39,7 @@ TFormWeboDisziplin::TFormWeboDisziplin(QWidget *owner)
 
 bool TFormWeboDisziplin::OeffneDisziplin()
 {
-    const bool ok = IBQDisziplin->Oeffnen(DMVarnoIB->IBDBVarno(),
-                                          QStringLiteral("select text,disziplin.diszi_id  from disziplin order by text;"));
+    const bool ok = !Meldungsdaten::OeffneDisziplinen(IBQDisziplin, DMVarnoIB->IBDBVarno()).vorhanden();
     DBLookupComboBoxDisziplin->setLookup(IBQDisziplin, 0, 0);
     return ok;
 }
