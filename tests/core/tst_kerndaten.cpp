@@ -43,6 +43,24 @@ void befuellen(QSqlDatabase db)
     VarnoTest::exec(db, QStringLiteral("insert into meldetext (reihenfolge, text) values (1, 'Hallo')"));
     VarnoTest::exec(db, QStringLiteral("delete from updateversion"));
     VarnoTest::exec(db, QStringLiteral("insert into updateversion (version) values ('5.0.1')"));
+    VarnoTest::exec(db, QStringLiteral("update or insert into varnoeinstellungen (name, einstellung) values ('Da', '7')"));
+    VarnoTest::exec(db, QStringLiteral("update or insert into reportversion (name, nummer) values ('probe.fr3', '3')"));
+    // A sheet (key 500) of discipline 900 with two exercises and one athlete.
+    VarnoTest::exec(db, QStringLiteral("insert into person (name, vorname, geschlecht, istsportler, istwettbewerb, "
+                                       "istveranstalter) values ('Eins', 'A', 0, '0', '0', '0')"));
+    VarnoTest::exec(db, QStringLiteral("insert into disziplin (diszi_id, text, uebzahl, uebziffer, lebensjahre, sportlerzahl, "
+                                       "geschlecht) values (900, 'Probe', 30, '1', 12, 1, 0)"));
+    VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (webo_id, weboname, diszi_id, geschlecht, aktuell) "
+                                       "values (500, 'Bogen', 900, 0, '1')"));
+    VarnoTest::exec(db, QStringLiteral("insert into webo_uebung (webo_id, uebung_id, reihenfolge) "
+                                       "select first 2 500, uebung_id, 1 from uebung order by uebung_id"));
+    VarnoTest::exec(db, QStringLiteral("insert into webo_person (webo_id, person_id, stamm) "
+                                       "select 500, max(person_id), 'ja' from person"));
+}
+
+int zahl(QSqlDatabase db, const QString &sql)
+{
+    return VarnoTest::scalar(db, sql).toInt();
 }
 
 Kerndaten::OptionenWerte werte()
@@ -99,6 +117,45 @@ QMap<QString, Fall> faelle()
              {{QStringLiteral("alter table updateversion drop version")},
               [](QSqlDatabase db) { return Kerndaten::UpdateVersionEinfuegen(db, QStringLiteral("5.1")); },
               QStringLiteral("select count(*) from updateversion"), 1});
+    f.insert(QStringLiteral("mailkennwort: spalte fehlt"),
+             {{QStringLiteral("alter table optionen drop mailpassword")},
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Mailkennwort(db)); }, QString(), 0});
+    f.insert(QStringLiteral("sportler vorhanden: spalte fehlt"),
+             {{QStringLiteral("alter table webo_person drop stamm")},
+              [](QSqlDatabase db) { return liste(db, [](VarnoListe *l, QSqlDatabase d) {
+                                        return Kerndaten::OeffneSportlerVorhanden(l, d, 500); }); },
+              QString(), 0});
+    f.insert(QStringLiteral("disziplinen: tabelle fehlt"),
+             {{QStringLiteral("alter table disziplin drop text")},
+              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneDisziplinen); }, QString(), 0});
+    f.insert(QStringLiteral("disziplin setzen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for wertungsbogen before update as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Kerndaten::DisziplinSetzen(db, QStringLiteral("900"), 500); },
+              QStringLiteral("select count(*) from wertungsbogen where diszi_id=900"), 1});
+    f.insert(QStringLiteral("uebungen loeschen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for webo_uebung before delete as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Kerndaten::UebungenLoeschen(db, 500); },
+              QStringLiteral("select count(*) from webo_uebung where webo_id=500"), 2});
+    f.insert(QStringLiteral("einstellung lesen: spalte fehlt"),
+             {{QStringLiteral("alter table varnoeinstellungen drop einstellung")},
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Einstellung(db, QStringLiteral("Da"))); }, QString(), 0});
+    f.insert(QStringLiteral("einstellung neu: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for varnoeinstellungen before insert as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Kerndaten::SetzeEinstellung(db, QStringLiteral("Neu"), QStringLiteral("1")); },
+              QStringLiteral("select count(*) from varnoeinstellungen where name='Neu'"), 0});
+    f.insert(QStringLiteral("einstellung aendern: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for varnoeinstellungen before update as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Kerndaten::SetzeEinstellung(db, QStringLiteral("Da"), QStringLiteral("8")); },
+              QStringLiteral("select count(*) from varnoeinstellungen where einstellung='7'"), 1});
+    f.insert(QStringLiteral("reportversion: spalte fehlt"),
+             {{QStringLiteral("alter table reportversion drop nummer")},
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Reportversion(db, QStringLiteral("probe.fr3"))); },
+              QString(), 0});
+    // The last delete is refused: exercises and athletes stay with the sheet.
+    f.insert(QStringLiteral("sheet loeschen: trigger"),
+             {{Raise, QStringLiteral("create trigger probe for wertungsbogen before delete as begin exception e_probe; end")},
+              [](QSqlDatabase db) { return Kerndaten::SheetLoeschen(db, 500); },
+              QStringLiteral("select count(*) from webo_uebung where webo_id=500"), 2});
     return f;
 }
 }
@@ -183,6 +240,48 @@ private slots:
         QVERIFY(leer.wert().isEmpty());
         QVERIFY(Kerndaten::Optionen(m_db).wert().isEmpty());
 
+        QVERIFY(m_db.transaction());
+        m_db.rollback();
+    }
+
+    // Settings, report versions and the sheet-level writes of the data module.
+    void modul()
+    {
+        const auto da = Kerndaten::Einstellung(m_db, QStringLiteral("Da"));
+        QVERIFY(da && da.wert());
+        QCOMPARE(*da.wert(), QStringLiteral("7"));
+        // Trailing blanks make another name.
+        QVERIFY(!Kerndaten::Einstellung(m_db, QStringLiteral("Da ")).wert());
+        QVERIFY(!Kerndaten::SetzeEinstellung(m_db, QStringLiteral("Neu"), QStringLiteral("1")).vorhanden());
+        QVERIFY(!Kerndaten::SetzeEinstellung(m_db, QStringLiteral("Neu"), QStringLiteral("2")).vorhanden());
+        QCOMPARE(zahl(m_db, QStringLiteral("select count(*) from varnoeinstellungen where name='Neu'")), 1);
+        QCOMPARE(*Kerndaten::Einstellung(m_db, QStringLiteral("Neu")).wert(), QStringLiteral("2"));
+
+        QCOMPARE(*Kerndaten::Reportversion(m_db, QStringLiteral("probe.fr3")).wert(), QStringLiteral("3"));
+        QVERIFY(!Kerndaten::Reportversion(m_db, QStringLiteral("fehlt.fr3")).wert());
+        // An options row gives the password as stored, none without a row.
+        VarnoTest::exec(m_db, QStringLiteral("update optionen set mailpassword='versiegelt'"));
+        QCOMPARE(*Kerndaten::Mailkennwort(m_db).wert(), QStringLiteral("versiegelt"));
+        VarnoTest::exec(m_db, QStringLiteral("delete from optionen"));
+        QVERIFY(Kerndaten::Mailkennwort(m_db));
+        QVERIFY(!Kerndaten::Mailkennwort(m_db).wert());
+
+        VarnoListe sportler;
+        QVERIFY(!Kerndaten::OeffneSportlerVorhanden(&sportler, m_db, 500).vorhanden());
+        QCOMPARE(sportler.rowCount(), 1);
+        VarnoListe diszi;
+        QVERIFY(!Kerndaten::OeffneDisziplinen(&diszi, m_db).vorhanden());
+        QVERIFY(diszi.finde(QStringLiteral("TEXT"), QStringLiteral("Probe")) >= 0);
+
+        // Inside a caller's transaction the delete is part of it.
+        QVERIFY(m_db.transaction());
+        QVERIFY(!Kerndaten::SheetLoeschen(m_db, 500).vorhanden());
+        m_db.rollback();
+        QCOMPARE(zahl(m_db, QStringLiteral("select count(*) from wertungsbogen where webo_id=500")), 1);
+        QVERIFY(!Kerndaten::SheetLoeschen(m_db, 500).vorhanden());
+        QCOMPARE(zahl(m_db, QStringLiteral("select count(*) from wertungsbogen where webo_id=500")), 0);
+        QCOMPARE(zahl(m_db, QStringLiteral("select count(*) from webo_uebung where webo_id=500")), 0);
+        QCOMPARE(zahl(m_db, QStringLiteral("select count(*) from webo_person where webo_id=500")), 0);
         QVERIFY(m_db.transaction());
         m_db.rollback();
     }
