@@ -1,4 +1,5 @@
 #include "info.h"
+#include "core/kerndaten.h"
 
 #include "platform/fbservice.h"
 #include "varnodatmodib.h"
@@ -97,10 +98,8 @@ void TAboutBox::FormActivate()
     const QString v = info.serverVersion;
     QString s;
     if (v.right(12).left(10) != QLatin1String("Firebird 3")) {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("select rdb$config_value from RDB$CONFIG where rdb$config_name='ServerMode';"))
-            && q.next())
-            s = QStringLiteral("- Servermode: ") + q.value(0).toString().trimmed();
+        if (const DbErgebnis<QString> modus = Kerndaten::ServerMode(db); modus && !modus.wert().isEmpty())
+            s = QStringLiteral("- Servermode: ") + modus.wert();
     }
     LSpeicher->setText(QStringLiteral("Datenbankspeicher: ") + QString::number(info.currentMemory / 1024)
                        + QStringLiteral(" KB") + s + QStringLiteral(" - ODS: ") + QString::number(info.odsMajor)
@@ -110,12 +109,8 @@ void TAboutBox::FormActivate()
     if (v.right(3) == QLatin1String("3.0")) {
         LDatenbank->setText(QStringLiteral("Firebirdversion: 3"));
     } else {
-        QSqlQuery q(db);
-        QString engine;
-        if (q.exec(QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') Version from rdb$database;"))
-            && q.next())
-            engine = q.value(0).toString().trimmed();
-        LDatenbank->setText(QStringLiteral("Firebirdversion: ") + engine);
+        const DbErgebnis<QString> engine = Kerndaten::EngineVersion(db);
+        LDatenbank->setText(QStringLiteral("Firebirdversion: ") + (engine ? engine.wert() : QString()));
     }
 
     const QString programmOrdner = QCoreApplication::applicationDirPath();

@@ -1,4 +1,5 @@
 #include "varnodatmodib.h"
+#include "core/kerndaten.h"
 
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
@@ -264,9 +265,8 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     // The mail password of an older version (clear) or one this installation
     // sealed is taken into this installation's own copy before another
     // installation's OK in the options can replace it.
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("select mailpassword from optionen")) && q.next())
-        SecretBox::mailPassword(q.value(0).toString());
+    if (const auto kennwort = Kerndaten::Mailkennwort(db); kennwort && kennwort.wert())
+        SecretBox::mailPassword(*kennwort.wert());
     return true;
 }
 
@@ -291,50 +291,29 @@ void TDMVarnoIB::TrenneAlles()
 bool TDMVarnoIB::OeffneSportlerVorhanden(const QString &weboId)
 {
     SportlerVorhandenWebo = weboId;
-    return IBQSportlerVorhanden->Oeffnen(
-        IBDBVarno(),
-        QStringLiteral("select webo_id,person.person_id,splizenz,name,vorname,gebdat,vollname2,stamm from "
-                       "webo_person,person where webo_id=? and webo_person.person_id=person.person_id order by name;"),
-        {DbBind::key(weboId)});
+    return !Kerndaten::OeffneSportlerVorhanden(IBQSportlerVorhanden, IBDBVarno(), DbBind::key(weboId)).vorhanden();
 }
 
 bool TDMVarnoIB::OeffneDisziWebo()
 {
-    return IBQDisziWebo->Oeffnen(IBDBVarno(), QStringLiteral("select * from disziplin order by text;"));
+    return !Kerndaten::OeffneDisziplinen(IBQDisziWebo, IBDBVarno()).vorhanden();
 }
 
 bool TDMVarnoIB::DisziUpdate(const QString &diszi, const QString &webo)
 {
-    QSqlQuery q(IBDBVarno());
-    q.prepare(QStringLiteral("update wertungsbogen set diszi_id=? where webo_id=?;"));
-    q.addBindValue(diszi);
-    q.addBindValue(DbBind::key(webo));
-    return q.exec();
+    return !Kerndaten::DisziplinSetzen(IBDBVarno(), diszi, DbBind::key(webo)).vorhanden();
 }
 
 bool TDMVarnoIB::UebungLoesch(const QString &webo)
 {
-    QSqlQuery q(IBDBVarno());
-    q.prepare(QStringLiteral("delete from webo_uebung where webo_id=?;"));
-    q.addBindValue(DbBind::key(webo));
-    return q.exec();
+    return !Kerndaten::UebungenLoeschen(IBDBVarno(), DbBind::key(webo)).vorhanden();
 }
 
 QString TDMVarnoIB::HoleVarnoEinstellungen(const QString &NameEinstellungen, bool IstZahl)
 {
-    QSqlQuery q(IBDBVarno());
-    q.prepare(QStringLiteral("select name, einstellung from varnoeinstellungen where name=?;"));
-    q.addBindValue(NameEinstellungen);
     QString value;
-    if (q.exec()) {
-        // The names are compared exactly: the database ignores trailing blanks.
-        while (q.next()) {
-            if (q.value(0).toString() == NameEinstellungen) {
-                value = q.value(1).toString();
-                break;
-            }
-        }
-    }
+    if (const auto gelesen = Kerndaten::Einstellung(IBDBVarno(), NameEinstellungen); gelesen && gelesen.wert())
+        value = *gelesen.wert();
     if (IstZahl) {
         bool ok = false;
         value.trimmed().toInt(&ok);
@@ -346,22 +325,7 @@ QString TDMVarnoIB::HoleVarnoEinstellungen(const QString &NameEinstellungen, boo
 
 bool TDMVarnoIB::SetzeVarnoEinstellungen(const QString &NameEinstellungen, const QString &Einstellung)
 {
-    TransactionGuard tr(IBDBVarno());
-    QSqlQuery q(IBDBVarno());
-    q.prepare(QStringLiteral("update varnoeinstellungen set einstellung=? where name=?;"));
-    q.addBindValue(Einstellung);
-    q.addBindValue(NameEinstellungen);
-    if (!q.exec())
-        return false;
-    if (q.numRowsAffected() == 0) {
-        QSqlQuery ins(IBDBVarno());
-        ins.prepare(QStringLiteral("insert into varnoeinstellungen (name, einstellung) values (?, ?);"));
-        ins.addBindValue(NameEinstellungen);
-        ins.addBindValue(Einstellung);
-        if (!ins.exec())
-            return false;
-    }
-    return tr.commit();
+    return !Kerndaten::SetzeEinstellung(IBDBVarno(), NameEinstellungen, Einstellung).vorhanden();
 }
 
 void TDMVarnoIB::Hilfe(const QString &Dateiname)
@@ -387,14 +351,12 @@ bool TDMVarnoIB::ReportOK(const QString &Report, QString &Ordner)
         TFormFehler::Zeige(nullptr, QStringLiteral("Report - Meldung"), Report + QStringLiteral(" - NICHT gefunden !!!"));
         return false;
     }
-    QSqlQuery q(IBDBVarno());
-    q.prepare(QStringLiteral("select nummer from reportversion where name=?;"));
-    q.addBindValue(Report.toLower());
-    if (!q.exec() || !q.next()) {
+    const DbErgebnis<std::optional<QString>> nummer = Kerndaten::Reportversion(IBDBVarno(), Report.toLower());
+    if (!nummer || !nummer.wert()) {
         TFormFehler::Zeige(nullptr, QStringLiteral("Report - Meldung"), Report + QStringLiteral(" - NICHT registriert !!!"));
         return false;
     }
-    const QString registered = q.value(0).toString();
+    const QString registered = *nummer.wert();
     const QString version = ReportFile::version(file);
     if (version == registered)
         return true;
@@ -413,17 +375,7 @@ bool TDMVarnoIB::StarterLoeschen(const QString &Starter)
 {
     // One transaction: a failure leaves the sheet whole. Inside a caller's
     // transaction (a takeover) the deletes become part of that one.
-    TransactionGuard tr(IBDBVarno());
-    const bool eigene = tr.active();
-    for (const char *sql : {"delete from webo_uebung where webo_id=?;", "delete from webo_person where webo_id=?;",
-                            "delete from wertungsbogen where webo_id=?;"}) {
-        QSqlQuery q(IBDBVarno());
-        q.prepare(QString::fromLatin1(sql));
-        q.addBindValue(DbBind::key(Starter));
-        if (!q.exec())
-            return false;
-    }
-    return eigene ? tr.commit() : true;
+    return !Kerndaten::SheetLoeschen(IBDBVarno(), DbBind::key(Starter)).vorhanden();
 }
 
 QString TDMVarnoIB::SpeichernName(const QString &Name)

@@ -1,4 +1,5 @@
 #include "vninternetupdate.h"
+#include "core/kerndaten.h"
 
 #include "platform/httpsclient.h"
 #include "platform/seams.h"
@@ -100,8 +101,10 @@ TFormInternetUpdate::~TFormInternetUpdate()
 void TFormInternetUpdate::FormCreate()
 {
     Timer1->stop();
-    if (DMVarnoIB && !IBQOptionen->Oeffnen(DMVarnoIB->IBDBVarno(), QStringLiteral("select * from optionen;")))
-        qWarning("optionen: %s", qPrintable(IBQOptionen->lastError().text()));
+    if (!DMVarnoIB)
+        return;
+    if (const DbFehler e = Kerndaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()); e.vorhanden())
+        qWarning("optionen: %s", qPrintable(e.sqlError().text()));
 }
 
 void TFormInternetUpdate::FormActivate()
@@ -269,21 +272,18 @@ bool TFormInternetUpdate::OeffneUpdateVersion()
 {
     if (!DMVarnoIB)
         return false;
-    if (IBQUpdateVersion->Oeffnen(DMVarnoIB->IBDBVarno(),
-                                  QStringLiteral("select version,cast(updateversion_id as integer) EingInt "
-                                                 "from updateversion order by EingInt;")))
+    const DbFehler e = Kerndaten::OeffneUpdateVersionen(IBQUpdateVersion, DMVarnoIB->IBDBVarno());
+    if (!e.vorhanden())
         return true;
-    qWarning("updateversion: %s", qPrintable(IBQUpdateVersion->lastError().text()));
+    qWarning("updateversion: %s", qPrintable(e.sqlError().text()));
     return false;
 }
 
 bool TFormInternetUpdate::FuegeUpdateVersionEin(const QString &Version)
 {
-    QSqlQuery q(DMVarnoIB->IBDBVarno());
-    q.prepare(QStringLiteral("insert into updateversion (version) values (?);"));
-    q.addBindValue(Version);
-    if (q.exec())
+    const DbFehler e = Kerndaten::UpdateVersionEinfuegen(DMVarnoIB->IBDBVarno(), Version);
+    if (!e.vorhanden())
         return true;
-    qWarning("updateversion: %s", qPrintable(q.lastError().text()));
+    qWarning("updateversion: %s", qPrintable(e.sqlError().text()));
     return false;
 }

@@ -1,4 +1,5 @@
 #include "vnoptionen.h"
+#include "core/kerndaten.h"
 
 #include "platform/dberror.h"
 
@@ -75,9 +76,9 @@ struct WarteCursor
     ~WarteCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QString text(const QSqlQuery &q, const char *column)
+QString text(const DbZeilen &q, const char *column)
 {
-    return q.value(QString::fromLatin1(column)).toString();
+    return q.wert(0, QString::fromLatin1(column)).toString();
 }
 }
 
@@ -324,17 +325,11 @@ void TFormOptionen::FormActivate()
     PCOptionen->setCurrentWidget(TSVarno);
 
     QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    QStringList zeilen;
-    {
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("select * from meldetext order by reihenfolge;")))
-            while (q.next())
-                zeilen << text(q, "TEXT");
-    }
-    MemoText->setPlainText(zeilen.join(QLatin1Char('\n')));
+    const DbErgebnis<QStringList> zeilen = Kerndaten::Meldetext(db);
+    MemoText->setPlainText(zeilen ? zeilen.wert().join(QLatin1Char('\n')) : QString());
 
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select * from optionen;")) || !q.next()) {
+    const DbErgebnis<DbZeilen> optionen = Kerndaten::Optionen(db);
+    if (!optionen || optionen.wert().isEmpty()) {
         m_optionenId = QVariant();
         RGTLS->setItemIndex(0);
         RGIndirekt->setItemIndex(0);
@@ -342,7 +337,8 @@ void TFormOptionen::FormActivate()
         SetzeTestmailSchalter();
         return;
     }
-    m_optionenId = q.value(QStringLiteral("OPTIONEN_ID"));
+    const DbZeilen &q = optionen.wert();
+    m_optionenId = q.wert(0, QStringLiteral("OPTIONEN_ID"));
     setzeText(EUpdateDatei, text(q, "UPDATEDATEI"));
     setzeText(EVersionDatei, text(q, "VERSIONDATEI"));
     RGSprache->setItemIndex(text(q, "SPRACHE").trimmed().toInt());
@@ -426,68 +422,29 @@ bool TFormOptionen::Speichern(QString *fehler)
     }
     if (EKennwort->text().isEmpty() && !behalten)
         SecretBox::setMailPassword(QString());
-    QSqlDatabase db = DMVarnoIB->IBDBVarno();
-    // Text and options commit together: a failure keeps the old ones.
-    TransactionGuard tr(db);
-    if (!tr.active()) {
-        *fehler = DbError::text(db.lastError(), db);
-        return false;
-    }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("delete from meldetext;"))) {
-        *fehler = DbError::text(q.lastError());
-        return false;
-    }
-    const QStringList zeilen = MemoZeilen(MemoText->toPlainText());
-    if (!q.prepare(QStringLiteral("insert into meldetext(reihenfolge,text) values(:reihenfolge,:text);"))) {
-        *fehler = DbError::text(q.lastError());
-        return false;
-    }
-    for (int i = 0; i < zeilen.size(); ++i) {
-        q.bindValue(QStringLiteral(":reihenfolge"), i + 1);
-        q.bindValue(QStringLiteral(":text"), zeilen.at(i));
-        if (!q.exec()) {
-            *fehler = DbError::text(q.lastError());
-            return false;
-        }
-    }
-
     auto janein = [](QCheckBox *c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    QSqlQuery u(db);
-    const bool neu = !m_optionenId.isValid() || m_optionenId.isNull();
-    u.prepare(neu ? QStringLiteral("insert into optionen(mailserver,mailport,mailuser,mailpassword,updatedatei,"
-                                   "versiondatei,meldepfad,sprache,mailbrakel,einlesenadressdaten,"
-                                   "einlesenwertungsbogen,schreibenadressdaten,updateinfo,mailtls,indirektsenden,"
-                                   "indirektnummer) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);")
-                  : QStringLiteral("update optionen set mailserver=?,mailport=?,mailuser=?,mailpassword=?,"
-                                   "updatedatei=?,versiondatei=?,meldepfad=?,sprache=?,mailbrakel=?,"
-                                   "einlesenadressdaten=?,einlesenwertungsbogen=?,schreibenadressdaten=?,"
-                                   "updateinfo=?,mailtls=?,indirektsenden=?,indirektnummer=? "
-                                   "where optionen_id=?;"));
-    u.addBindValue(ESMTPServer->text());
-    u.addBindValue(EPort->text());
-    u.addBindValue(EBenutzer->text());
-    u.addBindValue(kennwort);
-    u.addBindValue(EUpdateDatei->text());
-    u.addBindValue(EVersionDatei->text());
-    u.addBindValue(EMeldepfad->text());
-    u.addBindValue(QString::number(RGSprache->itemIndex()));
-    u.addBindValue(janein(CBMailBrakel));
-    u.addBindValue(janein(CBAdressen));
-    u.addBindValue(janein(CBWertungsbogen));
-    u.addBindValue(janein(CBAdressenSchreiben));
-    u.addBindValue(janein(CBInternetUpdate));
-    u.addBindValue(QString::number(RGTLS->itemIndex()));
-    u.addBindValue(QString::number(RGIndirekt->itemIndex()));
-    u.addBindValue(EIndirektNummer->text());
-    if (!neu)
-        u.addBindValue(m_optionenId);
-    if (!u.exec()) {
-        *fehler = u.lastError().text();
-        return false;
-    }
-    if (!tr.commit()) {
-        *fehler = DbError::text(db.lastError(), db);
+    Kerndaten::OptionenWerte werte;
+    werte.mailserver = ESMTPServer->text();
+    werte.mailport = EPort->text();
+    werte.mailuser = EBenutzer->text();
+    werte.mailpassword = kennwort;
+    werte.updatedatei = EUpdateDatei->text();
+    werte.versiondatei = EVersionDatei->text();
+    werte.meldepfad = EMeldepfad->text();
+    werte.sprache = QString::number(RGSprache->itemIndex());
+    werte.mailbrakel = janein(CBMailBrakel);
+    werte.einlesenadressdaten = janein(CBAdressen);
+    werte.einlesenwertungsbogen = janein(CBWertungsbogen);
+    werte.schreibenadressdaten = janein(CBAdressenSchreiben);
+    werte.updateinfo = janein(CBInternetUpdate);
+    werte.mailtls = QString::number(RGTLS->itemIndex());
+    werte.indirektsenden = QString::number(RGIndirekt->itemIndex());
+    werte.indirektnummer = EIndirektNummer->text();
+    // Text and options commit together: a failure keeps the old ones.
+    const DbFehler e = Kerndaten::SpeichereOptionen(DMVarnoIB->IBDBVarno(), MemoZeilen(MemoText->toPlainText()), werte,
+                                                    m_optionenId);
+    if (e.vorhanden()) {
+        *fehler = e.text();
         return false;
     }
     return true;

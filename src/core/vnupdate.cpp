@@ -1,4 +1,5 @@
 #include "vnupdate.h"
+#include "core/kerndaten.h"
 
 #include "platform/seams.h"
 #include "updatepaket.h"
@@ -256,12 +257,12 @@ void PruefeUpdate(QWidget *owner, const QString &Versionsdatei)
 {
     if (!DMVarnoIB)
         return;
-    QString adresse;
-    {
-        QSqlQuery q(DMVarnoIB->IBDBVarno());
-        if (q.exec(QStringLiteral("select versiondatei from optionen;")) && q.next())
-            adresse = q.value(0).toString().trimmed();
+    const DbErgebnis<QString> gelesen = Kerndaten::Versionsdatei(DMVarnoIB->IBDBVarno());
+    if (!gelesen) {
+        TFormFehler::Zeige(owner, QStringLiteral("Update Meldung"), gelesen.fehler().text());
+        return;
     }
+    const QString adresse = gelesen.wert();
     if (adresse.isEmpty()) {
         TFormFehler::Zeige(owner, QStringLiteral("Update Meldung"), QStringLiteral("Keine Datei in den Optionen eingegeben!!!"));
         return;
