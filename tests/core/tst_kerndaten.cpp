@@ -32,7 +32,7 @@ DbFehler liste(QSqlDatabase db, DbFehler (*oeffne)(VarnoListe *, QSqlDatabase))
     return oeffne(&l, db);
 }
 
-const QString Raise = QStringLiteral("create exception e_probe 'Probe verweigert'");
+const QString Raise = VarnoTest::ProbeAusnahme;
 
 void befuellen(QSqlDatabase db)
 {
@@ -306,14 +306,9 @@ private slots:
         for (const QString &ddl : f.stoerung)
             VarnoTest::exec(m_db, ddl);
         const DbFehler e = f.aufruf(m_db);
-        QVERIFY(e.vorhanden());
+        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, f.stoerung);
+        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
         QVERIFY(!e.code().isEmpty());
-        QVERIFY(!e.text().isEmpty());
-        if (f.stoerung.contains(Raise))
-            QVERIFY2(e.text().contains(QStringLiteral("Probe verweigert")), qPrintable(e.text()));
-        // No transaction is left open behind the error.
-        QVERIFY(m_db.transaction());
-        m_db.rollback();
         if (!f.nachher.isEmpty())
             QCOMPARE(VarnoTest::scalar(m_db, f.nachher).toInt(), f.erwartet);
     }
