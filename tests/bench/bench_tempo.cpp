@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
@@ -510,7 +511,7 @@ QString stagingSkript()
 
 // A club entry of n pairs with 25 catalogue exercises each (the pair sheet),
 // written by the program's own writer.
-QByteArray meldung(int n, int uebungenJeStarter = 25)
+QByteArray meldung(int n, int uebungenJeStarter = 25, bool paar = true)
 {
     using namespace Kunstradmeldung;
     Meldung m;
@@ -530,8 +531,8 @@ QByteArray meldung(int n, int uebungenJeStarter = 25)
     for (int i = 0; i < n; ++i) {
         Starter s;
         s.Weboname = QStringLiteral("Starterin %1").arg(i, 3, 10, QLatin1Char('0'));
-        s.Disziplin = QStringLiteral("2er Kunstradfahren Frauen");
-        s.Sportlerzahl = 2;
+        s.Disziplin = paar ? QStringLiteral("2er Kunstradfahren Frauen") : QStringLiteral("1er Kunstradfahren Frauen");
+        s.Sportlerzahl = paar ? 2 : 1;
         s.Bestl = QStringLiteral("12.30");
         s.Datum = QDate(2030, 5, 14);
         s.Ort = QStringLiteral("Kassel");
@@ -560,7 +561,8 @@ QByteArray meldung(int n, int uebungenJeStarter = 25)
         b.Gebdat = QDate(2001, 1 + i % 12, 1 + i % 28);
         b.Strasse = QStringLiteral("Gasse %1").arg(i);
         b.Email = QStringLiteral("t%1@example.org").arg(i);
-        s.SportlerListe << b;
+        if (paar)
+            s.SportlerListe << b;
         int pos = 0;
         for (const char *nr : kPaarUebungen) {
             if (pos >= uebungenJeStarter)
@@ -590,7 +592,7 @@ void durchsicht(RecordingSeams &seams, int runden)
     QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd"), dir + QStringLiteral("kunstradmeldung.xsd"));
     {
         QFile f(datei);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(meldung(kStarter, 1)) < 0)
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(meldung(kStarter, 1, false)) < 0)
             scheitern(QStringLiteral("entry file not written"));
     }
     QList<double> zeiten;
@@ -607,6 +609,12 @@ void durchsicht(RecordingSeams &seams, int runden)
                 zeilen = r->IBQMWertungsbogen->rowCount();
                 aktiv = QAccessible::isActive();
                 t.start();
+            } else {
+                QStringList texte;
+                for (const QLabel *l : d->findChildren<QLabel *>())
+                    texte << l->text();
+                std::fprintf(stderr, "  dialog %s: %s: %s\n", d->metaObject()->className(), qPrintable(d->windowTitle()),
+                             qPrintable(texte.join(QLatin1Char(' '))));
             }
             return int(mrCancel);
         };
