@@ -40,19 +40,6 @@ QString sql(const char *text)
     return QString::fromUtf8(text);
 }
 
-// One write in a transaction of its own.
-DbFehler eigeneSchreibung(QSqlDatabase db, const char *text, const QVariantList &parameter)
-{
-    TransactionGuard tr(db);
-    if (!tr.active())
-        return DbFehler::ausVerbindung(db);
-    if (const DbErgebnis<int> r = Db::schreib(db, sql(text), parameter); !r)
-        return r.fehler();
-    if (!tr.commit())
-        return DbFehler::ausVerbindung(db);
-    return {};
-}
-
 DbErgebnis<int> zeilen(QSqlDatabase db, const char *text, const QVariantList &parameter = {})
 {
     const DbErgebnis<DbZeilen> r = Db::lies(db, sql(text), parameter);
@@ -81,7 +68,7 @@ DbErgebnis<QString> DatenbankVersion(QSqlDatabase db)
 
 DbFehler SchreibeProgrammstart(QSqlDatabase db, const QString &version, const QVariant &datum, const QString &zeit)
 {
-    return eigeneSchreibung(db, SqlProgrammstart, {version, datum, zeit});
+    return Db::schreibAllein(db, sql(SqlProgrammstart), {version, datum, zeit});
 }
 
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db)
@@ -97,8 +84,8 @@ DbFehler OeffneOptionen(VarnoListe *liste, QSqlDatabase db)
 DbFehler SetzeSprache(QSqlDatabase db, const QVariant &optionenId)
 {
     if (optionenId.isNull())
-        return eigeneSchreibung(db, SqlSpracheNeu, {QStringLiteral("0")});
-    return eigeneSchreibung(db, SqlSpracheAendern, {QStringLiteral("0"), optionenId});
+        return Db::schreibAllein(db, sql(SqlSpracheNeu), {QStringLiteral("0")});
+    return Db::schreibAllein(db, sql(SqlSpracheAendern), {QStringLiteral("0"), optionenId});
 }
 
 DbFehler OeffneWeboAuswahl(VarnoListe *liste, QSqlDatabase db, const QString &aktuell)
@@ -138,7 +125,7 @@ DbErgebnis<int> ZahlVerbaende(QSqlDatabase db)
 
 DbFehler GeprueftZuruecksetzen(QSqlDatabase db)
 {
-    return eigeneSchreibung(db, SqlGeprueftZurueck, {});
+    return Db::schreibAllein(db, sql(SqlGeprueftZurueck), {});
 }
 
 DbErgebnis<int> Sportlerzahl(QSqlDatabase db, const QString &diszi)
@@ -154,7 +141,7 @@ DbErgebnis<int> Sportlerzahl(QSqlDatabase db, const QString &diszi)
 
 DbFehler SportlerEntfernen(QSqlDatabase db, const QString &webo, const QString &person)
 {
-    return eigeneSchreibung(db, SqlSportlerLoeschen, {DbBind::key(webo), DbBind::key(person)});
+    return Db::schreibAllein(db, sql(SqlSportlerLoeschen), {DbBind::key(webo), DbBind::key(person)});
 }
 
 DbErgebnis<QByteArray> Musik(QSqlDatabase db, const QVariant &webo)

@@ -46,19 +46,6 @@ QString sql(const char *text)
     return QString::fromUtf8(text);
 }
 
-// One write in a transaction of its own.
-DbFehler eigeneSchreibung(QSqlDatabase db, const char *text, const QVariantList &parameter)
-{
-    TransactionGuard tr(db);
-    if (!tr.active())
-        return DbFehler::ausVerbindung(db);
-    if (const DbErgebnis<int> r = Db::schreib(db, sql(text), parameter); !r)
-        return r.fehler();
-    if (!tr.commit())
-        return DbFehler::ausVerbindung(db);
-    return {};
-}
-
 // The first column of the first row, trimmed; empty when there is no row.
 DbErgebnis<QString> ersterWert(QSqlDatabase db, const char *text)
 {
@@ -86,7 +73,7 @@ DbFehler OeffneUpdateVersionen(VarnoListe *liste, QSqlDatabase db)
 
 DbFehler UpdateVersionEinfuegen(QSqlDatabase db, const QString &version)
 {
-    return eigeneSchreibung(db, SqlUpdateVersionNeu, {version});
+    return Db::schreibAllein(db, sql(SqlUpdateVersionNeu), {version});
 }
 
 DbErgebnis<QStringList> Meldetext(QSqlDatabase db)

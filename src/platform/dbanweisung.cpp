@@ -1,6 +1,7 @@
 #include "dbanweisung.h"
 
 #include "dberror.h"
+#include "transaction.h"
 
 #include <QSqlRecord>
 
@@ -188,4 +189,16 @@ DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantMap &
     DbAnweisung a(db, sql);
     return a.schreib(parameter);
 }
+}
+
+DbFehler Db::schreibAllein(QSqlDatabase db, const QString &sql, const QVariantList &parameter)
+{
+    TransactionGuard tr(db);
+    if (!tr.active())
+        return DbFehler::ausVerbindung(db);
+    if (const DbErgebnis<int> r = schreib(db, sql, parameter); !r)
+        return r.fehler();
+    if (!tr.commit())
+        return DbFehler::ausVerbindung(db);
+    return {};
 }

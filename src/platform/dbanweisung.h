@@ -100,4 +100,6 @@ DbErgebnis<DbZeilen> lies(QSqlDatabase db, const QString &sql, const QVariantMap
 // One write, prepared and run in the caller's transaction (or the driver's own).
 DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});
 DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantMap &parameter);
+// One write in a transaction of its own, committed when it went through.
+DbFehler schreibAllein(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});
 }
