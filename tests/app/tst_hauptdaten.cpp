@@ -1,6 +1,7 @@
 // The main window's data unit on a real embedded database, without a window:
 // what it says when the engine refuses a statement, that a refused write
 // leaves nothing behind and no transaction open, and what its reads return.
+#include "datenunittest.h"
 #include "varnotest.h"
 
 #include "app/hauptdaten.h"
@@ -12,13 +13,9 @@
 #include <functional>
 
 namespace {
-struct Fall
-{
-    QStringList stoerung;                         // DDL that plants the fault
-    std::function<DbFehler(QSqlDatabase)> aufruf; // the unit's call; its error
-    QString nachher;                              // a value that must hold afterwards
-    QString erwartet;
-};
+using Fall = VarnoTest::Verweigerungsfall;
+using VarnoTest::fehlerVon;
+using VarnoTest::liste;
 
 const QString Raise = VarnoTest::ProbeAusnahme;
 
@@ -36,18 +33,6 @@ void befuellen(QSqlDatabase db)
                         {webo, QStringLiteral("Bogen%1").arg(webo)});
     VarnoTest::exec(db, QStringLiteral("update wertungsbogen set musik=? where webo_id=500"), {QByteArray("RIFF")});
     VarnoTest::exec(db, QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (500, 800, 'ja')"));
-}
-
-DbFehler liste(const std::function<DbFehler(VarnoListe *)> &oeffne)
-{
-    VarnoListe l;
-    return oeffne(&l);
-}
-
-template <typename T>
-DbFehler fehlerVon(const DbErgebnis<T> &r)
-{
-    return r.fehler();
 }
 
 QMap<QString, Fall> &faelle()
@@ -69,22 +54,8 @@ class TestHauptdaten : public QObject
     QSqlDatabase m_db;
     int m_nr = 0;
 
-    QSqlDatabase oeffne(const QString &name)
-    {
-        const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/%1.gdb").arg(name);
-        [&] { QVERIFY(VarnoTest::createMainDatabase(pfad)); }();
-        QSqlDatabase db = VarnoTest::openEmbedded(pfad, name);
-        befuellen(db);
-        return db;
-    }
-
-    static void schliesse(QSqlDatabase &db)
-    {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    static QSqlDatabase oeffne(const QString &name) { return VarnoTest::hauptdatenbank(name, befuellen); }
+    static void schliesse(QSqlDatabase &db) { VarnoTest::schliesse(db); }
 
 private slots:
     void initTestCase()
@@ -157,21 +128,10 @@ private slots:
     void fehlerUndTransaktion()
     {
         QFETCH(QString, fall);
-        const Fall &f = faelle().value(fall);
-        {
-            QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
-            const DbFehler gut = f.aufruf(ohne);
-            QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
-            schliesse(ohne);
-        }
-        for (const QString &ddl : f.stoerung)
-            VarnoTest::exec(m_db, ddl);
-        const DbFehler e = f.aufruf(m_db);
-        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, f.stoerung);
-        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
-        QVERIFY(!e.code().isEmpty());
-        if (!f.nachher.isEmpty())
-            QCOMPARE(VarnoTest::scalar(m_db, f.nachher).toString(), f.erwartet);
+        QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
+        const QString fehler = VarnoTest::pruefeFall(ohne, m_db, faelle().value(fall));
+        schliesse(ohne);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
 
     // What the reads return and the writes leave.

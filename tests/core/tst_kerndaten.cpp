@@ -2,6 +2,7 @@
 // what it reads and writes, what it says when the engine refuses a statement
 // (a trigger that raises, a column or table that is gone), that a refused
 // write leaves nothing behind and no transaction stays open.
+#include "datenunittest.h"
 #include "varnotest.h"
 
 #include "core/kerndaten.h"
@@ -12,24 +13,12 @@
 #include <functional>
 
 namespace {
-struct Fall
-{
-    QStringList stoerung;                         // DDL that plants the fault
-    std::function<DbFehler(QSqlDatabase)> aufruf; // the unit's call; its error
-    QString nachher;                              // a count that must hold afterwards
-    int erwartet;
-};
-
-template <typename T>
-DbFehler fehlerVon(const DbErgebnis<T> &r)
-{
-    return r.fehler();
-}
+using Fall = VarnoTest::Verweigerungsfall;
+using VarnoTest::fehlerVon;
 
 DbFehler liste(QSqlDatabase db, DbFehler (*oeffne)(VarnoListe *, QSqlDatabase))
 {
-    VarnoListe l;
-    return oeffne(&l, db);
+    return VarnoTest::liste([&](VarnoListe *l) { return oeffne(l, db); });
 }
 
 const QString Raise = VarnoTest::ProbeAusnahme;
@@ -80,82 +69,82 @@ QMap<QString, Fall> faelle()
     QMap<QString, Fall> f;
     f.insert(QStringLiteral("meldetext: spalte fehlt"),
              {{QStringLiteral("alter table meldetext drop reihenfolge")},
-              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Meldetext(db)); }, QString(), 0});
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Meldetext(db)); }});
     f.insert(QStringLiteral("optionen lesen: tabelle fehlt"),
              {{QStringLiteral("drop table optionen")},
-              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Optionen(db)); }, QString(), 0});
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Optionen(db)); }});
     // The text is written first; the refused options row takes it back.
     f.insert(QStringLiteral("optionen aendern: trigger"),
              {{Raise, QStringLiteral("create trigger probe for optionen before update as begin exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::SpeichereOptionen(db, Text, werte(), 1); },
-              QStringLiteral("select count(*) from meldetext"), 2});
+              QStringLiteral("select count(*) from meldetext"), QStringLiteral("2")});
     f.insert(QStringLiteral("optionen neu: trigger"),
              {{Raise, QStringLiteral("create trigger probe for optionen before insert position 5 as begin "
                                      "exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::SpeichereOptionen(db, Text, werte(), QVariant()); },
-              QStringLiteral("select count(*) from meldetext"), 2});
+              QStringLiteral("select count(*) from meldetext"), QStringLiteral("2")});
     f.insert(QStringLiteral("meldetext schreiben: trigger"),
              {{Raise, QStringLiteral("create trigger probe for meldetext before insert as begin "
                                      "if (new.reihenfolge = 3) then exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::SpeichereOptionen(db, Text, werte(), 1); },
-              QStringLiteral("select count(*) from optionen where versiondatei='neu.xml'"), 0});
+              QStringLiteral("select count(*) from optionen where versiondatei='neu.xml'"), QStringLiteral("0")});
     f.insert(QStringLiteral("versionsdatei: spalte fehlt"),
              {{QStringLiteral("alter table optionen drop versiondatei")},
-              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Versionsdatei(db)); }, QString(), 0});
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Versionsdatei(db)); }});
     f.insert(QStringLiteral("optionen: tabelle fehlt"),
              {{QStringLiteral("drop table optionen")},
-              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneOptionen); }, QString(), 0});
+              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneOptionen); }});
     f.insert(QStringLiteral("updateversionen: spalte fehlt"),
              {{QStringLiteral("alter table updateversion drop version")},
-              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneUpdateVersionen); }, QString(), 0});
+              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneUpdateVersionen); }});
     f.insert(QStringLiteral("updateversion einfuegen: trigger"),
              {{Raise, QStringLiteral("create trigger probe for updateversion before insert position 5 as begin "
                                      "exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::UpdateVersionEinfuegen(db, QStringLiteral("5.1")); },
-              QStringLiteral("select count(*) from updateversion"), 1});
+              QStringLiteral("select count(*) from updateversion"), QStringLiteral("1")});
     f.insert(QStringLiteral("updateversion einfuegen: spalte fehlt"),
              {{QStringLiteral("alter table updateversion drop version")},
               [](QSqlDatabase db) { return Kerndaten::UpdateVersionEinfuegen(db, QStringLiteral("5.1")); },
-              QStringLiteral("select count(*) from updateversion"), 1});
+              QStringLiteral("select count(*) from updateversion"), QStringLiteral("1")});
     f.insert(QStringLiteral("mailkennwort: spalte fehlt"),
              {{QStringLiteral("alter table optionen drop mailpassword")},
-              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Mailkennwort(db)); }, QString(), 0});
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Mailkennwort(db)); }});
     f.insert(QStringLiteral("sportler vorhanden: spalte fehlt"),
              {{QStringLiteral("alter table webo_person drop stamm")},
               [](QSqlDatabase db) { return liste(db, [](VarnoListe *l, QSqlDatabase d) {
                                         return Kerndaten::OeffneSportlerVorhanden(l, d, 500); }); },
-              QString(), 0});
+              });
     f.insert(QStringLiteral("disziplinen: tabelle fehlt"),
              {{QStringLiteral("alter table disziplin drop text")},
-              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneDisziplinen); }, QString(), 0});
+              [](QSqlDatabase db) { return liste(db, Kerndaten::OeffneDisziplinen); }});
     f.insert(QStringLiteral("disziplin setzen: trigger"),
              {{Raise, QStringLiteral("create trigger probe for wertungsbogen before update as begin exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::DisziplinSetzen(db, QStringLiteral("900"), 500); },
-              QStringLiteral("select count(*) from wertungsbogen where diszi_id=900"), 1});
+              QStringLiteral("select count(*) from wertungsbogen where diszi_id=900"), QStringLiteral("1")});
     f.insert(QStringLiteral("uebungen loeschen: trigger"),
              {{Raise, QStringLiteral("create trigger probe for webo_uebung before delete as begin exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::UebungenLoeschen(db, 500); },
-              QStringLiteral("select count(*) from webo_uebung where webo_id=500"), 2});
+              QStringLiteral("select count(*) from webo_uebung where webo_id=500"), QStringLiteral("2")});
     f.insert(QStringLiteral("einstellung lesen: spalte fehlt"),
              {{QStringLiteral("alter table varnoeinstellungen drop einstellung")},
-              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Einstellung(db, QStringLiteral("Da"))); }, QString(), 0});
+              [](QSqlDatabase db) { return fehlerVon(Kerndaten::Einstellung(db, QStringLiteral("Da"))); }});
     f.insert(QStringLiteral("einstellung neu: trigger"),
              {{Raise, QStringLiteral("create trigger probe for varnoeinstellungen before insert as begin exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::SetzeEinstellung(db, QStringLiteral("Neu"), QStringLiteral("1")); },
-              QStringLiteral("select count(*) from varnoeinstellungen where name='Neu'"), 0});
+              QStringLiteral("select count(*) from varnoeinstellungen where name='Neu'"), QStringLiteral("0")});
     f.insert(QStringLiteral("einstellung aendern: trigger"),
              {{Raise, QStringLiteral("create trigger probe for varnoeinstellungen before update as begin exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::SetzeEinstellung(db, QStringLiteral("Da"), QStringLiteral("8")); },
-              QStringLiteral("select count(*) from varnoeinstellungen where einstellung='7'"), 1});
+              QStringLiteral("select count(*) from varnoeinstellungen where einstellung='7'"), QStringLiteral("1")});
     f.insert(QStringLiteral("reportversion: spalte fehlt"),
              {{QStringLiteral("alter table reportversion drop nummer")},
               [](QSqlDatabase db) { return fehlerVon(Kerndaten::Reportversion(db, QStringLiteral("probe.fr3"))); },
-              QString(), 0});
+              });
     // The last delete is refused: exercises and athletes stay with the sheet.
     f.insert(QStringLiteral("sheet loeschen: trigger"),
              {{Raise, QStringLiteral("create trigger probe for wertungsbogen before delete as begin exception e_probe; end")},
               [](QSqlDatabase db) { return Kerndaten::SheetLoeschen(db, 500); },
-              QStringLiteral("select count(*) from webo_uebung where webo_id=500"), 2});
+              QStringLiteral("select count(*) from webo_uebung where webo_id=500"), QStringLiteral("2")});
     return f;
 }
 }
@@ -167,23 +156,8 @@ class TestKerndaten : public QObject
     QSqlDatabase m_db;
     int m_nr = 0;
 
-    QSqlDatabase oeffne(const QString &name)
-    {
-        const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/%1.gdb").arg(name);
-        QString fehler;
-        if (!VarnoTest::createMainDatabase(pfad, &fehler))
-            qWarning("%s", qPrintable(fehler));
-        QSqlDatabase db = VarnoTest::openEmbedded(pfad, name);
-        befuellen(db);
-        return db;
-    }
-    static void schliesse(QSqlDatabase &db)
-    {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    static QSqlDatabase oeffne(const QString &name) { return VarnoTest::hauptdatenbank(name, befuellen); }
+    static void schliesse(QSqlDatabase &db) { VarnoTest::schliesse(db); }
 
 private slots:
     void init()
@@ -296,21 +270,10 @@ private slots:
     void fehlerUndTransaktion()
     {
         QFETCH(QString, fall);
-        const Fall f = faelle().value(fall);
-        {
-            QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
-            const DbFehler gut = f.aufruf(ohne);
-            QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
-            schliesse(ohne);
-        }
-        for (const QString &ddl : f.stoerung)
-            VarnoTest::exec(m_db, ddl);
-        const DbFehler e = f.aufruf(m_db);
-        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, f.stoerung);
-        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
-        QVERIFY(!e.code().isEmpty());
-        if (!f.nachher.isEmpty())
-            QCOMPARE(VarnoTest::scalar(m_db, f.nachher).toInt(), f.erwartet);
+        QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
+        const QString fehler = VarnoTest::pruefeFall(ohne, m_db, faelle().value(fall));
+        schliesse(ohne);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
 };
 

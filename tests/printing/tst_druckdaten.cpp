@@ -2,6 +2,7 @@
 // what it says when the engine refuses a statement, that a refused write
 // leaves nothing behind and no transaction open, and that a job's per-sheet
 // statements are prepared once.
+#include "datenunittest.h"
 #include "varnotest.h"
 #include "platform/dberror.h"
 
@@ -14,13 +15,9 @@
 #include <functional>
 
 namespace {
-struct Fall
-{
-    QStringList stoerung;                         // DDL that plants the fault
-    std::function<DbFehler(QSqlDatabase)> aufruf; // the unit's call; its error
-    QString nachher;                              // a value that must hold afterwards
-    QString erwartet;
-};
+using Fall = VarnoTest::Verweigerungsfall;
+using VarnoTest::fehlerVon;
+using VarnoTest::liste;
 
 const QString Raise = VarnoTest::ProbeAusnahme;
 
@@ -44,12 +41,6 @@ void befuellen(QSqlDatabase db)
     VarnoTest::exec(db, QStringLiteral("insert into reportversion (name, nummer) values ('b.fr3', '1')"));
 }
 
-DbFehler liste(const std::function<DbFehler(VarnoListe *)> &oeffne)
-{
-    VarnoListe l;
-    return oeffne(&l);
-}
-
 // A per-sheet read inside a job's transaction, as the print jobs run it.
 DbFehler imAuftrag(QSqlDatabase db,
                    const std::function<DbFehler(VarnoListe *, Druckdaten::Auftrag &, QSqlDatabase, const QString &)> &oeffne)
@@ -61,12 +52,6 @@ DbFehler imAuftrag(QSqlDatabase db,
     DbFehler f = oeffne(&l, a, db, QStringLiteral("500"));
     db.rollback();
     return f;
-}
-
-template <typename T>
-DbFehler fehlerVon(const DbErgebnis<T> &r)
-{
-    return r.fehler();
 }
 
 DbFehler text(bool ok, const QString &fehler)
@@ -103,22 +88,8 @@ class TestDruckdaten : public QObject
     QSqlDatabase m_db;
     int m_nr = 0;
 
-    QSqlDatabase oeffne(const QString &name)
-    {
-        const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/%1.gdb").arg(name);
-        [&] { QVERIFY(VarnoTest::createMainDatabase(pfad)); }();
-        QSqlDatabase db = VarnoTest::openEmbedded(pfad, name);
-        befuellen(db);
-        return db;
-    }
-
-    static void schliesse(QSqlDatabase &db)
-    {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    static QSqlDatabase oeffne(const QString &name) { return VarnoTest::hauptdatenbank(name, befuellen); }
+    static void schliesse(QSqlDatabase &db) { VarnoTest::schliesse(db); }
 
 private slots:
     void initTestCase()
@@ -200,22 +171,17 @@ private slots:
     void fehlerUndTransaktion()
     {
         QFETCH(QString, fall);
-        const Fall &f = faelle().value(fall);
-        {
-            QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
-            const DbFehler gut = f.aufruf(ohne);
-            QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
-            schliesse(ohne);
-        }
-        for (const QString &ddl : f.stoerung)
-            VarnoTest::exec(m_db, ddl);
-        const DbFehler e = f.aufruf(m_db);
-        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, f.stoerung);
-        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
-        if (f.nachher == QLatin1String("versionen"))
-            QCOMPARE(versionen(m_db), f.erwartet);
-        else if (!f.nachher.isEmpty())
-            QCOMPARE(VarnoTest::scalar(m_db, f.nachher).toString(), f.erwartet);
+        Fall f = faelle().value(fall);
+        // The registered versions are read as a whole after the refusal.
+        const bool versionenDanach = f.nachher == QLatin1String("versionen");
+        if (versionenDanach)
+            f.nachher.clear();
+        QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
+        const QString fehler = VarnoTest::pruefeFall(ohne, m_db, f, false);
+        schliesse(ohne);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        if (versionenDanach)
+            QCOMPARE(versionen(m_db), faelle().value(fall).erwartet);
     }
 
     // The registered versions: deletes, changes and inserts are written together.

@@ -3,6 +3,7 @@
 // nothing written and no transaction open; a new sheet's key comes from the
 // insert; a change writes only its columns and only while they are stored as
 // loaded.
+#include "datenunittest.h"
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
@@ -174,20 +175,11 @@ private slots:
     void init()
     {
         m_pfad = VarnoTest::scratchDir() + QStringLiteral("/bogen%1.gdb").arg(++m_nr);
-        QString fehler;
-        QVERIFY2(VarnoTest::createMainDatabase(m_pfad, &fehler), qPrintable(fehler));
-        m_db = VarnoTest::openEmbedded(m_pfad, QStringLiteral("bogen%1").arg(m_nr));
+        m_db = VarnoTest::hauptdatenbank(QStringLiteral("bogen%1").arg(m_nr), befuellen);
         QVERIFY(m_db.isOpen());
-        befuellen(m_db);
     }
 
-    void cleanup()
-    {
-        const QString name = m_db.connectionName();
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    void cleanup() { VarnoTest::schliesse(m_db); }
 
     // A refused save says why in German, writes nothing and leaves no
     // transaction open.

@@ -2,6 +2,7 @@
 // a window: what a unit says when the engine refuses a statement (a trigger
 // that raises, a column that is gone), that a refused write leaves nothing
 // behind, and the keys and locks of what they write.
+#include "datenunittest.h"
 #include "varnotest.h"
 
 #include "platform/dbanweisung.h"
@@ -88,11 +89,7 @@ Trainingsliste::Eintrag eintrag(const QString &nr)
     return {nr, QStringLiteral("Text"), QStringLiteral("1,0"), QString(), QString(), QStringLiteral("0")};
 }
 
-DbFehler liste(const std::function<DbFehler(VarnoListe *)> &oeffne)
-{
-    VarnoListe l;
-    return oeffne(&l);
-}
+using VarnoTest::liste;
 
 DbFehler text(bool ok, const QString &fehler)
 {
@@ -403,20 +400,11 @@ private slots:
     void init()
     {
         m_pfad = VarnoTest::scratchDir() + QStringLiteral("/einheit%1.gdb").arg(++m_nr);
-        QString fehler;
-        QVERIFY2(VarnoTest::createMainDatabase(m_pfad, &fehler), qPrintable(fehler));
-        m_db = VarnoTest::openEmbedded(m_pfad, QStringLiteral("einheit%1").arg(m_nr));
+        m_db = VarnoTest::hauptdatenbank(QStringLiteral("einheit%1").arg(m_nr), befuellen);
         QVERIFY(m_db.isOpen());
-        befuellen(m_db);
     }
 
-    void cleanup()
-    {
-        const QString name = m_db.connectionName();
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    void cleanup() { VarnoTest::schliesse(m_db); }
 
     // The engine's refusal comes back as one error with its code and text;
     // a write it refused leaves nothing behind.
@@ -432,15 +420,11 @@ private slots:
         const Fall &f = faelle().value(fall);
         // Without the fault the call succeeds.
         {
-            const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/ohne%1.gdb").arg(m_nr);
-            QVERIFY(VarnoTest::createMainDatabase(pfad));
-            QSqlDatabase ohne = VarnoTest::openEmbedded(pfad, QStringLiteral("ohne%1").arg(m_nr));
-            befuellen(ohne);
+            QSqlDatabase ohne = VarnoTest::hauptdatenbank(QStringLiteral("ohne%1").arg(m_nr), befuellen);
+            QVERIFY(ohne.isOpen());
             const DbFehler gut = f.aufruf(ohne);
+            VarnoTest::schliesse(ohne);
             QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
-            ohne.close();
-            ohne = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("ohne%1").arg(m_nr));
         }
         for (const QString &ddl : f.stoerung)
             VarnoTest::exec(db(), ddl);

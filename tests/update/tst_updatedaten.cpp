@@ -3,6 +3,7 @@
 // migration statement or a template's registration) with its journal entry:
 // what the engine refuses comes back as one error, nothing is half-written,
 // no transaction is left open.
+#include "datenunittest.h"
 #include "varnotest.h"
 
 #include "platform/updatejournal.h"
@@ -73,22 +74,8 @@ class TestUpdatedaten : public QObject
 
     static void fall(const QString &name, Fall f) { faelle().insert(name, std::move(f)); }
 
-    QSqlDatabase neueDatenbank(const QString &name)
-    {
-        const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/%1.gdb").arg(name);
-        QString fehler;
-        if (!VarnoTest::createMainDatabase(pfad, &fehler))
-            qWarning() << fehler;
-        return VarnoTest::openEmbedded(pfad, name);
-    }
-
-    static void schliesse(QSqlDatabase &db)
-    {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    static QSqlDatabase neueDatenbank(const QString &name) { return VarnoTest::hauptdatenbank(name, {}); }
+    static void schliesse(QSqlDatabase &db) { VarnoTest::schliesse(db); }
 
 private slots:
     void initTestCase()
