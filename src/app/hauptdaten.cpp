@@ -35,10 +35,7 @@ const char *const SqlSportlerLoeschen = "delete from webo_person where webo_id=?
 const char *const SqlMusik = "select musik from wertungsbogen where webo_id=?;";
 const char *const SqlUebungenBis = "select nr,deutsch,punkte from uebung where gueltigbis=? order by nr;";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 DbErgebnis<int> zeilen(QSqlDatabase db, const char *text, const QVariantList &parameter = {})
 {

@@ -41,10 +41,7 @@ const char *const SqlSheetLoeschen[] = {"delete from webo_uebung where webo_id=?
 const char *const SqlServerMode = "select rdb$config_value from RDB$CONFIG where rdb$config_name='ServerMode';";
 const char *const SqlEngineVersion = "SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') Version from rdb$database;";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 // The first column of the first row, trimmed; empty when there is no row.
 DbErgebnis<QString> ersterWert(QSqlDatabase db, const char *text)

@@ -93,6 +93,12 @@ private:
 };
 
 namespace Db {
+// A statement text of a data unit (UTF-8 source).
+inline QString sql(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
 // A read of its own: the rows are fetched inside a transaction that ends with
 // them (inside a caller's transaction, in that one).
 DbErgebnis<DbZeilen> lies(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});

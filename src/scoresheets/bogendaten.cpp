@@ -42,10 +42,7 @@ const char *const BildSchreiben = "update wertungsbogen set bild = ? where webo_
 const char *const MusikSchreiben = "update wertungsbogen set   MUSIK = ? where   WEBO_ID = ?";
 const char *const Zaehlen = "select count(*) from wertungsbogen where ";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 DbErgebnis<bool> gibtEs(QSqlDatabase db, const char *text, const QVariantList &parameter)
 {

@@ -44,10 +44,7 @@ const char *const BogenUebungen = "select webo_id,Uebung_id,reihenfolge from web
 const char *const StartUebungInsert =
     "insert into start_uebung(start_id,uebung_id,reihenfolge) values(:Wertung,:Uebung,:Reihenfolge);";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 }
 
 QString GeschlechtListe()

@@ -27,10 +27,7 @@ const char *const PersonMitNamen = "select name,vorname,person_id from person wh
 const char *const NationListe = "select * from nation order by name;";
 const char *const GeschlechtPersonListe = "select * from geschlecht where typ='0' order by auspraegung;";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 DbErgebnis<QVector<Nachschlag>> nachschlag(QSqlDatabase db, const char *text, const QString &textSpalte,
                                             const QString &schluesselSpalte)

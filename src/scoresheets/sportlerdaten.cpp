@@ -14,10 +14,7 @@ const char *const SportlerAendern =
     "update WEBO_PERSON set   WEBO_ID = :WEBO_ID,   PERSON_ID = :PERSON_ID,   STAMM = :STAMM where   WEBO_ID = "
     ":OLD_WEBO_ID and   PERSON_ID = :OLD_PERSON_ID";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 }
 
 DbFehler OeffneSportler(VarnoListe *liste, QSqlDatabase db)

@@ -39,10 +39,7 @@ const char *const Kopie =
 // Writers of one sheet's rows wait for each other at its row.
 const char *const Sperre = "update wertungsbogen set webo_id=webo_id where webo_id=?";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 bool fehlerVon(const DbFehler &f, QString *fehler)
 {

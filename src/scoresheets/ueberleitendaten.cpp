@@ -32,10 +32,7 @@ const char *const Nachfolger = "update WEBO_UEBUNG set UEBUNGNEU_ID = ? where WE
 const char *const Tausch = "update WEBO_UEBUNG set UEBUNG_ID = ?, UEBUNGNEU_ID = ? where WEBO_UEBUNG_ID = ?";
 const char *const Aufgestellt = "update wertungsbogen set AUFGESTELLT = ? where WEBO_ID = ?";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 bool fehlerVon(const DbFehler &f, QString *fehler)
 {

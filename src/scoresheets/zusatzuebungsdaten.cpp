@@ -12,10 +12,7 @@ const char *const Insert = "insert into zusatzuebung (NR, TEXT, PUNKTE) values (
 const char *const Update = "update zusatzuebung set NR = ?, TEXT = ?, PUNKTE = ? where ZUSATZUEBUNG_ID = ?";
 const char *const Delete = "delete from zusatzuebung where ZUSATZUEBUNG_ID = ?";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 }
 
 DbFehler OeffneListe(VarnoListe *liste, QSqlDatabase db)

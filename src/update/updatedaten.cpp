@@ -17,10 +17,7 @@ const char *const VorlageSql = "select NAME from reportversion where lower(NAME)
 const char *const VorlageAendernSql = "update reportversion set NUMMER = ? where lower(NAME) = ?";
 const char *const VorlageNeuSql = "insert into reportversion (NAME, NUMMER) values (?, ?)";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 // The first value of the first row, or an invalid one.
 QVariant ersterWert(QSqlDatabase db, const char *text)
