@@ -14,11 +14,6 @@
 
 namespace {
 
-QString statusText(const ISC_STATUS *status)
-{
-    return DbError::text(status);
-}
-
 // Service parameter buffer with the clumps of the service API.
 class Spb
 {
@@ -72,7 +67,7 @@ public:
         const QByteArray svc = name.toLocal8Bit();
         if (isc_service_attach(st, 0, svc.constData(), &m_handle, short(spb.data().size()),
                                spb.data().constData())) {
-            *error = statusText(st);
+            *error = DbError::text(st);
             m_handle = 0;
             return false;
         }
@@ -84,7 +79,7 @@ public:
         ISC_STATUS_ARRAY st{};
         if (isc_service_start(st, &m_handle, nullptr, short(request.data().size()), request.data().constData())) {
             m_code = st[1];
-            *error = statusText(st);
+            *error = DbError::text(st);
             return false;
         }
         return true;
@@ -103,7 +98,7 @@ public:
             if (isc_service_query(st, &m_handle, nullptr, short(send.data().size()), send.data().constData(),
                                   sizeof items, items, sizeof buf, buf)) {
                 m_code = st[1];
-                *error = statusText(st);
+                *error = DbError::text(st);
                 return false;
             }
             bool more = false;
@@ -270,7 +265,7 @@ bool FbService::dropDatabase(const QString &target, QString *error)
     if (isc_attach_database(st, 0, name.constData(), &db, short(dpb.size()), dpb.constData())
         || isc_drop_database(st, &db)) {
         if (error)
-            *error = statusText(st);
+            *error = DbError::text(st);
         if (db) {
             ISC_STATUS_ARRAY st2{};
             isc_detach_database(st2, &db);
@@ -347,7 +342,7 @@ bool FbService::databaseInfo(const QSqlDatabase &db, DatabaseInfo *info, QString
     ISC_STATUS_ARRAY st{};
     if (isc_database_info(st, &handle, short(sizeof items), items, short(sizeof buf), buf)) {
         if (error)
-            *error = statusText(st);
+            *error = DbError::text(st);
         return false;
     }
     const char *p = buf;
