@@ -261,28 +261,30 @@ QLayout *TFormMeldungUeberpruefen::KopfMeldedatenbank()
 
 QLayout *TFormMeldungUeberpruefen::KopfEinlesetabellen()
 {
-    LabelAbsender = anzeige(this, "LabelAbsender", QStringLiteral("Verantwortlich:"));
-    LAbsendertext = anzeige(this, "LAbsendertext");
-    LWettbewerb = anzeige(this, "LWettbewerb", QStringLiteral("Wettbewerb:"));
-    LWettbewerbtext = anzeige(this, "LWettbewerbtext");
-    LVeranstalter = anzeige(this, "LVeranstalter", QStringLiteral("Veranstalter:"));
-    LVeranstaltertext = anzeige(this, "LVeranstaltertext");
-    LTagOrt = anzeige(this, "LTagOrt", QStringLiteral("Tag und Ort:"));
-    LTagOrttext = anzeige(this, "LTagOrttext");
-    LDatumZeit = anzeige(this, "LDatumZeit", QStringLiteral("Meldedatei vom:"));
-    LDatumZeittext = anzeige(this, "LDatumZeittext");
-    LVerein = anzeige(this, "LVerein", QStringLiteral("Verein:"));
-    LVereinstext = anzeige(this, "LVereinstext");
-    LVersion = anzeige(this, "LVersion", QStringLiteral("Übungsverzeichnis:"));
-    LVersiontext = anzeige(this, "LVersiontext");
+    using L = QLabel *TFormMeldungUeberpruefen::*;
+    const struct
+    {
+        L titel;
+        const char *titelName;
+        const char *text;
+        L wert;
+        const char *wertName;
+    } zeilen[] = {
+        {&TFormMeldungUeberpruefen::LabelAbsender, "LabelAbsender", "Verantwortlich:", &TFormMeldungUeberpruefen::LAbsendertext, "LAbsendertext"},
+        {&TFormMeldungUeberpruefen::LVerein, "LVerein", "Verein:", &TFormMeldungUeberpruefen::LVereinstext, "LVereinstext"},
+        {&TFormMeldungUeberpruefen::LWettbewerb, "LWettbewerb", "Wettbewerb:", &TFormMeldungUeberpruefen::LWettbewerbtext, "LWettbewerbtext"},
+        {&TFormMeldungUeberpruefen::LVeranstalter, "LVeranstalter", "Veranstalter:", &TFormMeldungUeberpruefen::LVeranstaltertext, "LVeranstaltertext"},
+        {&TFormMeldungUeberpruefen::LTagOrt, "LTagOrt", "Tag und Ort:", &TFormMeldungUeberpruefen::LTagOrttext, "LTagOrttext"},
+        {&TFormMeldungUeberpruefen::LDatumZeit, "LDatumZeit", "Meldedatei vom:", &TFormMeldungUeberpruefen::LDatumZeittext, "LDatumZeittext"},
+        {&TFormMeldungUeberpruefen::LVersion, "LVersion", "Übungsverzeichnis:", &TFormMeldungUeberpruefen::LVersiontext, "LVersiontext"},
+    };
     auto *kopf = new QGridLayout;
-    const QList<QPair<QLabel *, QLabel *>> paare{{LabelAbsender, LAbsendertext}, {LVerein, LVereinstext},
-                                                  {LWettbewerb, LWettbewerbtext}, {LVeranstalter, LVeranstaltertext},
-                                                  {LTagOrt, LTagOrttext},         {LDatumZeit, LDatumZeittext},
-                                                  {LVersion, LVersiontext}};
-    for (int i = 0; i < paare.size(); ++i) {
-        kopf->addWidget(paare[i].first, i, 0);
-        kopf->addWidget(paare[i].second, i, 1);
+    int i = 0;
+    for (const auto &z : zeilen) {
+        this->*z.titel = anzeige(this, z.titelName, QString::fromUtf8(z.text));
+        this->*z.wert = anzeige(this, z.wertName);
+        kopf->addWidget(this->*z.titel, i, 0);
+        kopf->addWidget(this->*z.wert, i++, 1);
     }
     kopf->setColumnStretch(1, 1);
     return kopf;
@@ -349,8 +351,11 @@ void TFormMeldungUeberpruefen::LadeMeldedatenbank()
     const DbErgebnis<DbZeilen> starter = Meldungsdatenbank::LiesStarter(mel());
     FuelleStarter(StarterFelder, starter ? starter.wert() : DbZeilen(), false);
     GueltigDatum = Meldungsdatenbank::GueltigVon(haupt(), k.uebungsversion).toString(QStringLiteral("dd.MM.yyyy"));
+    // Making the first starter current reads its athletes.
     if (IBQMWertungsbogen->rowCount() > 0)
         Markiere(0, true);
+    else
+        ZeigeSportler();
     DBGridWertungsbogen->setFocus();
 
     MailAbsender = k.absender;
@@ -364,7 +369,6 @@ void TFormMeldungUeberpruefen::LadeMeldedatenbank()
     }
     LAbsender->setPalette(pal);
 
-    ZeigeSportler();
     SetzeSchalter();
     QGuiApplication::restoreOverrideCursor();
     DbFehlerZeigen(kopf ? starter.fehler() : kopf.fehler());
@@ -393,13 +397,15 @@ void TFormMeldungUeberpruefen::LadeEinlesetabellen()
         for (const QString &f : starter.wert().spalten)
             felder << f.toUpper();
         FuelleStarter(felder, starter.wert(), true);
-        if (IBQMWertungsbogen->rowCount() > 0)
-            DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, 0),
-                                                                   QItemSelectionModel::NoUpdate);
     } else {
         IBQMWertungsbogen->clear();
     }
-    ZeigeSportler();
+    // Making the first starter current reads its athletes.
+    if (IBQMWertungsbogen->rowCount() > 0)
+        DBGridWertungsbogen->selectionModel()->setCurrentIndex(IBQMWertungsbogen->index(0, 0),
+                                                               QItemSelectionModel::NoUpdate);
+    else
+        ZeigeSportler();
     SetzeSchalter();
     MarkiereAktuelle();
     DBGridWertungsbogen->setFocus();

@@ -42,8 +42,6 @@ public:
     explicit TFormMeldungUeberpruefen(QWidget *owner = nullptr);
     ~TFormMeldungUeberpruefen() override;
 
-    Quelle Art() const { return m_quelle; }
-
     // Einlesetabellen: the entry file read into them when the review shows.
     QString DateinameXML;
 
