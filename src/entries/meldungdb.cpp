@@ -2,6 +2,7 @@
 
 #include "meldungsdatei.h"
 
+#include "core/datenliste.h"
 #include "core/varnodatmodib.h"
 #include "platform/dbbind.h"
 #include "platform/settingsstore.h"
@@ -244,6 +245,66 @@ bool Meldungsdatenbank::LogoUebernehmen(QSqlDatabase haupt, QSqlDatabase mel)
     u.bindValue(QStringLiteral(":LOGO"), logo);
     u.bindValue(QStringLiteral(":OLD_VEREIN"), verein);
     return u.exec() && tr.commit();
+}
+
+DbErgebnis<Meldungsdatenbank::Kopf> Meldungsdatenbank::LiesKopf(QSqlDatabase mel)
+{
+    Kopf k;
+    // An entry of an older program has fewer club columns: then all it has.
+    DbErgebnis<DbZeilen> a = Db::lies(mel, QStringLiteral("select verein,sernr,verband,wettbewerb,tagort,veranstalter,           "
+                                                          "uebungsversion,melde_id,uploaddatei,emailwertungsbericht,           logo from allgemein;"));
+    if (!a)
+        a = Db::lies(mel, QStringLiteral("select * from allgemein"));
+    if (!a)
+        return a.fehler();
+    if (!a.wert().isEmpty()) {
+        const DbZeilen &z = a.wert();
+        k.wettbewerb = z.wert(0, QStringLiteral("WETTBEWERB")).toString();
+        k.veranstalter = z.wert(0, QStringLiteral("VERANSTALTER")).toString();
+        k.tagort = z.wert(0, QStringLiteral("TAGORT")).toString();
+        k.verein = z.wert(0, QStringLiteral("VEREIN")).toString();
+        k.uebungsversion = z.wert(0, QStringLiteral("UEBUNGSVERSION")).toString();
+    }
+    const DbErgebnis<DbZeilen> d = Db::lies(mel, QStringLiteral("select * from datenaustausch;"));
+    if (!d)
+        return d.fehler();
+    if (!d.wert().isEmpty()) {
+        k.datum = d.wert().wert(0, QStringLiteral("DATUM"));
+        k.zeit = d.wert().wert(0, QStringLiteral("ZEIT")).toString();
+        k.version = d.wert().wert(0, QStringLiteral("VERSION")).toString();
+    }
+    const DbErgebnis<DbZeilen> s = Db::lies(mel, QStringLiteral("select * from webo_person where webo_id='-1'; "));
+    if (!s)
+        return s.fehler();
+    k.absender = s.wert().wert(0, QStringLiteral("EMAIL")).toString();
+    return k;
+}
+
+DbErgebnis<DbZeilen> Meldungsdatenbank::LiesStarter(QSqlDatabase mel)
+{
+    // An entry restored from a legacy file has no team flag and no club of a
+    // starting community; one filled from an XML entry has both.
+    const bool team = HatSpalte(mel, QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("ISTSPORTGEMEINSCHAFT"))
+                      && HatSpalte(mel, QStringLiteral("WERTUNGSBOGEN"), QStringLiteral("VEREINSPORTGEMEINSCHAFT"));
+    return Db::lies(mel, QStringLiteral("select webo_id,weboname,diszi,bestl,datum,ort,aufgestellt,           "
+                                        "Isteingefuegt,meldename,jahr,geschlecht,musiktitel,musikstart,           "
+                                        "musik,mannschaft,pruefsumme,sportgemeinschaft,email,bild")
+                             + (team ? QStringLiteral(",istsportgemeinschaft,vereinsportgemeinschaft") : QString())
+                             + QStringLiteral(" from wertungsbogen order by weboname;"));
+}
+
+DbFehler Meldungsdatenbank::OeffneSportler(VarnoListe *liste, QSqlDatabase mel, const QString &weboId)
+{
+    return OeffneListe(liste, mel, QStringLiteral("select * from webo_person where webo_id=? order by gebdat;"), {weboId});
+}
+
+DbErgebnis<QByteArray> Meldungsdatenbank::LiesMusik(QSqlDatabase mel, const QString &weboId)
+{
+    const DbErgebnis<DbZeilen> r =
+        Db::lies(mel, QStringLiteral("select musik from wertungsbogen where webo_id=?"), {DbBind::key(weboId)});
+    if (!r)
+        return r.fehler();
+    return r.wert().wert(0, 0).toByteArray();
 }
 
 bool Meldungsdatenbank::Anlegen(const QString &datei, QString *fehler)

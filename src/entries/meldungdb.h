@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dbanweisung.h"
 #include "platform/fbservice.h"
 
 #include "starteruebernahme.h"
@@ -9,6 +10,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+class VarnoListe;
 
 // The entry database varno.me and the takeover of its starters into the
 // score-sheet tables. No widget is shown here; the dialogs ask and report.
@@ -52,6 +55,28 @@ QDate GueltigVon(QSqlDatabase haupt, const QString &version);
 // The installation's club row takes the entry's logo when the entry has one.
 // False only on a database failure.
 bool LogoUebernehmen(QSqlDatabase haupt, QSqlDatabase mel);
+
+// What the review shows above the starters: the sending club and the
+// competition, when and by which version the entry was made, and the mail
+// address of the sender (the athlete row of WEBO_ID -1). A row the entry
+// lacks leaves its values empty.
+struct Kopf
+{
+    QString wettbewerb, veranstalter, tagort, verein, uebungsversion;
+    QVariant datum;
+    QString zeit, version;
+    QString absender;
+};
+DbErgebnis<Kopf> LiesKopf(QSqlDatabase mel);
+
+// The starters by name; the team columns only when the entry has them.
+DbErgebnis<DbZeilen> LiesStarter(QSqlDatabase mel);
+
+// The athletes of a starter by their date of birth.
+DbFehler OeffneSportler(VarnoListe *liste, QSqlDatabase mel, const QString &weboId);
+
+// The starter's music, empty when it has none.
+DbErgebnis<QByteArray> LiesMusik(QSqlDatabase mel, const QString &weboId);
 }
 
 // One starter of the entry database as the review list holds it (name and

@@ -2,6 +2,7 @@
 
 #include "core/datenliste.h"
 
+#include "platform/dbbind.h"
 #include "platform/transaction.h"
 
 namespace Meldungsdaten {
@@ -17,6 +18,8 @@ const char *const SqlMeldungen =
     "values(:absender,:empfaenger,:betreff,:wettbewerb,:datumort,:veranstalter,:dateinamepdf,:dateinameme5,:gesendet);";
 const char *const SqlWeboUebungen = "select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;";
 const char *const SqlDisziplinen = "select text,disziplin.diszi_id  from disziplin order by text;";
+const char *const SqlEingeleseneStarter = "select * from m_wertungsbogen order by webo_id;";
+const char *const SqlEingeleseneSportler = "select * from m_webo_person where webo_id=:Webo_Id;";
 
 QString sql(const char *text)
 {
@@ -87,5 +90,16 @@ DbFehler OeffneWeboUebungen(VarnoListe *liste, QSqlDatabase db, const QVariant &
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db)
 {
     return OeffneListe(liste, db, sql(SqlDisziplinen));
+}
+
+DbErgebnis<DbZeilen> LiesEingeleseneStarter(QSqlDatabase db)
+{
+    return Db::lies(db, sql(SqlEingeleseneStarter));
+}
+
+DbFehler OeffneEingeleseneSportler(VarnoListe *liste, QSqlDatabase db, const QString &weboId)
+{
+    return OeffneListe(liste, db, sql(SqlEingeleseneSportler),
+                       {weboId.isEmpty() ? DbBind::nullOf(QMetaType::Int) : DbBind::key(weboId)});
 }
 }

@@ -8,9 +8,9 @@
 
 class VarnoListe;
 
-// The statements of the small entry dialogs: the list of sent entries, the
-// mail dialog's lists and its record of a sent mail, a sheet's exercises and
-// the disciplines to choose from. Reads end their transaction with their rows;
+// The statements of the entry dialogs on the main database: the list of sent
+// entries, the mail dialog's lists and its record of a sent mail, a sheet's
+// exercises, the disciplines to choose from and the staged entry under review. Reads end their transaction with their rows;
 // the write runs in one transaction of its own.
 namespace Meldungsdaten {
 
@@ -45,4 +45,9 @@ DbFehler OeffneWeboUebungen(VarnoListe *liste, QSqlDatabase db, const QVariant &
 
 // The disciplines by their text.
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db);
+
+// The starters "Meldung Einlesen" staged, by their running number, with every column.
+DbErgebnis<DbZeilen> LiesEingeleseneStarter(QSqlDatabase db);
+// The staged athletes of a staged starter; none for an empty number.
+DbFehler OeffneEingeleseneSportler(VarnoListe *liste, QSqlDatabase db, const QString &weboId);
 }

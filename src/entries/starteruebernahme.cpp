@@ -2,12 +2,9 @@
 
 #include "platform/dberror.h"
 #include "core/varnodatmodib.h"
-#include "core/vnfehler.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -512,54 +509,20 @@ QString StarterUebernahme::MusikzeichenId(const QString &start)
     return nachschlagen(m_musikzeichenIds, "select musikzeichen_id from musikzeichen where musikstart=:start;", start);
 }
 
-int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,
-                   QSqlDatabase haupt, const QDate &gueltigDatum,
-                   const std::function<bool(StarterUebernahme &)> &einlesen)
+LaufErgebnis UebernahmeLauf(QSqlDatabase haupt, const QDate &gueltigDatum, int anzahl,
+                            const std::function<bool(StarterUebernahme &, int)> &einlesen)
 {
-    QList<int> weg;
-    {
-        StarterUebernahme lauf(haupt, gueltigDatum);
-        QList<QPersistentModelIndex> uebernommen;
-        if (lauf.Aktiv())
-            for (const QPersistentModelIndex &z : zeilen) {
-                if (!z.isValid())
-                    continue;
-                liste->selectionModel()->setCurrentIndex(z, QItemSelectionModel::NoUpdate);
-                if (einlesen(lauf))
-                    uebernommen << z;
-            }
-        if (!lauf.Abschliessen()) {
-            SchreibeLog(QStringLiteral("Einlesen: ") + lauf.Fehler());
-            TFormFehler::Zeige(dialog, QStringLiteral("Einlesen   ---   Meldung"),
-                               QStringLiteral("Die Starter konnten NICHT eingelesen werden !!! ") + lauf.Fehler());
-            return 0;
-        }
-        for (const QPersistentModelIndex &z : uebernommen)
-            if (z.isValid())
-                weg << z.row();
-        // Persistent indexes would be moved along with every block removed.
-        zeilen.clear();
+    LaufErgebnis e;
+    StarterUebernahme lauf(haupt, gueltigDatum);
+    if (lauf.Aktiv())
+        for (int i = 0; i < anzahl; ++i)
+            if (einlesen(lauf, i))
+                e.uebernommen << i;
+    e.ok = lauf.Abschliessen();
+    if (!e.ok) {
+        e.fehler = lauf.Fehler();
+        e.uebernommen.clear();
+        SchreibeLog(QStringLiteral("Einlesen: ") + e.fehler);
     }
-    // From the bottom up, whole blocks at a time: a row at a time would move
-    // every row behind it once per starter.
-    std::sort(weg.begin(), weg.end(), std::greater<int>());
-    QAbstractItemModel *model = liste->model();
-    for (int i = 0; i < weg.size();) {
-        int j = i + 1;
-        while (j < weg.size() && weg[j] == weg[j - 1] - 1)
-            ++j;
-        model->removeRows(weg[j - 1], j - i);
-        i = j;
-    }
-    return int(weg.size());
-}
-
-void ZeigeAnzahlEingelesen(QWidget *dialog, int anzahl)
-{
-    if (anzahl > 0)
-        TFormFehler::Zeige(dialog, QStringLiteral("Einlesen - Meldung"),
-                           QString::number(anzahl)
-                               + (anzahl == 1 ? QStringLiteral(" Wertungsbogen wurde eingelesen!!!")
-                                              : QStringLiteral(" Wertungsbogen wurden eingelesen!!!")),
-                           Qt::black, true);
+    return e;
 }

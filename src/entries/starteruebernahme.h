@@ -15,10 +15,6 @@
 #include <map>
 #include <memory>
 
-class QAbstractItemView;
-class QPersistentModelIndex;
-class QWidget;
-
 // The takeover of one starter of a received entry into the score-sheet
 // tables, shared by the reader of entry files and the review of the entry
 // database: the new sheet (with music), its exercises looked up in the
@@ -149,14 +145,15 @@ QHash<QString, int> Spaltenbreiten(QSqlDatabase db, const QStringList &tabellen)
 // The message for a value of a starter that is too long for its column.
 QString UeberlangText(const QString &starter, const QString &feld, int breite, const QString &wert);
 
-// The takeover of rows of a review list as one run: each row still in the
-// list is made current, in the given order, and handed to einlesen (true:
-// taken over); the run commits once, and only then do the rows taken over
-// leave the list. A run that cannot begin or commit is reported, and the
-// list stays as it was. Returns the number of starters taken over.
-int UebernahmeLauf(QWidget *dialog, QAbstractItemView *liste, QList<QPersistentModelIndex> zeilen,
-                   QSqlDatabase haupt, const QDate &gueltigDatum,
-                   const std::function<bool(StarterUebernahme &)> &einlesen);
-
-// The count message after "&Einlesen".
-void ZeigeAnzahlEingelesen(QWidget *dialog, int anzahl);
+// The takeover of starters as one run: einlesen is handed each of anzahl
+// starters in turn (true: taken over), and the run commits once. A run that
+// cannot begin or commit leaves nothing behind; it is logged, and the caller
+// says it.
+struct LaufErgebnis
+{
+    bool ok = false;
+    QString fehler;         // why the run failed
+    QList<int> uebernommen; // the starters taken over, in the order given
+};
+LaufErgebnis UebernahmeLauf(QSqlDatabase haupt, const QDate &gueltigDatum, int anzahl,
+                            const std::function<bool(StarterUebernahme &, int)> &einlesen);

@@ -985,6 +985,36 @@ private slots:
         QCOMPARE(sheets(QStringLiteral("Klang, Kim")), 1);
         QCOMPARE(sheets(QStringLiteral("Still, Svea")), 0);
     }
+
+    // An entry database the engine cannot read as the review asks: its
+    // starters show, and the engine's reason for the athletes is said once.
+    void unlesbareSportler()
+    {
+        const QString datei = Meldungsdatenbank::Datei();
+        QFile::remove(datei);
+        QString err;
+        QVERIFY2(VarnoTest::createEntryDatabase(datei, &err), qPrintable(err));
+        QString grund;
+        {
+            QSqlDatabase m = VarnoTest::openEmbedded(datei, QStringLiteral("stoerung"));
+            VarnoTest::exec(m, QStringLiteral("insert into wertungsbogen (webo_id, weboname) values (1, 'Klang, Kim')"));
+            VarnoTest::exec(m, QStringLiteral("alter table webo_person drop gebdat"));
+            VarnoListe l;
+            grund = Meldungsdatenbank::OeffneSportler(&l, m, QStringLiteral("1")).text();
+            m.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("stoerung"));
+        {
+            TFormMeldungUeberpruefen f;
+            f.show();
+            QCOMPARE(f.IBQMWertungsbogen->rowCount(), 1);
+            QCOMPARE(f.IBQSportlerinMeldung->rowCount(), 0);
+            f.done(mrCancel);
+        }
+        QVERIFY(QFile::remove(datei));
+        QVERIFY(!grund.isEmpty());
+        QCOMPARE(meldungenMit(QStringLiteral("Datenbank - Meldung")), QStringList{grund});
+    }
 };
 
 VARNO_TEST_MAIN(TestMeldungen)
