@@ -21,10 +21,7 @@ const char *const SqlDisziplinen = "select text,disziplin.diszi_id  from diszipl
 const char *const SqlEingeleseneStarter = "select * from m_wertungsbogen order by webo_id;";
 const char *const SqlEingeleseneSportler = "select * from m_webo_person where webo_id=:Webo_Id;";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 // Empty, not NULL, where a field has nothing.
 QString text(const QString &s)

@@ -3,6 +3,7 @@
 // a statement (a trigger that raises, a column or table that is gone), that a
 // refused write leaves nothing behind and no transaction open, what a recorded
 // mail looks like, and what the review of an entry reads.
+#include "datenunittest.h"
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
@@ -15,13 +16,8 @@
 #include <tuple>
 
 namespace {
-struct Fall
-{
-    QStringList stoerung;                         // DDL that plants the fault
-    std::function<DbFehler(QSqlDatabase)> aufruf; // the unit's call; its error
-    QString nachher;                              // a count that must hold afterwards
-    int erwartet;
-};
+using Fall = VarnoTest::Verweigerungsfall;
+using VarnoTest::liste;
 
 const QString Raise = VarnoTest::ProbeAusnahme;
 
@@ -32,12 +28,6 @@ Meldungsdaten::Gesendet mail(const QString &betreff)
             QDateTime(QDate(2026, 1, 2), QTime(10, 0))};
 }
 
-DbFehler liste(const std::function<DbFehler(VarnoListe *)> &oeffne)
-{
-    VarnoListe l;
-    return oeffne(&l);
-}
-
 QMap<QString, Fall> faelle()
 {
     using namespace Meldungsdaten;
@@ -45,35 +35,34 @@ QMap<QString, Fall> faelle()
     return {
         {QStringLiteral("gesendet: trigger"),
          {{Raise, QStringLiteral("create trigger probe for meldungen before insert position 10 as begin exception e_probe; end")},
-          [](QSqlDatabase db) { return SchreibeGesendet(db, mail(QStringLiteral("B"))); }, gesendet, 1}},
+          [](QSqlDatabase db) { return SchreibeGesendet(db, mail(QStringLiteral("B"))); }, gesendet, QStringLiteral("1")}},
         {QStringLiteral("gesendet: spalte fehlt"),
          {{QStringLiteral("alter table meldungen drop dateinameme5")},
-          [](QSqlDatabase db) { return SchreibeGesendet(db, mail(QStringLiteral("B"))); }, gesendet, 1}},
+          [](QSqlDatabase db) { return SchreibeGesendet(db, mail(QStringLiteral("B"))); }, gesendet, QStringLiteral("1")}},
         {QStringLiteral("meldungen: tabelle fehlt"),
          {{QStringLiteral("drop table meldungen")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMeldungen(l, db); }); }, QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMeldungen(l, db); }); }}},
         {QStringLiteral("mailadressen: spalte fehlt"),
          {{QStringLiteral("alter table person drop email")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMailAdressen(l, db); }); }, QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMailAdressen(l, db); }); }}},
         {QStringLiteral("absender: spalte fehlt"),
          {{QStringLiteral("alter table person drop email")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneAbsender(l, db); }); }, QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneAbsender(l, db); }); }}},
         {QStringLiteral("meldetext: tabelle fehlt"),
          {{QStringLiteral("drop table meldetext")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMeldeText(l, db); }); }, QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMeldeText(l, db); }); }}},
         {QStringLiteral("webo-uebungen: tabelle fehlt"),
          {{QStringLiteral("drop table m_webo_uebung")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneWeboUebungen(l, db, 500); }); }, QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneWeboUebungen(l, db, 500); }); }}},
         {QStringLiteral("eingelesene starter: tabelle fehlt"),
          {{QStringLiteral("drop table m_wertungsbogen")},
-          [](QSqlDatabase db) { return LiesEingeleseneStarter(db).fehler(); }, QString(), 0}},
+          [](QSqlDatabase db) { return LiesEingeleseneStarter(db).fehler(); }}},
         {QStringLiteral("eingelesene sportler: tabelle fehlt"),
          {{QStringLiteral("drop table m_webo_person")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneEingeleseneSportler(l, db, QStringLiteral("7")); }); },
-          QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneEingeleseneSportler(l, db, QStringLiteral("7")); }); }}},
         {QStringLiteral("disziplinen: spalte fehlt"),
          {{QStringLiteral("alter table disziplin alter text to text_alt")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneDisziplinen(l, db); }); }, QString(), 0}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneDisziplinen(l, db); }); }}},
     };
 }
 }
@@ -110,25 +99,14 @@ class TestMeldungsdaten : public QObject
     QSqlDatabase m_db;
     int m_nr = 0;
 
-    QSqlDatabase oeffne(const QString &name)
+    static QSqlDatabase oeffne(const QString &name)
     {
-        const QString pfad = VarnoTest::scratchDir() + QStringLiteral("/%1.gdb").arg(name);
-        QString fehler;
-        if (!VarnoTest::createMainDatabase(pfad, &fehler))
-            qWarning("%s", qPrintable(fehler));
-        QSqlDatabase db = VarnoTest::openEmbedded(pfad, name);
-        // One mail already recorded.
-        VarnoTest::exec(db, QStringLiteral("insert into meldungen (betreff, gesendet) values ('Alt', '2025-01-01 08:00')"));
-        return db;
+        return VarnoTest::hauptdatenbank(name, [](QSqlDatabase db) {
+            // One mail already recorded.
+            VarnoTest::exec(db, QStringLiteral("insert into meldungen (betreff, gesendet) values ('Alt', '2025-01-01 08:00')"));
+        });
     }
-
-    static void schliesse(QSqlDatabase &db)
-    {
-        const QString name = db.connectionName();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
+    static void schliesse(QSqlDatabase &db) { VarnoTest::schliesse(db); }
 
 private slots:
     void init()
@@ -151,22 +129,10 @@ private slots:
     void fehlerUndTransaktion()
     {
         QFETCH(QString, fall);
-        const Fall f = faelle().value(fall);
-        {
-            // Without the fault the call succeeds.
-            QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
-            const DbFehler gut = f.aufruf(ohne);
-            QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
-            schliesse(ohne);
-        }
-        for (const QString &ddl : f.stoerung)
-            VarnoTest::exec(m_db, ddl);
-        const DbFehler e = f.aufruf(m_db);
-        const QString verweigert = VarnoTest::pruefeVerweigerung(m_db, e, f.stoerung);
-        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
-        QVERIFY(!e.code().isEmpty());
-        if (!f.nachher.isEmpty())
-            QCOMPARE(VarnoTest::scalar(m_db, f.nachher).toInt(), f.erwartet);
+        QSqlDatabase ohne = oeffne(QStringLiteral("ohne%1").arg(m_nr));
+        const QString fehler = VarnoTest::pruefeFall(ohne, m_db, faelle().value(fall));
+        schliesse(ohne);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
 
     // A recorded mail: empty fields are empty, not NULL; the list shows it first.
