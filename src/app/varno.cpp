@@ -7,6 +7,7 @@
 #include "platform/seams.h"
 #include "platform/einstellungen.h"
 #include "platform/settingsstore.h"
+#include "platform/transaction.h"
 #include "varnoapp.h"
 #include "hauptdaten.h"
 #include "core/datenliste.h"
@@ -863,15 +864,24 @@ bool TFormVarno50::DatenbankOeffnen()
     }
     DMVarnoIB->Aktuell = QStringLiteral("1");
 
-    Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
-    DMVarnoIB->OeffneDisziWebo();
-    Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
-    OeffneListe(IBQMusikStart, Vereinsdaten::MusikStartListe());
+    {
+        // The lists read in one transaction: each begun and committed on its
+        // own writes the database header and a transaction page, with forced
+        // writes each a wait for the disk. Every list has all its rows when
+        // the transaction ends.
+        TransactionGuard lesen(DMVarnoIB->IBDBVarno());
+        Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
+        DMVarnoIB->OeffneDisziWebo();
+        Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
+        OeffneListe(IBQMusikStart, Vereinsdaten::MusikStartListe());
 
-    OeffneWeboAuswahl(QStringLiteral("1"));
+        OeffneWeboAuswahl(QStringLiteral("1"));
 
-    Warne(Hauptdaten::OeffneDisziplinen(IBQDiszi, DMVarnoIB->IBDBVarno()));
-    Warne(Hauptdaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()));
+        Warne(Hauptdaten::OeffneDisziplinen(IBQDiszi, DMVarnoIB->IBDBVarno()));
+        Warne(Hauptdaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()));
+        if (lesen.active() && !lesen.commit())
+            qWarning("Listen: %s", qPrintable(DbFehler::ausVerbindung(DMVarnoIB->IBDBVarno()).text()));
+    }
     PruefeSprache();
 
     SetzeMenues();

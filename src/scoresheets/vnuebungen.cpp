@@ -354,36 +354,46 @@ void TFormUebungen::SetzeSprache(int index)
         return;
     m_sprache = index;
     SpracheUebung = QString::number(index);
-    ZeigeKatalog(AktuelleSortierung, GueltigDatum);
-    SpaltenSetzen();
+    ZeigeKatalog(AktuelleSortierung, GueltigDatum); // sets the columns of both grids
 }
 
 void TFormUebungen::SpaltenSetzen()
 {
     const QString text = Uebungsliste::textSpalte(m_sprache);
+    // Only what differs is changed: a column sized to its content is measured
+    // again on every change of a header (up to a thousand cells with text
+    // layout each), and a list that is already set up needs none.
     auto setze = [](TScrollDBGrid *grid, VarnoListe *liste, const QList<QPair<QString, QString>> &spalten) {
         QHeaderView *h = grid->horizontalHeader();
-        const QSqlRecord rec = liste->record();
-        for (int c = 0; c < rec.count(); ++c)
-            grid->setColumnHidden(c, true);
+        const int n = liste->record().count();
+        QList<int> gezeigt;
+        for (const auto &s : spalten)
+            if (const int c = liste->spalte(s.first); c >= 0 && !gezeigt.contains(c))
+                gezeigt << c;
+        for (int c = 0; c < n; ++c)
+            if (!gezeigt.contains(c) && !grid->isColumnHidden(c))
+                grid->setColumnHidden(c, true);
         int visual = 0;
         for (const auto &s : spalten) {
             const int c = liste->spalte(s.first);
             if (c < 0)
                 continue;
-            grid->setColumnHidden(c, false);
-            liste->setHeaderData(c, Qt::Horizontal, s.second);
-            h->moveSection(h->visualIndex(c), visual++);
+            if (grid->isColumnHidden(c))
+                grid->setColumnHidden(c, false);
+            if (liste->headerData(c, Qt::Horizontal, Qt::DisplayRole) != QVariant(s.second))
+                liste->setHeaderData(c, Qt::Horizontal, s.second);
+            if (h->visualIndex(c) != visual)
+                h->moveSection(h->visualIndex(c), visual);
+            ++visual;
         }
         // The text column takes the free width, the short columns their content's.
-        for (int c = 0; c < rec.count(); ++c)
-            h->setSectionResizeMode(c, QHeaderView::Interactive);
-        for (const auto &s : spalten) {
-            const int c = liste->spalte(s.first);
-            if (c >= 0 && s.second == QLatin1String("Text"))
-                h->setSectionResizeMode(c, QHeaderView::Stretch);
-            else if (c >= 0)
-                h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        for (int c = 0; c < n; ++c) {
+            QHeaderView::ResizeMode modus = QHeaderView::Interactive;
+            for (const auto &s : spalten)
+                if (liste->spalte(s.first) == c)
+                    modus = s.second == QLatin1String("Text") ? QHeaderView::Stretch : QHeaderView::ResizeToContents;
+            if (h->sectionResizeMode(c) != modus)
+                h->setSectionResizeMode(c, modus);
         }
     };
     setze(DBGridUebungNichtVorhanden, IBQUebungNichtVorhanden,
@@ -393,6 +403,37 @@ void TFormUebungen::SpaltenSetzen()
            {QStringLiteral("NR"), QStringLiteral("Nr")},
            {text, QStringLiteral("Text")},
            {QStringLiteral("PUNKTE"), QStringLiteral("Pkte")}});
+}
+
+void TFormUebungen::SpaltenHalten()
+{
+    // A header measures its content columns again when it is hidden; the
+    // widths shown stay, sized by hand until the dialog shows again.
+    for (TScrollDBGrid *grid : {DBGridUebungNichtVorhanden, DBGridUebungVorhanden}) {
+        QHeaderView *h = grid->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (h->sectionResizeMode(c) == QHeaderView::ResizeToContents) {
+                h->setSectionResizeMode(c, QHeaderView::Interactive);
+                m_spaltenGehalten = true;
+            }
+    }
+}
+
+void TFormUebungen::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        SpaltenHalten();
+    VarnoFormular::setVisible(visible);
+    if (visible && m_spaltenGehalten) {
+        m_spaltenGehalten = false;
+        SpaltenSetzen();
+    }
+}
+
+TFormUebungen::~TFormUebungen()
+{
+    if (isVisible())
+        SpaltenHalten();
 }
 
 void TFormUebungen::NummernSuche(const QString &taste)

@@ -21,6 +21,8 @@ class TFormUebungen : public VarnoFormular
     Q_OBJECT
 public:
     explicit TFormUebungen(QWidget *owner = nullptr);
+    ~TFormUebungen() override;
+    void setVisible(bool visible) override;
 
     // Set by the creator.
     QString Wertungsbogen;  // WEBO_ID
@@ -117,6 +119,8 @@ private:
     void Verschieben(const Uebungsliste::Plan &plan);
     void ZeigeAufgestellt();
     void SpaltenSetzen();
+    // Content-sized columns keep their widths while the dialog is hidden.
+    void SpaltenHalten();
     void DatenbankFehler(const QString &text);
     QAction *AktionFuer(QMenu *menu, const QKeySequence &keys) const;
     QMenu *MenueVon(QObject *widget) const;
@@ -125,4 +129,5 @@ private:
     QString m_pruefDiszi; // DISZI_ID of the discipline row found for it
     int m_uebzahl = -1; // -1: not read
     int m_sprache = 0;
+    bool m_spaltenGehalten = false;
 };

@@ -541,6 +541,9 @@ private slots:
         }
         starteFenster();
         w->FormActivate();
+        // The lists are read and their transaction ended: none is left open.
+        QVERIFY(DMVarnoIB->IBDBVarno().transaction());
+        DMVarnoIB->IBDBVarno().rollback();
         // Current sheets only.
         QCOMPARE(w->IBQWeboAuswahl->rowCount(), 1);
         QCOMPARE(w->WeboWert(QStringLiteral("WEBONAME")).toString(), QStringLiteral("Anna Aktuell"));

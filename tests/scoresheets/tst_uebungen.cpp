@@ -442,6 +442,70 @@ private slots:
         QCOMPARE(f->IBQUebungNichtVorhanden->record().fieldName(textCol).toUpper(), QStringLiteral("FRANZOESISCH"));
     }
 
+    // Both grids show only their columns, in order, with their titles; the
+    // text column stretches and the short ones fit their content. Checked
+    // after opening, after a language switch, a filter, a sort and a hide and
+    // show, so a step that changes nothing cannot leave a stale column.
+    void spaltenDerListen()
+    {
+        const QString webo = neuerBogen(QStringLiteral("Spalten"), singles(), QDate(2025, 1, 1),
+                                        {QStringLiteral("1001a"), QStringLiteral("1020a")});
+        auto f = oeffne(webo);
+        const auto pruefe = [&](TScrollDBGrid *grid, VarnoListe *liste, const QStringList &felder,
+                                const QStringList &titel) {
+            QHeaderView *h = grid->horizontalHeader();
+            QStringList gezeigt, ueberschriften;
+            for (int v = 0; v < h->count(); ++v) {
+                const int c = h->logicalIndex(v);
+                if (grid->isColumnHidden(c))
+                    continue;
+                gezeigt << liste->record().fieldName(c).toUpper();
+                ueberschriften << liste->headerData(c, Qt::Horizontal).toString();
+                const bool text = ueberschriften.last() == QLatin1String("Text");
+                QCOMPARE(h->sectionResizeMode(c), text ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+                if (!text)
+                    QCOMPARE(h->sectionSize(c), qMax(static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c), h->sectionSizeHint(c)));
+            }
+            QCOMPARE(gezeigt, felder);
+            QCOMPARE(ueberschriften, titel);
+        };
+        const auto beide = [&](const QString &text) {
+            pruefe(f->DBGridUebungNichtVorhanden, f->IBQUebungNichtVorhanden,
+                   {QStringLiteral("NR"), text, QStringLiteral("PUNKTE")},
+                   {QStringLiteral("Nr"), QStringLiteral("Text"), QStringLiteral("Pkte")});
+            pruefe(f->DBGridUebungVorhanden, f->IBQUebungVorhanden,
+                   {QStringLiteral("REIHENFOLGE"), QStringLiteral("NR"), text, QStringLiteral("PUNKTE")},
+                   {QStringLiteral(" "), QStringLiteral("Nr"), QStringLiteral("Text"), QStringLiteral("Pkte")});
+        };
+        beide(QStringLiteral("DEUTSCH"));
+        if (QTest::currentTestFailed())
+            return;
+        f->UebungstextEnglisch2->trigger();
+        beide(QStringLiteral("ENGLISCH"));
+        if (QTest::currentTestFailed())
+            return;
+        f->EUebungsText->setText(QStringLiteral("a"));
+        beide(QStringLiteral("ENGLISCH"));
+        if (QTest::currentTestFailed())
+            return;
+        QHeaderView *h = f->DBGridUebungNichtVorhanden->horizontalHeader();
+        emit h->sectionClicked(h->logicalIndex(2));
+        QCOMPARE(f->AktuelleSortierung, QStringLiteral("Punkte"));
+        beide(QStringLiteral("ENGLISCH"));
+        if (QTest::currentTestFailed())
+            return;
+        // Hidden, the widths stay; shown again, the columns fit their content anew.
+        const int breite = h->sectionSize(h->logicalIndex(0));
+        f->hide();
+        QCOMPARE(h->sectionSize(h->logicalIndex(0)), breite);
+        f->show();
+        beide(QStringLiteral("ENGLISCH"));
+        if (QTest::currentTestFailed())
+            return;
+        f->UebungstextSlovakisch->trigger();
+        beide(QStringLiteral("SLOVAKISCH"));
+    }
+
     void nummernSucheUndEnter()
     {
         const QString webo = neuerBogen(QStringLiteral("Nummer"), singles(), QDate(2025, 1, 1));
