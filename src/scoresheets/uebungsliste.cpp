@@ -206,10 +206,7 @@ const char *const Delete = "delete from WEBO_UEBUNG where WEBO_UEBUNG_ID = ?";
 const char *const Update = "update WEBO_UEBUNG set UEBUNG_ID = ? where WEBO_UEBUNG_ID = ?";
 const char *const DeleteBogen = "delete from webo_uebung where webo_id=?;";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using Db::sql;
 
 }
 
