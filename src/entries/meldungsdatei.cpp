@@ -117,7 +117,7 @@ private:
     };
     std::vector<Offen> m_offen;
     std::vector<std::string_view> m_praefixe; // declared in the open elements
-    std::unordered_map<std::string_view, QString> m_leerraum;
+    QString m_einzug[65];
 
     static bool leer(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool nameAnfang(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
@@ -148,7 +148,7 @@ private:
     bool kommentar();
     bool referenz(const char *&q, const char *bis, QByteArray *ziel);
     bool text(const char *bis, XmlKnoten *k);
-    void anhaengen(XmlKnoten *k, std::string_view t, bool imDokument);
+    void anhaengen(XmlKnoten *k, std::string_view t);
     bool startTag(bool *leerElement);
     bool deklaration();
     bool gueltigesUtf8() const;
@@ -344,7 +344,7 @@ bool EinfacherLeser::text(const char *bis, XmlKnoten *k)
     if (a == bis)
         return true;
     if (einfach) {
-        anhaengen(k, std::string_view(a, size_t(bis - a)), true);
+        anhaengen(k, std::string_view(a, size_t(bis - a)));
         return true;
     }
     m_puffer.clear();
@@ -365,20 +365,21 @@ bool EinfacherLeser::text(const char *bis, XmlKnoten *k)
             ++q;
         }
     }
-    anhaengen(k, std::string_view(m_puffer.constData(), size_t(m_puffer.size())), false);
+    anhaengen(k, std::string_view(m_puffer.constData(), size_t(m_puffer.size())));
     return true;
 }
 
-// The indentation between elements repeats: such runs of the document
-// (imDokument: t lies in it) are made once and shared.
-void EinfacherLeser::anhaengen(XmlKnoten *k, std::string_view t, bool imDokument)
+// The indentation between elements ("\n" and spaces) repeats: each depth's
+// text is made once and shared.
+void EinfacherLeser::anhaengen(XmlKnoten *k, std::string_view t)
 {
     QString s;
-    if (imDokument && t.size() <= 64 && std::all_of(t.begin(), t.end(), leer)) {
-        auto it = m_leerraum.find(t);
-        if (it == m_leerraum.end())
-            it = m_leerraum.emplace(t, QString::fromLatin1(t.data(), qsizetype(t.size()))).first;
-        s = it->second;
+    if (t.size() < std::size(m_einzug) && t[0] == '\n'
+        && std::all_of(t.begin() + 1, t.end(), [](char c) { return c == ' '; })) {
+        QString &einzug = m_einzug[t.size()];
+        if (einzug.isNull())
+            einzug = QString::fromLatin1(t.data(), qsizetype(t.size()));
+        s = einzug;
     } else {
         s = QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
