@@ -21,6 +21,7 @@ struct XmlKnoten
 
     // First child element of that name; nullptr when there is none.
     const XmlKnoten *kind(const QString &n) const;
+    const XmlKnoten *kind(QStringView n) const;
     // Text along a path of first children ("Wettbewerb/Wettbewerbsort"); a
     // missing element reads as empty text.
     QString wert(const QString &pfad) const;
@@ -89,11 +90,13 @@ public:
     explicit SpaltenPasser(const QHash<QString, int> &breite) : m_breite(breite) {}
     // Starter name of a running number, for the messages.
     void Startername(int n, const QString &name) { m_namen.insert(n, name); }
-    QString operator()(int n, const char *spalte, const QString &feld, const QString &wert);
-    QString operator()(int n, const QString &spalte, const QString &feld, const QString &wert)
+    QString operator()(int n, const QString &spalte, const QString &feld, const QString &wert);
+    QString operator()(int n, const char *spalte, const QString &feld, const QString &wert)
     {
-        return (*this)(n, spalte.toLatin1().constData(), feld, wert);
+        return (*this)(n, QString::fromLatin1(spalte), feld, wert);
     }
+    // The column "tabelle.spalte".
+    QString operator()(int n, const QString &tabelle, const char *spalte, const QString &feld, const QString &wert);
     // Running number -> message; numbers of Starter elements without Kopf are dropped.
     QMap<int, QString> Ueberlang() const;
 
@@ -101,6 +104,7 @@ private:
     QHash<QString, int> m_breite;
     QMap<int, QString> m_namen;
     QMap<int, std::pair<QString, std::pair<int, QString>>> m_erster; // n -> field, width, value
+    QString m_schluessel; // reused for "tabelle.spalte"
 };
 
 // Both targets write an athlete's address and an exercise alike; only the

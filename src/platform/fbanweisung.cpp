@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QStringEncoder>
 #include <QVector>
 #include <cmath>
 #include <cstring>
@@ -131,6 +132,7 @@ struct FbAnweisung::Daten
     int naechster = 0;                  // addBindValue's position
     bool cursorOffen = false;
     bool zeileWartet = false;           // the one row of RETURNING
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     ISC_STATUS_ARRAY st;
 
     void freigeben()
@@ -269,10 +271,13 @@ bool FbAnweisung::prepare(const QString &sql)
 
 void FbAnweisung::bindValue(const QString &name, const QVariant &wert)
 {
-    const QString n = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
-    for (int i = 0; i < d->werte.size(); ++i)
-        if (d->namen.at(i).compare(n, Qt::CaseInsensitive) == 0)
+    // Names are compared without the colon; the length first, as most differ in it.
+    const QStringView n = name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name);
+    for (int i = 0; i < d->werte.size(); ++i) {
+        const QString &p = d->namen.at(i);
+        if (p.size() == n.size() + 1 && QStringView(p).mid(1).compare(n, Qt::CaseInsensitive) == 0)
             d->werte[i] = wert;
+    }
 }
 
 void FbAnweisung::bindValue(int pos, const QVariant &wert)
@@ -352,18 +357,32 @@ bool FbAnweisung::exec()
             switch (typ(b)) {
             case SQL_TEXT:
             case SQL_VARYING: {
-                QByteArray text = w.typeId() == QMetaType::QByteArray ? w.toByteArray() : w.toString().toUtf8();
-                if (text.size() > b.sqllen) {
+                // The length, then the UTF-8 bytes, written into the buffer the
+                // parameter keeps from run to run.
+                qsizetype laenge;
+                if (w.typeId() == QMetaType::QByteArray) {
+                    const QByteArray bytes = w.toByteArray();
+                    laenge = bytes.size();
+                    puffer.resize(2 + laenge);
+                    std::memcpy(puffer.data() + 2, bytes.constData(), size_t(laenge));
+                } else {
+                    const QString text = w.toString();
+                    puffer.resize(2 + 3 * text.size());
+                    laenge = d->utf8.appendToBuffer(puffer.data() + 2, text) - (puffer.data() + 2);
+                }
+                if (laenge > b.sqllen) {
                     // As the driver does: cut to the parameter's length, here on a whole character.
                     qsizetype n = b.sqllen;
                     if (b.sqlsubtype == kUtf8)
-                        while (n > 0 && (uchar(text.at(n)) & 0xC0) == 0x80)
+                        while (n > 0 && (uchar(puffer.at(2 + n)) & 0xC0) == 0x80)
                             --n;
-                    text.truncate(n);
+                    laenge = n;
                 }
-                puffer = roh(short(text.size())) + text;
+                puffer.resize(2 + laenge);
+                const short kurz = short(laenge);
+                std::memcpy(puffer.data(), &kurz, sizeof kurz);
                 v.sqltype = SQL_VARYING | 1;
-                v.sqllen = short(text.size());
+                v.sqllen = kurz;
                 break;
             }
             case SQL_SHORT:
@@ -374,7 +393,8 @@ bool FbAnweisung::exec()
                     zahl = qint64(std::llround(w.toDouble() * std::pow(10.0, -b.sqlscale)));
                 else
                     zahl = w.toLongLong();
-                puffer = roh(zahl);
+                puffer.resize(sizeof zahl);
+                std::memcpy(puffer.data(), &zahl, sizeof zahl);
                 v.sqltype = SQL_INT64 | 1;
                 v.sqllen = sizeof(qint64);
                 break;
