@@ -47,11 +47,6 @@ QVariant wertOderNull(const QVariant &v)
     return v.isNull() ? QVariant() : QVariant(v.toString());
 }
 
-QString statusText(const ISC_STATUS *status)
-{
-    return DbError::text(status);
-}
-
 // The statements of a DDL script: comments dropped, the dialect and COMMIT
 // lines left to the caller.
 QStringList Anweisungen(QString skript)
@@ -331,7 +326,7 @@ bool Meldungsdatenbank::Anlegen(const QString &datei, QString *fehler)
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(st, &db, &tr, 0, anlegen.constData(), 1, nullptr)) {
         QFile::remove(datei);
-        return scheitern(statusText(st));
+        return scheitern(DbError::text(st));
     }
     bool ok = !isc_start_transaction(st, &tr, 1, &db, 0, nullptr);
     for (int i = 0; ok && i < anweisungen.size(); ++i) {
@@ -340,7 +335,7 @@ bool Meldungsdatenbank::Anlegen(const QString &datei, QString *fehler)
     }
     if (ok)
         ok = !isc_commit_transaction(st, &tr);
-    const QString grund = ok ? QString() : statusText(st);
+    const QString grund = ok ? QString() : DbError::text(st);
     ISC_STATUS_ARRAY st2{};
     if (tr)
         isc_rollback_transaction(st2, &tr);
