@@ -282,15 +282,32 @@ void TFormVarno50::DruckenClick()
             TFormUeberpruefen pruef(this);
             pruef.ReiheBeginnen();
             VarnoListe *liste = drucken.IBQWeboDruck;
+            // The columns are found once for the whole walk.
+            const int spalteWebo = liste->spalte(QStringLiteral("WEBO_ID"));
+            const int spalteJahr = liste->spalte(QStringLiteral("JAHR"));
+            const int spalteName = liste->spalte(QStringLiteral("WEBONAME"));
+            const int spalteDiszi = liste->spalte(QStringLiteral("DISZI_ID"));
+            const auto zelle = [liste](int z, int spalte) {
+                return spalte < 0 ? QVariant() : liste->data(liste->index(z, spalte), Qt::EditRole);
+            };
+            // Sheets of one year follow each other: its text and date are made once.
+            QVariant letztesJahr;
+            QString jahrText;
+            QDate jahrDatum;
             for (int z = 0; z < liste->rowCount(); ++z) {
-                const QString webo = Text(liste->wert(z, QStringLiteral("WEBO_ID")));
-                const QVariant jahr = liste->wert(z, QStringLiteral("JAHR"));
+                const QString webo = Text(zelle(z, spalteWebo));
+                const QVariant jahr = zelle(z, spalteJahr);
                 pruef.ZahlSportler = pruef.OeffneSportlerInWebo(webo);
                 pruef.Wertungsbogen_Id = webo;
-                pruef.WertungsbogenName = Text(liste->wert(z, QStringLiteral("WEBONAME")));
-                SetzeDatum(pruef, JahrDatum(jahr));
-                pruef.JahrWebo = DbBind::dateText(jahr);
-                const QString diszi = Text(liste->wert(z, QStringLiteral("DISZI_ID")));
+                pruef.WertungsbogenName = Text(zelle(z, spalteName));
+                if (z == 0 || jahr.isNull() || jahr.metaType() != letztesJahr.metaType() || jahr != letztesJahr) {
+                    letztesJahr = jahr;
+                    jahrText = DbBind::dateText(jahr);
+                    jahrDatum = JahrDatum(jahr);
+                }
+                SetzeDatum(pruef, jahrDatum);
+                pruef.JahrWebo = jahrText;
+                const QString diszi = Text(zelle(z, spalteDiszi));
                 if (pruef.WeboChecken(diszi))
                     continue;
                 pruef.Diszi_Id = diszi;

@@ -88,15 +88,22 @@ DbFehler DbAnweisung::lauf(const QVariantList *positional, const QVariantMap *na
 DbErgebnis<DbZeilen> DbAnweisung::zeilen()
 {
     DbZeilen z;
-    const QSqlRecord rec = m_query.record();
-    for (int i = 0; i < rec.count(); ++i)
-        z.spalten.append(rec.fieldName(i));
+    // The columns of a prepared statement stay the same on every run; the
+    // record copies every field, so it is read on the first run only.
+    if (!m_spaltenGelesen) {
+        const QSqlRecord rec = m_query.record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_spalten.append(rec.fieldName(i));
+        m_spaltenGelesen = true;
+    }
+    z.spalten = m_spalten;
+    const int spalten = int(m_spalten.size());
     // A select, or an insert with "returning" (its one row).
-    if (rec.count() > 0) {
+    if (spalten > 0) {
         while (m_query.next()) {
             QVariantList zeile;
-            zeile.reserve(rec.count());
-            for (int i = 0; i < rec.count(); ++i)
+            zeile.reserve(spalten);
+            for (int i = 0; i < spalten; ++i)
                 zeile.append(m_query.value(i));
             z.werte.append(zeile);
             if (m_einzeilig)
@@ -128,6 +135,21 @@ DbErgebnis<DbZeilen> DbAnweisung::lies(const QVariantMap &parameter)
     if (DbFehler f = lauf(nullptr, &parameter); f.vorhanden())
         return f;
     return zeilen();
+}
+
+DbFehler DbAnweisung::liesJe(const QVariantList &parameter, const std::function<void(const QSqlQuery &)> &zeile)
+{
+    if (DbFehler f = lauf(&parameter, nullptr); f.vorhanden())
+        return f;
+    while (m_query.next()) {
+        zeile(m_query);
+        if (m_einzeilig)
+            break;
+    }
+    if (m_query.lastError().type() != QSqlError::NoError)
+        return DbFehler(m_query.lastError());
+    m_query.finish();
+    return {};
 }
 
 DbErgebnis<int> DbAnweisung::schreib()

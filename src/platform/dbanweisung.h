@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -77,6 +78,9 @@ public:
     DbErgebnis<DbZeilen> lies();
     DbErgebnis<DbZeilen> lies(const QVariantList &parameter);
     DbErgebnis<DbZeilen> lies(const QVariantMap &parameter);
+    // Runs and hands every row to `zeile` as it is fetched, for a job that
+    // takes a few columns of many rows and needs no copy of them.
+    DbFehler liesJe(const QVariantList &parameter, const std::function<void(const QSqlQuery &)> &zeile);
     // Runs a write; the number of rows it touched.
     DbErgebnis<int> schreib();
     DbErgebnis<int> schreib(const QVariantList &parameter);
@@ -90,6 +94,8 @@ private:
     QSqlQuery m_query;
     DbFehler m_vorbereitung;
     bool m_einzeilig = false;
+    QStringList m_spalten;
+    bool m_spaltenGelesen = false;
 };
 
 namespace Db {

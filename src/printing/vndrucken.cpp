@@ -607,15 +607,27 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
     DBGridWeboDruck->setUpdatesEnabled(false);
     LiesListeNeu(aktuell);
 
+    // Columns found once; an unmarked row needs only its key (the check skips it).
+    VarnoListe *l = IBQWeboDruck;
+    const int zeilen = l->rowCount();
+    const int spalteWebo = l->spalte(QStringLiteral("WEBO_ID"));
+    const int spalteName = l->spalte(QStringLiteral("WEBONAME"));
+    const int spalteJahr = l->spalte(QStringLiteral("JAHR"));
+    const int spalteZahl = l->spalte(QStringLiteral("SPORTLERZAHL"));
+    const int spalteGeprueft = l->spalte(QStringLiteral("GEPRUEFT"));
+    const auto zelle = [l](int r, int c) { return c < 0 ? QVariant() : l->data(l->index(r, c), Qt::EditRole); };
     QList<Bogen> liste;
-    for (int r = 0; r < IBQWeboDruck->rowCount(); ++r) {
+    liste.reserve(zeilen);
+    for (int r = 0; r < zeilen; ++r) {
         Bogen b;
-        b.WeboId = WeboIdDerZeile(r);
-        b.WeboName = IBQWeboDruck->wert(r, QStringLiteral("WEBONAME")).toString();
-        const QVariant jahr = IBQWeboDruck->wert(r, QStringLiteral("JAHR"));
-        b.Jahr = jahr.isNull() ? QDate() : jahr.toDate();
-        b.Sportlerzahl = IBQWeboDruck->wert(r, QStringLiteral("SPORTLERZAHL")).toInt();
+        b.WeboId = zelle(r, spalteWebo).toString().trimmed();
         b.Markiert = IstMarkiert(r);
+        if (b.Markiert) {
+            b.WeboName = zelle(r, spalteName).toString();
+            const QVariant jahr = zelle(r, spalteJahr);
+            b.Jahr = jahr.isNull() ? QDate() : jahr.toDate();
+            b.Sportlerzahl = zelle(r, spalteZahl).toInt();
+        }
         liste.append(b);
     }
 
@@ -631,8 +643,8 @@ bool TFormDrucken::PruefeMeldung(bool JahrPruefen)
 
     // Only the marks that change are written; the list is read again only then.
     QList<QPair<QString, QString>> neu;
-    for (int r = 0; r < werte.size() && r < IBQWeboDruck->rowCount(); ++r) {
-        const QVariant alt = IBQWeboDruck->wert(r, QStringLiteral("GEPRUEFT"));
+    for (int r = 0; r < werte.size() && r < zeilen; ++r) {
+        const QVariant alt = zelle(r, spalteGeprueft);
         if (alt.isNull() || alt.toString() != werte.at(r).second)
             neu.append(werte.at(r));
     }

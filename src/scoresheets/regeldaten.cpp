@@ -5,7 +5,19 @@
 namespace Regelpruefung {
 
 namespace {
-int zahl(const QVariant &v) { return v.isNull() ? 0 : v.toString().trimmed().toInt(); }
+int zahl(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    // A whole number column needs no trip through its text.
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+        return v.toInt();
+    default:
+        return v.toString().trimmed().toInt();
+    }
+}
 }
 
 // --- rule tables ---
@@ -56,6 +68,20 @@ std::optional<DbZeilen> RegelnAusDatenbank::frage(Abfrage a, const QVariantList 
         return std::nullopt;
     }
     return std::move(r.wert());
+}
+
+bool RegelnAusDatenbank::frageJe(Abfrage a, const QVariantList &params,
+                                 const std::function<void(const QSqlQuery &)> &zeile)
+{
+    std::unique_ptr<DbAnweisung> &q = m_abfragen[a];
+    if (!q)
+        q = std::make_unique<DbAnweisung>(m_db, QString::fromLatin1(kRegelSql[a]));
+    if (const DbFehler f = q->liesJe(params, zeile); f.vorhanden()) {
+        merkeFehler(f.text(), QString::fromLatin1(kRegelSql[a]));
+        q.reset();
+        return false;
+    }
+    return true;
 }
 
 void RegelnAusDatenbank::merkeFehler(const QString &text, const QString &sql)
@@ -177,14 +203,14 @@ std::optional<int> RegelnAusDatenbank::einzeluebung(const QString &nr, const QDa
 bool RegelnAusDatenbank::ladeSportler(const QString &weboId, QList<Sportler> *sportler, QString *fehler)
 {
     sportler->clear();
-    const std::optional<DbZeilen> q = frage(BogenSportler, {DbBind::key(weboId)});
-    if (!q) {
+    // Column 5 is GEBDAT.
+    if (!frageJe(BogenSportler, {DbBind::key(weboId)},
+                 [sportler](const QSqlQuery &q) { sportler->append(Sportler{q.value(5).toDate()}); })) {
+        sportler->clear();
         if (fehler)
             *fehler = m_letzterFehler;
         return false;
     }
-    for (int i = 0; i < q->size(); ++i)
-        sportler->append(Sportler{q->wert(i, QStringLiteral("GEBDAT")).toDate()});
     return true;
 }
 
@@ -223,15 +249,15 @@ bool RegelnAusDatenbank::ladeDisziplin(const QString &disziId, Disziplin *diszip
 bool RegelnAusDatenbank::ladeUebungen(const QString &weboId, QList<Uebung> *uebungen, QString *fehler)
 {
     uebungen->clear();
-    const std::optional<DbZeilen> q = frage(BogenUebungen, {DbBind::key(weboId)});
-    if (!q) {
+    if (!frageJe(BogenUebungen, {DbBind::key(weboId)}, [uebungen](const QSqlQuery &q) {
+            uebungen->append(Uebung{q.value(0).toString(), q.value(2).toString(), DbBind::keyText(q.value(6)),
+                                    zahl(q.value(5))});
+        })) {
+        uebungen->clear();
         if (fehler)
             *fehler = m_letzterFehler;
         return false;
     }
-    for (int i = 0; i < q->size(); ++i)
-        uebungen->append(Uebung{q->wert(i, 0).toString(), q->wert(i, 2).toString(), DbBind::keyText(q->wert(i, 6)),
-                                zahl(q->wert(i, 5))});
     return true;
 }
 

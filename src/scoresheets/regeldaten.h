@@ -44,6 +44,8 @@ private:
                    Schlussuebung, Einzeluebung, BogenSportler, BogenDisziplin, BogenUebungen, AbfrageAnzahl };
     // The rows of the look-up run with these values, or nullopt after an error.
     std::optional<DbZeilen> frage(Abfrage a, const QVariantList &params);
+    // The same, each row handed over as it is fetched; false after an error.
+    bool frageJe(Abfrage a, const QVariantList &params, const std::function<void(const QSqlQuery &)> &zeile);
     void merkeFehler(const QString &text, const QString &sql);
 
     // The answer from the cache, or asked and kept when the look-up did not fail.

@@ -144,16 +144,17 @@ Urteil pruefeUebergaenge(const Bogen &b, Regeln &r)
 
 Urteil pruefeUebungsgruppen(const Bogen &b, QString *uebungFalsch)
 {
+    // Views, not copies: a walk runs this for every exercise of every sheet.
     for (const Uebung &e : b.uebungen)
-        if (e.nr.left(1) != b.disziplin.uebziffer) {
+        if (QStringView(e.nr).left(1) != b.disziplin.uebziffer) {
             if (uebungFalsch)
                 *uebungFalsch = e.weboUebungId;
             return red(QStringLiteral("Übung gibt es nicht in dieser Disziplin"));
         }
     for (qsizetype p = 0; p + 1 < b.uebungen.size(); ++p) {
-        const QString gruppe = b.uebungen[p].nr.left(4);
+        const QStringView gruppe = QStringView(b.uebungen[p].nr).left(4);
         for (qsizetype q = p + 1; q < b.uebungen.size(); ++q)
-            if (b.uebungen[q].nr.left(4) == gruppe)
+            if (QStringView(b.uebungen[q].nr).left(4) == gruppe)
                 return red(QStringLiteral("2 Übungen aus 1 Gruppe: ") + b.uebungen[q].nr);
     }
     return lime();

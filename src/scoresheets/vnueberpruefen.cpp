@@ -116,11 +116,16 @@ void TFormUeberpruefen::ReiheBeginnen()
 {
     m_reihe = std::make_unique<RegelnAusDatenbank>(datenbank());
     m_reihe->merkeAntworten(true);
+    m_sportlerVon.clear();
 }
 
 void TFormUeberpruefen::ReiheBeenden()
 {
     m_reihe.reset();
+    m_sportlerVon.clear();
+    // The labels show the last sheet of the walk, as if it had been checked alone.
+    if (m_anzeigeFaellig)
+        ZeigeErgebnis();
 }
 
 int TFormUeberpruefen::OeffneSportlerInWebo(const QString &webo)
@@ -130,6 +135,8 @@ int TFormUeberpruefen::OeffneSportlerInWebo(const QString &webo)
                             : ladeSportler(datenbank(), webo, &m_sportler, &fehler);
     if (!ok && Fehler.isEmpty())
         Fehler = fehler;
+    // Inside a walk's transaction the athletes just read are those the check would read again.
+    m_sportlerVon = ok && m_reihe ? webo : QString();
     return int(m_sportler.size());
 }
 
@@ -156,7 +163,12 @@ Regelpruefung::Bogen TFormUeberpruefen::bogen() const
     Regelpruefung::Bogen b;
     b.zahlSportler = ZahlSportler;
     b.jahrPC = JahrPC;
-    b.jahrWebo = DbBind::parseDate(JahrWebo);
+    // A walk sets the same year text for sheet after sheet.
+    if (JahrWebo != m_jahrWeboText) {
+        m_jahrWeboText = JahrWebo;
+        m_jahrWebo = DbBind::parseDate(JahrWebo);
+    }
+    b.jahrWebo = m_jahrWebo;
     b.sportler = m_sportler;
     b.disziplin = m_disziplin;
     b.uebungen = m_uebungen;
@@ -197,35 +209,49 @@ bool TFormUeberpruefen::WeboChecken(const QString &Disziplin)
         eigene.emplace(datenbank());
     RegelnAusDatenbank &regeln = m_reihe ? *m_reihe : *eigene;
     regeln.fehlerVergessen();
-    OeffneSportlerInWebo(Wertungsbogen_Id);
+    if (!m_reihe || m_sportlerVon.isEmpty() || m_sportlerVon != Wertungsbogen_Id)
+        OeffneSportlerInWebo(Wertungsbogen_Id);
+    m_sportlerVon.clear();
     OeffneDisziInWebo(Disziplin);
     QString fehler;
     if (!regeln.ladeUebungen(Wertungsbogen_Id, &m_uebungen, &fehler) && Fehler.isEmpty())
         Fehler = fehler;
-    setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen - ") + WertungsbogenName);
-
     m_ergebnis = pruefe(bogen(), regeln);
     // Only a foreign exercise changes the result field.
     if (m_ergebnis.uebungFalsch != QLatin1String("-1"))
         UebungFalsch = m_ergebnis.uebungFalsch;
 
+    if (!regeln.fehler().isEmpty() && Fehler.isEmpty())
+        Fehler = regeln.fehler();
+    m_angezeigtName = WertungsbogenName;
+    m_angezeigtFehler = Fehler;
+    // A walk shows only its last sheet: the labels are set when it ends.
+    m_anzeigeFaellig = true;
+    if (!m_reihe)
+        ZeigeErgebnis();
+    // A sheet that could not be read is no correct sheet.
+    if (!Fehler.isEmpty()) {
+        SchreibeLog(QStringLiteral("Wertungsbogen Überprüfen: ") + Fehler);
+        return false;
+    }
+    return m_ergebnis.ok();
+}
+
+void TFormUeberpruefen::ZeigeErgebnis()
+{
+    m_anzeigeFaellig = false;
+    setWindowTitle(QStringLiteral("Wertungsbogen Überprüfen - ") + m_angezeigtName);
     const std::array<QLabel *, PruefungAnzahl> labels = {STSportlerOK,     STAlterOK,       StUebzahlOK,
                                                         STStanddrehungOK, STUebergangOK,   STUebgruppeOK,
                                                         STSchlussueb1er,  STSchlussueb2er, STEinzelueb};
     for (int i = 0; i < PruefungAnzahl; ++i)
         Zeige(labels[i], m_ergebnis.urteile[i]);
-
-    if (!regeln.fehler().isEmpty() && Fehler.isEmpty())
-        Fehler = regeln.fehler();
-    // A sheet that could not be read is no correct sheet.
-    if (!Fehler.isEmpty()) {
-        SchreibeLog(QStringLiteral("Wertungsbogen Überprüfen: ") + Fehler);
+    if (!m_angezeigtFehler.isEmpty()) {
         StatusPanel0->setText(QStringLiteral("Datenbankfehler"));
-        StatusPanel0->setToolTip(Fehler);
-        return false;
+        StatusPanel0->setToolTip(m_angezeigtFehler);
+    } else {
+        StatusPanel0->clear();
     }
-    StatusPanel0->clear();
-    return m_ergebnis.ok();
 }
 
 void TFormUeberpruefen::FormActivate()

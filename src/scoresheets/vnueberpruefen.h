@@ -74,6 +74,8 @@ public:
 private:
     void FormActivate() override;
     void Zeige(QLabel *label, const Regelpruefung::Urteil &urteil);
+    // The verdicts, title and status of the last check on the dialog.
+    void ZeigeErgebnis();
     Regelpruefung::Bogen bogen() const;
 
     QList<Regelpruefung::Sportler> m_sportler;
@@ -81,4 +83,10 @@ private:
     QList<Regelpruefung::Uebung> m_uebungen;
     Regelpruefung::Ergebnis m_ergebnis;
     std::unique_ptr<Regelpruefung::RegelnAusDatenbank> m_reihe;
+    QString m_sportlerVon; // sheet whose athletes a walk has just read, else empty
+    bool m_anzeigeFaellig = false;
+    QString m_angezeigtName;
+    QString m_angezeigtFehler;
+    mutable QString m_jahrWeboText; // JahrWebo as last read, and its date
+    mutable QDate m_jahrWebo;
 };

@@ -538,21 +538,42 @@ private slots:
         for (const QString &v : jedes)
             QVERIFY2(gesehen.contains(v), qPrintable(v));
 
-        for (bool rueckwaerts : {false, true}) {
+        // The print walk reads a sheet's athletes before its check; athletes
+        // read for another sheet must not stand in for the checked one's.
+        enum Vorher { Nichts, DieserBogen, AndererBogen };
+        struct Reihe
+        {
+            bool rueckwaerts;
+            Vorher vorher;
+        };
+        for (const Reihe &reihe : {Reihe{false, Nichts}, Reihe{true, Nichts}, Reihe{false, DieserBogen},
+                                   Reihe{true, DieserBogen}, Reihe{false, AndererBogen}}) {
             TransactionGuard tr(db());
             TFormUeberpruefen f;
             f.ReiheBeginnen();
+            int letzter = -1;
             for (int k = 0; k < faelle.size(); ++k) {
-                const int i = rueckwaerts ? int(faelle.size()) - 1 - k : k;
+                const int i = reihe.rueckwaerts ? int(faelle.size()) - 1 - k : k;
                 const Fall &c = faelle[i];
+                if (reihe.vorher == DieserBogen)
+                    f.OeffneSportlerInWebo(c.webo);
+                else if (reihe.vorher == AndererBogen)
+                    f.OeffneSportlerInWebo(faelle[(i + 1) % faelle.size()].webo);
                 eingaben(f, c.webo, c.diszi, c.jahr, c.zahl);
                 f.UebungFalsch = QStringLiteral("-1");
                 const bool gesamt = f.WeboChecken(c.diszi);
                 QVERIFY2(f.Fehler.isEmpty(), qPrintable(f.Fehler));
                 QCOMPARE(urteile(f, gesamt), einzeln[i]);
+                letzter = i;
             }
             f.ReiheBeenden();
             QVERIFY(tr.commit());
+            // The labels show the last sheet of the walk.
+            const std::array<QLabel *, PruefungAnzahl> labels = {f.STSportlerOK,     f.STAlterOK,     f.StUebzahlOK,
+                                                                f.STStanddrehungOK, f.STUebergangOK, f.STUebgruppeOK,
+                                                                f.STSchlussueb1er,  f.STSchlussueb2er, f.STEinzelueb};
+            for (int p = 0; p < PruefungAnzahl; ++p)
+                QCOMPARE(labels[p]->text(), einzeln[letzter].at(p).section(QLatin1Char(':'), 1, -2));
         }
     }
 
