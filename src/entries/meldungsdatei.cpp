@@ -32,14 +32,22 @@ QString keinDatum(const QString &s)
     return QStringLiteral("'%1' ist kein gültiges Datum").arg(s);
 }
 
-bool lesen(QXmlStreamReader &r, XmlKnoten *k)
+// Entries nest a few levels; a hostile file nested deeper would exhaust the
+// stack of the reader and of the tree's destruction.
+constexpr std::size_t MaxTiefe = 64;
+
+bool lesen(QXmlStreamReader &r, XmlKnoten *k, std::size_t tiefe = 1)
 {
     k->name = r.name().toString();
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (tiefe >= MaxTiefe) {
+                r.raiseError(QStringLiteral("Die Datei ist zu tief verschachtelt"));
+                return false;
+            }
             k->kinder.append(XmlKnoten());
-            if (!lesen(r, &k->kinder.last()))
+            if (!lesen(r, &k->kinder.last(), tiefe + 1))
                 return false;
             break;
         }
@@ -465,6 +473,9 @@ bool EinfacherLeser::startTag(bool *leerElement)
             return false;
     }
     ++p;
+    // Deeper than any entry: left to the careful reader, which refuses it.
+    if (m_offen.size() >= MaxTiefe)
+        return false;
     XmlKnoten *k;
     if (m_offen.empty()) {
         k = nullptr; // the root, set by the caller

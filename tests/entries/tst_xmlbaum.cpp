@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cstdlib>
 
 namespace {
 
@@ -211,6 +212,42 @@ private slots:
     {
         QFETCH(QByteArray, inhalt);
         vergleiche(inhalt, false);
+    }
+
+    // Nesting: 64 levels are read like Qt's reader does; a hostile file nested
+    // far deeper is refused with a reason instead of exhausting the stack.
+    void verschachtelung_data()
+    {
+        QTest::addColumn<int>("tiefe");
+        QTest::addColumn<bool>("gelesen");
+        QTest::newRow("64 Ebenen") << 64 << true;
+        QTest::newRow("65 Ebenen") << 65 << false;
+        QTest::newRow("200000 Ebenen") << 200000 << false;
+        QTest::newRow("200000 Ebenen, mit Text") << -200000 << false;
+    }
+    void verschachtelung()
+    {
+        QFETCH(int, tiefe);
+        QFETCH(bool, gelesen);
+        const bool mitText = tiefe < 0;
+        tiefe = std::abs(tiefe);
+        QByteArray inhalt = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        inhalt.reserve(tiefe * 8);
+        for (int i = 0; i < tiefe; ++i)
+            inhalt += "<A>";
+        if (mitText)
+            inhalt += "x";
+        for (int i = 0; i < tiefe; ++i)
+            inhalt += "</A>";
+        if (gelesen) {
+            vergleiche(inhalt, true);
+            return;
+        }
+        XmlKnoten baum;
+        QString fehler;
+        QVERIFY(!LeseXmlBaum(datei(inhalt), &baum, &fehler));
+        QVERIFY2(fehler.contains(QStringLiteral("zu tief verschachtelt")), qPrintable(fehler));
+        QVERIFY(baum.kinder.isEmpty());
     }
 
     // A large entry of the usual kind, with values on every level.
