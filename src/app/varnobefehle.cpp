@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "printing/vndrucken.h"
 #include "entries/meldungeinlesen.h"
+#include "entries/vnmeldung2.h"
 #include "entries/vnmeldungen.h"
 #include "platform/endpoints.h"
 #include "scoresheets/vntraining.h"

@@ -2,11 +2,8 @@
 
 #include "platform/dberror.h"
 #include "starteruebernahme.h"
-#include "vnmeldung2.h"
 
 #include "core/varnodatmodib.h"
-#include "core/vnfehler.h"
-#include "core/xmlcheck.h"
 #include "platform/dbbind.h"
 #include "platform/fbanweisung.h"
 #include "platform/transaction.h"
@@ -331,20 +328,4 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
     if (neueWeboId)
         *neueWeboId = e.weboId;
     return Uebernahme::Eingelesen;
-}
-
-bool XMLEinlesen2(QWidget *owner, const QString &Dateiname)
-{
-    const QString zuGross = MeldedateiZuGross(Dateiname);
-    if (!zuGross.isEmpty()) {
-        TFormFehler::Zeige(owner, QStringLiteral("Meldung Einlesen"), zuGross);
-        return false;
-    }
-    if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true))
-        return false;
-    TFormMeldungueberpruefen2 f(owner);
-    f.setWindowTitle(QStringLiteral("Meldung Einlesen   ---   ") + Dateiname);
-    f.DateinameXML = Dateiname;
-    f.ShowModal();
-    return true;
 }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
 class StarterUebernahme;
 class TDMVarnoIB;
 
@@ -81,8 +80,3 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *dm, const MStarter &s, const QString &
 // lauf.Abschliessen() once the run is through.
 Uebernahme StarterUebernehmen(TDMVarnoIB *dm, StarterUebernahme &lauf, const MStarter &s,
                              const std::function<bool()> &ueberschreiben, QString *neueWeboId, QString *fehler);
-
-// "Meldung Einlesen": checks the file against its schema and, when it passes,
-// shows the review dialog for it. False when the check refused the file (the
-// check has said why). Requerying the main list is the caller's part.
-bool XMLEinlesen2(QWidget *owner, const QString &Dateiname);

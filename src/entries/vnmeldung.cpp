@@ -1,4 +1,5 @@
 #include "vnmeldung.h"
+#include "vnmeldung2.h"
 
 #include "platform/dberror.h"
 #include "platform/zeilenmarken.h"
@@ -957,4 +958,20 @@ void XMLEinlesen(QWidget *owner, const QString &Dateiname, const QString &Aktuel
             haupt->GeheZuWebo(AktuellerWebo);
             break;
         }
+}
+
+bool XMLEinlesen2(QWidget *owner, const QString &Dateiname)
+{
+    const QString zuGross = MeldedateiZuGross(Dateiname);
+    if (!zuGross.isEmpty()) {
+        TFormFehler::Zeige(owner, QStringLiteral("Meldung Einlesen"), zuGross);
+        return false;
+    }
+    if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true))
+        return false;
+    TFormMeldungueberpruefen2 f(owner);
+    f.setWindowTitle(QStringLiteral("Meldung Einlesen   ---   ") + Dateiname);
+    f.DateinameXML = Dateiname;
+    f.ShowModal();
+    return true;
 }

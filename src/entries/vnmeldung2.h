@@ -12,3 +12,8 @@ public:
     {
     }
 };
+
+// "Meldung Einlesen": checks the file against its schema and, when it passes,
+// shows the review dialog for it. False when the check refused the file (the
+// check has said why). Requerying the main list is the caller's part.
+bool XMLEinlesen2(QWidget *owner, const QString &Dateiname);
