@@ -121,9 +121,7 @@ private slots:
     // refused leaves nothing behind and no transaction open.
     void fehlerUndTransaktion_data()
     {
-        QTest::addColumn<QString>("fall");
-        for (auto it = faelle().cbegin(); it != faelle().cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key();
+        VarnoTest::faelleAlsZeilen(faelle().keys());
     }
     void fehlerUndTransaktion()
     {

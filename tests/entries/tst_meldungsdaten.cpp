@@ -121,10 +121,7 @@ private slots:
     // a write it refused leaves nothing behind.
     void fehlerUndTransaktion_data()
     {
-        QTest::addColumn<QString>("fall");
-        const auto f = faelle();
-        for (auto it = f.cbegin(); it != f.cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key();
+        VarnoTest::faelleAlsZeilen(faelle().keys());
     }
     void fehlerUndTransaktion()
     {

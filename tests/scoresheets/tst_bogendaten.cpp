@@ -185,9 +185,7 @@ private slots:
     // transaction open.
     void fehlerUndTransaktion_data()
     {
-        QTest::addColumn<QString>("fall");
-        for (auto it = m_faelle.cbegin(); it != m_faelle.cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key();
+        VarnoTest::faelleAlsZeilen(m_faelle.keys());
     }
     void fehlerUndTransaktion()
     {

@@ -410,9 +410,7 @@ private slots:
     // a write it refused leaves nothing behind.
     void fehlerUndTransaktion_data()
     {
-        QTest::addColumn<QString>("fall");
-        for (auto it = faelle().cbegin(); it != faelle().cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key();
+        VarnoTest::faelleAlsZeilen(faelle().keys());
     }
     void fehlerUndTransaktion()
     {

@@ -5,6 +5,7 @@
 #include "core/varnodatmodib.h"
 
 #include <QSqlError>
+#include <QTest>
 
 QSqlDatabase VarnoTest::hauptdatenbank(const QString &name, const std::function<void(QSqlDatabase)> &befuellen)
 {
@@ -26,6 +27,13 @@ void VarnoTest::schliesse(QSqlDatabase &db)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+}
+
+void VarnoTest::faelleAlsZeilen(const QStringList &namen)
+{
+    QTest::addColumn<QString>("fall");
+    for (const QString &n : namen)
+        QTest::newRow(qPrintable(n)) << n;
 }
 
 DbFehler VarnoTest::liste(const std::function<DbFehler(VarnoListe *)> &oeffne)

@@ -24,6 +24,9 @@ DbFehler fehlerVon(const DbErgebnis<T> &r)
     return r.fehler();
 }
 
+// One data row per named case, in the column "fall".
+void faelleAlsZeilen(const QStringList &namen);
+
 // A unit's call that opens a list, on a list of its own.
 DbFehler liste(const std::function<DbFehler(VarnoListe *)> &oeffne);
 
