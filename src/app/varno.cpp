@@ -61,6 +61,9 @@ const QString kStandardStil = QStringLiteral("Amethyst Kamri");
 void SetzeStil(const QString &name)
 {
     Q_UNUSED(name);
+    // A second Fusion in place of the first would only polish every widget again.
+    if (QApplication::style() && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        return;
     if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(s);
 }
@@ -756,7 +759,6 @@ void TFormVarno50::FormActivate()
     QDir().mkpath(g_Ordner + QStringLiteral("update"));
     QDir().mkpath(g_Ordner + QStringLiteral("vnmel"));
 
-    LeseUebungsversion();
     DBGridWebo->setFocus();
 
     if (DMVarnoIB->InternetOK(Endpoints::echoHost())) {
@@ -879,6 +881,8 @@ bool TFormVarno50::DatenbankOeffnen()
 
         Warne(Hauptdaten::OeffneDisziplinen(IBQDiszi, DMVarnoIB->IBDBVarno()));
         Warne(Hauptdaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()));
+        // The catalogue version of the activation, read in the same transaction.
+        LeseUebungsversion();
         if (lesen.active() && !lesen.commit())
             qWarning("Listen: %s", qPrintable(DbFehler::ausVerbindung(DMVarnoIB->IBDBVarno()).text()));
     }

@@ -71,11 +71,15 @@ bool VarnoListe::Neu()
             q.addBindValue(p);
         q.exec();
     }
+    // One reset for the whole read: a grid hears of the rows once, not per
+    // fetched block.
+    beginResetModel();
     setQuery(std::move(q));
     ok = ok && !lastError().isValid();
     if (ok)
         while (canFetchMore())
             fetchMore();
+    endResetModel();
     if (eigene && !m_db.commit())
         m_db.rollback();
     return ok;
@@ -107,12 +111,14 @@ bool VarnoListe::OeffnenImAuftrag(QSqlQuery &auftrag, QSqlDatabase db, const QSt
     // the next sheet.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
+    beginResetModel();
     setQuery(QSqlQuery(auftrag));
     QT_WARNING_POP
     ok = ok && !lastError().isValid();
     if (ok)
         while (canFetchMore())
             fetchMore();
+    endResetModel();
     return ok;
 }
 

@@ -46,9 +46,10 @@ int DbZeilen::spalte(const QString &name) const
 
 QVariant DbZeilen::wert(int zeile, int spalte) const
 {
-    if (zeile < 0 || zeile >= werte.size())
+    const qsizetype breite = spalten.size();
+    if (zeile < 0 || zeile >= size() || spalte < 0 || spalte >= breite)
         return {};
-    return werte.at(zeile).value(spalte);
+    return zellen.at(zeile * breite + spalte);
 }
 
 QVariant DbZeilen::wert(int zeile, const QString &name) const
@@ -101,11 +102,8 @@ DbErgebnis<DbZeilen> DbAnweisung::zeilen()
     // A select, or an insert with "returning" (its one row).
     if (spalten > 0) {
         while (m_query.next()) {
-            QVariantList zeile;
-            zeile.reserve(spalten);
             for (int i = 0; i < spalten; ++i)
-                zeile.append(m_query.value(i));
-            z.werte.append(zeile);
+                z.zellen.append(m_query.value(i));
             if (m_einzeilig)
                 break;
         }

@@ -36,10 +36,12 @@ class DbZeilen
 {
 public:
     QStringList spalten;
-    QVector<QVariantList> werte;
+    // The values row after row, one block per row of spalten.size() values:
+    // one allocation for the whole answer, not one per row.
+    QVector<QVariant> zellen;
 
-    int size() const { return int(werte.size()); }
-    bool isEmpty() const { return werte.isEmpty(); }
+    int size() const { return spalten.isEmpty() ? 0 : int(zellen.size() / spalten.size()); }
+    bool isEmpty() const { return zellen.isEmpty(); }
     int spalte(const QString &name) const;
     QVariant wert(int zeile, int spalte) const;
     QVariant wert(int zeile, const QString &spalte) const;

@@ -19,6 +19,11 @@ std::unique_ptr<QSettings> open()
 bool writeValue(const QString &key, const QString &value)
 {
     auto s = open();
+    // A value that is stored already is not written again: each write
+    // rewrites the whole file and waits for the disk.
+    const QVariant alt = s->value(key);
+    if (s->status() == QSettings::NoError && alt.typeId() == QMetaType::QString && alt.toString() == value)
+        return true;
     s->setValue(key, value);
     s->sync();
     if (s->status() != QSettings::NoError)

@@ -11,6 +11,7 @@
 #include "personendaten.h"
 #include "vnperson.h"
 #include "platform/limitedit.h"
+#include "platform/transaction.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -233,22 +234,39 @@ void TFormAdressen::FormActivate()
         for (const Personendaten::Nachschlag &n : liste.wert())
             box->addItem(n.text, n.schluessel);
     };
-    // IBQNation and IBQGeschlechtPerson
-    fuelle(DBLookupComboBoxNation, Personendaten::Nationen(db));
-    fuelle(DBLookupComboBoxGeschlechtPerson, Personendaten::PersonenGeschlechter(db));
-    ListeOeffnen();
+    // The three reads share one transaction (each of its own would be a
+    // synchronous write of the database header); it ends before a message.
+    QString fehler;
+    bool gelesen = false;
+    {
+        TransactionGuard lesen(db);
+        // IBQNation and IBQGeschlechtPerson
+        fuelle(DBLookupComboBoxNation, Personendaten::Nationen(db));
+        fuelle(DBLookupComboBoxGeschlechtPerson, Personendaten::PersonenGeschlechter(db));
+        gelesen = LiesListe(&fehler);
+        if (lesen.active())
+            lesen.commit();
+    }
+    if (!gelesen)
+        Melde(kMeldung, fehler, true);
     GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
     FeldStatus();
 }
 
 void TFormAdressen::ListeOeffnen()
 {
+    QString fehler;
+    if (!LiesListe(&fehler))
+        Melde(kMeldung, fehler, true);
+}
+
+bool TFormAdressen::LiesListe(QString *fehler)
+{
     m_ignoriere = true;
     m_zeile = -1;
-    QString fehler;
-    if (!IBQPerson->Oeffnen(DMVarnoIB->IBDBVarno(), Muster(EAdresse->text()), &fehler))
-        Melde(kMeldung, fehler, true);
+    const bool ok = IBQPerson->Oeffnen(DMVarnoIB->IBDBVarno(), Muster(EAdresse->text()), fehler);
     m_ignoriere = false;
+    return ok;
 }
 
 void TFormAdressen::FeldStatus()

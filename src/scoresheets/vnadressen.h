@@ -79,6 +79,8 @@ private:
     bool Anwenden();
     void Melde(const QString &caption, const QString &text, bool rot);
     void ListeOeffnen();
+    // Reads the list for the search text; false and the reason when it failed.
+    bool LiesListe(QString *fehler);
     QString AktuellerSchluessel() const;
 
     QMap<QLineEdit *, QString> m_felder;

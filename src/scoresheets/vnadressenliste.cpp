@@ -37,33 +37,32 @@ bool TPersonListe::Oeffnen(QSqlDatabase db, const QString &nachName, QString *fe
 bool TPersonListe::Neu(QString *fehler)
 {
     beginResetModel();
-    m_zeilen.clear();
+    m_werte.clear();
+    m_marken.clear();
     m_geloescht.clear();
     m_bearbeiteteZeile = -1;
     m_puffer.clear();
     DbErgebnis<DbZeilen> r = Personendaten::Personen(m_db, m_nachName);
     if (r) {
-        const int n = Felder().size();
+        const int n = breite();
+        const DbZeilen &z = r.wert();
         QVector<int> spalten(n);
-        bool inFolge = r.wert().spalten.size() == n;
+        bool inFolge = z.spalten.size() == n;
         for (int i = 0; i < n; ++i) {
-            spalten[i] = r.wert().spalte(Felder().at(i));
+            spalten[i] = z.spalte(Felder().at(i));
             inFolge = inFolge && spalten[i] == i;
         }
-        QVector<QVariantList> &zeilen = r.wert().werte;
-        m_zeilen.reserve(zeilen.size());
-        for (QVariantList &werte : zeilen) {
-            Zeile z;
-            if (inFolge) {
-                // The select's columns are the list's: the row is taken over as it is.
-                z.werte = std::move(werte);
-            } else {
-                z.werte.resize(n);
+        const int zeilen = z.size();
+        if (inFolge) {
+            // The select's columns are the list's: the values are taken over as they are.
+            m_werte = std::move(r.wert().zellen);
+        } else {
+            m_werte.reserve(qsizetype(zeilen) * n);
+            for (int row = 0; row < zeilen; ++row)
                 for (int i = 0; i < n; ++i)
-                    z.werte[i] = spalten[i] >= 0 ? werte.value(spalten[i]) : QVariant();
-            }
-            m_zeilen.append(std::move(z));
+                    m_werte.append(z.wert(row, spalten[i]));
         }
+        m_marken.fill(Unveraendert, zeilen);
     } else if (fehler) {
         *fehler = r.fehler().text();
     }
@@ -74,7 +73,7 @@ bool TPersonListe::Neu(QString *fehler)
 
 int TPersonListe::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_zeilen.size());
+    return parent.isValid() ? 0 : int(m_marken.size());
 }
 
 int TPersonListe::columnCount(const QModelIndex &parent) const
@@ -88,10 +87,10 @@ QVariant TPersonListe::data(const QModelIndex &index, int role) const
         return {};
     // NAME and VORNAME are the select's first two columns.
     const int row = index.row();
-    if (row < 0 || row >= m_zeilen.size())
+    if (row < 0 || row >= m_marken.size())
         return {};
-    const QVariant v = row == m_bearbeiteteZeile ? m_puffer.value(index.column() == 0 ? 0 : 1)
-                                                 : m_zeilen[row].werte.value(index.column() == 0 ? 0 : 1);
+    const int c = index.column() == 0 ? 0 : 1;
+    const QVariant v = row == m_bearbeiteteZeile ? m_puffer.value(c) : m_werte.at(anfang(row) + c);
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -105,11 +104,11 @@ QVariant TPersonListe::headerData(int section, Qt::Orientation orientation, int 
 QVariant TPersonListe::wert(int row, const QString &feld) const
 {
     const int c = spalte(feld);
-    if (c < 0 || row < 0 || row >= m_zeilen.size())
+    if (c < 0 || row < 0 || row >= m_marken.size())
         return {};
     if (row == m_bearbeiteteZeile)
         return m_puffer.value(c);
-    return m_zeilen[row].werte.value(c);
+    return m_werte.at(anfang(row) + c);
 }
 
 QString TPersonListe::text(int row, const QString &feld) const
@@ -123,13 +122,13 @@ QString TPersonListe::text(int row, const QString &feld) const
 void TPersonListe::setzeWert(int row, const QString &feld, const QVariant &value)
 {
     const int c = spalte(feld);
-    if (c < 0 || row < 0 || row >= m_zeilen.size())
+    if (c < 0 || row < 0 || row >= m_marken.size())
         return;
     if (m_bearbeiteteZeile != row) {
         // A row in edit mode is posted before another one is edited.
         Post();
         m_bearbeiteteZeile = row;
-        m_puffer = m_zeilen[row].werte;
+        m_puffer = m_werte.mid(anfang(row), breite());
     }
     m_puffer[c] = value;
     if (c <= 1)
@@ -147,14 +146,14 @@ void TPersonListe::Post()
 {
     if (m_bearbeiteteZeile < 0)
         return;
-    Zeile &z = m_zeilen[m_bearbeiteteZeile];
+    const qsizetype a = anfang(m_bearbeiteteZeile);
     bool geaendert = false;
     for (int i = 0; i < m_puffer.size(); ++i)
-        if (!gleich(m_puffer[i], z.werte[i]))
+        if (!gleich(m_puffer[i], m_werte.at(a + i)))
             geaendert = true;
     if (geaendert) {
-        z.werte = m_puffer;
-        z.mark = Geaendert;
+        std::copy(m_puffer.cbegin(), m_puffer.cend(), m_werte.begin() + a);
+        m_marken[m_bearbeiteteZeile] = Geaendert;
     }
     m_bearbeiteteZeile = -1;
     m_puffer.clear();
@@ -171,32 +170,30 @@ void TPersonListe::Cancel()
 
 void TPersonListe::Loesche(int row)
 {
-    if (row < 0 || row >= m_zeilen.size())
+    if (row < 0 || row >= m_marken.size())
         return;
     if (row == m_bearbeiteteZeile)
         Cancel();
     else
         Post();
     beginRemoveRows(QModelIndex(), row, row);
-    Zeile z = m_zeilen.takeAt(row);
+    const QVariant schluessel = m_werte.at(anfang(row) + spalte(QStringLiteral("PERSON_ID")));
+    m_werte.remove(anfang(row), breite());
+    m_marken.removeAt(row);
     endRemoveRows();
-    z.mark = Geloescht;
-    m_geloescht.append(z);
+    m_geloescht.append(schluessel);
 }
 
 TPersonListe::Markierung TPersonListe::markierung(int row) const
 {
-    return row >= 0 && row < m_zeilen.size() ? m_zeilen[row].mark : Unveraendert;
+    return row >= 0 && row < m_marken.size() ? m_marken[row] : Unveraendert;
 }
 
 bool TPersonListe::UpdatesPending() const
 {
     if (!m_geloescht.isEmpty())
         return true;
-    for (const Zeile &z : m_zeilen)
-        if (z.mark != Unveraendert)
-            return true;
-    return false;
+    return m_marken.contains(Geaendert);
 }
 
 QVariant TPersonListe::parameter(const QString &feld, const QVariant &value)
@@ -220,32 +217,32 @@ bool TPersonListe::ApplyUpdates(QString *fehler)
         return true;
     const int keySpalte = spalte(QStringLiteral("PERSON_ID"));
     QVector<Personendaten::Aenderung> geaendert;
-    for (const Zeile &z : std::as_const(m_zeilen)) {
-        if (z.mark != Geaendert)
+    for (int row = 0; row < m_marken.size(); ++row) {
+        if (m_marken.at(row) != Geaendert)
             continue;
+        const qsizetype z = anfang(row);
         Personendaten::Aenderung a;
         for (const QString &f : Personendaten::AenderungsFelder())
-            a.werte.insert(f, parameter(f, z.werte[spalte(f)]));
-        a.schluessel = parameter(QStringLiteral("PERSON_ID"), z.werte[keySpalte]);
+            a.werte.insert(f, parameter(f, m_werte.at(z + spalte(f))));
+        a.schluessel = parameter(QStringLiteral("PERSON_ID"), m_werte.at(z + keySpalte));
         geaendert.append(a);
     }
     QVector<QVariant> geloescht;
-    for (const Zeile &z : std::as_const(m_geloescht))
-        geloescht.append(parameter(QStringLiteral("PERSON_ID"), z.werte[keySpalte]));
+    for (const QVariant &schluessel : std::as_const(m_geloescht))
+        geloescht.append(parameter(QStringLiteral("PERSON_ID"), schluessel));
     if (const DbFehler f = Personendaten::Schreibe(m_db, geaendert, geloescht); f.vorhanden()) {
         if (fehler)
             *fehler = f.text();
         return false;
     }
-    for (Zeile &z : m_zeilen)
-        z.mark = Unveraendert;
+    m_marken.fill(Unveraendert);
     m_geloescht.clear();
     return true;
 }
 
 int TPersonListe::finde(const QString &feld, const QString &text) const
 {
-    for (int r = 0; r < m_zeilen.size(); ++r)
+    for (int r = 0; r < m_marken.size(); ++r)
         if (this->text(r, feld) == text)
             return r;
     return -1;
@@ -253,7 +250,7 @@ int TPersonListe::finde(const QString &feld, const QString &text) const
 
 int TPersonListe::finde(const QString &feld1, const QString &text1, const QString &feld2, const QString &text2) const
 {
-    for (int r = 0; r < m_zeilen.size(); ++r)
+    for (int r = 0; r < m_marken.size(); ++r)
         if (text(r, feld1) == text1 && text(r, feld2) == text2)
             return r;
     return -1;

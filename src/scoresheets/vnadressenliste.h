@@ -59,19 +59,21 @@ public:
     int finde(const QString &feld1, const QString &text1, const QString &feld2, const QString &text2) const;
 
 private:
-    struct Zeile
-    {
-        QVector<QVariant> werte;
-        Markierung mark = Unveraendert;
-    };
     static int spalte(const QString &feld);
+    static int breite() { return int(Felder().size()); }
     static bool gleich(const QVariant &a, const QVariant &b);
     static QVariant parameter(const QString &feld, const QVariant &value);
+    // The first value of a row in m_werte.
+    qsizetype anfang(int row) const { return qsizetype(row) * breite(); }
 
     QSqlDatabase m_db;
     QString m_nachName;
-    QVector<Zeile> m_zeilen;
-    QVector<Zeile> m_geloescht;
+    // The rows' values one after the other (breite() per row, in the order of
+    // Felder()) and each row's mark: a long list costs no allocation per row.
+    QVector<QVariant> m_werte;
+    QVector<Markierung> m_marken;
+    // The keys of the rows deleted since the last write.
+    QVector<QVariant> m_geloescht;
     int m_bearbeiteteZeile = -1;
     QVector<QVariant> m_puffer;
 };

@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Rows a content-sized column measures (Qt measures 1,000 by default).
+constexpr int kInhaltsZeilen = 100;
 const char *const kSprachText[] = {"Übungstext Deutsch", "Übungstext Englisch", "Übungstext Französisch",
                                    "Übungstext Ungarisch", "Übungstext Tschechisch", "Übungstext Slovakisch"};
 const char *const kSprachTaste[] = {"Ctrl+D", "Ctrl+E", "Ctrl+F", "Ctrl+U", "Ctrl+T", "Ctrl+S"};
@@ -66,6 +68,11 @@ TFormUebungen::TFormUebungen(QWidget *owner)
     DBGridUebungVorhanden->setObjectName(QStringLiteral("DBGridUebungVorhanden"));
     DBGridUebungVorhanden->setAlwaysShowVScroll(true);
     DBGridUebungVorhanden->setModel(IBQUebungVorhanden);
+    // The short columns (number, points, position) take the width of their
+    // content: measured on the rows in view and a sample of the others, not
+    // on a thousand rows of a long catalogue each time the list is read.
+    for (TScrollDBGrid *grid : {DBGridUebungNichtVorhanden, DBGridUebungVorhanden})
+        grid->horizontalHeader()->setResizeContentsPrecision(kInhaltsZeilen);
 
     LUebungsText = new QLabel(QStringLiteral("Text:"), this);
     LUebungsText->setObjectName(QStringLiteral("LUebungsText"));

@@ -106,6 +106,38 @@ private slots:
         QCOMPARE(SettingsStore::value(QStringLiteral("IP-Adresse")), QStringLiteral("127.0.0.1"));
     }
 
+    // Writing the value a key holds already leaves the file alone (each
+    // write rewrites it and waits for the disk); a new value, and an empty
+    // one for a key not yet there, are written.
+    void gleicherWertNichtNeu()
+    {
+        EigeneDatei datei(QStringLiteral("gleich"));
+        QVERIFY(Einstellungen::Ordner.schreiben(QStringLiteral("/opt/varno/")));
+        const QDateTime alt(QDate(2020, 1, 1), QTime(12, 0));
+        const auto geaendert = [&] {
+            QFile f(datei.pfad);
+            return f.open(QIODevice::ReadOnly) ? f.fileTime(QFileDevice::FileModificationTime) : QDateTime();
+        };
+        const auto zurueck = [&] {
+            QFile f(datei.pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(alt, QFileDevice::FileModificationTime));
+        };
+        zurueck();
+        QVERIFY(Einstellungen::Ordner.schreiben(QStringLiteral("/opt/varno/")));
+        QCOMPARE(geaendert(), alt);
+
+        QVERIFY(Einstellungen::Ordner.schreiben(QStringLiteral("/opt/varno2/")));
+        QVERIFY(geaendert() != alt);
+        QCOMPARE(datei.roh(QStringLiteral("5"), QStringLiteral("Ordner")).toString(), QStringLiteral("/opt/varno2/"));
+
+        zurueck();
+        QVERIFY(!datei.roh(QStringLiteral("5"), QStringLiteral("Verein")).isValid());
+        QVERIFY(Einstellungen::Verein.schreiben(QString()));
+        QVERIFY(geaendert() != alt);
+        QVERIFY(datei.roh(QStringLiteral("5"), QStringLiteral("Verein")).isValid());
+    }
+
     // A fresh file holds none of the table's keys, and a number key's
     // default is a number.
     void vorgaben()
