@@ -270,7 +270,10 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
         m_verbindungsPruefung.start();
     // The mail password of an older version (clear) or one this installation
     // sealed is taken into this installation's own copy before another
-    // installation's OK in the options can replace it.
+    // installation's OK in the options can replace it; a connection that was
+    // kept took it over when it was made.
+    if (offen)
+        return true;
     if (const auto kennwort = Kerndaten::Mailkennwort(db); kennwort && kennwort.wert())
         SecretBox::mailPassword(*kennwort.wert());
     return true;
