@@ -13,6 +13,7 @@
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSqlQuery>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using Boden::pruefe;
 using Boden::scheitern;
@@ -40,8 +42,37 @@ long peakRss()
     return 0;
 }
 
-// The program started on the database until its window is shown and its
-// activation done; stops the benchmark unless it lists the expected sheets.
+// Notes the first paint of a window.
+class Maler : public QObject
+{
+public:
+    bool gemalt = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            gemalt = true;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// Runs the event loop until the condition holds; a window that never gets
+// there stops the benchmark.
+void warteBis(const std::function<bool()> &fertig, const char *was)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!fertig()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (t.elapsed() > 60000)
+            scheitern(QString::fromLatin1(was));
+    }
+}
+
+// The program started on the database until its window is shown (painted)
+// and its activation done; stops the benchmark unless it lists the expected
+// sheets.
 double startup(int erwartet)
 {
     g_seams->calls.clear();
@@ -49,9 +80,11 @@ double startup(int erwartet)
     const double t = Boden::ms([&] {
         TDMVarnoIB dm;
         TFormVarno50 w;
+        Maler m;
+        w.installEventFilter(&m);
         w.show();
-        while (!w.AktivierungFertig())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        warteBis([&] { return w.AktivierungFertig() && m.gemalt; }, "the main window was never activated and painted");
+        w.removeEventFilter(&m);
         gelistet = w.IBQWeboAuswahl->rowCount();
     });
     // A start-up that asked anything or ended the program did not start.
@@ -62,14 +95,24 @@ double startup(int erwartet)
     return t;
 }
 
-// The floor: a bare window shown, an attach, the same statements.
+// A bare window shown as the program's ends up (maximised) and painted once,
+// as the start-up waits for its own.
+void zeigeLeer(QMainWindow &bare)
+{
+    Maler m;
+    bare.installEventFilter(&m);
+    bare.setWindowTitle(QStringLiteral("Varno 5"));
+    bare.showMaximized();
+    warteBis([&] { return m.gemalt; }, "the bare window was never painted");
+    bare.removeEventFilter(&m);
+}
+
+// The floor: a bare window, an attach, the same statements.
 double boden(const QString &db, const QList<Boden::Anweisung> &spur)
 {
     return Boden::ms([&] {
         QMainWindow bare;
-        bare.setWindowTitle(QStringLiteral("Varno 5"));
-        bare.show();
-        QCoreApplication::processEvents();
+        zeigeLeer(bare);
         Boden::wiedergabe(Boden::verbinde(db, QStringLiteral("boden")), spur);
         Boden::trenne(QStringLiteral("boden"));
     });
@@ -79,9 +122,7 @@ double fensterUndIsql(const QString &db, const QString &skript)
 {
     return Boden::ms([&] {
         QMainWindow bare;
-        bare.setWindowTitle(QStringLiteral("Varno 5"));
-        bare.show();
-        QCoreApplication::processEvents();
+        zeigeLeer(bare);
         pruefe(BenchIsql::lauf(db, skript, 600000) >= 0, QStringLiteral("isql-fb failed"));
     });
 }
