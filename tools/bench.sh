@@ -7,8 +7,9 @@
 # Speed targets are printed here, never asserted by the tests. A benchmark
 # whose job fails ends non-zero without a ratio, and so does this script
 # (after running the others).
-# BENCH_RUNDEN sets the rounds (default 5; the two largest jobs take at most
-# 3); BENCH_DRUCK_KLEIN / BENCH_DRUCK_GROSS the two sizes of the print dialog
+# BENCH_RUNDEN sets the rounds (default 5; the print dialog and the durchsicht
+# take at most 3; the club entry file of 10,000 against 1,000 rows takes all,
+# as its single rounds vary most); BENCH_DRUCK_KLEIN / BENCH_DRUCK_GROSS the two sizes of the print dialog
 # benchmark (default 1000 / 10000). BENCH_NUR runs only the named benchmarks
 # (e.g. "druck pdf startup").
 set -euo pipefail
@@ -42,7 +43,7 @@ lauf() {
 # In the order of the table of targets.
 lauf druck ./build-release/tests/bench_tempo druck "$gross"
 lauf einlesen ./build-release/tests/bench_tempo einlesen "$runden"
-lauf markiert ./build-release/tests/bench_tempo markiert "$gross"
+lauf markiert ./build-release/tests/bench_tempo markiert "$runden"
 lauf meldedatei ./build-release/tests/bench_tempo meldedatei "$runden"
 lauf pdf ./build-release/tests/bench_tempo pdf "$runden"
 lauf startup ./build-release/tests/bench_startup "$runden"

@@ -497,6 +497,10 @@ void TFormVarno50::baueSeite()
     rahmen->setWidgetResizable(true);
     rahmen->setFrameShape(QFrame::NoFrame);
     rahmen->setWidget(PCVarno);
+    // The page control and the frame's viewport would each fill the whole
+    // page with the window's colour before the window's own fill shows it.
+    PCVarno->setAutoFillBackground(false);
+    rahmen->viewport()->setAutoFillBackground(false);
     setCentralWidget(rahmen);
     QWidget *p = TabSheetWertungsbogen;
 

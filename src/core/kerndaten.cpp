@@ -4,6 +4,9 @@
 #include "core/varnodatmodib.h"
 #include "platform/transaction.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace Kerndaten {
 
 namespace {
@@ -40,6 +43,12 @@ const char *const SqlSheetLoeschen[] = {"delete from webo_uebung where webo_id=?
                                         "delete from wertungsbogen where webo_id=?;"};
 const char *const SqlServerMode = "select rdb$config_value from RDB$CONFIG where rdb$config_name='ServerMode';";
 const char *const SqlEngineVersion = "SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') Version from rdb$database;";
+const char *const SqlStatistikUngerechnet =
+    "select count(*) from rdb$indices where rdb$index_name = 'PK_WERTUNGSBOGEN' "
+    "and coalesce(rdb$statistics, 0) = 0 and exists (select 1 from wertungsbogen);";
+const char *const SqlIndizes =
+    "select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
+    "and coalesce(rdb$index_inactive, 0) = 0 order by rdb$index_name;";
 
 using Db::sql;
 
@@ -213,5 +222,34 @@ DbErgebnis<QString> ServerMode(QSqlDatabase db)
 DbErgebnis<QString> EngineVersion(QSqlDatabase db)
 {
     return ersterWert(db, SqlEngineVersion);
+}
+
+DbErgebnis<bool> StatistikUngerechnet(QSqlDatabase db)
+{
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(SqlStatistikUngerechnet));
+    if (!r)
+        return r.fehler();
+    return !r.wert().isEmpty() && r.wert().wert(0, 0).toInt() > 0;
+}
+
+DbFehler BerechneStatistik(QSqlDatabase db)
+{
+    TransactionGuard tr(db);
+    const DbErgebnis<DbZeilen> indizes = Db::lies(db, sql(SqlIndizes));
+    if (!indizes)
+        return indizes.fehler();
+    for (int i = 0; i < indizes.wert().size(); ++i) {
+        // The name comes from the database's own catalogue; quoted as an
+        // identifier all the same.
+        QString name = indizes.wert().wert(i, 0).toString();
+        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        // A statement without rows: run as it is (a count of rows would only warn).
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("set statistics index \"%1\"").arg(name)))
+            return DbFehler(q.lastError());
+    }
+    if (tr.active() && !tr.commit())
+        return DbFehler::ausVerbindung(db);
+    return {};
 }
 }

@@ -60,4 +60,11 @@ DbFehler SheetLoeschen(QSqlDatabase db, const QVariant &webo);
 DbErgebnis<QString> ServerMode(QSqlDatabase db);
 // The engine's version, trimmed.
 DbErgebnis<QString> EngineVersion(QSqlDatabase db);
+
+// Whether the index statistics are still those of the empty database the
+// installation made (never computed) while the database holds sheets.
+DbErgebnis<bool> StatistikUngerechnet(QSqlDatabase db);
+// Computes the statistics of every active index of the program's tables, in
+// a transaction of its own: the planner chooses its joins by them.
+DbFehler BerechneStatistik(QSqlDatabase db);
 }

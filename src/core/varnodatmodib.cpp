@@ -274,8 +274,25 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     // kept took it over when it was made.
     if (offen)
         return true;
-    if (const auto kennwort = Kerndaten::Mailkennwort(db); kennwort && kennwort.wert())
-        SecretBox::mailPassword(*kennwort.wert());
+    bool ungerechnet = false;
+    {
+        TransactionGuard lesen(db);
+        if (const auto kennwort = Kerndaten::Mailkennwort(db); kennwort && kennwort.wert())
+            SecretBox::mailPassword(*kennwort.wert());
+        // A database that the installation made empty keeps the index
+        // statistics of its empty tables; with them the planner starts a
+        // join like the entry form's from every athlete of every sheet.
+        // They are computed once it holds sheets (tried once per database).
+        const DbErgebnis<bool> r = Kerndaten::StatistikUngerechnet(db);
+        ungerechnet = r && r.wert() && m_statistikVersucht != target;
+        if (lesen.active())
+            lesen.commit();
+    }
+    if (ungerechnet) {
+        m_statistikVersucht = target;
+        if (const DbFehler f = Kerndaten::BerechneStatistik(db); f.vorhanden())
+            SchreibeLog(QStringLiteral("Indexstatistik: ") + f.text());
+    }
     return true;
 }
 

@@ -108,6 +108,7 @@ private:
     QTimer m_verbindungsPruefung;
     bool m_getrennt = false;              // line broken, not yet reconnected
     mutable bool m_neuVerbinden = false;  // the next action reconnects
+    QString m_statistikVersucht;          // database whose index statistics were computed (or tried)
 };
 
 extern TDMVarnoIB *DMVarnoIB;

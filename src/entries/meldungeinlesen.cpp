@@ -60,15 +60,6 @@ QString keinDatum(const QString &s)
     return QStringLiteral("'%1' ist kein gültiges Datum").arg(s);
 }
 
-bool ausfuehren(QSqlQuery &q, QString *fehler)
-{
-    if (q.exec())
-        return true;
-    if (fehler)
-        *fehler = DbError::text(q.lastError());
-    return false;
-}
-
 bool ausfuehren(FbAnweisung &q, QString *fehler)
 {
     if (q.exec())

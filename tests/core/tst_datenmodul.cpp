@@ -144,6 +144,26 @@ private slots:
 
     // --- deleting a sheet ---
 
+    // A new connection to a database that holds sheets but still has the
+    // index statistics of its empty tables computes them, so the planner
+    // does not start the entry form's join from every athlete.
+    void indexstatistikBeimVerbinden()
+    {
+        const QString pk = QStringLiteral("select coalesce(rdb$statistics, 0) from rdb$indices where rdb$index_name='PK_WEBO_PERSON'");
+        VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, aktuell) values ('Statistik', '1')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('S', 'T')"));
+        VarnoTest::exec(db(), QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select max(webo_id), "
+                                             "(select max(person_id) from person), 'ja' from wertungsbogen"));
+        QCOMPARE(VarnoTest::scalar(db(), pk).toDouble(), 0.0);
+        DMVarnoIB->TrenneAlles();
+        QString err;
+        QVERIFY2(DMVarnoIB->VerbindeVarno(&err), qPrintable(err));
+        QVERIFY(VarnoTest::scalar(db(), pk).toDouble() > 0);
+        // Nothing is left open by it.
+        QVERIFY(db().transaction());
+        db().rollback();
+    }
+
     void starterLoeschen()
     {
         VarnoTest::exec(db(), QStringLiteral("insert into wertungsbogen (weboname, aktuell) values ('Weg', '1')"));

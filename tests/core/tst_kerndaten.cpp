@@ -260,6 +260,33 @@ private slots:
         m_db.rollback();
     }
 
+    // The index statistics of a database made empty stay uncomputed; once it
+    // holds a sheet that is said, and computing them answers it.
+    void indexstatistik()
+    {
+        const QString pk = QStringLiteral("select coalesce(rdb$statistics, 0) from rdb$indices where rdb$index_name='%1'");
+        QCOMPARE(VarnoTest::scalar(m_db, pk.arg(QStringLiteral("PK_WEBO_PERSON"))).toDouble(), 0.0);
+        const DbErgebnis<bool> vorher = Kerndaten::StatistikUngerechnet(m_db);
+        QVERIFY2(vorher, qPrintable(vorher.fehler().text()));
+        QVERIFY(vorher.wert());
+
+        const DbFehler f = Kerndaten::BerechneStatistik(m_db);
+        QVERIFY2(!f.vorhanden(), qPrintable(f.text()));
+        QVERIFY(VarnoTest::scalar(m_db, pk.arg(QStringLiteral("PK_WEBO_PERSON"))).toDouble() > 0);
+        QVERIFY(VarnoTest::scalar(m_db, pk.arg(QStringLiteral("PK_WERTUNGSBOGEN"))).toDouble() > 0);
+        QVERIFY(!Kerndaten::StatistikUngerechnet(m_db).wert());
+        QVERIFY(m_db.transaction());
+        m_db.rollback();
+
+        // Without sheets there is nothing to compute.
+        QSqlDatabase leer = oeffne(QStringLiteral("kernleer%1").arg(m_nr));
+        VarnoTest::exec(leer, QStringLiteral("delete from webo_uebung"));
+        VarnoTest::exec(leer, QStringLiteral("delete from webo_person"));
+        VarnoTest::exec(leer, QStringLiteral("delete from wertungsbogen"));
+        QVERIFY(!Kerndaten::StatistikUngerechnet(leer).wert());
+        schliesse(leer);
+    }
+
     void fehlerUndTransaktion_data()
     {
         VarnoTest::faelleAlsZeilen(faelle().keys());
