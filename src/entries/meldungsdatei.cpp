@@ -143,6 +143,20 @@ private:
         while (p < m_ende && leer(*p))
             ++p;
     }
+    // After an attribute's name: blanks, "=", blanks and the opening quote,
+    // which it hands out; p then stands on the value.
+    bool zuweisung(char *quote)
+    {
+        leerzeichen();
+        if (p >= m_ende || *p != '=')
+            return false;
+        ++p;
+        leerzeichen();
+        if (p >= m_ende || (*p != '"' && *p != '\''))
+            return false;
+        *quote = *p++;
+        return true;
+    }
     bool ncName(std::string_view *name)
     {
         const char *a = p;
@@ -239,14 +253,9 @@ bool EinfacherLeser::deklaration()
             return false;
         }
         p += std::strlen(name);
-        leerzeichen();
-        if (p >= m_ende || *p != '=')
+        char q = 0;
+        if (!zuweisung(&q))
             return false;
-        ++p;
-        leerzeichen();
-        if (p >= m_ende || (*p != '"' && *p != '\''))
-            return false;
-        const char q = *p++;
         const char *a = p;
         while (p < m_ende && *p != q)
             ++p;
@@ -428,14 +437,9 @@ bool EinfacherLeser::startTag(bool *leerElement)
             if (!ncName(&at.name))
                 return false;
         }
-        leerzeichen();
-        if (p >= m_ende || *p != '=')
+        char quote = 0;
+        if (!zuweisung(&quote))
             return false;
-        ++p;
-        leerzeichen();
-        if (p >= m_ende || (*p != '"' && *p != '\''))
-            return false;
-        const char quote = *p++;
         const char *wert = p;
         while (p < m_ende && *p != quote) {
             if (*p == '<')
