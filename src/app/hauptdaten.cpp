@@ -65,7 +65,9 @@ DbErgebnis<QString> DatenbankVersion(QSqlDatabase db)
 
 DbFehler SchreibeProgrammstart(QSqlDatabase db, const QString &version, const QVariant &datum, const QString &zeit)
 {
-    return Db::schreibAllein(db, sql(SqlProgrammstart), {version, datum, zeit});
+    // The start-up writes the stamp in its own transaction (with the version
+    // gate and the lists).
+    return Db::schreibDabei(db, sql(SqlProgrammstart), {version, datum, zeit});
 }
 
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db)

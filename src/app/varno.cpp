@@ -746,16 +746,23 @@ void TFormVarno50::FormActivate()
     DMVarnoIB->IBQSportlerVorhanden->clear();
     DMVarnoIB->IBQDisziWebo->clear();
     DMVarnoIB->IBDBVarnoMel().close();
-    // Connecting may fail here; DatenbankOeffnen reports it.
-    if (DMVarnoIB->VerbindeVarno())
+    // Connecting may fail here; DatenbankOeffnen reports it. What the start-up
+    // reads and writes from here on shares one transaction: each begun and
+    // committed on its own writes the database header and a transaction page,
+    // with forced writes each a wait for the disk.
+    std::optional<TransactionGuard> lesen;
+    if (DMVarnoIB->VerbindeVarno(nullptr, &lesen)) {
+        if (!lesen)
+            lesen.emplace(DMVarnoIB->IBDBVarno());
         OeffneListe(IBQMusikStart, Vereinsdaten::MusikStartListe());
+    }
 
     g_Programmversion = FileVersion::readCached(QCoreApplication::applicationFilePath());
     if (g_Programmversion.isEmpty())
         g_Programmversion = FileVersion::own();
     DMVarnoIB->Aktuell = QStringLiteral("1");
 
-    if (!DatenbankOeffnen()) {
+    if (!DatenbankOeffnen(lesen)) {
         m_aktivierungFertig = true;
         return;
     }
@@ -784,21 +791,22 @@ void TFormVarno50::LeseUebungsversion()
     g_Uebungsversion = r ? r.wert() : QString();
 }
 
-bool TFormVarno50::DatenbankOeffnen()
+bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
 {
     QString meldung;
     QString grund;
     if (g_DBModus == QLatin1String("0")) {
         if (QFile::exists(g_Datenbank)) {
-            if (!DMVarnoIB->VerbindeVarno(&grund))
+            if (!DMVarnoIB->VerbindeVarno(&grund, &lesen))
                 meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
         } else {
             meldung = QStringLiteral("Datenbank-Datei NICHT gefunden!!!");
         }
-    } else if (!DMVarnoIB->VerbindeVarno(&grund)) {
+    } else if (!DMVarnoIB->VerbindeVarno(&grund, &lesen)) {
         meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
     }
     if (!meldung.isEmpty()) {
+        lesen.reset();
         // The engine's reason goes with the message and into the log: a
         // damaged file, missing rights or a server that does not answer.
         grund = grund.trimmed();
@@ -813,6 +821,11 @@ bool TFormVarno50::DatenbankOeffnen()
 
     PCVarno->setCurrentWidget(TabSheetWertungsbogen);
 
+    // The version gate, the start stamp and the lists share the start-up's
+    // transaction; it ends before any message.
+    if (!lesen)
+        lesen.emplace(DMVarnoIB->IBDBVarno());
+
     // Version gate: the database must carry the version of the program file in the program folder.
     QString datenbankVersion;
     if (const DbErgebnis<QString> r = Hauptdaten::DatenbankVersion(DMVarnoIB->IBDBVarno()))
@@ -820,6 +833,7 @@ bool TFormVarno50::DatenbankOeffnen()
     const QString programmDatei = g_Ordner + QStringLiteral("varno5");
     const QString programmVersion = FileVersion::shortOf(FileVersion::readCached(programmDatei));
     if (datenbankVersion.isEmpty() || datenbankVersion != programmVersion) {
+        lesen.reset();
         // An update that was cut off is finished from the update folder,
         // without the internet.
         if (ProgrammNeuerAlsDatenbank(programmVersion, datenbankVersion) && UnfertigesUpdate(DMVarnoIB->IBDBVarno())) {
@@ -871,11 +885,7 @@ bool TFormVarno50::DatenbankOeffnen()
     DMVarnoIB->Aktuell = QStringLiteral("1");
 
     {
-        // The lists read in one transaction: each begun and committed on its
-        // own writes the database header and a transaction page, with forced
-        // writes each a wait for the disk. Every list has all its rows when
-        // the transaction ends.
-        TransactionGuard lesen(DMVarnoIB->IBDBVarno());
+        // Every list has all its rows when the transaction ends.
         Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
         DMVarnoIB->OeffneDisziWebo();
         Warne(Disziplindaten::OeffneGeschlechter(IBQDisziGeschlecht, DMVarnoIB->IBDBVarno()));
@@ -887,7 +897,7 @@ bool TFormVarno50::DatenbankOeffnen()
         Warne(Hauptdaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()));
         // The catalogue version of the activation, read in the same transaction.
         LeseUebungsversion();
-        if (lesen.active() && !lesen.commit())
+        if (lesen->active() && !lesen->commit())
             qWarning("Listen: %s", qPrintable(DbFehler::ausVerbindung(DMVarnoIB->IBDBVarno()).text()));
     }
     PruefeSprache();

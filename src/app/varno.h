@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
+
+class TransactionGuard;
 
 class QAction;
 class QLabel;
@@ -95,7 +98,7 @@ public:
     void FormCreate();
     void FormActivate();
     void FormClose();
-    bool DatenbankOeffnen();
+    bool DatenbankOeffnen(std::optional<TransactionGuard> &lesen);
     void SetzeMenues();
     void ZeigeStarter(const QString &Starter);
     void IBQWeboAuswahlAfterScroll();

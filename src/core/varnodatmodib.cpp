@@ -253,7 +253,7 @@ bool erlaubt(const QString &target, QString *error)
 }
 }
 
-bool TDMVarnoIB::VerbindeVarno(QString *error)
+bool TDMVarnoIB::VerbindeVarno(QString *error, std::optional<TransactionGuard> *weiter)
 {
     const QString target = IBDBVarnoBeforeConnect();
     if (g_DBModus.trimmed() != QLatin1String("0") && !erlaubt(target, error))
@@ -262,8 +262,13 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
     // kept: attaching again costs more than everything else of the start.
     QSqlDatabase db = verbindung();
     const bool offen = db.isOpen() && db.databaseName() == target && !m_getrennt && !DbConnect::lost(db);
-    if (!offen && !DbConnect::open(db, target, error))
-        return false;
+    if (!offen) {
+        // A transaction handed over on the old line ends with it.
+        if (weiter)
+            weiter->reset();
+        if (!DbConnect::open(db, target, error))
+            return false;
+    }
     m_getrennt = false;
     m_neuVerbinden = false;
     if (g_DBModus.trimmed() != QLatin1String("0"))
@@ -276,7 +281,9 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
         return true;
     bool ungerechnet = false;
     {
-        TransactionGuard lesen(db);
+        std::optional<TransactionGuard> eigene;
+        std::optional<TransactionGuard> &lesen = weiter ? *weiter : eigene;
+        lesen.emplace(db);
         if (const auto kennwort = Kerndaten::Mailkennwort(db); kennwort && kennwort.wert())
             SecretBox::mailPassword(*kennwort.wert());
         // A database that the installation made empty keeps the index
@@ -285,8 +292,11 @@ bool TDMVarnoIB::VerbindeVarno(QString *error)
         // They are computed once it holds sheets (tried once per database).
         const DbErgebnis<bool> r = Kerndaten::StatistikUngerechnet(db);
         ungerechnet = r && r.wert() && m_statistikVersucht != target;
-        if (lesen.active())
-            lesen.commit();
+        if (weiter && !ungerechnet)
+            return true;
+        if (lesen->active())
+            lesen->commit();
+        lesen.reset();
     }
     if (ungerechnet) {
         m_statistikVersucht = target;

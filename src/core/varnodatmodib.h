@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QVariantList>
 #include <functional>
+#include <optional>
+
+class TransactionGuard;
 
 // Settings of the run, filled by the main window at start-up.
 extern QString g_Ordner;          // program folder, ends in one "/"
@@ -71,7 +74,11 @@ public:
 
     // The connection target from g_DBModus, g_IPAdresse and g_Datenbank, then open.
     QString IBDBVarnoBeforeConnect() const;
-    bool VerbindeVarno(QString *error = nullptr);
+    // With weiter, a new connection's reading transaction is not committed but
+    // handed over there for the caller's own reads (unless the index
+    // statistics had to be computed first); a kept connection leaves it as it
+    // is, a new one ends the one it held.
+    bool VerbindeVarno(QString *error = nullptr, std::optional<TransactionGuard> *weiter = nullptr);
     // The entry database (dialect 1), its file given by the caller.
     bool VerbindeVarnoMel(const QString &Datei, QString *error = nullptr);
     void TrenneAlles();

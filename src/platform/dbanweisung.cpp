@@ -222,3 +222,14 @@ DbFehler Db::schreibAllein(QSqlDatabase db, const QString &sql, const QVariantLi
         return DbFehler::ausVerbindung(db);
     return {};
 }
+
+DbFehler Db::schreibDabei(QSqlDatabase db, const QString &sql, const QVariantList &parameter)
+{
+    // A transaction that can begin here is ours and ends with the write.
+    TransactionGuard tr(db);
+    if (const DbErgebnis<int> r = schreib(db, sql, parameter); !r)
+        return r.fehler();
+    if (tr.active() && !tr.commit())
+        return DbFehler::ausVerbindung(db);
+    return {};
+}

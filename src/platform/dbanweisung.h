@@ -116,4 +116,7 @@ DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantList 
 DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantMap &parameter);
 // One write in a transaction of its own, committed when it went through.
 DbFehler schreibAllein(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});
+// One write in the caller's transaction when one is open, else in one of its
+// own, committed when it went through.
+DbFehler schreibDabei(QSqlDatabase db, const QString &sql, const QVariantList &parameter = {});
 }

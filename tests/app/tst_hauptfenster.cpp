@@ -1,6 +1,7 @@
 // Start-up of the main window: installation settings, database opening,
 // version gate, activation, lists and command states.
 #include "app/varno.h"
+#include "core/kerndaten.h"
 #include "core/varnodatmodib.h"
 #include "core/vndatenbank.h"
 #include "core/vnloeschabfrage.h"
@@ -231,6 +232,67 @@ private slots:
         QCOMPARE(DMVarnoIB->Aktuell, QStringLiteral("1"));
     }
 
+    // The start-up reads and writes in one transaction: each further one
+    // writes the database header and a transaction page, each a wait for the
+    // disk. Counted on a connection of its own; its transaction is the one
+    // that reads the number afterwards.
+    void startInEinerTransaktion()
+    {
+        neueInstallation();
+        {
+            // Sheets in the list, their starters read for the first row; the
+            // index statistics already measured, as after the first start.
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr, aufgestellt, diszi_id) "
+                                               "values ('Anna', '1', date '2026-01-01', '0,00', -1)"));
+            QVERIFY(!Kerndaten::BerechneStatistik(db).vorhanden());
+            db.close();
+        }
+        const auto naechste = [this] {
+            QSqlDatabase db = pruefDb();
+            const qint64 n = VarnoTest::scalar(db, QStringLiteral("select mon$next_transaction from mon$database")).toLongLong();
+            db.close();
+            return n;
+        };
+        const qint64 vorher = naechste();
+        starteFenster();
+        w->FormActivate();
+        QVERIFY(!seams.endRequested());
+        QCOMPARE(w->IBQWeboAuswahl->rowCount(), 1);
+        QCOMPARE(g_Uebungsversion, QStringLiteral("2008"));
+        // One for the start-up, one for the reading connection of the check.
+        QCOMPARE(naechste() - vorher, qint64(2));
+        // Committed: the connection is free for the next one.
+        QVERIFY(db().transaction());
+        db().rollback();
+    }
+
+    // A start stamp that cannot be written is warned about; the lists it
+    // shares the transaction with are read and shown all the same.
+    void stempelScheitertListenBleiben()
+    {
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr, aufgestellt, diszi_id) "
+                                               "values ('Anna', '1', date '2026-01-01', '0,00', -1)"));
+            VarnoTest::exec(db, QStringLiteral("create exception e_stempel 'kein Stempel'"));
+            VarnoTest::exec(db, QStringLiteral("create trigger stempel for softwareversion before update as begin exception e_stempel; end"));
+            db.close();
+        }
+        starteFenster();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^softwareversion: ")));
+        w->FormActivate();
+        QVERIFY(!seams.endRequested());
+        QCOMPARE(w->IBQWeboAuswahl->rowCount(), 1);
+        QCOMPARE(w->IBQDiszi->rowCount() > 0, true);
+        QCOMPARE(w->IBQOptionen->rowCount(), 1);
+        QVERIFY(db().transaction());
+        db().rollback();
+        QSqlDatabase db = pruefDb();
+        QVERIFY(VarnoTest::scalar(db, QStringLiteral("select version from softwareversion")).isNull());
+    }
+
     void versionVerschieden_data()
     {
         QTest::addColumn<QString>("datenbank");
@@ -254,11 +316,18 @@ private slots:
         }
         QString text;
         bool fernwartung = false;
+        bool frei = true;
         seams.onModal = [&](QDialog *d) {
             if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
                 text = d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
                 fernwartung = static_cast<TFormLoeschAbfrage *>(d)->TeamViewer;
             }
+            // No transaction of the start-up stays open behind a question.
+            QSqlDatabase verbindung = DMVarnoIB->IBDBVarno();
+            if (verbindung.transaction())
+                verbindung.rollback();
+            else
+                frei = false;
             return antwort;
         };
         starteFenster();
@@ -267,6 +336,7 @@ private slots:
                            + QStringLiteral(" Datenbank-Version ist ") + datenbank
                            + QStringLiteral("\n\rWollen Sie ein Internet-Update durchführen?"));
         QVERIFY(fernwartung);
+        QVERIFY(frei);
         QCOMPARE(seams.calls.first().what, QStringLiteral("TFormLoeschAbfrage"));
         QCOMPARE(seams.calls.first().detail.first(), QStringLiteral("Varno-Meldung"));
         QVERIFY(seams.endRequested());
