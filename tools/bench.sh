@@ -8,8 +8,8 @@
 # whose job fails ends non-zero without a ratio, and so does this script
 # (after running the others).
 # BENCH_RUNDEN sets the rounds (default 5; the print dialog and the durchsicht
-# take at most 3; the club entry file of 10,000 against 1,000 rows takes all,
-# as its single rounds vary most); BENCH_DRUCK_KLEIN / BENCH_DRUCK_GROSS the two sizes of the print dialog
+# take at most 3; the club entry file of 10,000 against 1,000 rows takes at
+# least 9, as its single rounds vary most); BENCH_DRUCK_KLEIN / BENCH_DRUCK_GROSS the two sizes of the print dialog
 # benchmark (default 1000 / 10000). BENCH_NUR runs only the named benchmarks
 # (e.g. "druck pdf startup").
 set -euo pipefail
@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 bash tools/build.sh release --target bench_startup bench_tempo bench_import varno5 varnoupdate >/dev/null
 runden=${BENCH_RUNDEN:-5}
 gross=$(( runden < 3 ? runden : 3 ))
+viele=$(( runden > 9 ? runden : 9 ))
 export VARNO_NUR_LOOPBACK=1 QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -43,7 +44,7 @@ lauf() {
 # In the order of the table of targets.
 lauf druck ./build-release/tests/bench_tempo druck "$gross"
 lauf einlesen ./build-release/tests/bench_tempo einlesen "$runden"
-lauf markiert ./build-release/tests/bench_tempo markiert "$runden"
+lauf markiert ./build-release/tests/bench_tempo markiert "$viele"
 lauf meldedatei ./build-release/tests/bench_tempo meldedatei "$runden"
 lauf pdf ./build-release/tests/bench_tempo pdf "$runden"
 lauf startup ./build-release/tests/bench_startup "$runden"

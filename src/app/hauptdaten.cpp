@@ -65,8 +65,8 @@ DbErgebnis<QString> DatenbankVersion(QSqlDatabase db)
 
 DbFehler SchreibeProgrammstart(QSqlDatabase db, const QString &version, const QVariant &datum, const QString &zeit)
 {
-    // The start-up writes the stamp in its own transaction (with the version
-    // gate and the lists).
+    // At start-up in the start-up's transaction (with the version gate and
+    // the lists); alone in one of its own.
     return Db::schreibDabei(db, sql(SqlProgrammstart), {version, datum, zeit});
 }
 

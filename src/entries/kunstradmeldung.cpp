@@ -2,6 +2,7 @@
 
 #include "core/varnodatmodib.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QVariant>
 #include <QXmlStreamWriter>
@@ -28,7 +29,7 @@ QString ersterBuchstabe(const QString &s)
 class Schreiber
 {
 public:
-    explicit Schreiber(QByteArray *out)
+    explicit Schreiber(QIODevice *out)
         : w(out)
     {
         w.setAutoFormatting(true);
@@ -104,7 +105,15 @@ bool Stopp(const Meldung &m, Fehler *fehler)
 QByteArray Xml(const Meldung &m)
 {
     QByteArray out;
-    Schreiber x(&out);
+    QBuffer puffer(&out);
+    puffer.open(QIODevice::WriteOnly);
+    Xml(m, &puffer);
+    return out;
+}
+
+bool Xml(const Meldung &m, QIODevice *ziel)
+{
+    Schreiber x(ziel);
     x.w.writeStartDocument(QStringLiteral("1.0"));
     x.auf("Kunstradmeldung");
     x.w.writeAttribute(QStringLiteral("xsi:noNamespaceSchemaLocation"), m.SchemaOrt);
@@ -194,7 +203,7 @@ QByteArray Xml(const Meldung &m)
     }
     x.zu();
     x.w.writeEndDocument();
-    return out;
+    return !x.w.hasError();
 }
 
 namespace {

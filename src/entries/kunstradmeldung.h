@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 class VarnoListe;
 
 // The club entry file: the competition, the club's responsible person and,
@@ -73,6 +75,9 @@ bool Stopp(const Meldung &m, Fehler *fehler);
 
 // The document, indented with four blanks, "yyyy-mm-dd" dates, "." decimals.
 QByteArray Xml(const Meldung &m);
+// The same document written straight to a device (a file of a thousand
+// starters is megabytes); false when the device did not take it.
+bool Xml(const Meldung &m, QIODevice *ziel);
 
 // Values of one element.
 QString Punkte(double pkt);       // one decimal, "." ("5.8", "10.5")

@@ -997,7 +997,8 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
     zurueck();
 
     QSaveFile datei(Dateiname);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(Xml(m)) < 0 || !datei.commit()) {
+    // Written straight into the file: a thousand starters are megabytes.
+    if (!datei.open(QIODevice::WriteOnly) || !Xml(m, &datei) || !datei.commit()) {
         TFormFehler::Zeige(this, QStringLiteral("Kunstradmeldung - Fehler"),
                            Dateiname + QStringLiteral(" kann NICHT gespeichert werden!!!"));
         return false;

@@ -17,6 +17,7 @@
 #include "platform/xmlvalidator.h"
 #include "printing/vndrucken.h"
 
+#include <QBuffer>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -920,6 +921,32 @@ private slots:
     }
 
     // The values of single elements, without the form.
+    // The file is written straight to its device, byte for byte the document;
+    // a device that takes nothing is a failure, not an empty success.
+    void xmlAufGeraet()
+    {
+        using namespace Kunstradmeldung;
+        Kunstradmeldung::Meldung m;
+        m.Hauptversion = QStringLiteral("2008");
+        m.Wettbewerbsname = QStringLiteral("DM 2030/Halle: Süd");
+        Starter s;
+        s.Weboname = QStringLiteral("Anna & Ben");
+        s.Uebungen << Uebung{};
+        m.StarterListe << s << s;
+        QByteArray geschrieben;
+        QBuffer puffer(&geschrieben);
+        QVERIFY(puffer.open(QIODevice::WriteOnly));
+        QVERIFY(Xml(m, &puffer));
+        QCOMPARE(geschrieben, Xml(m));
+        QVERIFY(geschrieben.contains("<Startername>Anna &amp; Ben</Startername>"));
+
+        QByteArray leer;
+        QBuffer nurLesen(&leer);
+        QVERIFY(nurLesen.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not open for writing|ReadOnly")));
+        QVERIFY(!Xml(m, &nurLesen));
+    }
+
     void werte()
     {
         using namespace Kunstradmeldung;
