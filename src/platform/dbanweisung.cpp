@@ -211,25 +211,30 @@ DbErgebnis<int> schreib(QSqlDatabase db, const QString &sql, const QVariantMap &
 }
 }
 
+namespace {
+// The write in the transaction begun by the caller's guard (or in the one
+// around it), committed here when the guard holds one.
+DbFehler schreibUndSchliesse(QSqlDatabase db, TransactionGuard &tr, const QString &sql, const QVariantList &parameter)
+{
+    if (const DbErgebnis<int> r = Db::schreib(db, sql, parameter); !r)
+        return r.fehler();
+    if (tr.active() && !tr.commit())
+        return DbFehler::ausVerbindung(db);
+    return {};
+}
+}
+
 DbFehler Db::schreibAllein(QSqlDatabase db, const QString &sql, const QVariantList &parameter)
 {
     TransactionGuard tr(db);
     if (!tr.active())
         return DbFehler::ausVerbindung(db);
-    if (const DbErgebnis<int> r = schreib(db, sql, parameter); !r)
-        return r.fehler();
-    if (!tr.commit())
-        return DbFehler::ausVerbindung(db);
-    return {};
+    return schreibUndSchliesse(db, tr, sql, parameter);
 }
 
 DbFehler Db::schreibDabei(QSqlDatabase db, const QString &sql, const QVariantList &parameter)
 {
     // A transaction that can begin here is ours and ends with the write.
     TransactionGuard tr(db);
-    if (const DbErgebnis<int> r = schreib(db, sql, parameter); !r)
-        return r.fehler();
-    if (tr.active() && !tr.commit())
-        return DbFehler::ausVerbindung(db);
-    return {};
+    return schreibUndSchliesse(db, tr, sql, parameter);
 }
