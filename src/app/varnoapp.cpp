@@ -1,6 +1,7 @@
 #include "varnoapp.h"
 
 #include "platform/dbconnect.h"
+#include "platform/memorytuning.h"
 #include "platform/programmsignale.h"
 #include "platform/qttranslations.h"
 #include "platform/screenfit.h"
@@ -36,6 +37,7 @@ bool VarnoApp::VorDemHauptfenster(bool mitBildschirm)
 
 int VarnoApp::run(int argc, char *argv[])
 {
+    MemoryTuning::install();
     DbConnect::prepareEnvironment();
     // Threads started with the application leave the signals to this one.
     std::optional<ProgrammSignale::Zurueckhalten> halten(std::in_place);

@@ -6,6 +6,7 @@
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/lookupcombo.h"
+#include "platform/memorytuning.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 
@@ -17,10 +18,82 @@
 #include <QStandardItemModel>
 #include <QAbstractItemView>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+// Page faults of building 40 MB of small rows again after the first 40 MB
+// were freed, in a child process: with the program's memory settings, or
+// with the C library's own (freed memory handed back at once).
+long faultsOfSecondPass(bool programSettings)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+#if defined(__GLIBC__)
+        if (programSettings) {
+            MemoryTuning::install();
+        } else {
+            mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+            mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        }
+#endif
+        constexpr int kBlocks = 10240;
+        static char *blocks[kBlocks];
+        const auto build = [] {
+            for (char *&b : blocks) {
+                b = static_cast<char *>(std::malloc(4000));
+                std::memset(b, 1, 4000);
+            }
+        };
+        build();
+        for (int i = kBlocks - 1; i >= 0; --i)
+            std::free(blocks[i]);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        build();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long faults = after.ru_minflt - before.ru_minflt;
+        if (write(fds[1], &faults, sizeof faults) != sizeof faults)
+            _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    long faults = -1;
+    if (pid < 0 || read(fds[0], &faults, sizeof faults) != sizeof faults)
+        faults = -1;
+    close(fds[0]);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+    return faults;
+}
+}
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    // Memory freed by one step of a long job is kept for the next one instead
+    // of being faulted in page by page again.
+    void freedMemoryIsKept()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("the memory settings are the C library's of Linux");
+#endif
+        const long without = faultsOfSecondPass(false);
+        const long with = faultsOfSecondPass(true);
+        QVERIFY2(without > 5000, qPrintable(QStringLiteral("without: %1 faults").arg(without)));
+        QVERIFY2(with >= 0 && with < 500, qPrintable(QStringLiteral("with: %1 faults").arg(with)));
+    }
+
     void points_data()
     {
         QTest::addColumn<QString>("input");

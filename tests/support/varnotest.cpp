@@ -3,6 +3,7 @@
 #include "core/varnodatmodib.h"
 #include "platform/dbanweisung.h"
 #include "platform/dbbind.h"
+#include "platform/memorytuning.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
@@ -65,6 +66,8 @@ bool createFrom(const QString &kind, const QString &path, QString *error)
 
 void VarnoTest::initEnvironment()
 {
+    // Tests and benchmarks keep freed memory as the program does.
+    MemoryTuning::install();
     g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/varnotest-XXXXXX"));
     const QString lock = g_dir->path() + QStringLiteral("/lock");
     QDir().mkpath(lock);
