@@ -1,5 +1,6 @@
 #include "varnotest.h"
 
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "platform/dbanweisung.h"
 #include "platform/dbbind.h"
@@ -96,7 +97,11 @@ void VarnoTest::initEnvironment()
     qputenv("PULSE_SERVER", ("unix:" + g_dir->path() + QStringLiteral("/pulse/native")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::atexit([] { delete g_dir; });
+    // A window's single-instance lock lies in the folder: let go of it first.
+    std::atexit([] {
+        GibEinzelInstanzFrei();
+        delete g_dir;
+    });
 }
 
 void VarnoTest::offscreenBildschirm(int breite, int hoehe)
