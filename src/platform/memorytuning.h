@@ -5,11 +5,8 @@
 // of rows and then builds the next ones (the file's schema check, the next
 // report). The C library would hand the freed memory back to the system at
 // once and fault every page in again for the next step; the program keeps up
-// to 64 MB of it instead, and takes blocks of up to 32 MB from that store.
+// to 64 MB of it instead, and serves blocks of up to 32 MB from its heap.
 namespace MemoryTuning {
 // Once, at the start of the program, before the application object.
 void install();
-// What install() sets (in bytes); for the tests.
-constexpr long kKeepFreed = 64L * 1024 * 1024;
-constexpr long kBlocksFromHeap = 32L * 1024 * 1024;
 }
