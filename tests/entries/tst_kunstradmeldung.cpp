@@ -920,7 +920,6 @@ private slots:
         QCOMPARE(zweite, erste);
     }
 
-    // The values of single elements, without the form.
     // The file is written straight to its device, byte for byte the document;
     // a device that takes nothing is a failure, not an empty success.
     void xmlAufGeraet()
@@ -947,6 +946,7 @@ private slots:
         QVERIFY(!Xml(m, &nurLesen));
     }
 
+    // The values of single elements, without the form.
     void werte()
     {
         using namespace Kunstradmeldung;
