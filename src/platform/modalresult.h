@@ -1,6 +1,6 @@
 #pragma once
 
-// Modal results as the forms hand them back (the values of the original platform).
+// The result a dialog hands back to its caller when it closes.
 enum ModalResult : int {
     mrNone = 0,
     mrOk = 1,
