@@ -452,10 +452,14 @@ CREATE TABLE MELDUNGEN (
   CONSTRAINT PK_MELDUNGEN PRIMARY KEY (MELDUNGEN_ID)
 );
 
-/* Staging of a received entry file: emptied and refilled on every
-   reading. Values are kept as the file gave them (texts), only the
-   running numbers are integers. */
+/* Staging of a received entry file. Every row carries the key of its
+   reading (LESUNG, from GEN_M_LESUNG), so readings of several clients at
+   once stay apart; GELESEN lets a later reading clear rows that nobody
+   reviews any more. Values are kept as the file gave them (texts), only
+   the keys and running numbers are integers. */
 CREATE TABLE M_WERTUNGSBOGEN (
+  LESUNG                   INTEGER DEFAULT 0 NOT NULL,
+  GELESEN                  TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   WEBO_ID                  INTEGER NOT NULL,
   WEBONAME                 VARCHAR(60),
   DISZI                    VARCHAR(60),
@@ -484,10 +488,12 @@ CREATE TABLE M_WERTUNGSBOGEN (
   MUSIKSTART               VARCHAR(60),
   VEREINSPORTGEMEINSCHAFT  VARCHAR(100),
   WEBONAMEGEAENDERT        VARCHAR(60),
-  CONSTRAINT PK_M_WERTUNGSBOGEN PRIMARY KEY (WEBO_ID)
+  CONSTRAINT PK_M_WERTUNGSBOGEN PRIMARY KEY (LESUNG, WEBO_ID)
 );
 
 CREATE TABLE M_WEBO_PERSON (
+  LESUNG         INTEGER DEFAULT 0 NOT NULL,
+  GELESEN        TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   WEBO_ID        INTEGER,
   NAME           VARCHAR(60),
   VORNAME        VARCHAR(60),
@@ -513,6 +519,8 @@ CREATE TABLE M_WEBO_PERSON (
 );
 
 CREATE TABLE M_WEBO_UEBUNG (
+  LESUNG        INTEGER DEFAULT 0 NOT NULL,
+  GELESEN       TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   WEBO_ID       INTEGER,
   NR            VARCHAR(10),
   REIHENFOLGE   SMALLINT,
@@ -520,8 +528,8 @@ CREATE TABLE M_WEBO_UEBUNG (
   PKT           VARCHAR(10)
 );
 /* The takeover reads the staged athletes and exercises of one starter. */
-CREATE INDEX IX_M_WEBO_PERSON_WEBO ON M_WEBO_PERSON (WEBO_ID);
-CREATE INDEX IX_M_WEBO_UEBUNG_WEBO ON M_WEBO_UEBUNG (WEBO_ID, REIHENFOLGE);
+CREATE INDEX IX_M_WEBO_PERSON_LESUNG ON M_WEBO_PERSON (LESUNG, WEBO_ID);
+CREATE INDEX IX_M_WEBO_UEBUNG_LESUNG ON M_WEBO_UEBUNG (LESUNG, WEBO_ID, REIHENFOLGE);
 
 /* ------------------------------------------------------------------ */
 /* Generators and key triggers                                        */
@@ -543,6 +551,7 @@ CREATE GENERATOR GEN_WEBO_TRAINING_ID;
 CREATE GENERATOR GEN_ZUSATZUEBUNG_ID;
 CREATE GENERATOR GEN_START_ID;
 CREATE GENERATOR GEN_MELDUNGEN_ID;
+CREATE GENERATOR GEN_M_LESUNG;
 
 SET TERM ^ ;
 

@@ -24,6 +24,7 @@
 #include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/limitedit.h"
+#include "entries/meldungeinlesen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -901,6 +902,10 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
             qWarning("Listen: %s", qPrintable(DbFehler::ausVerbindung(DMVarnoIB->IBDBVarno()).text()));
     }
     PruefeSprache();
+    // The staging tables of an older database get their reading keys, so
+    // that entries read on several clients at once stay apart.
+    if (QString f; !EinlesetabellenAufruesten(DMVarnoIB->IBDBVarno(), &f))
+        SchreibeLog(QStringLiteral("Einlesetabellen: ") + f);
 
     SetzeMenues();
     return true;

@@ -17,24 +17,33 @@
 
 namespace {
 
-const QString SqlMWertungsbogenLoeschen = QStringLiteral("delete from m_wertungsbogen;");
-const QString SqlMWebo_PersonLoeschen = QStringLiteral("delete from m_webo_person;");
-const QString SqlMWebo_UebungLoeschen = QStringLiteral("delete from m_webo_uebung;");
+// A reading clears its own earlier reading of this process and readings
+// nobody has looked at for a week (their program ended without reading
+// again); the rows of readings running elsewhere stay.
+const QString SqlMWertungsbogenLoeschen = QStringLiteral(
+    "delete from m_wertungsbogen where lesung=:Alt or gelesen is null or gelesen<dateadd(-7 day to current_timestamp);");
+const QString SqlMWebo_PersonLoeschen = QStringLiteral(
+    "delete from m_webo_person where lesung=:Alt or gelesen is null or gelesen<dateadd(-7 day to current_timestamp);");
+const QString SqlMWebo_UebungLoeschen = QStringLiteral(
+    "delete from m_webo_uebung where lesung=:Alt or gelesen is null or gelesen<dateadd(-7 day to current_timestamp);");
+const QString SqlNeueLesung = QStringLiteral("select gen_id(GEN_M_LESUNG, 1) from rdb$database;");
 const QString SqlMWertungsbogenEinfuegen = QStringLiteral(
-    "insert into m_wertungsbogen(webo_id,weboname,diszi,bestl,datum,ort,aufgestellt,meldename,sportgemeinschaft,"
-    "email,jahr,vereinsportgemeinschaft,geschlecht) values(:WeboNr,:Weboname,:Diszi,:Bestl,:Datum,:Ort,:Aufgestellt,"
-    ":Meldename,:Sportgemeinschaft,:Mail,:Jahr,:VereinSportgemeinschaft,:Geschlecht)");
+    "insert into m_wertungsbogen(lesung,webo_id,weboname,diszi,bestl,datum,ort,aufgestellt,meldename,sportgemeinschaft,"
+    "email,jahr,vereinsportgemeinschaft,geschlecht) values(:Lesung,:WeboNr,:Weboname,:Diszi,:Bestl,:Datum,:Ort,"
+    ":Aufgestellt,:Meldename,:Sportgemeinschaft,:Mail,:Jahr,:VereinSportgemeinschaft,:Geschlecht)");
 const QString SqlMPersonEinfuegen = QStringLiteral(
-    "insert into m_webo_person(webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,strasse,ort,"
-    "telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:WeboNr,:name,:Vorname,:SPLizenz,:Gebdat,:Vollname,"
-    ":Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,:PLZ,:nation,:geschlecht,'ja');");
+    "insert into m_webo_person(lesung,webo_id,name,vorname,splizenz,gebdat,vollname,vollname2,Sportler_Id,strasse,ort,"
+    "telefon,fax,email,lkz,plz,nation,geschlecht,stamm) values(:Lesung,:WeboNr,:name,:Vorname,:SPLizenz,:Gebdat,"
+    ":Vollname,:Vollname2,:Sportler_Id,:Strasse,:Ort,:Telefon,:fax,:EMail,:LKZ,:PLZ,:nation,:geschlecht,'ja');");
 const QString SqlMUebungEinfuegen = QStringLiteral(
-    "insert into m_webo_uebung(webo_id,nr,reihenfolge,deutsch,pkt) values(:WeboNr,:nr,:reihenfolge,:deutsch,:pkt);");
+    "insert into m_webo_uebung(lesung,webo_id,nr,reihenfolge,deutsch,pkt) values(:Lesung,:WeboNr,:nr,:reihenfolge,"
+    ":deutsch,:pkt);");
 const QString SqlMeldejahr = QStringLiteral("select gueltigvon from meldeversion where version=:Version;");
 
-const QString SqlMWebo_Uebung =
-    QStringLiteral("select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;");
-const QString SqlMWebo_Person = QStringLiteral("select * from m_webo_person where webo_id=:Webo_Id;");
+const QString SqlMWebo_Uebung = QStringLiteral(
+    "select * from m_webo_uebung where lesung=:Lesung and webo_id=:Wertungsbogen order by reihenfolge;");
+const QString SqlMWebo_Person =
+    QStringLiteral("select * from m_webo_person where lesung=:Lesung and webo_id=:Webo_Id;");
 
 QVariant keinWert()
 {
@@ -69,14 +78,48 @@ bool ausfuehren(FbAnweisung &q, QString *fehler)
     return false;
 }
 
-bool leere(FbTransaktion &tr, const QString &sql, QString *fehler)
+bool leere(FbTransaktion &tr, const QString &sql, const QVariant &alt, QString *fehler)
 {
     FbAnweisung q(tr);
     if (!q.prepare(sql)) {
         *fehler = q.fehler();
         return false;
     }
+    q.bindValue(QStringLiteral(":Alt"), alt);
     return ausfuehren(q, fehler);
+}
+
+// The last reading of this process per database: the next one replaces it.
+QHash<QString, QString> &eigeneLesung()
+{
+    static QHash<QString, QString> lesung;
+    return lesung;
+}
+
+QString datenbankKennung(const QSqlDatabase &db)
+{
+    return db.hostName() + QLatin1Char('|') + QString::number(db.port()) + QLatin1Char('|') + db.databaseName();
+}
+
+// One DDL step in a transaction of its own: later steps need it committed.
+bool ddl(QSqlDatabase db, const QString &sql, QString *fehler)
+{
+    TransactionGuard tr(db);
+    QSqlQuery q(db);
+    if (!tr.active() || !q.exec(sql) || !tr.commit()) {
+        *fehler = DbError::text(q.lastError().isValid() ? q.lastError() : db.lastError(), db);
+        SchreibeLog(QStringLiteral("Einlesetabellen: ") + sql + QStringLiteral(": ") + *fehler);
+        return false;
+    }
+    return true;
+}
+
+// First column of the first row of a metadata question; -1 when it fails.
+int zahl(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
 }
 
 } // namespace
@@ -92,9 +135,13 @@ public:
         : EinfuegeZiel(tr, breite, QStringLiteral("M_WEBO_UEBUNG")), m_jahr(jahr)
     {
     }
-    bool vorbereiten(QString *fehler)
+    bool vorbereiten(const QString &lesung, QString *fehler)
     {
-        return EinfuegeZiel::vorbereiten(SqlMWertungsbogenEinfuegen, SqlMPersonEinfuegen, SqlMUebungEinfuegen, fehler);
+        if (!EinfuegeZiel::vorbereiten(SqlMWertungsbogenEinfuegen, SqlMPersonEinfuegen, SqlMUebungEinfuegen, fehler))
+            return false;
+        for (FbAnweisung *q : {&bogen, &person, &uebung})
+            q->bindValue(QStringLiteral(":Lesung"), DbBind::key(lesung));
+        return true;
     }
     bool Kopf(int n, const MeldungsKopf &k, QString *fehler) override
     {
@@ -126,6 +173,78 @@ private:
 
 } // namespace
 
+bool EinlesetabellenAufruesten(QSqlDatabase db, QString *fehler)
+{
+    const QString tabellen = QStringLiteral("('M_WERTUNGSBOGEN','M_WEBO_PERSON','M_WEBO_UEBUNG')");
+    const QString pkMitLesung = QStringLiteral(
+        "select count(*) from rdb$relation_constraints rc join rdb$index_segments s on "
+        "s.rdb$index_name=rc.rdb$index_name where rc.rdb$relation_name='M_WERTUNGSBOGEN' and "
+        "rc.rdb$constraint_type='PRIMARY KEY' and s.rdb$field_name='LESUNG'");
+    // The usual case, one question: everything is there.
+    {
+        TransactionGuard lesen(db);
+        const int da = zahl(db, QStringLiteral("select (select count(*) from rdb$relation_fields where rdb$relation_name in %1 "
+                                               "and rdb$field_name in ('LESUNG','GELESEN')) + (select count(*) from "
+                                               "rdb$generators where rdb$generator_name='GEN_M_LESUNG') + (select count(*) "
+                                               "from rdb$indices where rdb$index_name in ('IX_M_WEBO_PERSON_LESUNG',"
+                                               "'IX_M_WEBO_UEBUNG_LESUNG')) + (%2) from rdb$database")
+                                    .arg(tabellen, pkMitLesung));
+        lesen.commit();
+        if (da == 10)
+            return true;
+    }
+    SchreibeLog(QStringLiteral("Einlesetabellen werden auf Lesungen umgestellt"));
+    for (const char *t : {"M_WERTUNGSBOGEN", "M_WEBO_PERSON", "M_WEBO_UEBUNG"}) {
+        const QString tabelle = QString::fromLatin1(t);
+        const auto spalte = [&](const char *s) {
+            return zahl(db, QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name='%1' and "
+                                           "rdb$field_name='%2'")
+                                .arg(tabelle, QString::fromLatin1(s)));
+        };
+        // Rows staged before get key 0 and no time: the next reading clears
+        // them, as it always did.
+        if (spalte("LESUNG") == 0
+            && !ddl(db, QStringLiteral("alter table %1 add LESUNG integer default 0 not null").arg(tabelle), fehler))
+            return false;
+        if (spalte("GELESEN") == 0
+            && !ddl(db, QStringLiteral("alter table %1 add GELESEN timestamp default current_timestamp").arg(tabelle), fehler))
+            return false;
+    }
+    if (zahl(db, pkMitLesung) == 0) {
+        QString alt;
+        {
+            TransactionGuard lesen(db);
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.exec(QStringLiteral("select trim(rdb$constraint_name) from rdb$relation_constraints where "
+                                      "rdb$relation_name='M_WERTUNGSBOGEN' and rdb$constraint_type='PRIMARY KEY'"))
+                && q.next())
+                alt = q.value(0).toString();
+            q.finish();
+            lesen.commit();
+        }
+        if (!alt.isEmpty()
+            && !ddl(db, QStringLiteral("alter table M_WERTUNGSBOGEN drop constraint \"%1\"")
+                            .arg(alt.replace(QLatin1Char('"'), QStringLiteral("\"\""))),
+                    fehler))
+            return false;
+        if (!ddl(db, QStringLiteral("alter table M_WERTUNGSBOGEN add constraint PK_M_WERTUNGSBOGEN primary key (LESUNG, WEBO_ID)"),
+                 fehler))
+            return false;
+    }
+    for (const auto &[name, sql] :
+         {std::pair{"IX_M_WEBO_PERSON_LESUNG", "create index IX_M_WEBO_PERSON_LESUNG on M_WEBO_PERSON (LESUNG, WEBO_ID)"},
+          std::pair{"IX_M_WEBO_UEBUNG_LESUNG",
+                    "create index IX_M_WEBO_UEBUNG_LESUNG on M_WEBO_UEBUNG (LESUNG, WEBO_ID, REIHENFOLGE)"}})
+        if (zahl(db, QStringLiteral("select count(*) from rdb$indices where rdb$index_name='%1'").arg(QLatin1String(name))) == 0
+            && !ddl(db, QString::fromLatin1(sql), fehler))
+            return false;
+    if (zahl(db, QStringLiteral("select count(*) from rdb$generators where rdb$generator_name='GEN_M_LESUNG'")) == 0
+        && !ddl(db, QStringLiteral("create sequence GEN_M_LESUNG"), fehler))
+        return false;
+    return true;
+}
+
 bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QString *fehler)
 {
     *kopf = MeldungKopf();
@@ -138,6 +257,8 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     if (!LeseXmlBaum(datei, &root, fehler))
         return false;
     const QSqlDatabase db = dm->IBDBVarno();
+    if (!EinlesetabellenAufruesten(db, fehler))
+        return false;
 
     kopf->Absender = root.wert(QStringLiteral("Verantwortlich/NachnameVerantwortlich")) + QStringLiteral(", ")
                      + root.wert(QStringLiteral("Verantwortlich/VornameVerantwortlich"));
@@ -183,12 +304,24 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
         *fehler = tr.fehler();
         return false;
     }
-    if (!leere(tr, SqlMWertungsbogenLoeschen, fehler) || !leere(tr, SqlMWebo_PersonLoeschen, fehler)
-        || !leere(tr, SqlMWebo_UebungLoeschen, fehler))
+    QString lesung;
+    {
+        FbAnweisung q(tr);
+        if (!q.prepare(SqlNeueLesung) || !q.exec() || !q.next()) {
+            *fehler = q.fehler();
+            return false;
+        }
+        lesung = DbBind::keyText(q.value(0));
+        q.finish();
+    }
+    const QString kennung = datenbankKennung(db);
+    const QVariant alt = DbBind::key(eigeneLesung().value(kennung));
+    if (!leere(tr, SqlMWertungsbogenLoeschen, alt, fehler) || !leere(tr, SqlMWebo_PersonLoeschen, alt, fehler)
+        || !leere(tr, SqlMWebo_UebungLoeschen, alt, fehler))
         return false;
 
     Staging ziel(tr, jahr, breite);
-    if (!ziel.vorbereiten(fehler))
+    if (!ziel.vorbereiten(lesung, fehler))
         return false;
     const bool gelesen = GeheMeldungDurch(root, ziel, fehler);
     kopf->Ueberlang = ziel.Ueberlang();
@@ -197,6 +330,8 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
             *fehler = tr.fehler();
         return false;
     }
+    eigeneLesung().insert(kennung, lesung);
+    kopf->Lesung = lesung;
     return gelesen;
 }
 
@@ -262,12 +397,14 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
         *fehler = lauf.Fehler();
         return Uebernahme::Fehler;
     }
+    mu->bindValue(QStringLiteral(":Lesung"), DbBind::key(s.Lesung));
     mu->bindValue(QStringLiteral(":Wertungsbogen"), DbBind::key(s.WeboId));
     if (!ausfuehren(*mu, fehler))
         return Uebernahme::Fehler;
     while (mu->next())
         uebungen.append({mu->value(QStringLiteral("NR")).toString(), mu->value(QStringLiteral("REIHENFOLGE"))});
     mu->finish();
+    mp->bindValue(QStringLiteral(":Lesung"), DbBind::key(s.Lesung));
     mp->bindValue(QStringLiteral(":Webo_Id"), DbBind::key(s.WeboId));
     if (!ausfuehren(*mp, fehler))
         return Uebernahme::Fehler;
@@ -307,9 +444,7 @@ Uebernahme StarterUebernehmen(TDMVarnoIB *, StarterUebernahme &lauf, const MStar
     if (!alterWebo.isEmpty() && !(ueberschreiben && ueberschreiben()))
         return Uebernahme::Abgelehnt;
 
-    // A one-letter gender of the file: "W" is "weiblich", anything else "männlich".
-    neu.geschlechtId = lauf.GeschlechtId(s.Geschlecht.toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
-                                                                                      : QStringLiteral("männlich"));
+    neu.geschlechtId = lauf.GeschlechtIdVonBuchstabe(s.Geschlecht);
 
     const StarterUebernahme::Ergebnis e = lauf.Uebernehmen(neu, alterWebo, uebungen, sportler);
     if (!e.ok) {

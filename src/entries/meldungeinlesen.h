@@ -25,11 +25,20 @@ struct MeldungKopf
     QString Veranstalter;
     // Starters with a value longer than its staging column: running number -> message.
     QMap<int, QString> Ueberlang;
+    // Key of this reading: its staging rows carry it, and the review and the
+    // takeover read only those. Empty when nothing was staged.
+    QString Lesung;
 };
 
+// Brings the staging tables of an older database to the keyed form (a
+// reading key and its time on every row, the key in the primary key, the key
+// generator); rows staged before are kept. True at once when all is there.
+bool EinlesetabellenAufruesten(QSqlDatabase db, QString *fehler);
+
 // Reads a club entry file into the staging tables m_wertungsbogen,
-// m_webo_person and m_webo_uebung of the main database, after emptying them,
-// in one transaction. False with a message when the file is too large or not
+// m_webo_person and m_webo_uebung of the main database under a new reading
+// key (kopf->Lesung), in one transaction. The rows of this process's earlier
+// reading go; those of readings of other clients stay untouched. False with a message when the file is too large or not
 // well-formed (nothing is changed then) or when a date or position cannot be
 // converted (what was staged up to then stays). A value longer than its
 // staging column is cut there and its starter listed in kopf->Ueberlang.
@@ -38,6 +47,7 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
 // A staged starter as the review list holds it, with the user's corrections.
 struct MStarter
 {
+    QString Lesung;   // the reading it was staged by
     QString WeboId;   // the staged running number
     QString Weboname;
     QString Diszi;

@@ -16,10 +16,12 @@ const char *const SqlMeldeText = "select * from meldetext order by reihenfolge;"
 const char *const SqlMeldungen =
     "insert into meldungen(absender,empfaenger,betreff,wettbewerb,datumort,veranstalter,dateinamepdf,dateinameme5,gesendet)"
     "values(:absender,:empfaenger,:betreff,:wettbewerb,:datumort,:veranstalter,:dateinamepdf,:dateinameme5,:gesendet);";
-const char *const SqlWeboUebungen = "select * from m_webo_uebung where webo_id=:Wertungsbogen order by reihenfolge;";
+// The columns in the order the view shows them.
+const char *const SqlWeboUebungen = "select reihenfolge,nr,deutsch,pkt from m_webo_uebung where lesung=:Lesung and "
+                                    "webo_id=:Wertungsbogen order by reihenfolge;";
 const char *const SqlDisziplinen = "select text,disziplin.diszi_id  from disziplin order by text;";
-const char *const SqlEingeleseneStarter = "select * from m_wertungsbogen order by webo_id;";
-const char *const SqlEingeleseneSportler = "select * from m_webo_person where webo_id=:Webo_Id;";
+const char *const SqlEingeleseneStarter = "select * from m_wertungsbogen where lesung=:Lesung order by webo_id;";
+const char *const SqlEingeleseneSportler = "select * from m_webo_person where lesung=:Lesung and webo_id=:Webo_Id;";
 
 using Db::sql;
 
@@ -79,9 +81,9 @@ DbFehler SchreibeGesendet(QSqlDatabase db, const Gesendet &g)
     return {};
 }
 
-DbFehler OeffneWeboUebungen(VarnoListe *liste, QSqlDatabase db, const QVariant &wertungsbogen)
+DbFehler OeffneWeboUebungen(VarnoListe *liste, QSqlDatabase db, const QString &lesung, const QVariant &wertungsbogen)
 {
-    return OeffneListe(liste, db, sql(SqlWeboUebungen), {wertungsbogen});
+    return OeffneListe(liste, db, sql(SqlWeboUebungen), {DbBind::key(lesung), wertungsbogen});
 }
 
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db)
@@ -89,14 +91,14 @@ DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db)
     return OeffneListe(liste, db, sql(SqlDisziplinen));
 }
 
-DbErgebnis<DbZeilen> LiesEingeleseneStarter(QSqlDatabase db)
+DbErgebnis<DbZeilen> LiesEingeleseneStarter(QSqlDatabase db, const QString &lesung)
 {
-    return Db::lies(db, sql(SqlEingeleseneStarter));
+    return Db::lies(db, sql(SqlEingeleseneStarter), {DbBind::key(lesung)});
 }
 
-DbFehler OeffneEingeleseneSportler(VarnoListe *liste, QSqlDatabase db, const QString &weboId)
+DbFehler OeffneEingeleseneSportler(VarnoListe *liste, QSqlDatabase db, const QString &lesung, const QString &weboId)
 {
     return OeffneListe(liste, db, sql(SqlEingeleseneSportler),
-                       {weboId.isEmpty() ? DbBind::nullOf(QMetaType::Int) : DbBind::key(weboId)});
+                       {DbBind::key(lesung), weboId.isEmpty() ? DbBind::nullOf(QMetaType::Int) : DbBind::key(weboId)});
 }
 }

@@ -40,14 +40,16 @@ struct Gesendet
 // Records the mail; on an error nothing is written.
 DbFehler SchreibeGesendet(QSqlDatabase db, const Gesendet &g);
 
-// The exercises of a sheet in their order.
-DbFehler OeffneWeboUebungen(VarnoListe *liste, QSqlDatabase db, const QVariant &wertungsbogen);
+// The staged exercises of a staged starter of one reading in their order:
+// position, number, text and points.
+DbFehler OeffneWeboUebungen(VarnoListe *liste, QSqlDatabase db, const QString &lesung, const QVariant &wertungsbogen);
 
 // The disciplines by their text.
 DbFehler OeffneDisziplinen(VarnoListe *liste, QSqlDatabase db);
 
-// The starters "Meldung Einlesen" staged, by their running number, with every column.
-DbErgebnis<DbZeilen> LiesEingeleseneStarter(QSqlDatabase db);
-// The staged athletes of a staged starter; none for an empty number.
-DbFehler OeffneEingeleseneSportler(VarnoListe *liste, QSqlDatabase db, const QString &weboId);
+// The starters one reading of "Meldung Einlesen" staged, by their running
+// number, with every column.
+DbErgebnis<DbZeilen> LiesEingeleseneStarter(QSqlDatabase db, const QString &lesung);
+// The staged athletes of a staged starter of that reading; none for an empty number.
+DbFehler OeffneEingeleseneSportler(VarnoListe *liste, QSqlDatabase db, const QString &lesung, const QString &weboId);
 }

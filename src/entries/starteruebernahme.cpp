@@ -497,11 +497,27 @@ QVariant StarterUebernahme::geschlechtVon(const QString &auspraegung)
 
 QString StarterUebernahme::GeschlechtId(const QString &wert)
 {
-    QVariant id = geschlechtVon(wert);
-    if (id.isNull() && wert.trimmed().size() == 1)
-        id = geschlechtVon(wert.trimmed().toUpper() == QLatin1String("W") ? QStringLiteral("weiblich")
-                                                                          : QStringLiteral("männlich"));
-    return id.isNull() ? QStringLiteral("1") : id.toString();
+    const QVariant id = geschlechtVon(wert);
+    if (!id.isNull())
+        return id.toString();
+    return wert.trimmed().size() == 1 ? GeschlechtIdVonBuchstabe(wert) : QStringLiteral("1");
+}
+
+QString StarterUebernahme::GeschlechtIdVonBuchstabe(const QString &buchstabe)
+{
+    // Any row a discipline may have: "o" is "offen", "g" "gemischt".
+    const QString b = buchstabe.trimmed();
+    QString id;
+    if (!b.isEmpty())
+        id = nachschlagen(m_geschlechtBuchstaben,
+                          "select geschlecht_id from geschlecht where upper(auspraegung) starting with "
+                          "upper(cast(? as varchar(20))) order by geschlecht_id;",
+                          b);
+    if (id.isEmpty()) {
+        const QVariant m = geschlechtVon(QStringLiteral("männlich"));
+        id = m.isNull() ? QStringLiteral("1") : m.toString();
+    }
+    return id;
 }
 
 QString StarterUebernahme::MusikzeichenId(const QString &start)

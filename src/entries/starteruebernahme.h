@@ -112,9 +112,13 @@ public:
     QString DisziplinId(const QString &text);
     // WEBO_ID of the first score sheet (name order) of exactly this name, empty when none.
     QString VorhandenerStarter(const QString &name);
-    // Gender row of a text ("weiblich") or, failing that, of a letter ("W" is
-    // "weiblich", any other "männlich"); "1" when there is no such row.
+    // Gender row of a text ("weiblich") or, failing that, of a letter as
+    // GeschlechtIdVonBuchstabe finds it; "1" for a text without a row.
     QString GeschlechtId(const QString &wert);
+    // Gender row of an entry file's letter: the first row (by key) whose
+    // AUSPRAEGUNG begins with it, in any letter case; "männlich" where none
+    // does, and "1" where that row is missing too.
+    QString GeschlechtIdVonBuchstabe(const QString &buchstabe);
     // MUSIKZEICHEN_ID of the first music-start row of this text, empty when none.
     QString MusikzeichenId(const QString &start);
 
@@ -136,6 +140,7 @@ private:
     QHash<QString, QVariant> m_uebungIds; // number -> UEBUNG_ID, null when unknown
     QHash<QString, QString> m_disziplinIds;
     QHash<QString, QString> m_geschlechtIds;
+    QHash<QString, QString> m_geschlechtBuchstaben;
     QHash<QString, QString> m_musikzeichenIds;
 };
 

@@ -384,6 +384,7 @@ void TFormMeldungUeberpruefen::LadeEinlesetabellen()
     LVereinstext->setText(kopf.Verein);
     LVersiontext->setText(kopf.Version);
     GueltigDatum = kopf.GueltigDatum;
+    Lesung = kopf.Lesung;
     Ueberlang.clear();
     for (auto it = kopf.Ueberlang.cbegin(); it != kopf.Ueberlang.cend(); ++it)
         Ueberlang.insert(QString::number(it.key()), it.value());
@@ -392,7 +393,9 @@ void TFormMeldungUeberpruefen::LadeEinlesetabellen()
     LWettbewerbtext->setText(kopf.Wettbewerb);
     LVeranstaltertext->setText(kopf.Veranstalter);
 
-    const DbErgebnis<DbZeilen> starter = Meldungsdaten::LiesEingeleseneStarter(haupt());
+    // Nothing staged: no reading's rows to show.
+    const DbErgebnis<DbZeilen> starter = Lesung.isEmpty() ? DbErgebnis<DbZeilen>(DbZeilen())
+                                                          : Meldungsdaten::LiesEingeleseneStarter(haupt(), Lesung);
     if (starter) {
         QStringList felder;
         for (const QString &f : starter.wert().spalten)
@@ -411,7 +414,7 @@ void TFormMeldungUeberpruefen::LadeEinlesetabellen()
     MarkiereAktuelle();
     DBGridWertungsbogen->setFocus();
     if (!ok)
-        TFormFehler::Zeige(this, QStringLiteral("Meldung Einlesen"), fehler);
+        TFormFehler::Zeige(this, QStringLiteral("Einlesen Meldung"), fehler);
     DbFehlerZeigen(starter.fehler());
 }
 
@@ -507,6 +510,7 @@ MStarter TFormMeldungUeberpruefen::Gestaged(int row) const
 {
     auto w = [this, row](const char *f) { return Wert(row, QString::fromLatin1(f)).toString(); };
     MStarter s;
+    s.Lesung = Lesung;
     s.WeboId = w("WEBO_ID");
     s.Weboname = w("WEBONAME");
     s.Diszi = w("DISZI");
@@ -573,7 +577,7 @@ void TFormMeldungUeberpruefen::ZeigeSportler()
         DbFehlerZeigen(Meldungsdatenbank::OeffneSportler(IBQSportlerinMeldung, mel(), webo));
         return;
     }
-    const DbFehler f = Meldungsdaten::OeffneEingeleseneSportler(IBQMWebo_Person, haupt(), webo);
+    const DbFehler f = Meldungsdaten::OeffneEingeleseneSportler(IBQMWebo_Person, haupt(), Lesung, webo);
     if (IBQMWebo_Person->rowCount() > 0)
         DBGridSportler->selectRow(0);
     DbFehlerZeigen(f);
@@ -888,6 +892,7 @@ void TFormMeldungUeberpruefen::WertungsbogenClick()
     if (r < 0)
         return;
     TFormWeboAnzeig f(this);
+    f.Lesung = Lesung;
     f.Wertungsbogen = Wert(r, QStringLiteral("WEBO_ID")).toString();
     f.WeboName = Wert(r, QStringLiteral("WEBONAME")).toString();
     f.ShowModal();
@@ -964,7 +969,7 @@ bool XMLEinlesen2(QWidget *owner, const QString &Dateiname)
 {
     const QString zuGross = MeldedateiZuGross(Dateiname);
     if (!zuGross.isEmpty()) {
-        TFormFehler::Zeige(owner, QStringLiteral("Meldung Einlesen"), zuGross);
+        TFormFehler::Zeige(owner, QStringLiteral("Einlesen Meldung"), zuGross);
         return false;
     }
     if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true))

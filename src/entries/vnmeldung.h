@@ -150,6 +150,7 @@ private:
     void ZeigeAnzahlEingelesen(int anzahl);
 
     QString GueltigDatum;
+    QString Lesung; // key of the staging rows this dialog read
     QString MailAbsender;
     std::unique_ptr<QTemporaryDir> m_musikOrdner;
     bool m_deaktiviert = false;

@@ -11,10 +11,28 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QIdentityProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+// The list as the grid shows it: the points centred in their column.
+class Ansicht : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    int zentriert = -1;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && index.column() == zentriert)
+            return int(Qt::AlignCenter);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+} // namespace
 
 TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
     : VarnoFormular(owner)
@@ -29,7 +47,9 @@ TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
     DBGridWeboAnzeig->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridWeboAnzeig->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridWeboAnzeig->verticalHeader()->setVisible(false);
-    DBGridWeboAnzeig->setModel(IBQWeboAnzeig);
+    auto *ansicht = new Ansicht(this);
+    ansicht->setSourceModel(IBQWeboAnzeig);
+    DBGridWeboAnzeig->setModel(ansicht);
 
     LAufgestellt = new QLabel(this);
     LAufgestellt->setObjectName(QStringLiteral("LAufgestellt"));
@@ -45,24 +65,38 @@ TFormWeboAnzeig::TFormWeboAnzeig(QWidget *owner)
 void TFormWeboAnzeig::FormActivate()
 {
     setWindowTitle(QStringLiteral("Wertungsbogen ---   ") + WeboName);
-    Meldungsdaten::OeffneWeboUebungen(IBQWeboAnzeig, DMVarnoIB->IBDBVarno(), DbBind::key(Wertungsbogen));
-    // Only these four columns are shown.
-    const QStringList felder{QStringLiteral("REIHENFOLGE"), QStringLiteral("NR"), QStringLiteral("DEUTSCH"),
-                             QStringLiteral("PKT")};
-    const QStringList titel{QStringLiteral(" "), QStringLiteral("Nr"), QStringLiteral("Übungstext"),
-                            QStringLiteral("Pkt")};
+    Meldungsdaten::OeffneWeboUebungen(IBQWeboAnzeig, DMVarnoIB->IBDBVarno(), Lesung, DbBind::key(Wertungsbogen));
+    // Position, number, text and points, in this order, side by side
+    // without scrolling.
+    struct Spalte
+    {
+        const char *feld;
+        QString titel;
+        int breite;
+    };
+    const Spalte spalten[] = {{"REIHENFOLGE", QStringLiteral(" "), 30},
+                              {"NR", QStringLiteral("Nr"), 60},
+                              {"DEUTSCH", QStringLiteral("Übungstext"), logicalDpiX() > 96 ? 402 : 406},
+                              {"PKT", QStringLiteral("Pkt"), 50}};
     for (int c = 0; c < IBQWeboAnzeig->columnCount(); ++c)
         DBGridWeboAnzeig->setColumnHidden(c, true);
-    for (int i = 0; i < felder.size(); ++i) {
-        const int c = IBQWeboAnzeig->spalte(felder[i]);
+    int breite = 0;
+    for (int i = 0; i < int(std::size(spalten)); ++i) {
+        const int c = IBQWeboAnzeig->spalte(QString::fromLatin1(spalten[i].feld));
         if (c < 0)
             continue;
         DBGridWeboAnzeig->setColumnHidden(c, false);
-        IBQWeboAnzeig->setHeaderData(c, Qt::Horizontal, titel[i]);
+        IBQWeboAnzeig->setHeaderData(c, Qt::Horizontal, spalten[i].titel);
+        DBGridWeboAnzeig->horizontalHeader()->moveSection(DBGridWeboAnzeig->horizontalHeader()->visualIndex(c), i);
+        DBGridWeboAnzeig->setColumnWidth(c, spalten[i].breite);
+        breite += spalten[i].breite;
     }
-    const int deutsch = IBQWeboAnzeig->spalte(QStringLiteral("DEUTSCH"));
-    if (deutsch >= 0)
-        DBGridWeboAnzeig->setColumnWidth(deutsch, logicalDpiX() > 96 ? 402 : 406);
+    static_cast<Ansicht *>(DBGridWeboAnzeig->model())->zentriert = IBQWeboAnzeig->spalte(QStringLiteral("PKT"));
+    // Room for all four columns and the scroll bar.
+    const int rand = width() - DBGridWeboAnzeig->width() + 2 * DBGridWeboAnzeig->frameWidth()
+                     + DBGridWeboAnzeig->verticalScrollBar()->sizeHint().width() + 2;
+    if (width() < breite + rand)
+        resize(breite + rand, height());
 
     Aufgestellte = 0;
     for (int r = 0; r < IBQWeboAnzeig->rowCount(); ++r) {

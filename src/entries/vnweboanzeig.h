@@ -14,6 +14,7 @@ class TFormWeboAnzeig : public VarnoFormular
 public:
     explicit TFormWeboAnzeig(QWidget *owner = nullptr);
 
+    QString Lesung;        // the reading that staged it
     QString Wertungsbogen; // staged WEBO_ID
     QString WeboName;
 

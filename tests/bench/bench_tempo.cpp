@@ -645,6 +645,7 @@ int uebernimmAlle(const QString &gueltig)
         while (q.next()) {
             const auto f = [&q](const char *n) { return q.value(QString::fromLatin1(n)).toString(); };
             MStarter s;
+            s.Lesung = f("LESUNG");
             s.WeboId = f("WEBO_ID");
             s.Weboname = f("WEBONAME");
             s.Diszi = f("DISZI");
@@ -834,7 +835,10 @@ void einlesen(RecordingSeams &seams, int runden)
         bool ok = false;
         const double t = ms([&] { ok = LeseMeldungEin(DMVarnoIB, datei, &kopf, &fehler); });
         pruefe(ok, QStringLiteral("reading failed: ") + fehler);
-        pruefe(anzahl(QStringLiteral("m_wertungsbogen")) == staged && anzahl(QStringLiteral("m_webo_uebung")) == uebungenZahl,
+        // Only this reading's rows: the copied database keeps an earlier one's.
+        const QString eigene = QStringLiteral(" where lesung=") + kopf.Lesung;
+        pruefe(anzahl(QStringLiteral("m_wertungsbogen") + eigene) == staged
+                   && anzahl(QStringLiteral("m_webo_uebung") + eigene) == uebungenZahl,
                QStringLiteral("the reading staged other rows"));
         return t;
     };

@@ -797,7 +797,8 @@ private slots:
     // A club entry file written, re-read from the list of sent entries, its
     // starters taken over (replacing their sheets) and written again: the same
     // file, byte for byte (the clock of the test stands still). The review
-    // shows its dates as dates.
+    // shows its dates as dates. The pairs are of the open and the mixed class:
+    // the file's letter brings back their gender.
     void rundreiseGleicheDatei()
     {
         QDir().mkpath(g_Ordner + QStringLiteral("db"));
@@ -808,6 +809,7 @@ private slots:
         nord.istTeam = QStringLiteral("ja");
         nord.vereinTeam = QStringLiteral("RV Nachbar e.V.");
         nord.disziplin = paar;
+        nord.geschlecht = QStringLiteral("offen");
         const QString wn = bogen(nord);
         athlet(wn, QStringLiteral("Nina|Nord|10012340001|01.02.2012|GER|weiblich"));
         athlet(wn, QStringLiteral("Nora|Nord|10012340002|03.04.2011|GER|weiblich"));
@@ -817,6 +819,7 @@ private slots:
         sued.vereinTeam = QStringLiteral("RV Fern");
         sued.disziplin = paar;
         sued.datum = QStringLiteral("11.10.2029");
+        sued.geschlecht = QStringLiteral("gemischt");
         const QString ws = bogen(sued);
         athlet(ws, QStringLiteral("Sven|Süd|10012340003|05.06.2010|GER|männlich"));
         athlet(ws, QStringLiteral("Sara|Süd|10012340004|07.08.2013|GER|weiblich"));

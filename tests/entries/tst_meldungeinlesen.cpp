@@ -9,6 +9,8 @@
 #include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "entries/meldungeinlesen.h"
+#include "entries/meldungsdaten.h"
+#include "entries/vnmeldung.h"
 #include "entries/starteruebernahme.h"
 #include "entries/vnmeldung2.h"
 #include "entries/vnstartermeldungaendern.h"
@@ -22,7 +24,13 @@
 #include <QAction>
 #include <QPointer>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,9 +41,14 @@
 namespace {
 QString cls(QDialog *d) { return QString::fromLatin1(d->metaObject()->className()); }
 
+// Every address column of an athlete has a value of its own, so that a
+// column swapped or lost on the way shows.
 struct Athlet
 {
     QString vorname, nachname, gebdat, geschlecht, strasse = QStringLiteral("Am Markt 2");
+    QString uci = QStringLiteral("10012345678"), lkz = QStringLiteral("D"), plz = QStringLiteral("33034"),
+            ort = QStringLiteral("Brakel"), telefon = QStringLiteral("05272 1234"), fax = QStringLiteral("05272 5678"),
+            email = QStringLiteral("fahrer@rv.example");
 };
 struct Starter
 {
@@ -84,12 +97,14 @@ QString entryXml(const QList<Starter> &starter)
         for (const Athlet &a : s.athleten)
             x += QStringLiteral(
                      "        <Sportler>\n            <Vorname>%1</Vorname>\n            <Nachname>%2</Nachname>\n"
-                     "            <UCIId>10012345678</UCIId>\n            <Gebdat>%3</Gebdat>\n            <Nation>GER</Nation>\n"
-                     "            <LKZ>D</LKZ>\n            <PLZ>33034</PLZ>\n            <Ort>Brakel</Ort>\n"
-                     "            <Strasse>%4</Strasse>\n            <Telefon></Telefon>\n            <Fax></Fax>\n"
-                     "            <Email></Email>\n            <Geschlecht>%5</Geschlecht>\n            <Verein></Verein>\n"
+                     "            <UCIId>%6</UCIId>\n            <Gebdat>%3</Gebdat>\n            <Nation>GER</Nation>\n"
+                     "            <LKZ>%7</LKZ>\n            <PLZ>%8</PLZ>\n            <Ort>%9</Ort>\n"
+                     "            <Strasse>%4</Strasse>\n            <Telefon>%10</Telefon>\n            <Fax>%11</Fax>\n"
+                     "            <Email>%12</Email>\n            <Geschlecht>%5</Geschlecht>\n            <Verein></Verein>\n"
                      "        </Sportler>\n")
-                     .arg(esc(a.vorname), esc(a.nachname), a.gebdat, esc(a.strasse), a.geschlecht);
+                     .arg(esc(a.vorname), esc(a.nachname), a.gebdat, esc(a.strasse), a.geschlecht, esc(a.uci), esc(a.lkz),
+                          esc(a.plz), esc(a.ort))
+                     .arg(esc(a.telefon), esc(a.fax), esc(a.email));
         x += QStringLiteral("        <Uebungen>\n");
         for (int i = 0; i < s.uebungen.size(); ++i)
             x += QStringLiteral("            <Uebung>\n                <Reihenfolge>%1</Reihenfolge>\n"
@@ -137,6 +152,38 @@ class TestMeldungEinlesen : public QObject
     bool dialogGezeigt = false;
     std::function<void(TFormMeldungueberpruefen2 *)> pruefe;
     std::function<void()> beiFrage; // runs when the overwrite question shows
+    // What the view of a staged starter's exercises showed.
+    bool ansicht = false;
+    QStringList ansichtTitel, ansichtErsteZeile; // visible columns in screen order
+    int ansichtPktAusrichtung = 0;
+    bool ansichtSichtbar = false; // every visible column wholly in view
+    QString ansichtGeometrie;
+
+    // This process is the second installation of zweiKlienten.
+    static bool zweiterKlient() { return qEnvironmentVariableIsSet("VARNO_TEST_ZWEITER_KLIENT"); }
+    // Its reading: the other file into the first installation's database;
+    // it sees its own starter and athlete only.
+    void zweiterKlientLiest()
+    {
+        const QStringList a = qEnvironmentVariable("VARNO_TEST_ZWEITER_KLIENT").split(QLatin1Char('\n'));
+        QCOMPARE(a.size(), 4);
+        dm->TrenneAlles();
+        g_DBModus = a[1];
+        g_IPAdresse = a[2];
+        g_Datenbank = a[3];
+        QString fehler;
+        QVERIFY2(dm->VerbindeVarno(&fehler), qPrintable(fehler));
+        MeldungKopf kopf;
+        QVERIFY2(LeseMeldungEin(dm, a[0], &kopf, &fehler), qPrintable(fehler));
+        const DbErgebnis<DbZeilen> starter = Meldungsdaten::LiesEingeleseneStarter(db(), kopf.Lesung);
+        QVERIFY2(starter.ok(), qPrintable(starter.fehler().text()));
+        QCOMPARE(starter.wert().size(), 1);
+        QCOMPARE(starter.wert().wert(0, QStringLiteral("WEBONAME")).toString(), QStringLiteral("Berta Bauer"));
+        VarnoListe l;
+        QVERIFY(!Meldungsdaten::OeffneEingeleseneSportler(&l, db(), kopf.Lesung, QStringLiteral("1")).vorhanden());
+        QCOMPARE(l.rowCount(), 1);
+        QCOMPARE(l.wert(0, QStringLiteral("NAME")).toString(), QStringLiteral("Bauer"));
+    }
 
     QSqlDatabase db() { return dm->IBDBVarno(); }
     QVariant wert(const QString &sql, const QVariantList &p = {}) { return VarnoTest::scalar(db(), sql, p); }
@@ -210,7 +257,7 @@ class TestMeldungEinlesen : public QObject
         QSqlQuery q(db());
         q.exec(QStringLiteral("select * from m_wertungsbogen order by webo_id"));
         const std::pair<const char *, QString MStarter::*> felder[] = {
-            {"WEBO_ID", &MStarter::WeboId}, {"WEBONAME", &MStarter::Weboname}, {"DISZI", &MStarter::Diszi},
+            {"LESUNG", &MStarter::Lesung},  {"WEBO_ID", &MStarter::WeboId}, {"WEBONAME", &MStarter::Weboname}, {"DISZI", &MStarter::Diszi},
             {"BESTL", &MStarter::Bestl},    {"DATUM", &MStarter::Datum},       {"ORT", &MStarter::Ort},
             {"AUFGESTELLT", &MStarter::Aufgestellt}, {"GESCHLECHT", &MStarter::Geschlecht},
             {"JAHR", &MStarter::Jahr},      {"SPORTGEMEINSCHAFT", &MStarter::Sportgemeinschaft}};
@@ -253,12 +300,21 @@ class TestMeldungEinlesen : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The second installation shares the first one's lock folder, as two
+        // programs of one machine do, before its engine starts.
+        if (zweiterKlient())
+            qputenv("FIREBIRD_LOCK", qgetenv("VARNO_TEST_ZWEITER_KLIENT_LOCK"));
+    }
+
     void init()
     {
         meldungen.clear();
         seams.calls.clear();
         antwort = mrYes;
         dialogGezeigt = false;
+        ansicht = false;
         pruefe = nullptr;
         beiFrage = nullptr;
         Seams::install(&seams);
@@ -306,9 +362,37 @@ private slots:
             }
             if (c == QLatin1String("TFormWeboAnzeig")) {
                 d->show();
-                meldungen << d->windowTitle() + QLatin1Char('|')
-                                 + static_cast<TFormWeboAnzeig *>(d)->LAufgestellt->text();
+                auto *f = static_cast<TFormWeboAnzeig *>(d);
+                meldungen << d->windowTitle() + QLatin1Char('|') + f->LAufgestellt->text();
+                QTableView *g = f->DBGridWeboAnzeig;
+                QHeaderView *h = g->horizontalHeader();
+                ansicht = true;
+                ansichtTitel.clear();
+                ansichtErsteZeile.clear();
+                ansichtSichtbar = g->horizontalScrollBar()->maximum() == 0 && d->frameGeometry().width() <= 1024;
+                ansichtGeometrie = QStringLiteral("Fenster %1, Sicht %2, Spalten").arg(d->width()).arg(g->viewport()->width());
+                for (int v = 0; v < h->count(); ++v) {
+                    const int l = h->logicalIndex(v);
+                    if (h->isSectionHidden(l))
+                        continue;
+                    ansichtTitel << g->model()->headerData(l, Qt::Horizontal).toString();
+                    ansichtErsteZeile << g->model()->index(0, l).data().toString().trimmed();
+                    const int x = h->sectionViewportPosition(l);
+                    ansichtGeometrie += QStringLiteral(" %1+%2").arg(x).arg(h->sectionSize(l));
+                    ansichtSichtbar = ansichtSichtbar && x >= 0 && x + h->sectionSize(l) <= g->viewport()->width();
+                    if (g->model()->headerData(l, Qt::Horizontal).toString() == QLatin1String("Pkt"))
+                        ansichtPktAusrichtung = g->model()->index(0, l).data(Qt::TextAlignmentRole).toInt();
+                }
                 return int(mrOk);
+            }
+            if (c == QLatin1String("TFormMeldungUeberpruefen")) {
+                // The entry database's review: take everything over.
+                dialogGezeigt = true;
+                d->show();
+                auto *f = static_cast<TFormMeldungUeberpruefen *>(d);
+                f->SBMarkierenClick();
+                f->BitBtnEinlesenClick();
+                return int(mrCancel);
             }
             return int(mrCancel);
         };
@@ -367,34 +451,56 @@ private slots:
     void staging()
     {
         QFETCH(QList<Starter>, starter);
-        // Rows of an earlier reading are gone afterwards.
-        VarnoTest::exec(db(), QStringLiteral("insert into m_wertungsbogen (webo_id, weboname) values (77, 'Alt')"));
-        VarnoTest::exec(db(), QStringLiteral("insert into m_webo_person (webo_id, name) values (77, 'Alt')"));
-        VarnoTest::exec(db(), QStringLiteral("insert into m_webo_uebung (webo_id, nr) values (77, '1001a')"));
+        // This program's earlier reading goes; another client's reading under
+        // the same running number stays; rows nobody has looked at for more
+        // than a week, and rows staged before readings had keys, go.
+        MeldungKopf frueher;
+        QString fehler;
+        QVERIFY2(LeseMeldungEin(dm, datei(entryXml({paar()})), &frueher, &fehler), qPrintable(fehler));
+        for (const char *t : {"m_wertungsbogen", "m_webo_person", "m_webo_uebung"}) {
+            const QString tabelle = QString::fromLatin1(t);
+            const QString spalte = tabelle == QLatin1String("m_wertungsbogen") ? QStringLiteral("weboname")
+                                   : tabelle == QLatin1String("m_webo_person") ? QStringLiteral("name")
+                                                                               : QStringLiteral("nr");
+            for (const auto &[lesung, wann, wert] :
+                 {std::tuple{"900001", "dateadd(-6 day to current_timestamp)", "Fremd"},
+                  {"900002", "dateadd(-8 day to current_timestamp)", "Verlassen"},
+                  {"0", "null", "Vorher"}})
+                VarnoTest::exec(db(), QStringLiteral("insert into %1 (lesung, gelesen, webo_id, %2) values (%3, %4, 1, '%5')")
+                                          .arg(tabelle, spalte, QLatin1String(lesung), QLatin1String(wann),
+                                               QLatin1String(wert)));
+        }
 
         MeldungKopf kopf;
-        QString fehler;
         QVERIFY2(LeseMeldungEin(dm, datei(entryXml(starter)), &kopf, &fehler), qPrintable(fehler));
         QCOMPARE(kopf.Absender, QStringLiteral("Müller, Jörg"));
         QCOMPARE(kopf.TagOrt, QStringLiteral("05.04.2025 in Öhringen"));
         QCOMPARE(kopf.GueltigDatum, QStringLiteral("01.01.2008"));
+        QVERIFY(!kopf.Lesung.isEmpty());
+        QVERIFY(kopf.Lesung != frueher.Lesung);
+        for (const char *t : {"m_wertungsbogen", "m_webo_person", "m_webo_uebung"})
+            QCOMPARE(zeilen(QStringLiteral("select lesung from %1 where lesung<>%2 order by lesung")
+                                .arg(QLatin1String(t), kopf.Lesung),
+                            {QStringLiteral("LESUNG")}),
+                     QStringList{QStringLiteral("900001")});
 
         QFETCH(QStringList, boegen);
-        QCOMPARE(zeilen(QStringLiteral("select * from m_wertungsbogen order by webo_id"),
+        const QString eigene = QStringLiteral(" where lesung=") + kopf.Lesung;
+        QCOMPARE(zeilen(QStringLiteral("select * from m_wertungsbogen") + eigene + QStringLiteral(" order by webo_id"),
                         {QStringLiteral("WEBO_ID"), QStringLiteral("WEBONAME"), QStringLiteral("DISZI"),
                          QStringLiteral("BESTL"), QStringLiteral("DATUM"), QStringLiteral("ORT"),
                          QStringLiteral("AUFGESTELLT"), QStringLiteral("GESCHLECHT"), QStringLiteral("SPORTGEMEINSCHAFT"),
                          QStringLiteral("JAHR"), QStringLiteral("MELDENAME")}),
                  boegen);
         QFETCH(QStringList, personen);
-        QCOMPARE(zeilen(QStringLiteral("select * from m_webo_person order by webo_id, name"),
+        QCOMPARE(zeilen(QStringLiteral("select * from m_webo_person") + eigene + QStringLiteral(" order by webo_id, name"),
                         {QStringLiteral("WEBO_ID"), QStringLiteral("NAME"), QStringLiteral("VORNAME"),
                          QStringLiteral("GEBDAT"), QStringLiteral("VOLLNAME"), QStringLiteral("VOLLNAME2"),
                          QStringLiteral("NATION"), QStringLiteral("GESCHLECHT"), QStringLiteral("STAMM"),
                          QStringLiteral("STRASSE")}),
                  personen);
         QFETCH(QStringList, uebungen);
-        QCOMPARE(zeilen(QStringLiteral("select * from m_webo_uebung order by webo_id, reihenfolge"),
+        QCOMPARE(zeilen(QStringLiteral("select * from m_webo_uebung") + eigene + QStringLiteral(" order by webo_id, reihenfolge"),
                         {QStringLiteral("WEBO_ID"), QStringLiteral("NR"), QStringLiteral("REIHENFOLGE"),
                          QStringLiteral("DEUTSCH"), QStringLiteral("PKT")}),
                  uebungen);
@@ -584,23 +690,305 @@ private slots:
     }
 
     // A person of exactly that name is brought up to date and linked, not
-    // added again; what the file does not carry stays.
+    // added again: every column the file carries comes from the file (each
+    // with a value of its own, so a swap or a loss shows), what it does not
+    // carry stays. A person the book lacks gets the file's columns.
     void personWiederverwendet()
     {
-        VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname, strasse, mobil, istsportler, art) "
-                                             "values ('Schäfer', 'Anna', 'Alter Weg 1', '0170 1', '1', 'S')"));
+        VarnoTest::exec(db(), QStringLiteral(
+                                  "insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, telefon, fax, mobil, "
+                                  "email, splizenz, geschlecht, nation, istsportler, istwettbewerb, istveranstalter, art, "
+                                  "vereinsname) values ('Schäfer', 'Anna', '01.01.1990', 'Alter Weg 1', 'A', '1010', 'Wien', "
+                                  "'01 111', '01 222', '0170 1', 'alt@example.org', '99999999999', (select geschlecht_id "
+                                  "from geschlecht where auspraegung='männlich'), (select nation_id from nation where "
+                                  "namekurz='AUT'), '1', '0', '1', 'S', 'RV Alt')"));
         // Differs by letter case only: a different person.
         VarnoTest::exec(db(), QStringLiteral("insert into person (name, vorname) values ('schäfer', 'Anna')"));
         const QString id = DbBind::keyText(wert(QStringLiteral("select person_id from person where name='Schäfer'")));
-        QVERIFY(einlesen(datei(entryXml({anna()})), [](TFormMeldungueberpruefen2 *d) { d->BitBtnEinlesen->click(); }));
-        QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), 2);
-        QCOMPARE(zeilen(QStringLiteral("select * from person where person_id=%1").arg(id),
-                        {QStringLiteral("STRASSE"), QStringLiteral("GEBDAT"), QStringLiteral("SPLIZENZ"),
-                         QStringLiteral("MOBIL"), QStringLiteral("ISTSPORTLER"), QStringLiteral("ART")}),
-                 QStringList{QStringLiteral("Am Markt 2;30.06.2008;10012345678;0170 1;1;S")});
+        Starter neu = anna();
+        neu.name = QStringLiteral("Nele Neu");
+        neu.athleten = {{QStringLiteral("Nele"), QStringLiteral("Neu"), QStringLiteral("2009-02-03"), QStringLiteral("w"),
+                         QStringLiteral("Neuer Weg 3"), QStringLiteral("10099999999"), QStringLiteral("NL"),
+                         QStringLiteral("1012"), QStringLiteral("Amsterdam"), QStringLiteral("020 1"),
+                         QStringLiteral("020 2"), QStringLiteral("nele@example.org")}};
+        QVERIFY(einlesen(datei(entryXml({anna(), neu})), [](TFormMeldungueberpruefen2 *d) {
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+        }));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), 3);
+        const QStringList spalten{QStringLiteral("NAME"),    QStringLiteral("VORNAME"),    QStringLiteral("GEBDAT"),
+                                  QStringLiteral("STRASSE"), QStringLiteral("LKZ"),        QStringLiteral("PLZ"),
+                                  QStringLiteral("ORT"),     QStringLiteral("TELEFON"),    QStringLiteral("FAX"),
+                                  QStringLiteral("EMAIL"),   QStringLiteral("SPLIZENZ"),   QStringLiteral("AUSPRAEGUNG"),
+                                  QStringLiteral("MOBIL"),   QStringLiteral("ISTSPORTLER"), QStringLiteral("ISTWETTBEWERB"),
+                                  QStringLiteral("ISTVERANSTALTER"), QStringLiteral("ART"), QStringLiteral("VEREINSNAME"),
+                                  QStringLiteral("NAMEKURZ")};
+        const QString person = QStringLiteral("select p.*, g.auspraegung, n.namekurz from person p left join geschlecht g "
+                                              "on g.geschlecht_id=p.geschlecht left join nation n on n.nation_id=p.nation "
+                                              "where p.person_id=%1");
+        QCOMPARE(zeilen(person.arg(id), spalten),
+                 QStringList{QStringLiteral("Schäfer;Anna;30.06.2008;Am Markt 2;D;33034;Brakel;05272 1234;05272 5678;"
+                                            "fahrer@rv.example;10012345678;weiblich;0170 1;1;0;1;S;RV Alt;AUT")});
         QCOMPARE(DbBind::keyText(wert(QStringLiteral("select person_id from webo_person where webo_id=?"),
                                       {DbBind::key(neuerWebo(QStringLiteral("Anna Schäfer")))})),
                  id);
+        const QString neueId = DbBind::keyText(wert(QStringLiteral("select person_id from webo_person where webo_id=?"),
+                                                    {DbBind::key(neuerWebo(QStringLiteral("Nele Neu")))}));
+        QCOMPARE(zeilen(person.arg(neueId), spalten.mid(0, 14)),
+                 QStringList{QStringLiteral("Neu;Nele;03.02.2009;Neuer Weg 3;NL;1012;Amsterdam;020 1;020 2;"
+                                            "nele@example.org;10099999999;weiblich;;")});
+    }
+
+    // The letter of the starter's gender in the file chooses the gender row
+    // that begins with it; "männlich" where none does, "1" where that is
+    // missing too. Both readers: "Meldung Einlesen" and the entry database.
+    void geschlechtDesStarters_data()
+    {
+        QTest::addColumn<bool>("meldedatenbank");
+        QTest::addColumn<QString>("buchstabe");
+        QTest::addColumn<bool>("ohneMaennlich");
+        QTest::addColumn<QString>("erwartet"); // AUSPRAEGUNG, or the key "1"
+        const struct
+        {
+            const char *buchstabe;
+            bool ohneMaennlich;
+            const char *erwartet;
+        } faelle[] = {{"o", false, "offen"},      {"g", false, "gemischt"},     {"w", false, "weiblich"},
+                      {"m", false, "männlich"},   {"O", false, "offen"},        {"G", false, "gemischt"},
+                      {"x", false, "männlich"},   {"x", true, "1"},             {"o", true, "offen"}};
+        for (const bool mdb : {false, true})
+            for (const auto &f : faelle)
+                QTest::addRow("%s: %s%s", mdb ? "Meldedatenbank" : "Meldung Einlesen", f.buchstabe,
+                              f.ohneMaennlich ? " ohne männlich" : "")
+                    << mdb << QString::fromUtf8(f.buchstabe) << f.ohneMaennlich << QString::fromUtf8(f.erwartet);
+    }
+    void geschlechtDesStarters()
+    {
+        QFETCH(bool, meldedatenbank);
+        QFETCH(QString, buchstabe);
+        QFETCH(bool, ohneMaennlich);
+        QFETCH(QString, erwartet);
+        if (ohneMaennlich)
+            VarnoTest::exec(db(), QStringLiteral("delete from geschlecht where auspraegung='männlich'"));
+        Starter s = paar();
+        s.geschlecht = buchstabe;
+        const QString pfad = datei(entryXml({s}));
+        if (meldedatenbank) {
+            QDir().mkpath(g_Ordner + QStringLiteral("db"));
+            QFile::copy(QStringLiteral(VARNO_SQL_DIR "/varnome.sql"), g_Ordner + QStringLiteral("db/varnome.sql"));
+            XMLEinlesen(nullptr, pfad, QString());
+        } else {
+            QVERIFY(einlesen(pfad, [](TFormMeldungueberpruefen2 *d) { d->BitBtnEinlesen->click(); }));
+        }
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")});
+        const QString g = DbBind::keyText(wert(QStringLiteral("select geschlecht from wertungsbogen where weboname=?"),
+                                               {s.name}));
+        if (erwartet == QLatin1String("1"))
+            QCOMPARE(g, erwartet);
+        else
+            QCOMPARE(wert(QStringLiteral("select auspraegung from geschlecht where geschlecht_id=?"), {DbBind::key(g)})
+                         .toString(),
+                     erwartet);
+    }
+
+    // Two installations read entries at once, each with a connection of its
+    // own, on one database: the second reading leaves the first one's rows
+    // alone and does not show them, and the first one's takeover writes its
+    // own athlete and exercises. The second installation is a process of its
+    // own (this program, started again), on the embedded engine and through
+    // the Firebird server.
+    void zweiKlienten_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("eingebettet") << false;
+        QTest::newRow("Server") << true;
+    }
+    void zweiKlienten()
+    {
+        if (zweiterKlient()) {
+            zweiterKlientLiest();
+            return;
+        }
+        QFETCH(bool, server);
+        if (server) {
+            const QString adresse = VarnoTest::serverAddress();
+            if (adresse.isEmpty())
+                QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+            // A database the embedded engine of this process never opened.
+            const QString dir = VarnoTest::makeProgramFolder(true, false);
+            dm->TrenneAlles();
+            g_Datenbank = dir + QStringLiteral("varno.gdb");
+            g_DBModus = QStringLiteral("1");
+            const QString host = adresse.section(QLatin1Char(':'), 0, 0);
+            const QString port = adresse.section(QLatin1Char(':'), 1);
+            g_IPAdresse = port.isEmpty() ? host : host + QLatin1Char('/') + port;
+            QString err;
+            QVERIFY2(dm->VerbindeVarno(&err), qPrintable(err));
+        }
+        const Starter berta{QStringLiteral("Berta Bauer"), kFrauen, QStringLiteral("w"),
+                            {{QStringLiteral("Berta"), QStringLiteral("Bauer"), QStringLiteral("2007-05-05"),
+                              QStringLiteral("w")}},
+                            {QStringLiteral("1003a")}};
+        const QString dateiB = datei(entryXml({berta}));
+        bool gelaufen = false;
+        QString aufgestellt;
+        QVERIFY(einlesen(datei(entryXml({anna()})), [&](TFormMeldungueberpruefen2 *d) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VARNO_TEST_ZWEITER_KLIENT"),
+                       QStringList{dateiB, g_DBModus, g_IPAdresse, g_Datenbank}.join(QLatin1Char('\n')));
+            env.insert(QStringLiteral("VARNO_TEST_ZWEITER_KLIENT_LOCK"), qEnvironmentVariable("FIREBIRD_LOCK"));
+            QProcess b;
+            b.setProcessEnvironment(env);
+            b.setProcessChannelMode(QProcess::MergedChannels);
+            b.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("zweiKlienten:") + QString::fromLatin1(QTest::currentDataTag())});
+            const bool fertig = b.waitForFinished(600000);
+            const QString ausgabe = QString::fromLocal8Bit(b.readAll());
+            QVERIFY2(fertig && b.exitStatus() == QProcess::NormalExit && b.exitCode() == 0, qPrintable(ausgabe));
+            gelaufen = true;
+            // The review still shows its own starter, athlete and exercises.
+            QCOMPARE(liste(d, QStringLiteral("WEBONAME")), QStringList{QStringLiteral("Anna Schäfer")});
+            d->DBGridWertungsbogen->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            aktuell(d, 0);
+            QCOMPARE(d->IBQMWebo_Person->rowCount(), 1);
+            QCOMPARE(d->IBQMWebo_Person->wert(0, QStringLiteral("VOLLNAME2")).toString(), QStringLiteral("Anna Schäfer"));
+            d->Wertungsbogen->trigger();
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+        }));
+        QVERIFY(gelaufen);
+        QCOMPARE(meldungen, (QStringList{QStringLiteral("Wertungsbogen ---   Anna Schäfer|Aufgestellte Punktzahl: 4,00"),
+                                         QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")}));
+        const QString w = neuerWebo(QStringLiteral("Anna Schäfer"));
+        QCOMPARE(zeilen(QStringLiteral("select p.name, p.vorname from webo_person wp join person p on "
+                                       "p.person_id=wp.person_id where wp.webo_id=%1").arg(w),
+                        {QStringLiteral("NAME"), QStringLiteral("VORNAME")}),
+                 QStringList{QStringLiteral("Schäfer;Anna")});
+        QCOMPARE(zeilen(QStringLiteral("select u.nr from webo_uebung wu join uebung u on u.uebung_id=wu.uebung_id "
+                                       "where wu.webo_id=%1 order by wu.reihenfolge").arg(w),
+                        {QStringLiteral("NR")}),
+                 (QStringList{QStringLiteral("1001a"), QStringLiteral("1002a")}));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name='Bauer'")), 0);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 1);
+        // The other installation's reading is still there for its review.
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen where weboname='Berta Bauer'")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_person where name='Bauer'")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_uebung where nr='1003a'")), 1);
+    }
+
+    // A database made before readings had keys: its staging tables are
+    // brought to the keyed form, with the rows in them and everything else
+    // kept; then readings of two clients under the same running numbers stay
+    // apart. Brought over on its own or by the first reading.
+    void altesSchema_data()
+    {
+        QTest::addColumn<bool>("durchEinlesen");
+        QTest::newRow("Umstellung") << false;
+        QTest::newRow("durch das Einlesen") << true;
+    }
+    void altesSchema()
+    {
+        QFETCH(bool, durchEinlesen);
+        const QString alt = alterBogen(QStringLiteral("Bleibt"));
+        // The staging tables as older installations made them, with a primary
+        // key named by the engine.
+        for (const char *sql :
+             {"drop table m_webo_uebung", "drop table m_webo_person", "drop table m_wertungsbogen",
+              "drop sequence GEN_M_LESUNG",
+              "create table M_WERTUNGSBOGEN (WEBO_ID integer not null primary key, WEBONAME varchar(60), DISZI varchar(60), "
+              "BESTL varchar(10), ORT varchar(60), GEPRUEFT varchar(1), GESCHLECHT varchar(20), AUFGESTELLT varchar(10), "
+              "MELDENAME varchar(60), DISZINEU varchar(60), JAHR varchar(10), AKTUELL varchar(1), JAHRNEU varchar(10), "
+              "MANNSCHAFT varchar(60), BEMERKUNG varchar(1000), MUSIK blob sub_type 0, MUSIKZEICHEN varchar(60), "
+              "MUSIKTITEL varchar(1000), DATUM2 varchar(10), DATUM varchar(10), SPORTGEMEINSCHAFT varchar(60), "
+              "BILD blob sub_type 0, EMAIL varchar(200), PRUEFSUMME varchar(20), ISTEINGEFUEGT varchar(1), "
+              "MUSIKSTART varchar(60), VEREINSPORTGEMEINSCHAFT varchar(100), WEBONAMEGEAENDERT varchar(60))",
+              "create table M_WEBO_PERSON (WEBO_ID integer, NAME varchar(60), VORNAME varchar(60), SPLIZENZ varchar(20), "
+              "GEBDAT varchar(10), VOLLNAME varchar(122), VOLLNAME2 varchar(121), SPORTLER_ID varchar(20), "
+              "STRASSE varchar(60), ORT varchar(60), TELEFON varchar(30), FAX varchar(30), EMAIL varchar(200), "
+              "LKZ varchar(3), PLZ varchar(10), NATION varchar(3), GESCHLECHT varchar(20), STAMM varchar(4), "
+              "MOBIL varchar(30), ISTWETTBEWERB varchar(1), ISTSPORTLER varchar(1), ART varchar(10))",
+              "create table M_WEBO_UEBUNG (WEBO_ID integer, NR varchar(10), REIHENFOLGE smallint, DEUTSCH varchar(500), "
+              "PKT varchar(10))",
+              "create index IX_M_WEBO_PERSON_WEBO on M_WEBO_PERSON (WEBO_ID)",
+              "create index IX_M_WEBO_UEBUNG_WEBO on M_WEBO_UEBUNG (WEBO_ID, REIHENFOLGE)",
+              "insert into m_wertungsbogen (webo_id, weboname) values (1, 'Vorher')",
+              "insert into m_webo_person (webo_id, name) values (1, 'Vorher')",
+              "insert into m_webo_uebung (webo_id, nr, reihenfolge) values (1, '1001a', 1)"})
+            VarnoTest::exec(db(), QString::fromLatin1(sql));
+        const auto bestand = [this] {
+            return zeilen(QStringLiteral("select (select count(*) from wertungsbogen) || '/' || (select count(*) from "
+                                         "webo_uebung) || '/' || (select count(*) from webo_person) || '/' || (select "
+                                         "count(*) from person) || '/' || (select count(*) from disziplin) as b from "
+                                         "rdb$database"),
+                          {QStringLiteral("B")});
+        };
+        const QStringList vorher = bestand();
+
+        MeldungKopf kopf;
+        QString fehler;
+        if (durchEinlesen) {
+            QVERIFY2(LeseMeldungEin(dm, datei(entryXml({anna()})), &kopf, &fehler), qPrintable(fehler));
+        } else {
+            QVERIFY2(EinlesetabellenAufruesten(db(), &fehler), qPrintable(fehler));
+            // Nothing staged before is lost by the change of form.
+            for (const char *t : {"m_wertungsbogen", "m_webo_person", "m_webo_uebung"})
+                QCOMPARE(zeilen(QStringLiteral("select lesung, webo_id from %1").arg(QLatin1String(t)),
+                                {QStringLiteral("LESUNG"), QStringLiteral("WEBO_ID")}),
+                         QStringList{QStringLiteral("0;1")});
+            QCOMPARE(wert(QStringLiteral("select weboname from m_wertungsbogen")).toString(), QStringLiteral("Vorher"));
+            // Once in the keyed form, a second call changes nothing.
+            QVERIFY2(EinlesetabellenAufruesten(db(), &fehler), qPrintable(fehler));
+            QVERIFY2(LeseMeldungEin(dm, datei(entryXml({anna()})), &kopf, &fehler), qPrintable(fehler));
+        }
+        QCOMPARE(bestand(), vorher);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen where webo_id=?"), {DbBind::key(alt)}), 1);
+        // Another client's reading under the same running number.
+        VarnoTest::exec(db(), QStringLiteral("insert into m_wertungsbogen (lesung, webo_id, weboname) values (900001, 1, 'Fremd')"));
+        QCOMPARE(zeilen(QStringLiteral("select weboname from m_wertungsbogen where lesung=%1").arg(kopf.Lesung),
+                        {QStringLiteral("WEBONAME")}),
+                 QStringList{QStringLiteral("Anna Schäfer")});
+        QVERIFY(!QSqlQuery(db()).exec(
+            QStringLiteral("insert into m_wertungsbogen (lesung, webo_id) values (%1, 1)").arg(kopf.Lesung)));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from rdb$indices where rdb$index_name in "
+                                       "('IX_M_WEBO_PERSON_LESUNG', 'IX_M_WEBO_UEBUNG_LESUNG')")),
+                 2);
+        // The takeover reads the reading's own rows.
+        QVERIFY(einlesen(datei(entryXml({paar()})), [](TFormMeldungueberpruefen2 *d) { d->BitBtnEinlesen->click(); }));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from webo_person wp join wertungsbogen w on "
+                                       "w.webo_id=wp.webo_id where w.weboname='Öztürk/Weiß'")),
+                 2);
+    }
+
+    // The exercises of a staged starter: position (no title), Nr, Übungstext
+    // and Pkt centred, in this order and all in view on a 1024×768 screen.
+    void wertungsbogenAnsicht()
+    {
+        Starter s = paar();
+        for (int i = 0; i < 8; ++i)
+            s.uebungen << QStringLiteral("200%1a").arg(i + 4);
+        QVERIFY(einlesen(datei(entryXml({s})), [](TFormMeldungueberpruefen2 *d) { d->Wertungsbogen->trigger(); }));
+        QVERIFY(ansicht);
+        const QScreen *schirm = QGuiApplication::primaryScreen();
+        QCOMPARE(schirm->geometry().size(), QSize(1024, 768));
+        QCOMPARE(ansichtTitel, (QStringList{QStringLiteral(" "), QStringLiteral("Nr"), QStringLiteral("Übungstext"),
+                                            QStringLiteral("Pkt")}));
+        QCOMPARE(ansichtErsteZeile, (QStringList{QStringLiteral("1"), QStringLiteral("2001a"), QStringLiteral("Übung 2001a"),
+                                                 QStringLiteral("1,5")}));
+        QCOMPARE(ansichtPktAusrichtung, int(Qt::AlignCenter));
+        QVERIFY2(ansichtSichtbar, qPrintable(ansichtGeometrie));
+    }
+
+    // An entry file above the size limit is refused with the caption of the
+    // reader's other messages about its file.
+    void zuGross()
+    {
+        const QString pfad = datei(entryXml({anna()}));
+        QFile f(pfad);
+        QVERIFY(f.resize(50 * 1000 * 1000 + 1));
+        QVERIFY(!einlesen(pfad, {}));
+        QVERIFY(!dialogGezeigt);
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen Meldung|Die Meldedatei ist mit 50 MB zu groß (höchstens "
+                                                       "50 MB) und wird NICHT eingelesen !!!")});
     }
 
     // Discipline and name corrected in the dialog are what is taken over.
@@ -863,5 +1251,5 @@ private slots:
     }
 };
 
-VARNO_TEST_MAIN(TestMeldungEinlesen)
+VARNO_TEST_MAIN_BILDSCHIRM(TestMeldungEinlesen, 1024, 768)
 #include "tst_meldungeinlesen.moc"

@@ -53,13 +53,13 @@ QMap<QString, Fall> faelle()
           [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneMeldeText(l, db); }); }}},
         {QStringLiteral("webo-uebungen: tabelle fehlt"),
          {{QStringLiteral("drop table m_webo_uebung")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneWeboUebungen(l, db, 500); }); }}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneWeboUebungen(l, db, QStringLiteral("1"), 500); }); }}},
         {QStringLiteral("eingelesene starter: tabelle fehlt"),
          {{QStringLiteral("drop table m_wertungsbogen")},
-          [](QSqlDatabase db) { return LiesEingeleseneStarter(db).fehler(); }}},
+          [](QSqlDatabase db) { return LiesEingeleseneStarter(db, QStringLiteral("1")).fehler(); }}},
         {QStringLiteral("eingelesene sportler: tabelle fehlt"),
          {{QStringLiteral("drop table m_webo_person")},
-          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneEingeleseneSportler(l, db, QStringLiteral("7")); }); }}},
+          [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneEingeleseneSportler(l, db, QStringLiteral("1"), QStringLiteral("7")); }); }}},
         {QStringLiteral("disziplinen: spalte fehlt"),
          {{QStringLiteral("alter table disziplin alter text to text_alt")},
           [](QSqlDatabase db) { return liste([db](VarnoListe *l) { return OeffneDisziplinen(l, db); }); }}},
@@ -158,18 +158,24 @@ private slots:
         QCOMPARE(l.wert(0, QStringLiteral("BETREFF")).toString(), QStringLiteral("Neu"));
         QCOMPARE(l.wert(1, QStringLiteral("BETREFF")).toString(), QStringLiteral("Alt"));
     }
-    // The sheet's exercises by their order and only of that sheet; the
-    // organisers' addresses only of organisers.
+    // The staged sheet's exercises by their order and only of that sheet of
+    // that reading, position first; the organisers' addresses only of
+    // organisers.
     void listen()
     {
-        for (const auto &[webo, r, nr] : {std::tuple{500, 2, "B"}, {500, 1, "A"}, {501, 1, "X"}})
-            VarnoTest::exec(m_db, QStringLiteral("insert into m_webo_uebung (webo_id, nr, reihenfolge) values (?, ?, ?)"),
-                            {webo, QString::fromLatin1(nr), r});
+        for (const auto &[lesung, webo, r, nr] :
+             {std::tuple{5, 500, 2, "B"}, {5, 500, 1, "A"}, {5, 501, 1, "X"}, {6, 500, 1, "Y"}})
+            VarnoTest::exec(m_db, QStringLiteral("insert into m_webo_uebung (lesung, webo_id, nr, reihenfolge) values (?, ?, ?, ?)"),
+                            {lesung, webo, QString::fromLatin1(nr), r});
         VarnoListe l;
-        QVERIFY(!Meldungsdaten::OeffneWeboUebungen(&l, m_db, 500).vorhanden());
+        QVERIFY(!Meldungsdaten::OeffneWeboUebungen(&l, m_db, QStringLiteral("5"), 500).vorhanden());
         QCOMPARE(l.rowCount(), 2);
         QCOMPARE(l.wert(0, QStringLiteral("NR")).toString(), QStringLiteral("A"));
         QCOMPARE(l.wert(1, QStringLiteral("NR")).toString(), QStringLiteral("B"));
+        QStringList spalten;
+        for (int c = 0; c < l.columnCount(); ++c)
+            spalten << l.headerData(c, Qt::Horizontal).toString().toUpper();
+        QCOMPARE(spalten, (QStringList{"REIHENFOLGE", "NR", "DEUTSCH", "PKT"}));
 
         for (const auto &[name, veranstalter] : {std::pair{"Org", "1"}, {"Keiner", "0"}})
             VarnoTest::exec(m_db, QStringLiteral("insert into person (name, vorname, email, geschlecht, istsportler, "
@@ -286,23 +292,25 @@ private slots:
         schliesse(db);
     }
 
-    // The staged entry: starters by their running number; the athletes of
-    // one staged starter only, none for no starter.
+    // The staged entry of one reading: starters by their running number;
+    // the athletes of one staged starter only, none for no starter; another
+    // reading's rows under the same numbers never show.
     void eingelesen()
     {
-        for (const auto &[id, name] : {std::pair{12, "Zweiter"}, {3, "Erster"}})
-            VarnoTest::exec(m_db, QStringLiteral("insert into m_wertungsbogen (webo_id, weboname) values (?, ?)"),
-                            {id, QString::fromLatin1(name)});
-        for (const auto &[webo, name] : {std::pair{12, "A"}, {12, "B"}, {3, "C"}})
-            VarnoTest::exec(m_db, QStringLiteral("insert into m_webo_person (webo_id, name) values (?, ?)"),
-                            {webo, QString::fromLatin1(name)});
-        const auto starter = Meldungsdaten::LiesEingeleseneStarter(m_db);
+        for (const auto &[lesung, id, name] : {std::tuple{7, 12, "Zweiter"}, {7, 3, "Erster"}, {8, 3, "Fremder"}})
+            VarnoTest::exec(m_db, QStringLiteral("insert into m_wertungsbogen (lesung, webo_id, weboname) values (?, ?, ?)"),
+                            {lesung, id, QString::fromLatin1(name)});
+        for (const auto &[lesung, webo, name] : {std::tuple{7, 12, "A"}, {7, 12, "B"}, {7, 3, "C"}, {8, 3, "D"}, {8, 12, "E"}})
+            VarnoTest::exec(m_db, QStringLiteral("insert into m_webo_person (lesung, webo_id, name) values (?, ?, ?)"),
+                            {lesung, webo, QString::fromLatin1(name)});
+        const auto starter = Meldungsdaten::LiesEingeleseneStarter(m_db, QStringLiteral("7"));
         QVERIFY2(starter.ok(), qPrintable(starter.fehler().text()));
         QCOMPARE(starter.wert().size(), 2);
         QCOMPARE(starter.wert().wert(0, QStringLiteral("WEBONAME")).toString(), QStringLiteral("Erster"));
+        QCOMPARE(starter.wert().wert(1, QStringLiteral("WEBONAME")).toString(), QStringLiteral("Zweiter"));
         for (const auto &[webo, anzahl] : {std::pair{"12", 2}, {"3", 1}, {"", 0}}) {
             VarnoListe l;
-            QVERIFY(!Meldungsdaten::OeffneEingeleseneSportler(&l, m_db, QString::fromLatin1(webo)).vorhanden());
+            QVERIFY(!Meldungsdaten::OeffneEingeleseneSportler(&l, m_db, QStringLiteral("7"), QString::fromLatin1(webo)).vorhanden());
             QCOMPARE(l.rowCount(), anzahl);
         }
         QVERIFY(m_db.transaction());
