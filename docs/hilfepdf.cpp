@@ -47,7 +47,11 @@ int main(int argc, char *argv[])
     pdf.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
     pdf.setCreator(QStringLiteral("Varno 5"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter);
+    // print() lays the document out with 2 cm margins of its own, and gives a
+    // printer without margins 2 mm: the text column is then 166 mm wide, 627
+    // pixels at 96 to the inch, at which a screenshot's 9 pt text prints as
+    // 9 pt (tests/werkzeuge/hilfebilder.cpp makes none wider).
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     doc.print(&pdf);
     return 0;
 }

@@ -104,7 +104,7 @@ void VarnoTest::initEnvironment()
     });
 }
 
-void VarnoTest::offscreenBildschirm(int breite, int hoehe)
+void VarnoTest::offscreenBildschirm(int breite, int hoehe, int dpr)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return;
@@ -113,9 +113,10 @@ void VarnoTest::offscreenBildschirm(int breite, int hoehe)
     if (!f.open(QIODevice::WriteOnly))
         return;
     f.write(QStringLiteral("{\"screens\": [{\"name\": \"Test\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
-                           "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+                           "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": %3}]}\n")
                 .arg(breite)
                 .arg(hoehe)
+                .arg(dpr)
                 .toUtf8());
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(datei));

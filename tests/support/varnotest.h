@@ -24,7 +24,7 @@ void initEnvironment();
 
 // Before the application exists: on the offscreen platform, one screen of
 // this size (the platform's own is 800 × 600).
-void offscreenBildschirm(int breite, int hoehe);
+void offscreenBildschirm(int breite, int hoehe, int dpr = 1);
 
 // Folder of this test process (removed at exit).
 QString scratchDir();

@@ -2,10 +2,18 @@
 // a 1024 × 768 screen, with a small club of sample data:
 //   cmake --build build --target varnohilfebilder
 //   build/tests/varnohilfebilder docs/bilder
+// The guide prints a picture at 96 pixels to the inch, so that the program's
+// 9 pt text stays 9 pt on paper: no picture is wider than the guide's A4 text
+// column (620 pixels, see docs/hilfepdf.cpp). Wider windows are cropped to
+// the part the guide talks about, dialogs are shown at that width. The
+// pictures carry twice the pixels for a sharp print; the tool prints each file
+// with its size in pixels of the screen, the size the guide gives its <img>.
 #include "app/varno.h"
 #include "core/varnodatmodib.h"
+#include "core/vnlookup.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
+#include "platform/radiogroup.h"
 #include "platform/screenfit.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
@@ -15,28 +23,56 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QSet>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPainter>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
 QString g_ziel;
 bool g_ok = true;
+// The guide's A4 text column (166 mm) in pixels at 96 to the inch, less a
+// little room.
+constexpr int kSpalte = 620;
 
-void sichere(QWidget *w, const QString &name)
+// The part of w inside ausschnitt (w's coordinates; empty: all of it).
+void sichere(QWidget *w, const QString &name, QRect ausschnitt = QRect())
 {
     QCoreApplication::processEvents();
+    if (ausschnitt.isNull())
+        ausschnitt = w->rect();
+    ausschnitt &= w->rect();
+    if (ausschnitt.width() > kSpalte) {
+        std::fprintf(stderr, "%s: %d Pixel breiter als die Textspalte\n", qPrintable(name), ausschnitt.width());
+        g_ok = false;
+    }
     const QString datei = g_ziel + QLatin1Char('/') + name;
-    if (!w->grab().save(datei, "PNG")) {
+    if (!w->grab(ausschnitt).save(datei, "PNG")) {
         std::fprintf(stderr, "%s kann nicht geschrieben werden\n", qPrintable(datei));
         g_ok = false;
         return;
     }
-    std::printf("%s\n", qPrintable(datei));
+    std::printf("%s %d %d\n", qPrintable(datei), ausschnitt.width(), ausschnitt.height());
 }
+
+// The rectangle around the given children of w, in w's coordinates, with a margin.
+QRect umfasse(QWidget *w, std::initializer_list<QWidget *> teile, int rand = 8)
+{
+    QRect r;
+    for (QWidget *t : teile)
+        r |= QRect(t->mapTo(w, QPoint(0, 0)), t->size());
+    return r.adjusted(-rand, -rand, rand, rand);
+}
+
 
 QString wert(const QString &sql, const QVariantList &params = {})
 {
@@ -84,7 +120,8 @@ void beispielVerein()
 int main(int argc, char *argv[])
 {
     VarnoTest::initEnvironment();
-    VarnoTest::offscreenBildschirm(1024, 768);
+    // Twice the pixels of the screen for a sharp print.
+    VarnoTest::offscreenBildschirm(1024, 768, 2);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     if (QStyle *s = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -118,22 +155,84 @@ int main(int argc, char *argv[])
     w.show();
     w.FormActivate();
     QTest::qWaitForWindowExposed(&w);
-    sichere(&w, QStringLiteral("hauptfenster.png"));
+    // The main window is wider than a page: its three parts one by one.
+    sichere(&w, QStringLiteral("hauptfenster-starter.png"), umfasse(&w, {w.RGStarter, w.LWebo, w.DBGridWebo}));
+    sichere(&w, QStringLiteral("hauptfenster-angaben.png"),
+            umfasse(&w, {w.LJahr, w.EJahr, w.LBestl, w.EBestl, w.LMeldename, w.EMeldename, w.LDisziplin,
+                         w.DBLookupComboBoxDisziplin, w.LBestlDatum, w.EDatum, w.LBestlOrt, w.EOrt, w.LGeschlecht,
+                         w.DBLookupComboBoxGeschlecht, w.LMannschaft, w.EMannschaft, w.LMusik, w.EMusiktitel,
+                         w.LMusikzeichen, w.DBLookupComboBoxMusikzeichen, w.SBMusik, w.LSportgemeinschaft,
+                         w.ESportgemeinschaft, w.LMail, w.EMail, w.LDBAufgestellt, w.DBTAufgestellt}));
+    {
+        // The athletes' name columns narrowed, as the user can drag them, so
+        // that every column fits the page.
+        QHeaderView *kopf = w.DBGridSportler->horizontalHeader();
+        for (int c = 0; c < kopf->count(); ++c) {
+            const QString titel = w.DBGridSportler->model()->headerData(c, Qt::Horizontal).toString();
+            if (titel == QLatin1String("Name") || titel == QLatin1String("Vorname"))
+                kopf->resizeSection(c, 150);
+        }
+        QRect r = umfasse(&w, {w.LSportler, w.DBGridSportler}, 3);
+        r.setWidth(std::min(r.width(), kSpalte));
+        sichere(&w, QStringLiteral("hauptfenster-sportler.png"), r);
+    }
 
-    // Each dialog is shown for real, photographed and cancelled.
-    seams.onModal = [](QDialog *d) {
-        d->show();
-        QTest::qWaitForWindowExposed(d);
+    // Each dialog is shown for real at most as wide as a page, photographed
+    // (the first time its class shows) and cancelled.
+    struct Bild
+    {
+        const char *klasse;
+        const char *datei;
+        int hoehe; // 0: as the dialog comes
+    };
+    static const Bild bilder[] = {
+        {"TFormWeboEinfueg", "starter.png", 0},
+        {"TFormUebungen", "uebungen.png", 460},
+        {"TFormUeberpruefen", "ueberpruefen.png", 0},
+        {"TFormAdressen", "adressen.png", 440},
+        {"TFormDisziplinVorschlagen", "vorschlag.png", 200},
+        {"TFormDrucken", "drucken.png", 0},
+    };
+    QSet<QString> gemacht;
+    seams.onModal = [&gemacht](QDialog *d) {
         const QString cls = QString::fromLatin1(d->metaObject()->className());
-        if (cls == QLatin1String("TFormUebungen"))
-            sichere(d, QStringLiteral("uebungen.png"));
-        else if (cls == QLatin1String("TFormWeboEinfueg"))
-            sichere(d, QStringLiteral("starter.png"));
+        for (const Bild &b : bilder) {
+            if (cls != QLatin1String(b.klasse) || gemacht.contains(cls))
+                continue;
+            gemacht.insert(cls);
+            if (d->width() > kSpalte || b.hoehe > 0)
+                d->resize(std::min(d->width(), kSpalte), b.hoehe > 0 ? b.hoehe : d->height());
+            d->show();
+            QTest::qWaitForWindowExposed(d);
+            if (cls == QLatin1String("TFormWeboEinfueg")) {
+                // Wider than a page even at its least: the fields, and beside
+                // them the picture and its buttons.
+                auto *bild = d->findChild<QWidget *>(QStringLiteral("Bild"));
+                auto *aktuell = d->findChild<QWidget *>(QStringLiteral("CBWeboAktiv"));
+                auto *letzter = d->findChild<QWidget *>(QStringLiteral("SBMusikLoeschen"));
+                const int rechts = bild->mapTo(d, QPoint(0, 0)).x() - 6;
+                sichere(d, QString::fromLatin1(b.datei),
+                        QRect(0, 0, rechts, aktuell->mapTo(d, QPoint(0, aktuell->height())).y() + 6));
+                sichere(d, QStringLiteral("starter-bild.png"),
+                        QRect(rechts, 0, d->width() - rechts, letzter->mapTo(d, QPoint(0, letzter->height())).y() + 8));
+            } else {
+                sichere(d, QString::fromLatin1(b.datei));
+            }
+        }
+        if (!gemacht.contains(cls))
+            std::fprintf(stderr, "nicht fotografiert: %s %s\n", qPrintable(cls),
+                         qPrintable(RecordingSeams::describe(d)));
         d->hide();
         return int(mrCancel);
     };
-    w.findChild<QAction *>(QStringLiteral("StarterAendern"))->trigger();
-    w.findChild<QAction *>(QStringLiteral("Uebungen"))->trigger();
+    for (const char *aktion : {"StarterAendern", "Uebungen", "MWertungsbogenUeberpruefen", "Adressen",
+                               "MDisziplinVorschlagen", "Drucken"})
+        w.findChild<QAction *>(QString::fromLatin1(aktion))->trigger();
     Seams::install(nullptr);
+    for (const Bild &b : bilder)
+        if (!gemacht.contains(QString::fromLatin1(b.klasse))) {
+            std::fprintf(stderr, "%s kam nicht\n", b.datei);
+            g_ok = false;
+        }
     return g_ok ? 0 : 1;
 }
