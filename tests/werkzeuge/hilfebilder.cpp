@@ -155,6 +155,12 @@ int main(int argc, char *argv[])
     w.show();
     w.FormActivate();
     QTest::qWaitForWindowExposed(&w);
+    // Without the program file beside the database the version gate ends the
+    // start, and every picture would be empty.
+    if (w.DBGridWebo->model()->rowCount() == 0) {
+        std::fprintf(stderr, "Das Hauptfenster zeigt keinen Starter (varno5 gebaut?)\n");
+        return 1;
+    }
     // The main window is wider than a page: its three parts one by one.
     sichere(&w, QStringLiteral("hauptfenster-starter.png"), umfasse(&w, {w.RGStarter, w.LWebo, w.DBGridWebo}));
     sichere(&w, QStringLiteral("hauptfenster-angaben.png"),
