@@ -291,6 +291,13 @@ void DbConnect::setAnswerLimit(int ms)
     w.limitMs = ms;
 }
 
+int DbConnect::answerLimit()
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.limitMs;
+}
+
 bool DbConnect::lost(const QSqlDatabase &db, QString *reason)
 {
     if (!db.isOpen())

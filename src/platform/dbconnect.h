@@ -37,6 +37,7 @@ void setTimeouts(int connectMs, int answerMs);
 // its line cut, so the waiting call returns with an error instead of hanging
 // (keep-alive misses a server whose system still acknowledges). Tests shorten it.
 void setAnswerLimit(int ms);
+int answerLimit();
 // Is the line of a server connection broken (reset, closed by the server, or
 // cut by the watch)? reason gets a German text when the watch cut it.
 bool lost(const QSqlDatabase &db, QString *reason = nullptr);

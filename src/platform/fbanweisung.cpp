@@ -1,6 +1,7 @@
 #include "fbanweisung.h"
 
 #include "dberror.h"
+#include "transaction.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -62,7 +63,8 @@ FbTransaktion::FbTransaktion(QSqlDatabase db)
     }
     d->db = *static_cast<const isc_db_handle *>(h.constData());
     ISC_STATUS_ARRAY st;
-    if (isc_start_transaction(st, &d->tr, 1, &d->db, 0, nullptr)) {
+    const QByteArray tpb = LockWait::tpb();
+    if (isc_start_transaction(st, &d->tr, 1, &d->db, short(tpb.size()), tpb.constData())) {
         m_fehler = meldung(st);
         d->tr = 0;
         return;

@@ -1,5 +1,74 @@
 #include "transaction.h"
 
+#include "dbconnect.h"
+
+#include <QElapsedTimer>
+#include <QVarLengthArray>
+
+#include <cstdarg>
+#include <ibase.h>
+
+int LockWait::seconds()
+{
+    return qBound(1, DbConnect::answerLimit() / 3000, 5);
+}
+
+QByteArray LockWait::tpb()
+{
+    const qint32 s = seconds();
+    QByteArray t;
+    t.reserve(10);
+    t.append(char(isc_tpb_version3));
+    t.append(char(isc_tpb_write));
+    t.append(char(isc_tpb_concurrency));
+    t.append(char(isc_tpb_wait));
+    t.append(char(isc_tpb_lock_timeout));
+    t.append(char(4));
+    for (int i = 0; i < 4; ++i)
+        t.append(char((s >> (8 * i)) & 0xff));
+    return t;
+}
+
+bool LockWait::waitedOut(const QElapsedTimer &statement)
+{
+    // The engine ends the wait on whole seconds; a conflict after a commit of
+    // the other one comes at once.
+    return statement.isValid() && statement.elapsed() >= seconds() * 1000 - 250;
+}
+
+// The Qt driver starts every transaction with an empty parameter block, which
+// waits for a locked row without a limit, and cannot be given one. An
+// executable that defines a function of a library it links exports it, so
+// the driver plugin's calls come here and not to the client library; a block
+// of parameters that a caller gives is kept.
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status, isc_tr_handle *tr, short count, ...)
+{
+    // The client library's element of isc_start_multiple.
+    struct Teb
+    {
+        isc_db_handle *db;
+        long laenge;
+        const char *tpb;
+    };
+    const QByteArray eigene = LockWait::tpb();
+    QVarLengthArray<Teb, 2> tebs;
+    va_list args;
+    va_start(args, count);
+    for (int i = 0; i < count; ++i) {
+        Teb t{};
+        t.db = va_arg(args, isc_db_handle *);
+        t.laenge = va_arg(args, int);
+        t.tpb = va_arg(args, const char *);
+        if (t.laenge <= 0 || !t.tpb) {
+            t.laenge = eigene.size();
+            t.tpb = eigene.constData();
+        }
+        tebs.append(t);
+    }
+    va_end(args);
+    return isc_start_multiple(status, tr, count, tebs.data());
+}
+
 TransactionGuard::TransactionGuard(QSqlDatabase db)
     : m_db(db)
 {

@@ -241,7 +241,9 @@ Ausgang Aendern(QSqlDatabase db, const QString &webo, const Aenderung &aenderung
                         + QStringLiteral(" where webo_id=?")
                         + (bedingung.isEmpty() ? QString() : QStringLiteral(" and ") + bedingung.join(QStringLiteral(" and "))),
                     p);
-    const bool konflikt = upd ? upd.wert() < 1 : DbError::kindOf(upd.fehler().sqlError()) == DbError::Kind::LockConflict;
+    // A row another user still holds is refused with its reason: nothing is
+    // written, and the next OK finds out whether it was changed meanwhile.
+    const bool konflikt = upd && upd.wert() < 1;
     if (konflikt) {
         tr.rollback();
         Ausgang a;

@@ -52,7 +52,7 @@ struct Ausgang
         Gespeichert,
         Fehler,    // refused; nothing written
         Ungewiss,  // the commit's answer was lost: it may be in
-        Konflikt,  // the row is no longer as loaded (changed, deleted or locked)
+        Konflikt,  // the row is no longer as loaded (changed or deleted)
     } art = Fehler;
     QString webo;   // Gespeichert: key of the sheet (from returning for a new one)
     QString grund;  // Fehler: the German reason

@@ -5,6 +5,7 @@
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
+#include <QElapsedTimer>
 #include <QVariant>
 #include <functional>
 
@@ -75,10 +76,14 @@ bool gesperrt(QSqlDatabase db, const QString &webo,
         TransactionGuard tr(db);
         if (!tr.active())
             return fehlerVon(DbFehler::ausVerbindung(db), fehler);
+        QElapsedTimer uhr;
+        uhr.start();
         const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
         if (!sperre) {
             letzter = sperre.fehler();
-            if (konflikt(letzter))
+            // Another user committed meanwhile: read its state anew. One who
+            // still holds the sheet after the whole wait is reported.
+            if (konflikt(letzter) && !LockWait::waitedOut(uhr))
                 continue;
             return fehlerVon(letzter, fehler);
         }

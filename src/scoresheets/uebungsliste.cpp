@@ -172,7 +172,9 @@ double punkteWert(const QString &text)
 
 #include "core/datenliste.h"
 #include "core/varnodatmodib.h"
+#include "platform/transaction.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 
 namespace Uebungsliste {
@@ -218,12 +220,16 @@ Status gesperrt(QSqlDatabase db, const QString &webo,
             *fehler = grund(db.lastError());
             return Status::Fehler;
         }
+        QElapsedTimer uhr;
+        uhr.start();
         const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
         if (!sperre) {
             const QSqlError e = sperre.fehler().sqlError();
             db.rollback();
-            if (DbError::kindOf(e) == DbError::Kind::LockConflict)
-                continue; // the other client has committed: read its state anew
+            // The other client has committed: read its state anew. One that
+            // still holds the sheet after the whole wait is reported.
+            if (DbError::kindOf(e) == DbError::Kind::LockConflict && !LockWait::waitedOut(uhr))
+                continue;
             *fehler = grund(e);
             return Status::Fehler;
         }

@@ -1,0 +1,355 @@
+// A row that another client holds: every transaction of the program, also
+// those the Qt driver starts, waits for it only a few seconds, well within
+// the answer limit of the server line. Two clients on the Firebird server:
+// the program, and isql-fb in a process of its own holding the row in an
+// open transaction until it is told to commit or roll back.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "core/vnfehler.h"
+#include "platform/dbbind.h"
+#include "platform/dbconnect.h"
+#include "platform/fbanweisung.h"
+#include "platform/seams.h"
+#include "platform/settingsstore.h"
+#include "platform/transaction.h"
+#include "scoresheets/trainingsliste.h"
+#include "scoresheets/uebungsliste.h"
+#include "scoresheets/vnweboeinfueg.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+// The other client. Its guard ends the process when the test has not let
+// go of it in time, so that a wait without a limit fails the test instead
+// of hanging it: the server then rolls its transaction back.
+class Anderer
+{
+public:
+    ~Anderer()
+    {
+        waechterStoppen();
+        if (m_isql.state() != QProcess::NotRunning) {
+            m_isql.kill();
+            m_isql.waitForFinished(5000);
+        }
+    }
+
+    // Runs the statement and waits until it has been done (its row is held).
+    bool starte(const QString &ziel, const QString &sql, QString *fehler)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), SettingsStore::dbUser());
+        env.insert(QStringLiteral("ISC_PASSWORD"), SettingsStore::dbPassword());
+        m_isql.setProcessEnvironment(env);
+        m_isql.setProcessChannelMode(QProcess::MergedChannels);
+        // Line by line, so that the mark arrives while isql waits for more.
+        m_isql.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("isql-fb"), QStringLiteral("-q"), ziel});
+        if (!m_isql.waitForStarted(10000)) {
+            *fehler = m_isql.errorString();
+            return false;
+        }
+        m_isql.write(sql.toUtf8() + ";\nselect 'HAELT' || 'FEST' from rdb$database;\n");
+        QByteArray aus;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!aus.contains("HAELTFEST") && uhr.elapsed() < 20000 && m_isql.state() == QProcess::Running) {
+            m_isql.waitForReadyRead(500);
+            aus += m_isql.readAll();
+        }
+        if (!aus.contains("HAELTFEST") || aus.contains("Statement failed")) {
+            *fehler = QString::fromLocal8Bit(aus);
+            return false;
+        }
+        const qint64 pid = m_isql.processId();
+        m_waechter = std::thread([this, pid] {
+            std::unique_lock<std::mutex> l(m_mutex);
+            if (!m_cv.wait_for(l, std::chrono::seconds(25), [this] { return m_fertig; })) {
+                m_gekillt = true;
+                ::kill(pid_t(pid), SIGKILL);
+            }
+        });
+        return true;
+    }
+
+    // Commits or rolls back and ends.
+    bool beende(bool commit)
+    {
+        waechterStoppen();
+        m_isql.write(commit ? "commit;\nexit;\n" : "rollback;\nexit;\n");
+        m_isql.closeWriteChannel();
+        return m_isql.waitForFinished(20000) && m_isql.exitCode() == 0;
+    }
+
+    bool gekillt() const { return m_gekillt; }
+
+private:
+    void waechterStoppen()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fertig = true;
+        }
+        m_cv.notify_all();
+        if (m_waechter.joinable())
+            m_waechter.join();
+    }
+
+    QProcess m_isql;
+    std::thread m_waechter;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_fertig = false;
+    std::atomic<bool> m_gekillt{false};
+};
+
+// The lock wait of the running transaction, as the server sees it.
+const char *const Wartezeit = "select mon$lock_timeout from mon$transactions where mon$transaction_id = current_transaction";
+}
+
+class TestSperrwarten : public QObject
+{
+    Q_OBJECT
+
+    RecordingSeams seams;
+    QStringList messages;
+    std::unique_ptr<TDMVarnoIB> dm;
+    QString ziel; // the database through the server, for isql
+    QSqlDatabase direkt;
+
+    QSqlDatabase db() { return dm->IBDBVarno(); }
+    QString spalte(const QString &webo, const QString &c)
+    {
+        return VarnoTest::scalar(direkt, QStringLiteral("select %1 from wertungsbogen where webo_id=?").arg(c), {DbBind::key(webo)})
+            .toString();
+    }
+
+    QString bogen(const QString &name)
+    {
+        VarnoTest::exec(direkt,
+                        QStringLiteral("insert into wertungsbogen (weboname, diszi_id, geschlecht, jahr, aktuell, aufgestellt, ort, meldename) "
+                                       "values (?, (select diszi_id from disziplin where text='1er Kunstradfahren Männer'), "
+                                       "(select geschlecht_id from geschlecht where auspraegung='männlich'), ?, '1', '0,00', 'Altort', 'Meldung')"),
+                        {name, QDate(2025, 1, 1)});
+        return VarnoTest::scalar(direkt, QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name})
+            .toString()
+            .trimmed();
+    }
+
+    // The lock wait of a transaction begun each way on the connection.
+    static int wartezeit(QSqlDatabase c, const QString &weg)
+    {
+        if (weg == QLatin1String("FbTransaktion")) {
+            FbTransaktion tr(c);
+            FbAnweisung a(tr);
+            if (!a.prepare(QString::fromLatin1(Wartezeit)) || !a.exec() || !a.next())
+                return -100;
+            return a.value(0).toInt();
+        }
+        std::optional<TransactionGuard> tr;
+        if (weg == QLatin1String("TransactionGuard"))
+            tr.emplace(c);
+        QSqlQuery q(c);
+        if (!q.exec(QString::fromLatin1(Wartezeit)) || !q.next())
+            return -100;
+        return q.value(0).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString server = VarnoTest::serverAddress();
+        if (server.isEmpty())
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        DbConnect::setTimeouts(3000, 3000);
+        Seams::install(&seams);
+        seams.onModal = [this](QDialog *d) {
+            if (auto *f = qobject_cast<TFormFehler *>(d))
+                messages << d->windowTitle() + QLatin1Char('|') + f->LFehler->text();
+            return int(mrCancel);
+        };
+        const QString dir = VarnoTest::makeProgramFolder(true, false);
+        g_Ordner = dir;
+        g_Datenbank = dir + QStringLiteral("varno.gdb");
+        g_DBModus = QStringLiteral("1");
+        const QString host = server.section(QLatin1Char(':'), 0, 0);
+        const QString port = server.section(QLatin1Char(':'), 1);
+        g_IPAdresse = port.isEmpty() ? host : host + QLatin1Char('/') + port;
+        ziel = DbConnect::target(g_DBModus, g_IPAdresse, g_Datenbank);
+        dm = std::make_unique<TDMVarnoIB>();
+        QString err;
+        QVERIFY2(dm->VerbindeVarno(&err), qPrintable(err));
+        // Not watched: the test reads through it whatever the program's line does.
+        direkt = DbConnect::connection(QStringLiteral("direkt"));
+        direkt.setDatabaseName(ziel);
+        direkt.setUserName(SettingsStore::dbUser());
+        direkt.setPassword(SettingsStore::dbPassword());
+        QVERIFY2(direkt.open(), qPrintable(direkt.lastError().text()));
+    }
+
+    void init()
+    {
+        messages.clear();
+        DbConnect::setAnswerLimit(30000);
+    }
+
+    void cleanupTestCase()
+    {
+        DbConnect::setAnswerLimit(30000);
+        if (direkt.isValid())
+            direkt.close();
+        dm.reset();
+        Seams::install(nullptr);
+    }
+
+    // Every way a transaction begins carries the lock wait: the driver's own
+    // transaction of a single statement, an explicit one, and one over the
+    // client library; on the embedded engine and on the server. The wait
+    // follows a shorter answer limit of the line.
+    void jedeTransaktion_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<int>("grenze"); // answer limit of server lines, ms
+        for (const bool server : {false, true})
+            for (const char *weg : {"Treiber", "TransactionGuard", "FbTransaktion"})
+                for (const int grenze : {30000, 4000})
+                    QTest::addRow("%s, %s, Grenze %d ms", server ? "Server" : "eingebettet", weg, grenze)
+                        << server << QString::fromLatin1(weg) << grenze;
+    }
+    void jedeTransaktion()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, weg);
+        QFETCH(int, grenze);
+        DbConnect::setAnswerLimit(grenze);
+        const int s = LockWait::seconds();
+        QVERIFY(s >= 1 && s <= 5);
+        QVERIFY2(s * 3000 <= grenze || s == 1, "the wait stays well below the answer limit");
+        QSqlDatabase c;
+        if (server) {
+            c = db();
+        } else {
+            const QString datei = VarnoTest::scratchDir() + QStringLiteral("/lokal.gdb");
+            if (!QFileInfo::exists(datei)) {
+                QString err;
+                QVERIFY2(VarnoTest::createMainDatabase(datei, &err), qPrintable(err));
+            }
+            c = VarnoTest::openEmbedded(datei, QStringLiteral("lokal"));
+            QVERIFY(c.isOpen());
+        }
+        QCOMPARE(wartezeit(c, weg), s);
+    }
+
+    // The editor saves a sheet whose row the other client holds: within a
+    // few seconds the lock-conflict reason, nothing written, the dialog open
+    // with the edits, the line not cut; once the other client is done, OK
+    // stores them. With the shorter answer limit a wait without limit would
+    // have been taken for a server that stopped answering.
+    void editor_data()
+    {
+        QTest::addColumn<int>("grenze");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("Grenze 30 s, der andere bestätigt") << 30000 << true;
+        QTest::newRow("Grenze 4 s, der andere bricht ab") << 4000 << false;
+    }
+    void editor()
+    {
+        QFETCH(int, grenze);
+        QFETCH(bool, commit);
+        DbConnect::setAnswerLimit(grenze);
+        const QString id = bogen(QString::fromUtf8(QTest::currentDataTag()).left(30));
+
+        TFormWeboEinfueg f;
+        f.Speichern = QStringLiteral("Ändern");
+        f.Webo = id;
+        f.show();
+        QCOMPARE(f.EOrt->text(), QStringLiteral("Altort"));
+        f.EOrt->setText(QStringLiteral("Meinort"));
+
+        Anderer anderer;
+        QString err;
+        QVERIFY2(anderer.starte(ziel, QStringLiteral("update wertungsbogen set meldename='Fremd' where webo_id=%1").arg(id), &err),
+                 qPrintable(err));
+        QElapsedTimer uhr;
+        uhr.start();
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        const qint64 ms = uhr.elapsed();
+        QVERIFY2(!anderer.gekillt(), "the other client had to be ended: the save waited without a limit");
+        QVERIFY2(ms < LockWait::seconds() * 1000 + 3000, qPrintable(QString::number(ms)));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("Der Datensatz wird gerade von einem anderen Benutzer bearbeitet")),
+                 qPrintable(messages.first()));
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.EOrt->text(), QStringLiteral("Meinort"));
+        QVERIFY(!DbConnect::lost(db()));
+        QCOMPARE(spalte(id, QStringLiteral("ort")), QStringLiteral("Altort"));
+
+        QVERIFY(anderer.beende(commit));
+        messages.clear();
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        QCOMPARE(messages, QStringList());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(mrOk));
+        QCOMPARE(spalte(id, QStringLiteral("ort")), QStringLiteral("Meinort"));
+        QCOMPARE(spalte(id, QStringLiteral("meldename")), commit ? QStringLiteral("Fremd") : QStringLiteral("Meldung"));
+    }
+
+    // The exercise and training lists take the sheet's lock first and try
+    // again when another client committed meanwhile; one that still holds
+    // the sheet after the whole wait is reported at once, not waited for
+    // again and again.
+    void listen_data()
+    {
+        QTest::addColumn<QString>("liste");
+        QTest::newRow("Übungen") << "Uebungsliste";
+        QTest::newRow("Training") << "Trainingsliste";
+    }
+    void listen()
+    {
+        QFETCH(QString, liste);
+        DbConnect::setAnswerLimit(4000);
+        const QString id = bogen(QStringLiteral("Liste ") + liste);
+        Anderer anderer;
+        QString err;
+        QVERIFY2(anderer.starte(ziel, QStringLiteral("update wertungsbogen set ort='Fremd' where webo_id=%1").arg(id), &err),
+                 qPrintable(err));
+        QElapsedTimer uhr;
+        uhr.start();
+        QString fehler;
+        bool ok;
+        if (liste == QLatin1String("Uebungsliste"))
+            ok = Uebungsliste::alleLoeschen(db(), id, &fehler) == Uebungsliste::Status::Ok;
+        else
+            ok = Trainingsliste::uebernehmen(db(), id, QString(), &fehler);
+        const qint64 ms = uhr.elapsed();
+        QVERIFY2(!anderer.gekillt(), "the other client had to be ended: the list waited without a limit");
+        QVERIFY(!ok);
+        QVERIFY2(fehler.contains(QStringLiteral("gerade von einem anderen Benutzer bearbeitet")), qPrintable(fehler));
+        QVERIFY2(ms < 2 * LockWait::seconds() * 1000 + 2000, qPrintable(QString::number(ms)));
+        QVERIFY(!DbConnect::lost(db()));
+        QVERIFY(anderer.beende(true));
+        fehler.clear();
+        if (liste == QLatin1String("Uebungsliste"))
+            QCOMPARE(int(Uebungsliste::alleLoeschen(db(), id, &fehler)), int(Uebungsliste::Status::Ok));
+        else
+            QVERIFY2(Trainingsliste::uebernehmen(db(), id, QString(), &fehler), qPrintable(fehler));
+    }
+};
+
+VARNO_TEST_MAIN(TestSperrwarten)
+#include "tst_sperrwarten.moc"
