@@ -24,6 +24,7 @@
 #include "entries/vnwebodisziplin.h"
 #include "platform/screenfit.h"
 #include "platform/seams.h"
+#include "platform/varnodialog.h"
 #include "printing/vndrucken.h"
 #include "printing/vnreports.h"
 #include "report/reportengine.h"
@@ -55,11 +56,13 @@
 #include <QBoxLayout>
 #include <QScreen>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 using Fabrik = std::function<QDialog *()>;
@@ -117,6 +120,29 @@ const std::map<QString, Fabrik> &weitereDialoge()
         {QStringLiteral("Fehler"), [] { return new TFormFehler; }},
         {QStringLiteral("LoeschAbfrage"), [] { return new TFormLoeschAbfrage; }},
     };
+    return d;
+}
+
+// A dialog whose own minimum size is larger than a 1024 × 768 screen: a long
+// list above its button row.
+QDialog *uebergross()
+{
+    auto *d = new VarnoDialog;
+    d->setWindowTitle(QStringLiteral("Übergroß"));
+    d->setMinimumSize(1280, 900);
+    auto *spalte = new QVBoxLayout(d);
+    auto *liste = new QListWidget(d);
+    for (int i = 1; i <= 80; ++i)
+        liste->addItem(QStringLiteral("Zeile %1").arg(i));
+    spalte->addWidget(liste);
+    auto *zeile = new QHBoxLayout;
+    zeile->addStretch();
+    for (const char *name : {"BitBtnOK", "BitBtnAbbrechen"}) {
+        auto *b = new QPushButton(QString::fromLatin1(name).mid(6), d);
+        b->setObjectName(QString::fromLatin1(name));
+        zeile->addWidget(b);
+    }
+    spalte->addLayout(zeile);
     return d;
 }
 
@@ -199,13 +225,24 @@ private slots:
         QTest::newRow("Vorschau") << QStringLiteral("Vorschau");
         QTest::newRow("VarnoUpdate") << QStringLiteral("VarnoUpdate");
         QTest::newRow("Hauptfenster") << QStringLiteral("Hauptfenster");
+        // A minimum larger than the screen gives way: the list scrolls, the
+        // buttons stay in sight.
+        QTest::newRow("Uebergross") << QStringLiteral("Uebergross");
     }
     void imBildschirm()
     {
         QFETCH(QString, dialog);
+        // Only the 1024 × 768 screen proves anything here; say which one ran.
         QScreen *screen = QGuiApplication::primaryScreen();
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            QCOMPARE(screen->geometry(), QRect(0, 0, 1024, 768));
+        const QString bildschirm = QStringLiteral("platform %1, screen \"%2\" %3 x %4 at %5, %6")
+                                       .arg(QGuiApplication::platformName(), screen->name())
+                                       .arg(screen->geometry().width()).arg(screen->geometry().height())
+                                       .arg(screen->geometry().x()).arg(screen->geometry().y());
+        static bool genannt = false;
+        if (!std::exchange(genannt, true))
+            qInfo("%s", qPrintable(bildschirm));
+        QVERIFY2(screen->geometry() == QRect(0, 0, 1024, 768),
+                 qPrintable(QStringLiteral("not the 1024 x 768 screen meant: ") + bildschirm));
         const QRect frei = screen->availableGeometry();
         ScreenFit::install(); // as the programs do at start
 
@@ -219,6 +256,8 @@ private slots:
             d.reset(new VarnoUpdate::TFormVarnoUpdate);
         } else if (dialog == QLatin1String("Hauptfenster")) {
             d.reset(new TFormVarno50);
+        } else if (dialog == QLatin1String("Uebergross")) {
+            d.reset(uebergross());
         } else if (dialoge().count(dialog)) {
             d.reset(dialoge().at(dialog)());
         } else {

@@ -195,8 +195,18 @@ void waerme(QSqlDatabase db)
 // The replay connection of a benchmark, on its own copy of the data.
 const QString kWiedergabe = QStringLiteral("wiedergabe");
 
-// One rule check of the sheet, true when it passed; otherwise the red verdicts.
-bool regelpruefung(const QString &webo, const QString &diszi, QString *rot = nullptr)
+// What one rule check of the sample pair sheet comes to: all nine checks run
+// and passed, the one on the singles' closing exercise not asked of a pair.
+QStringList paarUrteile()
+{
+    QStringList u(Regelpruefung::PruefungAnzahl, QStringLiteral("Lime Korrekt"));
+    u[Regelpruefung::Schlussuebung1er] = QStringLiteral("Silver Nicht Geprüft");
+    return u << QStringLiteral("passed");
+}
+
+// One rule check of the sheet: its nine verdicts as colour and text, then what
+// the check reported (passed or not, its error).
+QStringList regelpruefung(const QString &webo, const QString &diszi)
 {
     TFormUeberpruefen f;
     f.Wertungsbogen_Id = webo;
@@ -206,13 +216,24 @@ bool regelpruefung(const QString &webo, const QString &diszi, QString *rot = nul
     f.TagPC = 1;
     f.JahrWebo = QStringLiteral("01.01.2025");
     const bool ok = f.WeboChecken(diszi);
-    if (!ok && rot) {
-        *rot = f.Fehler;
-        for (const Regelpruefung::Urteil &u : f.Ergebnis().urteile)
-            if (!u.ok)
-                *rot += QStringLiteral("; ") + u.text;
+    QStringList urteile;
+    for (const Regelpruefung::Urteil &u : f.Ergebnis().urteile) {
+        using F = Regelpruefung::Farbe;
+        const char *farbe = u.farbe == F::Lime ? "Lime" : u.farbe == F::Aqua ? "Aqua" : u.farbe == F::Red ? "Red" : "Silver";
+        urteile << QString::fromLatin1(farbe) + QLatin1Char(' ') + u.text;
     }
-    return ok;
+    urteile << (ok ? QStringLiteral("passed") : QStringLiteral("failed"))
+                   + (f.Fehler.isEmpty() ? QString() : QStringLiteral(": ") + f.Fehler);
+    return urteile;
+}
+
+// Stops the benchmark unless the check gave the sample sheet's nine verdicts
+// and passed: a check that stops early has no figure.
+void pruefeRegelpruefung(const QStringList &urteile, const QString &wann)
+{
+    pruefe(urteile == paarUrteile(),
+           QStringLiteral("the rule check of the sample pair sheet %1 did not come to its nine verdicts: ").arg(wann)
+               + urteile.join(QStringLiteral("; ")));
 }
 
 // The statements of one rule check of the sheet, as isql-fb runs them.
@@ -225,13 +246,11 @@ void regel(RecordingSeams &seams, int runden)
     const QString diszi = wert(QStringLiteral("select diszi_id from wertungsbogen where webo_id=") + webo);
     const QString kopie = dir + QStringLiteral("wiedergabe.gdb");
     kopieDerDatenbank(seams, kopie);
-    QString rot;
-    if (!regelpruefung(webo, diszi, &rot))
-        scheitern(QStringLiteral("the sample pair sheet fails its rule check: ") + rot);
+    pruefeRegelpruefung(regelpruefung(webo, diszi), QStringLiteral("(first run)"));
     Boden::spurAn();
-    const bool ok = regelpruefung(webo, diszi);
+    const QStringList urteile = regelpruefung(webo, diszi);
     const QList<Boden::Anweisung> spur = Boden::spurAus();
-    pruefe(ok, QStringLiteral("the sample pair sheet fails its rule check"));
+    pruefeRegelpruefung(urteile, QStringLiteral("(traced run)"));
     std::printf("  one rule check of a pair sheet with 25 exercises: %s\n", qPrintable(Boden::zusammenfassung(spur)));
     const QString isqlKopie = dir + QStringLiteral("isql.gdb");
     Boden::kopiere(kopie, isqlKopie);
@@ -241,9 +260,9 @@ void regel(RecordingSeams &seams, int runden)
     isql(isqlKopie, skript);
     QList<double> wir, boden, isqlMs;
     for (int i = 0; i < runden; ++i) {
-        bool bestanden = false;
-        wir << ms([&] { bestanden = regelpruefung(webo, diszi); });
-        pruefe(bestanden, QStringLiteral("the sheet failed its rule check in round %1").arg(i + 1));
+        QStringList runde;
+        wir << ms([&] { runde = regelpruefung(webo, diszi); });
+        pruefeRegelpruefung(runde, QStringLiteral("in round %1").arg(i + 1));
         boden << Boden::wiedergabe(db, spur);
         isqlMs << isql(isqlKopie, skript);
     }

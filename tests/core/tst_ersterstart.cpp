@@ -1,5 +1,6 @@
 // A club's first start: the prompt for the club name and where the name goes,
-// the installed user guide behind the help buttons, Qt's dialogs in German.
+// the maker's schema address the new installation's entry files name, the
+// installed user guide behind the help buttons, Qt's dialogs in German.
 #include "varnotest.h"
 
 #include "core/varnodatmodib.h"
@@ -24,6 +25,7 @@
 
 namespace {
 const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
+const QString kTeamSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/teammeldung.xsd");
 
 QString elementText(const QString &datei, const QString &name)
 {
@@ -38,6 +40,21 @@ QString elementText(const QString &datei, const QString &name)
     }
     return QStringLiteral("<fehlt>");
 }
+
+// The schema address the root of an entry file names.
+QString schemaOrt(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<keine Datei>");
+    QXmlStreamReader x(&f);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement)
+            return x.attributes()
+                .value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("noNamespaceSchemaLocation"))
+                .toString();
+    return QStringLiteral("<fehlt>");
+}
 }
 
 class TestErsterStart : public QObject
@@ -50,6 +67,29 @@ class TestErsterStart : public QObject
     QStringList meldungen;
 
     QSqlDatabase db() { return DMVarnoIB->IBDBVarno(); }
+
+    // The print dialog of a club with its responsible person and federation,
+    // the competition filled in, no sheet marked, the club schema in place;
+    // null when the schema cannot be put there.
+    TFormDrucken *druckdialog()
+    {
+        if (!QFile::copy(kSchema, g_Ordner + QStringLiteral("kunstradmeldung.xsd")))
+            return nullptr;
+        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
+                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
+                                             "'meldung@example.org')"));
+        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
+                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
+        auto *f = new TFormDrucken;
+        f->OeffneWeboDruck(QStringLiteral("1"));
+        f->show();
+        f->EWettbewerb->setText(QStringLiteral("Pokal"));
+        f->DTPDrucken->setDate(QDate(2030, 9, 12));
+        f->ETagOrt->setText(QStringLiteral("Brakel"));
+        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
+        f->SBDemarkieren->click();
+        return f;
+    }
 
 private slots:
     void initTestCase()
@@ -128,20 +168,8 @@ private slots:
         TFormVereinsname::BeimStart();
         QCOMPARE(g_Company, antwort);
 
-        QVERIFY(QFile::copy(kSchema, g_Ordner + QStringLiteral("kunstradmeldung.xsd")));
-        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
-                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
-                                             "'meldung@example.org')"));
-        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
-                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
-        std::unique_ptr<TFormDrucken> f(new TFormDrucken);
-        f->OeffneWeboDruck(QStringLiteral("1"));
-        f->show();
-        f->EWettbewerb->setText(QStringLiteral("Pokal"));
-        f->DTPDrucken->setDate(QDate(2030, 9, 12));
-        f->ETagOrt->setText(QStringLiteral("Brakel"));
-        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
-        f->SBDemarkieren->click();
+        std::unique_ptr<TFormDrucken> f(druckdialog());
+        QVERIFY(f);
         const QString ziel = g_Ordner + QStringLiteral("meldung.xml");
         seams.fileAnswers << ziel;
         f->BitBtnDiskette->click();
@@ -152,6 +180,26 @@ private slots:
                  qPrintable(saves[0].detail.value(0)));
         QCOMPARE(f->DateinameVerein, QStringLiteral("RV Kunstrad_Nord_ Ä"));
         QCOMPARE(elementText(ziel, QStringLiteral("VereinMeldung")), QStringLiteral("RV Kunstrad/Nord: Ä"));
+        f->reject();
+    }
+
+    // A new installation's club and team entry files name the schemas in the
+    // maker's schema folder, each file right below it.
+    void schemaAdresseDerMeldedateien()
+    {
+        g_Company = QStringLiteral("RV Brakel");
+        QVERIFY(QFile::copy(kTeamSchema, g_Ordner + QStringLiteral("teammeldung.xsd")));
+        std::unique_ptr<TFormDrucken> f(druckdialog());
+        QVERIFY(f);
+        const QString verein = g_Ordner + QStringLiteral("verein.xml");
+        const QString team = g_Ordner + QStringLiteral("team.xml");
+        seams.fileAnswers << verein << team;
+        f->BitBtnDiskette->click();
+        f->BitBtnTeamMeldung->click();
+        QCOMPARE(meldungen, (QStringList{QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!"),
+                                         QStringLiteral("Team-Meldung erfolgreich erstellt !!!")}));
+        QCOMPARE(schemaOrt(verein), QStringLiteral("https://www.varno.de/schema/kunstradmeldung.xsd"));
+        QCOMPARE(schemaOrt(team), QStringLiteral("https://www.varno.de/schema/teammeldung.xsd"));
         f->reject();
     }
 

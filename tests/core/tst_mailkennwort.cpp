@@ -127,6 +127,29 @@ private slots:
         }
     }
 
+    // A's copy is older than the database's value: an installation of the
+    // older version pressed OK with a new password (in clear). A takes it
+    // over when it connects, so it still sends after another installation's
+    // OK has sealed that password under its own key.
+    void veralteteKopie()
+    {
+        installation(QStringLiteral("A"));
+        VarnoTest::exec(dm->IBDBVarno(), QStringLiteral("update optionen set mailserver='127.0.0.1', mailport=?, mailtls='1', "
+                                                        "mailuser=?, mailpassword='altes-Kennwort', mailbrakel='0'"),
+                        {QString::number(peer.port), QString::fromUtf8(SmtpPeer::kUser)});
+        installation(QStringLiteral("A"));
+        QVERIFY(!anmelden()); // the old password: A's copy holds it now
+        VarnoTest::exec(dm->IBDBVarno(), QStringLiteral("update optionen set mailpassword=?"),
+                        {QString::fromUtf8(SmtpPeer::kPassword)});
+        installation(QStringLiteral("A")); // connecting only
+        installation(QStringLiteral("B"));
+        optionenOk();
+        QVERIFY(SecretBox::isSealed(spalte("MAILPASSWORD")));
+        QVERIFY(anmelden());
+        installation(QStringLiteral("A"));
+        QVERIFY(anmelden());
+    }
+
     // A new password typed on A; B never had it, is told so and types it
     // once; from then on both send, whatever the other's OK seals.
     void einmalGetippt()

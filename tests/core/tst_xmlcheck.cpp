@@ -6,6 +6,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/xmlcheck.h"
+#include "platform/einstellungen.h"
 #include "platform/endpoints.h"
 #include "platform/httpsclient.h"
 #include "platform/seams.h"
@@ -349,6 +350,26 @@ private slots:
         QVERIFY(XMLCheckTeam(entry(QStringLiteral("t.xml"), team), QStringLiteral("teammeldung.xsd"), true));
         QCOMPARE(peer.requests().last(), QStringLiteral("/schema/teammeldung.xsd"));
         QVERIFY(modals().isEmpty());
+    }
+
+    // The shipped address of the maker's schema folder, only its host moved
+    // to the loopback peer: each check fetches its schema right below it.
+    void shippedSchemaFolder()
+    {
+        const QUrl maker(Einstellungen::SchemaBasis.vorgabe());
+        QCOMPARE(maker.scheme(), QStringLiteral("https"));
+        QCOMPARE(maker.host(), QStringLiteral("www.varno.de"));
+        QUrl hier = maker;
+        hier.setHost(QStringLiteral("127.0.0.1"));
+        hier.setPort(peer.port);
+        for (const QString &n : {QStringLiteral("kunstradmeldung.xsd"), QStringLiteral("teammeldung.xsd")})
+            writeText(www + QStringLiteral("/schema/") + n, readText(source(QStringLiteral("schemas/") + n)));
+        online(true, hier.toString());
+        QVERIFY(XMLCheck(entry(QStringLiteral("k.xml"), club), QStringLiteral("kunstradmeldung.xsd"), true));
+        QCOMPARE(peer.requests().last(), QStringLiteral("/schema/kunstradmeldung.xsd"));
+        QVERIFY(XMLCheckTeam(entry(QStringLiteral("t.xml"), team), QStringLiteral("teammeldung.xsd"), true));
+        QCOMPARE(peer.requests().last(), QStringLiteral("/schema/teammeldung.xsd"));
+        QCOMPARE(modals(), QStringList{});
     }
 
     // A failed download keeps the last good schema, and the check goes on with it.
