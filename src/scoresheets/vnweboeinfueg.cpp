@@ -372,17 +372,37 @@ void TFormWeboEinfueg::LadeStarter()
             SetzeAnmeldung(s("ANMELDUNG") == QLatin1String("Abmeldung") ? 1 : 0);
         }
         LadeBildUndMusik(r.value(QStringLiteral("BILD")), r.value(QStringLiteral("MUSIK")));
-        for (const char *spalte : kSpalten) {
-            const QString c = QString::fromLatin1(spalte);
-            const QVariant v = r.value(c);
-            if (istDatum(c))
-                m_gespeichert.insert(c, DbBind::date(DbBind::dateText(v)));
-            else if (istSchluessel(c))
-                m_gespeichert.insert(c, DbBind::key(DbBind::keyText(v)));
-            else
-                m_gespeichert.insert(c, v.isNull() ? keinText() : QVariant(v.toString()));
-        }
+        m_gespeichert = GespeicherteWerte(q.wert());
     }
+}
+
+QHash<QString, QVariant> TFormWeboEinfueg::GespeicherteWerte(const DbZeilen &zeilen)
+{
+    QHash<QString, QVariant> w;
+    for (const char *spalte : kSpalten) {
+        const QString c = QString::fromLatin1(spalte);
+        const QVariant v = zeilen.wert(0, c);
+        if (istDatum(c))
+            w.insert(c, DbBind::date(DbBind::dateText(v)));
+        else if (istSchluessel(c))
+            w.insert(c, DbBind::key(DbBind::keyText(v)));
+        else
+            w.insert(c, v.isNull() ? keinText() : QVariant(v.toString()));
+    }
+    return w;
+}
+
+TFormWeboEinfueg::MedienStand TFormWeboEinfueg::MedienJetzt() const
+{
+    MedienStand m;
+    m.bild = BildDaten;
+    const QFileInfo musik(Musikdatei());
+    m.musik = musik.exists();
+    if (m.musik) {
+        m.groesse = musik.size();
+        m.zeit = musik.lastModified();
+    }
+    return m;
 }
 
 void TFormWeboEinfueg::SetzeSchalter()
@@ -509,7 +529,9 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
     }
     if (kopie && !DatumOK())
         return false;
-    if (m_ungewiss.offen && m_ungewiss.neu && m_ungewiss.name == EWeboName->text())
+    // The last save's outcome is still unknown: look first, also when the
+    // name was changed since, so that a sheet is not made twice.
+    if (m_ungewiss.offen)
         return UngewissKlaeren(false);
     if (NameVorhanden(EWeboName->text())) {
         if (kopie)
@@ -575,6 +597,8 @@ bool TFormWeboEinfueg::Einfuegen(bool kopie)
         m_ungewiss.offen = true;
         m_ungewiss.neu = true;
         m_ungewiss.name = EWeboName->text();
+        m_ungewiss.stand = Werte();
+        m_ungewiss.medien = MedienJetzt();
         return UngewissKlaeren(true);
     }
     if (a.art != Bogendaten::Ausgang::Gespeichert) {
@@ -707,6 +731,8 @@ bool TFormWeboEinfueg::Aendern()
         m_ungewiss.spalten = aenderung.spalten;
         m_ungewiss.werte = aenderung.werte;
         m_ungewiss.alt = aenderung.alt;
+        m_ungewiss.stand = jetzt;
+        m_ungewiss.medien = MedienJetzt();
         return UngewissKlaeren(true);
     }
     if (a.art != Bogendaten::Ausgang::Gespeichert) {
@@ -747,20 +773,74 @@ bool TFormWeboEinfueg::UngewissKlaeren(bool geradeEben)
                 kopf + QStringLiteral("Nachsehen war nicht möglich: ") + DbError::text(db.lastError(), db), true);
         return false;
     }
+    if (gespeichert > 0 && (m_ungewiss.neu || !m_ungewiss.spalten.isEmpty())) {
+        QString webo = Webo;
+        DbZeilen satz;
+        if (m_ungewiss.neu) {
+            // The insert's own answer (its key) was lost: the newest sheet of the name is it.
+            const DbErgebnis<QString> k = Bogendaten::NeuesterBogen(db, m_ungewiss.name);
+            const DbErgebnis<DbZeilen> z = k ? Bogendaten::Bogen(db, k.wert()) : DbErgebnis<DbZeilen>(k.fehler());
+            if (!z || z.wert().isEmpty()) {
+                Meldung(QStringLiteral("Starter - Meldung"),
+                        kopf + QStringLiteral("Nachsehen war nicht möglich: ")
+                            + (z ? QStringLiteral("Der Starter wurde nicht gefunden.") : z.fehler().text()),
+                        true);
+                return false;
+            }
+            webo = k.wert();
+            satz = z.wert();
+        }
+        const Ungewiss u = m_ungewiss;
+        m_ungewiss = Ungewiss();
+        GespeicherterWebo = webo;
+        DatenGeaendert = true;
+        bool neuer = MedienJetzt() != u.medien;
+        const QHash<QString, QVariant> jetzt = Werte();
+        for (const char *spalte : kSpalten)
+            neuer = neuer || kanon(jetzt.value(QString::fromLatin1(spalte))) != kanon(u.stand.value(QString::fromLatin1(spalte)));
+        if (!neuer) {
+            Meldung(QStringLiteral("Starter - Meldung"),
+                    kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter IST gespeichert."));
+            return true;
+        }
+        // What was sent is stored; what the user changed since stays a change
+        // of the row as it is stored now.
+        if (u.neu) {
+            // From now on the dialog changes the sheet it made.
+            Speichern = QStringLiteral("Ändern");
+            Webo = webo;
+            setWindowTitle(QStringLiteral("Starter Ändern"));
+            LWeboAlt->setVisible(false);
+            EWeboAlt->setVisible(false);
+            LWeboName->setText(QStringLiteral("Name des Starters"));
+            EWeboAlt->setText(u.name);
+            m_gespeichert = GespeicherteWerte(satz);
+            m_geladen = u.stand;
+        } else {
+            for (int i = 0; i < u.spalten.size(); ++i) {
+                const QString c = u.spalten.at(i).toUpper();
+                m_gespeichert.insert(c, u.werte.at(i));
+                m_geladen.insert(c, u.stand.value(c));
+            }
+            if (u.spalten.contains(QStringLiteral("weboname")))
+                EWeboAlt->setText(u.stand.value(QStringLiteral("WEBONAME")).toString());
+        }
+        // The stored discipline and year are those the next save starts from.
+        const int diszi = IBQDisziplin->finde(QStringLiteral("DISZI_ID"), DbBind::keyText(m_geladen.value(QStringLiteral("DISZI_ID"))));
+        m_uebzifferAlt = diszi >= 0 ? IBQDisziplin->wert(diszi, QStringLiteral("UEBZIFFER")).toInt() : 0;
+        m_jahralt = m_geladen.value(QStringLiteral("JAHR")).toDate();
+        GeaendertDisziplin = GeaendertGeschlecht = false;
+        if (MedienJetzt() == u.medien)
+            GeaendertBild = GeaendertMusik = false;
+        Meldung(QStringLiteral("Starter - Meldung"),
+                kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Das letzte Speichern ist angekommen. "
+                                      "Ihre danach gemachten Änderungen sind aber NICHT gespeichert; mit OK werden "
+                                      "sie gespeichert."),
+                true);
+        return false;
+    }
     const Ungewiss u = m_ungewiss;
     m_ungewiss = Ungewiss();
-    if (gespeichert > 0 && (u.neu || !u.spalten.isEmpty())) {
-        Meldung(QStringLiteral("Starter - Meldung"),
-                kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter IST gespeichert."));
-        if (u.neu) {
-            // The insert's own answer (its key) was lost: the newest sheet of the name is it.
-            const DbErgebnis<QString> k = Bogendaten::NeuesterBogen(db, u.name);
-            GespeicherterWebo = k ? k.wert() : QString();
-        } else {
-            GespeicherterWebo = Webo;
-        }
-        return true;
-    }
     if (vorher > 0 || u.neu) {
         Meldung(QStringLiteral("Starter - Meldung"),
                 kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter wurde NICHT gespeichert. "

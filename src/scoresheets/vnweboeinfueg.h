@@ -3,6 +3,7 @@
 #include "scoresheets/bogendaten.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QVariant>
 
@@ -118,8 +119,22 @@ private:
     bool Kopieren(bool ueberleiten);
     bool Ueberleiten(const QString &starter);
     // After a commit whose answer was lost: reconnect and look whether the
-    // change is in the database. true when it is (the save is done).
+    // change is in the database. true when it is and the dialog holds nothing
+    // beyond it (the save is done); a change made since stays a change of
+    // the stored row, for the next OK.
     bool UngewissKlaeren(bool geradeEben);
+    // Picture and music as the dialog holds them, to tell whether they changed.
+    struct MedienStand
+    {
+        QByteArray bild;
+        bool musik = false;
+        qint64 groesse = 0;
+        QDateTime zeit;
+        bool operator==(const MedienStand &) const = default;
+    };
+    MedienStand MedienJetzt() const;
+    // The columns as a loaded row stores them, comparable with the dialog's values.
+    static QHash<QString, QVariant> GespeicherteWerte(const DbZeilen &zeilen);
     void Meldung(const QString &caption, const QString &text, bool red = false);
 
     // Change mode: the columns as the dialog showed them after loading, and
@@ -135,6 +150,9 @@ private:
         QString name;
         QStringList spalten;
         QVariantList werte, alt;
+        // The dialog's values and media when it was sent.
+        QHash<QString, QVariant> stand;
+        MedienStand medien;
     } m_ungewiss;
     int m_uebzifferAlt = 0;
     QDate m_jahralt;

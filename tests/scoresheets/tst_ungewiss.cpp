@@ -9,6 +9,7 @@
 #include "dbrelay.h"
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
+#include "platform/lookupcombo.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "platform/transaction.h"
@@ -35,6 +36,19 @@ class TestUngewiss : public QObject
     {
         return VarnoTest::scalar(direkt, QStringLiteral("select ort from wertungsbogen where webo_id=?"), {DbBind::key(webo)})
             .toString();
+    }
+
+    // OK, with the line breaking as the commit is sent; the messages.
+    QString okOhneAntwort(TFormWeboEinfueg &f, DbRelay::Art art)
+    {
+        TransactionGuard::beforeCommit() = [this, art] {
+            relay->setArt(art);
+            TransactionGuard::beforeCommit() = nullptr;
+        };
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        if (!f.isVisible())
+            return QStringLiteral("(der Dialog wurde geschlossen)");
+        return messages.join(QLatin1Char('|'));
     }
 
 private slots:
@@ -113,13 +127,7 @@ private slots:
         f.show();
         QCOMPARE(f.EOrt->text(), QStringLiteral("Alt"));
         f.EOrt->setText(QStringLiteral("Neu"));
-        TransactionGuard::beforeCommit() = [&] {
-            relay->setArt(DbRelay::Art(art));
-            TransactionGuard::beforeCommit() = nullptr;
-        };
-        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
-        QVERIFY(f.isVisible());
-        QString alle = messages.join(QLatin1Char('|'));
+        QString alle = okOhneAntwort(f, DbRelay::Art(art));
         QVERIFY2(alle.contains(QStringLiteral("Ob er gespeichert wurde, ist unbekannt")), qPrintable(alle));
         QVERIFY2(!alle.contains(QStringLiteral("NICHT gespeichert")), qPrintable(alle));
         QCOMPARE(ort(webo), drin ? QStringLiteral("Neu") : QStringLiteral("Alt"));
@@ -144,6 +152,104 @@ private slots:
             QCOMPARE(f.result(), int(mrOk));
             QCOMPARE(ort(webo), QStringLiteral("Neu"));
         }
+    }
+
+    // After the unknown outcome the user edits on while the server is still
+    // out of reach: that OK says so and writes nothing. Once the server is
+    // back, the next OK looks; a save that is in does not close the dialog
+    // while it holds later edits: they stay changes of the stored row and the
+    // OK after that writes them. A new sheet renamed meanwhile is not made twice.
+    void spaeterGeaendert_data()
+    {
+        QTest::addColumn<QString>("modus");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("drin");
+        for (const char *modus : {"Ändern", "Einfügen"}) {
+            QTest::addRow("%s, Antwort verloren", modus) << QString::fromUtf8(modus) << int(DbRelay::AntwortenVerlieren) << true;
+            QTest::addRow("%s, Commit nicht angekommen", modus) << QString::fromUtf8(modus) << int(DbRelay::Frieren) << false;
+        }
+    }
+    void spaeterGeaendert()
+    {
+        QFETCH(QString, modus);
+        QFETCH(int, art);
+        QFETCH(bool, drin);
+        const bool neu = modus == QStringLiteral("Einfügen");
+        static int n = 0;
+        const QString name = QStringLiteral("Später %1").arg(++n);
+        auto zahl = [&](const QString &weboname) {
+            return VarnoTest::scalar(direkt, QStringLiteral("select count(*) from wertungsbogen where weboname=?"), {weboname}).toInt();
+        };
+        QString webo;
+        if (!neu) {
+            VarnoTest::exec(direkt, QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr, aufgestellt, ort, meldename) "
+                                                   "values (?, '1', ?, '0,00', 'Alt', 'Meldung')"),
+                            {name, DbBind::date(QStringLiteral("01.01.2025"))});
+            webo = VarnoTest::scalar(direkt, QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name}).toString().trimmed();
+        }
+
+        TFormWeboEinfueg f;
+        f.Speichern = modus;
+        f.Webo = webo;
+        f.show();
+        if (neu) {
+            f.EWeboName->setText(name);
+            for (LookupCombo *c : {f.DBLookupComboBoxDiszi, f.DBLookupComboBoxGeschlecht}) {
+                c->setCurrentIndex(0);
+                emit c->closeUp();
+            }
+        }
+        f.EOrt->setText(QStringLiteral("Neu"));
+        QString alle = okOhneAntwort(f, DbRelay::Art(art));
+        QVERIFY2(alle.contains(QStringLiteral("Ob er gespeichert wurde, ist unbekannt")), qPrintable(alle));
+
+        // Later edits while the server cannot be reached yet.
+        f.EMeldename->setText(QStringLiteral("Später"));
+        const QString neuerName = name + QStringLiteral(" B");
+        if (neu)
+            f.EWeboName->setText(neuerName);
+        relay->setArt(DbRelay::Trennen);
+        messages.clear();
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        alle = messages.join(QLatin1Char('|'));
+        QVERIFY(f.isVisible());
+        QVERIFY2(alle.contains(QStringLiteral("noch nicht wiederhergestellt")), qPrintable(alle));
+        QVERIFY2(!alle.contains(QStringLiteral("IST gespeichert")), qPrintable(alle));
+        QCOMPARE(zahl(name), neu && !drin ? 0 : 1);
+        QCOMPARE(zahl(neuerName), 0);
+        QCOMPARE(VarnoTest::scalar(direkt, QStringLiteral("select count(*) from wertungsbogen where meldename='Später'")).toInt(), 0);
+
+        // The server is back: this OK looks and keeps the later edits as changes.
+        relay->setArt(DbRelay::Weiter);
+        messages.clear();
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        alle = messages.join(QLatin1Char('|'));
+        QVERIFY(f.isVisible());
+        QVERIFY2(!alle.contains(QStringLiteral("IST gespeichert")), qPrintable(alle));
+        QVERIFY2(!alle.contains(QStringLiteral("anderen Benutzer")), qPrintable(alle));
+        QVERIFY2(alle.contains(drin ? QStringLiteral("Das letzte Speichern ist angekommen")
+                                    : QStringLiteral("Der Starter wurde NICHT gespeichert")),
+                 qPrintable(alle));
+        QCOMPARE(f.EMeldename->text(), QStringLiteral("Später"));
+        QCOMPARE(VarnoTest::scalar(direkt, QStringLiteral("select count(*) from wertungsbogen where meldename='Später'")).toInt(), 0);
+
+        // And the next OK stores them, on one sheet.
+        messages.clear();
+        QTest::mouseClick(f.BitBtnOK, Qt::LeftButton);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(mrOk));
+        const QString gespeichert = neu ? neuerName : name;
+        QCOMPARE(zahl(gespeichert), 1);
+        if (neu)
+            QCOMPARE(zahl(name), 0);
+        const QString id =
+            VarnoTest::scalar(direkt, QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {gespeichert}).toString().trimmed();
+        QCOMPARE(f.GespeicherterWebo, id);
+        QCOMPARE(ort(id), QStringLiteral("Neu"));
+        QCOMPARE(VarnoTest::scalar(direkt, QStringLiteral("select meldename from wertungsbogen where webo_id=?"), {DbBind::key(id)})
+                     .toString(),
+                 QStringLiteral("Später"));
     }
 };
 
