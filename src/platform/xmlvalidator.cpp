@@ -12,17 +12,30 @@
 namespace {
 
 // Entry files and our schemas need nothing from outside: every attempt to
-// load an external resource (DTD, entity, schema include) fails.
+// load an external resource (DTD, entity, schema include) fails, and is
+// counted for the validation in progress.
+thread_local int *t_refused = nullptr;
+
 xmlParserInputPtr refuseLoad(const char *, const char *, xmlParserCtxtPtr)
 {
+    if (t_refused)
+        ++*t_refused;
     return nullptr;
 }
 
 class LoaderGuard
 {
 public:
-    LoaderGuard() : m_old(xmlGetExternalEntityLoader()) { xmlSetExternalEntityLoader(refuseLoad); }
-    ~LoaderGuard() { xmlSetExternalEntityLoader(m_old); }
+    explicit LoaderGuard(int *refused) : m_old(xmlGetExternalEntityLoader())
+    {
+        t_refused = refused;
+        xmlSetExternalEntityLoader(refuseLoad);
+    }
+    ~LoaderGuard()
+    {
+        xmlSetExternalEntityLoader(m_old);
+        t_refused = nullptr;
+    }
 
 private:
     xmlExternalEntityLoader m_old;
@@ -103,9 +116,8 @@ XmlValidation XmlValidator::validate(const QString &xmlFile, const QString &xsdF
 {
     static const bool ready = (xmlInitParser(), true);
     Q_UNUSED(ready);
-    LoaderGuard guard;
-
     XmlValidation result;
+    LoaderGuard guard(&result.refusedLoads);
     if (!QFileInfo::exists(xsdFile)) {
         result.code = XmlValidation::SchemaMissing;
         result.reason = QStringLiteral("XSD-Datei nicht gefunden: %1").arg(xsdFile);

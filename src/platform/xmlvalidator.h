@@ -15,6 +15,7 @@ struct XmlValidation
     Code code = Invalid;
     QString reason;      // the validator's reason text; empty when valid
     int line = 0;        // line of the first fault, 0 when unknown
+    int refusedLoads = 0; // external resources (DTD, entity, include) the parser asked for; none is read
 
     bool valid() const { return code == Valid; }
 };

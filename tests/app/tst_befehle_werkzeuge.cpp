@@ -257,8 +257,10 @@ private slots:
 
     void uebungenExportieren()
     {
-        // A text with ";" stays unquoted; exercises of an ended period are left out.
-        VarnoTest::exec(db(), QStringLiteral("update uebung set deutsch='Mit; Semikolon ä' where nr='1001a' and gueltigbis=?"),
+        // A text with ";" stays unquoted, points keep their decimal comma;
+        // exercises of an ended period are left out.
+        VarnoTest::exec(db(), QStringLiteral("update uebung set deutsch='Mit; Semikolon ä', punkte='2,7' where nr='1001a' "
+                                             "and gueltigbis=?"),
                         {DbBind::date(QDate(2099, 12, 31))});
         const QString ziel = ordner + QStringLiteral("export");
         seams.fileAnswers = QStringList{ziel};
@@ -278,10 +280,7 @@ private slots:
                                              {DbBind::date(QDate(2099, 12, 31))}).toInt();
         QVERIFY(anzahl > 0);
         QCOMPARE(zeilen.size(), anzahl + 2);
-        const QString punkte = VarnoTest::scalar(db(), QStringLiteral("select punkte from uebung where nr='1001a' and gueltigbis=?"),
-                                                 {DbBind::date(QDate(2099, 12, 31))}).toString().trimmed();
-        QVERIFY(zeilen.contains(QStringLiteral("1001a;Mit; Semikolon ä;") + punkte));
-        QVERIFY(punkte.contains(QLatin1Char(',')) || !punkte.contains(QLatin1Char('.')));
+        QVERIFY2(zeilen.contains(QStringLiteral("1001a;Mit; Semikolon ä;2,7")), qPrintable(text.left(400)));
         QCOMPARE(meldungen, QStringList{});
     }
 

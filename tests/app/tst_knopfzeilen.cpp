@@ -146,40 +146,6 @@ QDialog *uebergross()
     return d;
 }
 
-// The row that holds the widget, item by item: "~" for room, else the object
-// name, "*" when it is the default button, "-" when focus does not make it
-// the default, and "=" with its caption.
-QString reihe(QDialog *d, QWidget *w)
-{
-    for (QBoxLayout *l : d->findChildren<QBoxLayout *>()) {
-        if (l->indexOf(w) < 0)
-            continue;
-        QStringList teile;
-        for (int i = 0; i < l->count(); ++i) {
-            QLayoutItem *item = l->itemAt(i);
-            if (item->spacerItem()) {
-                teile << QStringLiteral("~");
-                continue;
-            }
-            QWidget *iw = item->widget();
-            if (!iw) {
-                teile << QStringLiteral("?");
-                continue;
-            }
-            QString t = iw->objectName();
-            if (auto *b = qobject_cast<QPushButton *>(iw)) {
-                if (b->isDefault())
-                    t += QLatin1Char('*');
-                if (!b->autoDefault())
-                    t += QLatin1Char('-');
-                t += QLatin1Char('=') + b->text();
-            }
-            teile << t;
-        }
-        return teile.join(QLatin1Char(' '));
-    }
-    return {};
-}
 }
 
 class TestKnopfzeilen : public QObject
@@ -249,7 +215,7 @@ private slots:
         ReportEngine bericht;
         std::unique_ptr<QWidget> d;
         if (dialog == QLatin1String("Vorschau")) {
-            QVERIFY(bericht.loadFromFile(QStringLiteral(VARNO_SOURCE_DIR "/reports/meldebogen.fr3")));
+            QVERIFY(bericht.loadFromFile(VarnoTest::reportsCopy() + QStringLiteral("meldebogen.fr3")));
             bericht.setName(QStringLiteral("Meldebogen"));
             d.reset(new ReportPreview(&bericht));
         } else if (dialog == QLatin1String("VarnoUpdate")) {
@@ -288,81 +254,121 @@ private slots:
         d->close();
     }
 
+    // Each dialog's row as its user meets it: the buttons left to right with
+    // their captions, the one Return presses when the dialog opens, what the
+    // closing button answers, the manual Hilfe opens, and Tab along the row.
     void zeile_data()
     {
         QTest::addColumn<QString>("dialog");
-        QTest::addColumn<QString>("erwartet");
-        QTest::addColumn<QString>("schliesst");  // button that closes the dialog
-        QTest::addColumn<int>("ergebnis");       // and its answer
-        QTest::addColumn<QString>("handbuch");   // file Hilfe opens; empty: no Hilfe
+        QTest::addColumn<QStringList>("knoepfe");  // "Name=Caption", left to right
+        QTest::addColumn<QString>("vorgabe");      // pressed by Return; empty: none
+        QTest::addColumn<QString>("schliesst");    // button that closes the dialog
+        QTest::addColumn<int>("ergebnis");         // and its answer
+        QTest::addColumn<QString>("handbuch");     // file Hilfe opens; empty: no Hilfe
 
         const QString varno = QStringLiteral("/varno.pdf");
         const QString update = QStringLiteral("/update/varnoupdate.pdf");
-        QTest::newRow("Firewall") << "Firewall" << "~ BitBtnOK*=OK BitBtnHilfe-=&Hilfe ~" << "BitBtnOK" << int(mrOk)
-                                  << varno;
-        QTest::newRow("Log") << "Log" << "~ BitBtnAbbrechen-=Abbrechen BitBtnHilfe-=&Hilfe ~" << "BitBtnAbbrechen"
-                             << int(mrCancel) << varno;
-        QTest::newRow("Update") << "Update" << "BitBtnOK*=&Update BitBtnAbbrechen-=&Abbrechen BitBtnHilfe-=&Hilfe"
-                                << "BitBtnAbbrechen" << int(QDialog::Rejected) << varno;
+        const auto reihe = [](std::initializer_list<const char *> k) {
+            QStringList l;
+            for (const char *t : k)
+                l << QString::fromUtf8(t);
+            return l;
+        };
+        QTest::newRow("Firewall") << "Firewall" << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "BitBtnOK"
+                                  << "BitBtnOK" << int(mrOk) << varno;
+        QTest::newRow("Log") << "Log" << reihe({"BitBtnAbbrechen=Abbrechen", "BitBtnHilfe=&Hilfe"}) << ""
+                             << "BitBtnAbbrechen" << int(mrCancel) << varno;
+        QTest::newRow("Update") << "Update" << reihe({"BitBtnOK=&Update", "BitBtnAbbrechen=&Abbrechen", "BitBtnHilfe=&Hilfe"})
+                                << "BitBtnOK" << "BitBtnAbbrechen" << int(QDialog::Rejected) << varno;
         QTest::newRow("InternetUpdate")
-            << "InternetUpdate"
-            << "BitBtnOK*=&Download BitBtnUpdate-=Varno-Update Starten BitBtnAbbrechen-=&Abbrechen BitBtnHilfe-=&Hilfe"
-            << "BitBtnAbbrechen" << int(QDialog::Rejected) << varno;
+            << "InternetUpdate" << reihe({"BitBtnOK=Download", "BitBtnAbbrechen=&Abbrechen", "BitBtnHilfe=&Hilfe"})
+            << "BitBtnOK" << "BitBtnAbbrechen" << int(QDialog::Rejected) << varno;
         for (const char *liste : {"Abwertungen", "Disziplinen", "Wertungen"})
-            QTest::newRow(liste) << liste << "BitBtnOK*=OK ~ BitBtnHilfe=&Hilfe" << "BitBtnOK" << int(mrOk) << varno;
-        QTest::newRow("Adressen") << "Adressen" << "~ BitBtnOK-=OK BitBtnHilfe-=&Hilfe" << "BitBtnOK" << int(mrOk)
-                                  << varno;
-        QTest::newRow("Ueberpruefen") << "Ueberpruefen" << "~ BitBtnOK*=OK BitBtnHilfe-=&Hilfe" << "BitBtnOK"
-                                      << int(mrOk) << varno;
+            QTest::newRow(liste) << liste << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "BitBtnOK" << "BitBtnOK"
+                                 << int(mrOk) << varno;
+        QTest::newRow("Adressen") << "Adressen" << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "" << "BitBtnOK"
+                                  << int(mrOk) << varno;
+        QTest::newRow("Ueberpruefen") << "Ueberpruefen" << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "BitBtnOK"
+                                      << "BitBtnOK" << int(mrOk) << varno;
         QTest::newRow("Ueberleiten") << "Ueberleiten"
-                                     << "~ BitBtnOK*=&OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe ~"
-                                     << "BitBtnAbbrechen" << int(mrCancel) << varno;
-        // Of two default buttons the later one is it until the dialog shows.
-        QTest::newRow("Person") << "Person"
-                                << "BitBtnHinzu=OK BitBtnAendern*=OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe"
-                                << "BitBtnAbbrechen" << int(mrCancel) << varno;
+                                     << reihe({"BitBtnOK=&OK", "BitBtnAbbrechen=&Abbrechen", "BitBtnHilfe=&Hilfe"})
+                                     << "BitBtnOK" << "BitBtnAbbrechen" << int(mrCancel) << varno;
+        // Of the two OK buttons in one place the caller shows one; unasked, the one that adds.
+        QTest::newRow("Person") << "Person" << reihe({"BitBtnHinzu=OK", "BitBtnAbbrechen=&Abbrechen", "BitBtnHilfe=&Hilfe"})
+                                << "BitBtnHinzu" << "BitBtnAbbrechen" << int(mrCancel) << varno;
         QTest::newRow("SportlerEinfueg") << "SportlerEinfueg"
-                                         << "BitBtnHinzu=&Zuordnen BitBtnVerlassen=&Verlassen BitBtnHilfe=&Hilfe"
-                                         << "BitBtnVerlassen" << int(mrCancel) << varno;
-        QTest::newRow("Vereinsname") << "Vereinsname" << "~ BitBtnOK*=OK BitBtnAbbrechen-=&Abbrechen"
+                                         << reihe({"BitBtnHinzu=&Zuordnen", "BitBtnVerlassen=&Verlassen", "BitBtnHilfe=&Hilfe"})
+                                         << "BitBtnHinzu" << "BitBtnVerlassen" << int(mrCancel) << varno;
+        QTest::newRow("Vereinsname") << "Vereinsname" << reihe({"BitBtnOK=OK", "BitBtnAbbrechen=&Abbrechen"}) << "BitBtnOK"
                                      << "BitBtnAbbrechen" << int(mrCancel) << QString();
-        QTest::newRow("SportlerAnzeig") << "SportlerAnzeig" << "~ BitBtnOK*=OK BitBtnHilfe=&Hilfe" << "BitBtnOK"
-                                        << int(mrOk) << varno;
-        QTest::newRow("WeboAnzeig") << "WeboAnzeig" << "LAufgestellt BitBtnOK*=OK BitBtnHilfe=&Hilfe" << "BitBtnOK"
-                                    << int(mrOk) << varno;
-        QTest::newRow("WeboDisziplin") << "WeboDisziplin"
-                                       << "~ BitBtnOK*=OK Abbrechen=Abbrechen BitBtnHilfe=&Hilfe" << "Abbrechen"
-                                       << int(mrCancel) << varno;
-        QTest::newRow("Meldungen") << "Meldungen" << "~ BitBtnOK*=OK BitBtnHilfe=&Hilfe" << "BitBtnOK" << int(mrOk)
-                                   << varno;
-        QTest::newRow("UpdateText") << "UpdateText" << "~ BitBtnAbbrechen=Abbrechen BitBtnHilfe=&Hilfe"
+        QTest::newRow("SportlerAnzeig") << "SportlerAnzeig" << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "BitBtnOK"
+                                        << "BitBtnOK" << int(mrOk) << varno;
+        QTest::newRow("WeboAnzeig") << "WeboAnzeig" << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "BitBtnOK"
+                                    << "BitBtnOK" << int(mrOk) << varno;
+        QTest::newRow("WeboDisziplin") << "WeboDisziplin" << reihe({"BitBtnOK=OK", "Abbrechen=Abbrechen", "BitBtnHilfe=&Hilfe"})
+                                       << "BitBtnOK" << "Abbrechen" << int(mrCancel) << varno;
+        QTest::newRow("Meldungen") << "Meldungen" << reihe({"BitBtnOK=OK", "BitBtnHilfe=&Hilfe"}) << "BitBtnOK"
+                                   << "BitBtnOK" << int(mrOk) << varno;
+        QTest::newRow("UpdateText") << "UpdateText" << reihe({"BitBtnAbbrechen=Abbrechen", "BitBtnHilfe=&Hilfe"})
+                                    << "BitBtnAbbrechen"
                                     << "BitBtnAbbrechen" << int(mrCancel) << update;
         QTest::newRow("UpdateDatenbank") << "UpdateDatenbank"
-                                         << "~ BitBtnOK*=OK BitBtnAbbrechen=&Abbrechen BitBtnHilfe=&Hilfe"
-                                         << "BitBtnAbbrechen" << int(mrCancel) << update;
+                                         << reihe({"BitBtnOK=OK", "BitBtnAbbrechen=&Abbrechen", "BitBtnHilfe=&Hilfe"})
+                                         << "BitBtnOK" << "BitBtnAbbrechen" << int(mrCancel) << update;
         QTest::newRow("ReportDesigner") << "ReportDesigner"
-                                        << "LMeldung BitBtnSpeichern=&Speichern BitBtnSchliessen=S&chließen"
+                                        << reihe({"BitBtnSpeichern=&Speichern", "BitBtnSchliessen=S&chließen"})
+                                        << "BitBtnSpeichern"
                                         << "BitBtnSchliessen" << int(QDialog::Accepted) << QString();
     }
     void zeile()
     {
         QFETCH(QString, dialog);
-        QFETCH(QString, erwartet);
+        QFETCH(QStringList, knoepfe);
+        QFETCH(QString, vorgabe);
         QFETCH(QString, schliesst);
         QFETCH(int, ergebnis);
         QFETCH(QString, handbuch);
         std::unique_ptr<QDialog> d(dialoge().at(dialog)());
-        auto *zu = d->findChild<QPushButton *>(schliesst);
-        QVERIFY(zu);
-        QCOMPARE(reihe(d.get(), zu), erwartet);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
 
-        // Tab goes along the row as it stands.
-        QList<QPushButton *> knoepfe;
-        for (const QString &teil : erwartet.split(QLatin1Char(' ')))
-            if (auto *b = d->findChild<QPushButton *>(teil.section(QLatin1Char('='), 0, 0).remove(QLatin1Char('*')).remove(QLatin1Char('-'))))
-                knoepfe << b;
-        for (int i = 1; i < knoepfe.size(); ++i)
-            QVERIFY2(knoepfe[i - 1]->nextInFocusChain() == knoepfe[i], qPrintable(knoepfe[i]->objectName()));
+        // In reading order (along a row, or down a column), each with its
+        // caption, all to be seen.
+        QList<QPushButton *> reihe;
+        QStringList gesehen;
+        for (const QString &k : knoepfe) {
+            auto *b = d->findChild<QPushButton *>(k.section(QLatin1Char('='), 0, 0));
+            QVERIFY2(b, qPrintable(k));
+            QVERIFY2(b->isVisible(), qPrintable(k));
+            gesehen << b->objectName() + QLatin1Char('=') + b->text();
+            reihe << b;
+        }
+        QCOMPARE(gesehen, knoepfe);
+        for (int i = 1; i < reihe.size(); ++i) {
+            const QRect links(reihe[i - 1]->mapTo(d.get(), QPoint(0, 0)), reihe[i - 1]->size());
+            const QRect rechts(reihe[i]->mapTo(d.get(), QPoint(0, 0)), reihe[i]->size());
+            const bool daneben = links.right() < rechts.left() && links.top() < rechts.bottom() && rechts.top() < links.bottom();
+            const bool darunter = links.bottom() < rechts.top() && links.left() < rechts.right() && rechts.left() < links.right();
+            QVERIFY2(daneben || darunter, qPrintable(reihe[i]->objectName()));
+        }
+
+        // Return presses the default button of the opened dialog, or none.
+        QStringList vorgaben;
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->isDefault())
+                vorgaben << b->objectName();
+        QCOMPARE(vorgaben, vorgabe.isEmpty() ? QStringList() : QStringList{vorgabe});
+
+        // Tab goes along the row (from each button that can take the focus).
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        for (int i = 1; i < reihe.size(); ++i) {
+            if (!reihe[i - 1]->isEnabled())
+                continue;
+            reihe[i - 1]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(reihe[i - 1], Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == reihe[i], qPrintable(reihe[i]->objectName()));
+        }
 
         auto *hilfe = d->findChild<QPushButton *>(QStringLiteral("BitBtnHilfe"));
         QCOMPARE(hilfe != nullptr, !handbuch.isEmpty());
@@ -374,9 +380,12 @@ private slots:
             QCOMPARE(seams.calls[0].what, QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + handbuch)).toString());
         }
 
+        auto *zu = d->findChild<QPushButton *>(schliesst);
+        QVERIFY(zu);
         d->setResult(-1);
         zu->click();
         QCOMPARE(d->result(), ergebnis);
+        QVERIFY(!d->isVisible());
     }
 };
 

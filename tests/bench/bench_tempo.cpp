@@ -708,7 +708,7 @@ void druckDaten(RecordingSeams &seams, int n)
 {
     const QString dir = neueDatenbank(seams);
     seams.clock = QDateTime(QDate(2030, 6, 15), QTime(10, 0));
-    g_Reportordner = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+    g_Reportordner = VarnoTest::reportsCopy();
     g_Uebungsversion = QStringLiteral("2008");
     g_Company = QStringLiteral("RV Kunstrad Nord");
     QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd"), dir + QStringLiteral("kunstradmeldung.xsd"));

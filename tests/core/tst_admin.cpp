@@ -20,7 +20,41 @@
 #include <QStringEncoder>
 #include <QTextEdit>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
 namespace {
+// The computer's name and its IPv4 addresses but loopback, asked of the
+// system here and not through the code the about box uses.
+QString rechnername()
+{
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? QString::fromLocal8Bit(name) : QString();
+}
+
+QStringList ipv4Adressen()
+{
+    QStringList out;
+    ifaddrs *liste = nullptr;
+    if (getifaddrs(&liste) != 0)
+        return out;
+    for (ifaddrs *a = liste; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET)
+            continue;
+        const in_addr adr = reinterpret_cast<sockaddr_in *>(a->ifa_addr)->sin_addr;
+        if ((ntohl(adr.s_addr) >> 24) == 127)
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &adr, text, sizeof text))
+            out << QString::fromLatin1(text);
+    }
+    freeifaddrs(liste);
+    out.sort();
+    return out;
+}
+
 // Long and found nowhere else, so that a leak of it shows; the embedded engine does not check it.
 const char *const kGeheim = "Pruef-Geheimwort-52d0a3";
 
@@ -237,8 +271,12 @@ private slots:
         QVERIFY(box.LReportOrdner->text().endsWith(QLatin1String("/reports/")));
         QVERIFY(box.LWindowsAufloesung->text().startsWith(QStringLiteral("Bilschirmauflösung: ")));
         QVERIFY(box.LWindowsAufloesung->text().endsWith(QLatin1String(" DPI")));
-        QCOMPARE(box.LComputername->text(), QStringLiteral("Computername: ") + HoleComputername());
-        QCOMPARE(box.LIP->text(), QStringLiteral("IP-Adresse: ") + HoleIPAdressen());
+        QVERIFY(!rechnername().isEmpty());
+        QCOMPARE(box.LComputername->text(), QStringLiteral("Computername: ") + rechnername());
+        QVERIFY(box.LIP->text().startsWith(QStringLiteral("IP-Adresse: ")));
+        QStringList gezeigt = box.LIP->text().mid(12).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        gezeigt.sort();
+        QCOMPARE(gezeigt, ipv4Adressen());
         QVERIFY(!HoleIPAdressen().contains(QLatin1String("127.0.0.1")));
         QVERIFY(meldungen.isEmpty());
     }

@@ -24,8 +24,6 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
-#include <sys/resource.h>
-
 #include <zip.h>
 
 namespace {
@@ -66,6 +64,27 @@ void machZip(const QString &path, const QList<Glied> &glieder)
         zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, modus << 16);
     }
     QCOMPARE(zip_close(za), 0);
+}
+
+// The resident set's high-water mark (VmHWM) set back to the present size,
+// so that a later read of it is the peak of what ran since.
+bool spitzeZuruecksetzen()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// A size line of /proc/self/status in kB, or -1.
+qint64 statusKb(const char *feld)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray kopf = QByteArray(feld) + ':';
+    for (const QByteArray &zeile : f.readAll().split('\n'))
+        if (zeile.startsWith(kopf))
+            return zeile.mid(kopf.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 QString fixtures()
@@ -832,8 +851,11 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.resize(mb << 20));
         }
-        struct rusage vorher;
-        getrusage(RUSAGE_SELF, &vorher);
+        // The peak of this step alone: a lifetime peak hides a step that
+        // grows less than some earlier work did.
+        QVERIFY(spitzeZuruecksetzen());
+        const qint64 vorher = statusKb("VmHWM");
+        QVERIFY(vorher > 0);
         bool anzeige = false;
         EreignisFilter filter([&](QObject *o, QEvent *e) {
             if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PDUpdate"))
@@ -842,11 +864,9 @@ private slots:
         qApp->installEventFilter(&filter);
         QVERIFY(!VarnoUpdateOK());
         qApp->removeEventFilter(&filter);
-        struct rusage nachher;
-        getrusage(RUSAGE_SELF, &nachher);
+        const qint64 spitze = statusKb("VmHWM");
         QCOMPARE(texte(), QStringList{QStringLiteral("Update - Meldung | ") + meldung});
-        QVERIFY2(nachher.ru_maxrss - vorher.ru_maxrss < 64 * 1024,
-                 qPrintable(QStringLiteral("peak grew by %1 kB").arg(nachher.ru_maxrss - vorher.ru_maxrss)));
+        QVERIFY2(spitze - vorher < 64 * 1024, qPrintable(QStringLiteral("peak grew by %1 kB").arg(spitze - vorher)));
         QVERIFY(!QFile::exists(update() + QStringLiteral("varnoupdate")));
         QVERIFY(!QFile::exists(update() + QStringLiteral("null.bin")));
         // The checking of a large package shows its progress.

@@ -29,6 +29,9 @@ class TestXmlCheck : public QObject
     RecordingSeams seams;
     TDMVarnoIB *dm = nullptr;
     HttpsPeer peer, untrusted;
+    PeerProzess http;     // plain HTTP on loopback, for what the parser must not fetch
+    int httpPort = 0;
+    QString httpLog;
     QString www;
     QString club, team;   // the valid samples
 
@@ -71,6 +74,15 @@ class TestXmlCheck : public QObject
         return out;
     }
     QString log() const { return readText(g_Ordner + QStringLiteral("varno.log")); }
+    QString httpUrl(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(httpPort).arg(path); }
+    QStringList httpRequests() const { return readText(httpLog).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // The valid club file with this put before its root element.
+    QString clubWith(const QString &doctype) const
+    {
+        QString text = club;
+        text.replace(QStringLiteral("<Kunstradmeldung "), doctype + QStringLiteral("\n<Kunstradmeldung "));
+        return text;
+    }
 
 private slots:
     void initTestCase()
@@ -85,6 +97,25 @@ private slots:
         QDir().mkpath(www + QStringLiteral("/schema"));
         QVERIFY(peer.start(www));
         QVERIFY(untrusted.start(www, QStringLiteral("untrusted")));
+        // Answers every GET with the club schema and notes its path.
+        httpLog = VarnoTest::scratchDir() + QStringLiteral("/http-requests.log");
+        httpPort = http.start({QStringLiteral("-c"),
+                               QStringLiteral("import http.server, sys, threading\n"
+                                              "body = open(sys.argv[1], 'rb').read()\n"
+                                              "class H(http.server.BaseHTTPRequestHandler):\n"
+                                              "    def do_GET(self):\n"
+                                              "        with open(sys.argv[2], 'a') as f: f.write(self.path + '\\n')\n"
+                                              "        self.send_response(200)\n"
+                                              "        self.send_header('Content-Length', str(len(body)))\n"
+                                              "        self.end_headers()\n"
+                                              "        self.wfile.write(body)\n"
+                                              "    def log_message(self, *a): pass\n"
+                                              "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)\n"
+                                              "print('READY %d' % s.server_address[1], flush=True)\n"
+                                              "threading.Thread(target=s.serve_forever, daemon=True).start()\n"
+                                              "sys.stdin.read()\n"),
+                               source(QStringLiteral("schemas/kunstradmeldung.xsd")), httpLog});
+        QVERIFY(httpPort > 0);
         club = readText(source(QStringLiteral("tests/core/fixtures/kunstradmeldung_gueltig.xml")));
         team = readText(source(QStringLiteral("tests/core/fixtures/teammeldung_gueltig.xml")));
         QVERIFY(club.contains(QStringLiteral("<Kunstradmeldung")));
@@ -239,23 +270,98 @@ private slots:
         const XmlValidation v = XmlValidator::validate(file, g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
         QCOMPARE(v.code, XmlValidation::HasDoctype);
         QVERIFY(!v.reason.contains(QStringLiteral("GEHEIMNIS")));
+        // Entities are not substituted, so the parser never even asks for it.
+        QCOMPARE(v.refusedLoads, 0);
 
         QVERIFY(!XMLCheck(file, QStringLiteral("kunstradmeldung.xsd"), true));
         QVERIFY(!log().contains(QStringLiteral("GEHEIMNIS")));
         QCOMPARE(modals(), QStringList{kCaption + QLatin1Char('|') + kKeineKorrekte});
     }
 
+    // Entities that grow each other: the parser's own limit on entity growth
+    // (no XML_PARSE_HUGE) stops the read before anything is expanded, so the
+    // file is not well-formed; nothing is loaded.
+    void entityExpansionBombRefused_data()
+    {
+        QTest::addColumn<int>("stufen");
+        QTest::newRow("10^10 characters") << 10;
+        QTest::newRow("10^7 characters") << 7;
+    }
     void entityExpansionBombRefused()
     {
+        QFETCH(int, stufen);
         QString dtd = QStringLiteral("<!ENTITY a0 \"xxxxxxxxxx\">");
-        for (int i = 1; i < 10; ++i)
+        for (int i = 1; i < stufen; ++i)
             dtd += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10));
         QString text = club;
         text.replace(QStringLiteral("<Kunstradmeldung "), QStringLiteral("<!DOCTYPE Kunstradmeldung [%1]>\n<Kunstradmeldung ").arg(dtd));
-        text.replace(QStringLiteral("<Vorname>Anna</Vorname>"), QStringLiteral("<Vorname>&a9;</Vorname>"));
+        text.replace(QStringLiteral("<Vorname>Anna</Vorname>"), QStringLiteral("<Vorname>&a%1;</Vorname>").arg(stufen - 1));
         const XmlValidation v = XmlValidator::validate(entry(QStringLiteral("bomb.xml"), text),
                                                        g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
         QVERIFY(!v.valid());
+        QVERIFY2(v.code == XmlValidation::NotWellFormed, qPrintable(QString::number(v.code) + QLatin1Char(' ') + v.reason));
+        QVERIFY(!v.reason.isEmpty());
+        QCOMPARE(v.refusedLoads, 0);
+    }
+
+    // Any document type is refused, also one that declares nothing harmful,
+    // and an external DTD is neither read nor asked for.
+    void doctypeRefused_data()
+    {
+        QTest::addColumn<QString>("doctype");
+        QTest::newRow("empty internal subset") << QStringLiteral("<!DOCTYPE Kunstradmeldung []>");
+        QTest::newRow("attribute default")
+            << QStringLiteral("<!DOCTYPE Kunstradmeldung [<!ATTLIST Kunstradmeldung Probe CDATA \"x\">]>");
+        QTest::newRow("unused entity") << QStringLiteral("<!DOCTYPE Kunstradmeldung [<!ENTITY e \"x\">]>");
+        QTest::newRow("external DTD file") << QStringLiteral("<!DOCTYPE Kunstradmeldung SYSTEM \"file://DTD\">");
+        QTest::newRow("external DTD on the network")
+            << QStringLiteral("<!DOCTYPE Kunstradmeldung SYSTEM \"HTTP/k.dtd\">");
+        QTest::newRow("public and external DTD")
+            << QStringLiteral("<!DOCTYPE Kunstradmeldung PUBLIC \"-//Probe//DTD K//DE\" \"HTTP/p.dtd\">");
+    }
+    void doctypeRefused()
+    {
+        QFETCH(QString, doctype);
+        const QString dtd = VarnoTest::scratchDir() + QStringLiteral("/k.dtd");
+        writeText(dtd, QStringLiteral("<!ATTLIST Kunstradmeldung Probe CDATA \"x\">\n"));
+        doctype.replace(QStringLiteral("DTD\""), dtd + QLatin1Char('"'))
+            .replace(QStringLiteral("HTTP/"), httpUrl(QString()));
+        const int gefragt = httpRequests().size();
+        // The same file without the declaration is valid.
+        QVERIFY(XmlValidator::validate(entry(QStringLiteral("ohne.xml"), club), g_Ordner + QStringLiteral("kunstradmeldung.xsd"))
+                    .valid());
+        const XmlValidation v = XmlValidator::validate(entry(QStringLiteral("doctype.xml"), clubWith(doctype)),
+                                                       g_Ordner + QStringLiteral("kunstradmeldung.xsd"));
+        QVERIFY2(v.code == XmlValidation::HasDoctype, qPrintable(v.reason));
+        QCOMPARE(v.reason, QStringLiteral("Dokumenttyp-Deklaration (DOCTYPE) ist nicht erlaubt"));
+        QCOMPARE(v.refusedLoads, 0);
+        QCOMPARE(httpRequests().size(), gefragt);
+    }
+
+    // A schema that pulls in parts from outside gets none of them, from a
+    // file or from the network: it is refused as broken.
+    void schemaIncludeRefused_data()
+    {
+        QTest::addColumn<QString>("ort");
+        QTest::newRow("file") << QStringLiteral("file");
+        QTest::newRow("network") << QStringLiteral("http");
+    }
+    void schemaIncludeRefused()
+    {
+        QFETCH(QString, ort);
+        const QString teil = ort == QLatin1String("file")
+                                 ? QUrl::fromLocalFile(source(QStringLiteral("schemas/kunstradmeldung.xsd"))).toString()
+                                 : httpUrl(QStringLiteral("kunstradmeldung.xsd"));
+        const QString xsd = VarnoTest::scratchDir() + QStringLiteral("/mit-include.xsd");
+        writeText(xsd, QStringLiteral("<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                                      "elementFormDefault=\"unqualified\">\n  <xs:include schemaLocation=\"%1\"/>\n"
+                                      "</xs:schema>\n")
+                           .arg(teil));
+        const int gefragt = httpRequests().size();
+        const XmlValidation v = XmlValidator::validate(entry(QStringLiteral("k.xml"), club), xsd);
+        QVERIFY2(v.code == XmlValidation::SchemaBroken, qPrintable(QString::number(v.code) + QLatin1Char(' ') + v.reason));
+        QVERIFY(v.refusedLoads >= 1);
+        QCOMPARE(httpRequests().size(), gefragt);
     }
 
     // Valid files: true, nothing in the log, no message.

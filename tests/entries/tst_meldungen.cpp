@@ -981,7 +981,9 @@ private slots:
         };
         wiederEinlesen(legacy(e));
         QVERIFY(m_pruefenGezeigt);
-        QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")), QStringList{MedienBackend::Meldung()});
+        QCOMPARE(meldungenMit(QStringLiteral("Sound Abspielen - Meldung")),
+                 QStringList{QStringLiteral("Musik kann nicht abgespielt werden: Die Wiedergabe-Bausteine (GStreamer) "
+                                            "sind nicht vollständig installiert!")});
         QCOMPARE(sheets(QStringLiteral("Klang, Kim")), 1);
         QCOMPARE(sheets(QStringLiteral("Still, Svea")), 0);
     }

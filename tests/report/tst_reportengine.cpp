@@ -399,17 +399,21 @@ private slots:
         QVERIFY(data.trimmed().endsWith("%%EOF"));
         const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdfinfo.isEmpty() || pdftotext.isEmpty())
-            QSKIP("poppler-utils fehlen: nur der Dateikopf geprüft");
+        // The PDF is read back with poppler-utils; without them the test fails
+        // and does not stop halfway (the cancel below would go unchecked).
+        QVERIFY2(!pdfinfo.isEmpty() && !pdftotext.isEmpty(), "poppler-utils (pdfinfo, pdftotext) fehlen");
         QProcess p;
         p.start(pdfinfo, {pdf});
         QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +Wertungsbogen für Wettbewerb: Pokal\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(r.pageCount()))), qPrintable(info));
         QVERIFY2(info.contains(QStringLiteral("595 x 842 pts")), qPrintable(info));
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("TITEL Größe & Weiß")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("ZEILE 60 60")));

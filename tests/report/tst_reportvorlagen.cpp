@@ -10,7 +10,8 @@
 #include <QStandardPaths>
 
 namespace {
-const QString kOrdner = QStringLiteral(VARNO_SOURCE_DIR "/reports/");
+// The templates as the installation puts them into the program folder.
+QString ordner() { return VarnoTest::reportsCopy(); }
 
 ReportEngine::Table uebungen(int n)
 {
@@ -76,9 +77,9 @@ private slots:
         QFETCH(QString, name);
         ReportModel::Template t;
         QString err;
-        QVERIFY2(ReportFile::load(kOrdner + datei, t, &err), qPrintable(err));
+        QVERIFY2(ReportFile::load(ordner() + datei, t, &err), qPrintable(err));
         QCOMPARE(t.name, name);
-        QCOMPARE(ReportFile::version(kOrdner + datei), t.version());
+        QCOMPARE(ReportFile::version(ordner() + datei), t.version());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(t.version()).hasMatch());
         // Every object lies inside the printable width.
         for (const auto &b : t.bands)
@@ -104,7 +105,7 @@ private slots:
         QFETCH(QString, spalte);
         QFETCH(QString, kopf);
         ReportEngine r;
-        QVERIFY(r.loadFromFile(ReportFile::find(kOrdner, datei.toUpper())));
+        QVERIFY(r.loadFromFile(ReportFile::find(ordner(), datei.toUpper())));
         const int anzahl[] = {2, 4, 1};
         QList<int> erste;
         for (int s = 0; s < 3; ++s) {
@@ -143,7 +144,7 @@ private slots:
     void meldebogen()
     {
         ReportEngine r;
-        QVERIFY(r.loadFromFile(kOrdner + QStringLiteral("meldebogen.fr3")));
+        QVERIFY(r.loadFromFile(ordner() + QStringLiteral("meldebogen.fr3")));
         ReportEngine::Table t;
         t.columns = {QStringLiteral("TEXT"), QStringLiteral("WEBONAME"), QStringLiteral("SPLIZENZ"), QStringLiteral("VOLLNAME"),
                      QStringLiteral("GEBDAT"), QStringLiteral("AUFGESTELLT"), QStringLiteral("MELDENAME"), QStringLiteral("WEBO_ID")};
@@ -175,7 +176,7 @@ private slots:
     void wertungsuebersicht()
     {
         ReportEngine r;
-        QVERIFY(r.loadFromFile(kOrdner + QStringLiteral("wertungsuebersicht.fr3")));
+        QVERIFY(r.loadFromFile(ordner() + QStringLiteral("wertungsuebersicht.fr3")));
         for (int s = 0; s < 3; ++s) {
             r.setDataset(QStringLiteral("frxDBDatasetUebersicht"), uebungen(10 + s));
             r.setVariable(QStringLiteral("Starter"), QStringLiteral("Starter %1").arg(s + 1));
@@ -195,7 +196,7 @@ private slots:
     void trainingsbogen()
     {
         ReportEngine r;
-        QVERIFY(r.loadFromFile(ReportFile::find(kOrdner, QStringLiteral("Trainingsbogen.fr3"))));
+        QVERIFY(r.loadFromFile(ReportFile::find(ordner(), QStringLiteral("Trainingsbogen.fr3"))));
         ReportEngine::Table t;
         t.columns = {"REIHENFOLGE", "NR", "TEXT", "PUNKTE", "PRIORITAET", "VERSUCHE", "WEBO_ID", "WEBO_TRAINING_ID", "TYP"};
         for (int i = 1; i <= 50; ++i)

@@ -7,6 +7,8 @@
 #include "platform/dbbind.h"
 #include "scoresheets/regeldaten.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -158,6 +160,148 @@ private slots:
         QCOMPARE(f.frage(r, zeile), QString());
         QVERIFY(!r.fehler().isEmpty());
         keineTransaktionOffen();
+    }
+
+    // Rows the look-ups have to tell apart only by their rule: keys next to
+    // each other, one exercise under two date windows, transitions of both
+    // rule books. A look-up that ignores part of its rule answers with a
+    // neighbour's row.
+    void nurDieRegelEntscheidet_data()
+    {
+        QTest::addColumn<QString>("frage");
+        QTest::addColumn<QString>("antwort");
+        const auto zeile = [](const char *frage, const char *antwort) { QTest::newRow(frage) << frage << antwort; };
+        zeile("alterOben 201", "42");
+        zeile("alterOben 200", "41");
+        zeile("alterOben 202", "");
+        zeile("alterUnten 50 21", "4");
+        zeile("alterUnten 50 20", "3");
+        zeile("alterUnten 51 21", "");
+        zeile("regelZweier 501", "12");
+        zeile("regelZweier 502", "");
+        // Windows: 01.01.2001-31.12.2004 gives 3, 01.01.2005-31.12.2009 gives 5.
+        for (const char *art : {"standdrehung", "einzeluebung"}) {
+            const QString a = QString::fromLatin1(art);
+            const auto fenster = [&](const char *von, const char *bis, const char *antwort) {
+                const QString f = QStringLiteral("%1 T1 %2 %3").arg(a, QLatin1String(von), QLatin1String(bis));
+                QTest::newRow(qPrintable(f)) << f << antwort;
+            };
+            fenster("2002-03-01", "2003-06-30", "3");
+            fenster("2006-03-01", "2006-09-30", "5");
+            fenster("2005-01-01", "2009-12-31", "5");   // both ends belong to the window
+            fenster("2001-01-01", "2004-12-31", "3");
+            fenster("2004-06-01", "2005-06-30", "");    // across two windows
+            fenster("2000-06-01", "2001-06-30", "");    // begins before the first
+            fenster("2009-06-01", "2010-06-30", "");    // ends after the last
+        }
+        zeile("uebergang U1 ab2008", "S2 S3");
+        zeile("uebergang U1 bis2007", "S1 S3");
+        zeile("uebergang U2 ab2008", "");
+        zeile("schlussuebung X1 1", "ja");
+        zeile("schlussuebung X1 2", "");
+        zeile("schlussuebung X2 1", "");
+    }
+    void nurDieRegelEntscheidet()
+    {
+        QFETCH(QString, frage);
+        QFETCH(QString, antwort);
+        const QDate bis2007(2007, 12, 31), ab2008(2008, 1, 1);
+        for (const auto &[sql, werte] : std::initializer_list<std::pair<const char *, QVariantList>>{
+                 {"insert into alteroben (alterreal, altererlaubt) values (200, 41)", {}},
+                 {"insert into alteroben (alterreal, altererlaubt) values (201, 42)", {}},
+                 {"insert into alterunten (anzstarter, altererlaubt, anzpersonen, anzjahre) values (50, 20, 1, 3)", {}},
+                 {"insert into alterunten (anzstarter, altererlaubt, anzpersonen, anzjahre) values (50, 21, 1, 4)", {}},
+                 {"insert into alterunten (anzstarter, altererlaubt, anzpersonen, anzjahre) values (51, 20, 1, 5)", {}},
+                 {"insert into regelzweier (anzahlgesamt, anzahleinrad) values (500, 11)", {}},
+                 {"insert into regelzweier (anzahlgesamt, anzahleinrad) values (501, 12)", {}},
+                 {"insert into standdrehungen (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T1', ?, ?, 3)",
+                  {QDate(2001, 1, 1), QDate(2004, 12, 31)}},
+                 {"insert into standdrehungen (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T1', ?, ?, 5)",
+                  {QDate(2005, 1, 1), QDate(2009, 12, 31)}},
+                 {"insert into standdrehungen (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T2', ?, ?, 8)",
+                  {QDate(2000, 1, 1), QDate(2011, 12, 31)}},
+                 {"insert into einzeln (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T1', ?, ?, 3)",
+                  {QDate(2001, 1, 1), QDate(2004, 12, 31)}},
+                 {"insert into einzeln (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T1', ?, ?, 5)",
+                  {QDate(2005, 1, 1), QDate(2009, 12, 31)}},
+                 {"insert into einzeln (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T2', ?, ?, 8)",
+                  {QDate(2000, 1, 1), QDate(2011, 12, 31)}},
+                 {"insert into uebergaenge (uebergang_nr, steiger_nr, gueltigvon, gueltigbis) values ('U1', 'S1', ?, ?)",
+                  {QDate(1990, 1, 1), bis2007}},
+                 {"insert into uebergaenge (uebergang_nr, steiger_nr, gueltigvon, gueltigbis) values ('U1', 'S3', ?, ?)",
+                  {QDate(1990, 1, 1), bis2007}},
+                 {"insert into uebergaenge (uebergang_nr, steiger_nr, gueltigvon, gueltigbis) values ('U1', 'S2', ?, null)",
+                  {ab2008}},
+                 {"insert into uebergaenge (uebergang_nr, steiger_nr, gueltigvon, gueltigbis) values ('U1', 'S3', ?, null)",
+                  {ab2008}},
+                 {"insert into uebergaenge (uebergang_nr, steiger_nr, gueltigvon, gueltigbis) values ('U2', 'S4', ?, ?)",
+                  {QDate(1990, 1, 1), bis2007}},
+                 {"insert into schlussuebungen (nr, disziplin) values ('X1', '1')", {}},
+                 {"insert into schlussuebungen (nr, disziplin) values ('X2', '2')", {}},
+             }) {
+            QVariantList gebunden;
+            for (const QVariant &w : werte)
+                gebunden << (w.isValid() ? QVariant(DbBind::date(w.toDate())) : w);
+            VarnoTest::exec(m_db, QString::fromLatin1(sql), gebunden);
+        }
+        QVERIFY(!QTest::currentTestFailed());
+
+        const QStringList t = frage.split(QLatin1Char(' '));
+        const auto datum = [](const QString &d) { return QDate::fromString(d, Qt::ISODate); };
+        RegelnAusDatenbank r(m_db);
+        QString gegeben;
+        if (t[0] == QLatin1String("alterOben")) {
+            gegeben = text(r.alterOben(t[1].toInt()));
+        } else if (t[0] == QLatin1String("alterUnten")) {
+            const auto a = r.alterUnten(t[1].toInt(), t[2].toInt());
+            gegeben = a ? QString::number(a->anzJahre) : QString();
+        } else if (t[0] == QLatin1String("regelZweier")) {
+            const auto a = r.regelZweier(t[1].toInt());
+            gegeben = a ? QString::number(a->anzahlEinrad) : QString();
+        } else if (t[0] == QLatin1String("standdrehung")) {
+            gegeben = text(r.standdrehung(t[1], datum(t[2]), datum(t[3])));
+        } else if (t[0] == QLatin1String("einzeluebung")) {
+            gegeben = text(r.einzeluebung(t[1], datum(t[2]), datum(t[3])));
+        } else if (t[0] == QLatin1String("uebergang")) {
+            QStringList folge = r.uebergang(t[1], t[2] == QLatin1String("ab2008"));
+            for (QString &f : folge)
+                f = f.trimmed();
+            folge.sort();
+            gegeben = folge.join(QLatin1Char(' '));
+        } else if (t[0] == QLatin1String("schlussuebung")) {
+            gegeben = r.schlussuebung(t[1], t[2]) ? QStringLiteral("ja") : QString();
+        } else {
+            QFAIL(qPrintable(frage));
+        }
+        QCOMPARE(gegeben, antwort);
+        QCOMPARE(r.fehler(), QString());
+        keineTransaktionOffen();
+    }
+
+    // A fixture statement that fails fails its own test function, and the
+    // program goes on with the next one (seen in a child run of both).
+    void kaputteAnweisungScheitertNurIhreFunktion()
+    {
+        if (qEnvironmentVariableIsSet("VARNO_TEST_KAPUTTE_ANWEISUNG")) {
+            VarnoTest::exec(m_db, QStringLiteral("insert into gibt_es_nicht (a) values (1)"));
+            return;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VARNO_TEST_KAPUTTE_ANWEISUNG"), QStringLiteral("1"));
+        QProcess kind;
+        kind.setProcessEnvironment(env);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("kaputteAnweisungScheitertNurIhreFunktion"), QStringLiteral("gemerkt")});
+        QVERIFY(kind.waitForFinished(600000));
+        const QString aus = QString::fromLocal8Bit(kind.readAll());
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit, qPrintable(aus));
+        QVERIFY2(kind.exitCode() == 1, qPrintable(aus));
+        static const QRegularExpression gescheitert(QStringLiteral(
+            "FAIL!  : TestRegeldaten::kaputteAnweisungScheitertNurIhreFunktion\\(\\) (prepare|exec) failed: "
+            "insert into gibt_es_nicht"));
+        QVERIFY2(aus.contains(gescheitert), qPrintable(aus));
+        QVERIFY2(aus.contains(QStringLiteral("PASS   : TestRegeldaten::gemerkt()")), qPrintable(aus));
     }
 
     // A walk remembers answers; a failed look-up is asked again.

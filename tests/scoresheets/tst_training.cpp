@@ -527,7 +527,7 @@ private slots:
         // Not registered: the data module says why, nothing is written.
         QDir().mkpath(g_Reportordner);
         const QString vorlage = g_Reportordner + QStringLiteral("trainingsbogen.fr3");
-        QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/reports/trainingsbogen.fr3"), vorlage));
+        QVERIFY(QFile::copy(VarnoTest::reportsCopy() + QStringLiteral("trainingsbogen.fr3"), vorlage));
         VarnoTest::exec(db(), QStringLiteral("delete from reportversion where name='trainingsbogen.fr3'"));
         TFormTraining f;
         f.Starter = webo;
@@ -554,12 +554,16 @@ private slots:
         QFile datei(pdf);
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QVERIFY(datei.read(5) == "%PDF-");
+        // Read back with poppler-utils; without them the test fails instead of
+        // stopping before the cancel below.
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext fehlt: nur der Dateikopf geprüft");
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        QVERIFY2(!pdftotext.isEmpty() && !pdfinfo.isEmpty(), "poppler-utils (pdfinfo, pdftotext) fehlen");
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString &soll : {QStringLiteral("TRAININGSBOGEN"), QStringLiteral("Lisa O'Brien"), QStringLiteral("1004a"),
                                     QStringLiteral("Beispiel: Sattellenkerstand"), QStringLiteral("3,5"), QStringLiteral("sehr hoch"),
@@ -567,9 +571,12 @@ private slots:
             QVERIFY2(text.contains(soll), qPrintable(soll + QStringLiteral(" fehlt in:\n") + text));
         QVERIFY(text.indexOf(QStringLiteral("1004a")) < text.indexOf(QStringLiteral("Z7")));
         QVERIFY(!text.contains(QStringLiteral("'Lisa")));
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
-        if (p.waitForFinished(120000))
-            QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Trainingsbogen Lisa O'Brien")));
+        p.start(pdfinfo, {pdf});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(info.contains(QStringLiteral("Trainingsbogen Lisa O'Brien")), qPrintable(info));
 
         // A cancelled file choice writes nothing.
         QFile::remove(pdf);

@@ -746,7 +746,9 @@ private slots:
             QVERIFY(f.SBMusik->isEnabled());
             const QString titel = f.EMusiktitel->text();
             QTest::mouseClick(f.SBMusik, Qt::LeftButton);
-            QCOMPARE(messages, QStringList{QStringLiteral("Sound Abspielen - Meldung|") + MedienBackend::Meldung()});
+            QCOMPARE(messages, QStringList{QStringLiteral("Sound Abspielen - Meldung|Musik kann nicht abgespielt werden: "
+                                                          "Die Wiedergabe-Bausteine (GStreamer) sind nicht "
+                                                          "vollständig installiert!")});
             QVERIFY(f.isVisible());
             QCOMPARE(f.EMusiktitel->text(), titel);
             QVERIFY(f.SBMusik->isEnabled());

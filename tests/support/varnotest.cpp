@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,6 +27,17 @@ QTemporaryDir *g_dir = nullptr;
 
 QString templatePath(const QString &kind)
 {
+// A fixture that cannot be made fails the test function making it; the
+// program's other functions still run. Outside a test function (a
+// benchmark's set-up) it stops the program.
+void aufbauGescheitert(const QString &text)
+{
+    const QByteArray t = text.toLocal8Bit();
+    if (!QTest::currentTestFunction())
+        qFatal("%s", t.constData());
+    QTest::qFail(t.constData(), __FILE__, __LINE__);
+}
+
     return g_dir->path() + QStringLiteral("/template.") + kind;
 }
 
@@ -268,7 +280,7 @@ QString VarnoTest::makeProgramFolder(bool withDatabase, bool withPrograms)
     if (withDatabase) {
         QString err;
         if (!createMainDatabase(dir + QStringLiteral("varno.gdb"), &err))
-            qFatal("cannot create database: %s", qPrintable(err));
+            aufbauGescheitert(QStringLiteral("cannot create database: ") + err);
     }
     if (withPrograms) {
         for (const char *exe : {"varno5", "varnoupdate"}) {
@@ -285,13 +297,21 @@ QString VarnoTest::makeProgramFolder(bool withDatabase, bool withPrograms)
 
 QString VarnoTest::reportsCopy()
 {
-    const QString ziel = g_dir->path() + QStringLiteral("/reports-kopie/");
-    if (!QDir(ziel).exists()) {
-        QDir().mkpath(ziel);
-        const QDir quelle(QStringLiteral(VARNO_SOURCE_DIR "/reports"));
-        for (const QString &n : quelle.entryList(QDir::Files))
-            if (!QFile::copy(quelle.filePath(n), ziel + n))
-                qFatal("cannot copy %s", qPrintable(n));
+    // Installed here as the installation puts them into the program folder: a
+    // template it leaves out or changes is missing or changed here too.
+    const QString praefix = g_dir->path() + QStringLiteral("/installiert");
+    const QString ziel = praefix + QStringLiteral("/reports/");
+    if (!QFileInfo::exists(ziel + QStringLiteral("webodeutsch.fr3"))) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(VARNO_CMAKE),
+                {QStringLiteral("--install"), QStringLiteral(VARNO_BUILD_DIR), QStringLiteral("--prefix"), praefix,
+                 QStringLiteral("--component"), QStringLiteral("reports")});
+        const bool fertig = p.waitForFinished(600000);
+        if (!fertig || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
+            || !QFileInfo::exists(ziel + QStringLiteral("webodeutsch.fr3")))
+            aufbauGescheitert(QStringLiteral("the report templates were not installed: ")
+                              + QString::fromLocal8Bit(p.readAll()));
     }
     return ziel;
 }
@@ -328,16 +348,24 @@ QString VarnoTest::serverAddress()
     return qEnvironmentVariable("VARNO_TEST_FBSERVER");
 }
 
-// A statement that fails stops the test program: its fixture is broken.
+static void anweisungGescheitert(const char *was, const QString &sql, const QSqlQuery &q)
+{
+    aufbauGescheitert(QStringLiteral("%1 failed: %2: %3").arg(QLatin1String(was), sql, q.lastError().text()));
+}
+
 static QSqlQuery ausgefuehrt(QSqlDatabase db, const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(db);
-    if (!q.prepare(sql))
-        qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!q.prepare(sql)) {
+        anweisungGescheitert("prepare", sql, q);
+        return QSqlQuery();
+    }
     for (const QVariant &p : params)
         q.addBindValue(p);
-    if (!q.exec())
-        qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!q.exec()) {
+        anweisungGescheitert("exec", sql, q);
+        return QSqlQuery();
+    }
     return q;
 }
 

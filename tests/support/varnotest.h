@@ -41,8 +41,9 @@ QString makeProgramFolder(bool withDatabase = true, bool withPrograms = true);
 // program folder with its own local database (not yet connected).
 void neuesProgramm();
 
-// A copy of the shipped report templates in this process's folder (ends in
-// "/"): what the program writes there never reaches the source tree.
+// The report templates as the installation puts them into the program folder,
+// installed into this process's folder (ends in "/"): what the program
+// writes there never reaches the source tree.
 QString reportsCopy();
 // The version a template file carries in its Report element, read here.
 QString templateVersion(const QString &path);
@@ -72,7 +73,8 @@ bool runWithoutAudioOutput(const char *testFunction);
 // A playable WAV: mono 16-bit PCM at 8 kHz, a tone of this many milliseconds.
 QByteArray wavTone(int milliseconds);
 
-// Runs one statement, failing the test on an error.
+// Runs one statement; an error fails the running test function, and the
+// function goes on (check QTest::currentTestFailed() where that matters).
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
 // First column of the first row of a query, or an invalid value.
 QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
