@@ -833,11 +833,15 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
         datenbankVersion = r.wert();
     const QString programmDatei = g_Ordner + QStringLiteral("varno5");
     const QString programmVersion = FileVersion::shortOf(FileVersion::readCached(programmDatei));
-    if (datenbankVersion.isEmpty() || datenbankVersion != programmVersion) {
+    const bool versionPasst = !datenbankVersion.isEmpty() && datenbankVersion == programmVersion;
+    // An update that was cut off, or whose lines did not all succeed, is
+    // finished from the update folder, without the internet; its journal
+    // says so also when the database already carries the new version.
+    const bool unfertig = (versionPasst || ProgrammNeuerAlsDatenbank(programmVersion, datenbankVersion))
+                          && UnfertigesUpdate(DMVarnoIB->IBDBVarno());
+    if (!versionPasst || unfertig) {
         lesen.reset();
-        // An update that was cut off is finished from the update folder,
-        // without the internet.
-        if (ProgrammNeuerAlsDatenbank(programmVersion, datenbankVersion) && UnfertigesUpdate(DMVarnoIB->IBDBVarno())) {
+        if (unfertig) {
             TFormLoeschAbfrage fertig(this);
             fertig.TeamViewer = true;
             fertig.setWindowTitle(QStringLiteral("Varno-Meldung"));
@@ -854,6 +858,8 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
                 return false;
             }
         }
+    }
+    if (!versionPasst) {
         TFormLoeschAbfrage frage(this);
         frage.TeamViewer = true;
         frage.setWindowTitle(QStringLiteral("Varno-Meldung"));
@@ -868,6 +874,8 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
         Seams::get().endProgram(0);
         return false;
     }
+    if (!lesen)
+        lesen.emplace(DMVarnoIB->IBDBVarno());
 
     {
         const QDateTime jetzt = Seams::get().now();

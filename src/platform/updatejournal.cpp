@@ -48,17 +48,29 @@ bool Anlegen(QSqlDatabase db, QString *fehler)
     bool da = false;
     if (!tabelleDa(db, &da, fehler))
         return false;
-    if (da)
-        return true;
+    bool versionDa = false;
+    if (da) {
+        // Journals of older runs lack the version; they are kept and read on.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = "
+                                   "'VARNOUPDATEJOURNAL' and rdb$field_name = 'DBVERSION'"))
+            || !q.next())
+            return fehlschlag(q, fehler);
+        versionDa = q.value(0).toInt() > 0;
+        if (versionDa)
+            return true;
+    }
     TransactionGuard tr(db);
     if (!tr.active()) {
         *fehler = db.lastError().text();
         return false;
     }
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("create table VARNOUPDATEJOURNAL (KENNUNG varchar(64) not null, "
-                               "ZEILE integer not null, ZEIT timestamp default current_timestamp, "
-                               "primary key (KENNUNG, ZEILE))")))
+    const QString ddl = da ? QStringLiteral("alter table VARNOUPDATEJOURNAL add DBVERSION varchar(20)")
+                           : QStringLiteral("create table VARNOUPDATEJOURNAL (KENNUNG varchar(64) not null, "
+                                            "ZEILE integer not null, ZEIT timestamp default current_timestamp, "
+                                            "DBVERSION varchar(20), primary key (KENNUNG, ZEILE))");
+    if (!q.exec(ddl))
         return fehlschlag(q, fehler);
     if (!tr.commit()) {
         *fehler = db.lastError().text();
@@ -67,9 +79,9 @@ bool Anlegen(QSqlDatabase db, QString *fehler)
     return true;
 }
 
-bool Erledigt(QSqlDatabase db, const QString &kennung, QSet<int> *zeilen, QString *fehler)
+bool Stand(QSqlDatabase db, const QString &kennung, QMap<int, QString> *versionen, QString *fehler)
 {
-    zeilen->clear();
+    versionen->clear();
     bool da = false;
     if (!tabelleDa(db, &da, fehler))
         return false;
@@ -77,42 +89,57 @@ bool Erledigt(QSqlDatabase db, const QString &kennung, QSet<int> *zeilen, QStrin
         return true;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select ZEILE from VARNOUPDATEJOURNAL where KENNUNG = ?")))
+    if (!q.prepare(QStringLiteral("select ZEILE, DBVERSION from VARNOUPDATEJOURNAL where KENNUNG = ?")))
         return fehlschlag(q, fehler);
     q.addBindValue(kennung);
     if (!q.exec())
         return fehlschlag(q, fehler);
     while (q.next())
-        zeilen->insert(q.value(0).toInt());
+        versionen->insert(q.value(0).toInt(), q.value(1).toString());
     return true;
 }
 
-bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, QString *fehler)
+bool Erledigt(QSqlDatabase db, const QString &kennung, QSet<int> *zeilen, QString *fehler)
+{
+    zeilen->clear();
+    QMap<int, QString> versionen;
+    if (!Stand(db, kennung, &versionen, fehler))
+        return false;
+    for (auto it = versionen.cbegin(); it != versionen.cend(); ++it)
+        zeilen->insert(it.key());
+    return true;
+}
+
+const char *const EintragSql = "insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE, DBVERSION) values (?, ?, ?)";
+
+bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, const QString &dbversion, QString *fehler)
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE) values (?, ?)")))
+    if (!q.prepare(QString::fromLatin1(EintragSql)))
         return fehlschlag(q, fehler);
     q.addBindValue(kennung);
     q.addBindValue(zeile);
+    q.addBindValue(dbversion);
     return q.exec() || fehlschlag(q, fehler);
 }
 
-bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, QString *fehler)
+bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, const QString &dbversion, QString *fehler)
 {
     FbAnweisung q(tr);
-    if (!q.prepare(QStringLiteral("insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE) values (?, ?)"))) {
+    if (!q.prepare(QString::fromLatin1(EintragSql))) {
         *fehler = q.fehler();
         return false;
     }
     q.addBindValue(kennung);
     q.addBindValue(zeile);
+    q.addBindValue(dbversion);
     if (q.exec())
         return true;
     *fehler = q.fehler();
     return false;
 }
 
-bool Beginne(QSqlDatabase db, const QString &kennung, QString *fehler)
+bool Beginne(QSqlDatabase db, const QString &kennung, const QString &dbversion, QString *fehler)
 {
     TransactionGuard tr(db);
     if (!tr.active()) {
@@ -125,7 +152,7 @@ bool Beginne(QSqlDatabase db, const QString &kennung, QString *fehler)
     q.addBindValue(kennung);
     if (!q.exec())
         return fehlschlag(q, fehler);
-    if (!Eintragen(db, kennung, 1, fehler))
+    if (!Eintragen(db, kennung, 1, dbversion, fehler))
         return false;
     if (!tr.commit()) {
         *fehler = db.lastError().text();

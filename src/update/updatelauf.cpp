@@ -25,6 +25,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QSet>
+#include <QSqlError>
 #include <QSysInfo>
 #include <QThread>
 
@@ -41,6 +42,18 @@ namespace VarnoUpdate {
 
 namespace {
 const QString kMeldung = QStringLiteral("Varno-Update Meldung");
+const QString kUnbekannt = QStringLiteral("Ob die Zeile ausgeführt wurde, ist unbekannt: die Antwort der Datenbank "
+                                          "ging verloren.");
+
+// The German reason of a refusal: the cause the system named (a full disk)
+// or the database's reason for the error.
+QString datenbankGrund(const DbFehler &f, const QString &englisch)
+{
+    const QString grund = DatenbankGrund(englisch);
+    if (!grund.isEmpty())
+        return grund;
+    return f.vorhanden() ? f.text() : QStringLiteral("Die Datenbank hat die Änderung abgelehnt.");
+}
 
 QString programmDatei() { return g_Ordner + QStringLiteral("varno5"); }
 
@@ -475,6 +488,8 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     Angehalten = false;
     m_wiederhergestellt = false;
     m_anhalteGrund.clear();
+    m_gruende.clear();
+    m_fehlzeilen.clear();
     Gesamt = 0;
     Schritte = 0;
 
@@ -589,16 +604,24 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
 
     // The journal lives in the database: a line's work and its entry commit
     // together. A run that was cut off or failed left its entries: the lines
-    // it completed are not run again.
+    // it completed are not run again, and the gates go by the versions the
+    // journal holds, so a line that failed runs again although the lines
+    // after it have moved the database's version on.
+    QMap<int, QString> journal;
     {
         m_kennung = UpdateJournal::Kennung(anweisungen);
         QString fehler;
         bool gut = !m_kennung.isEmpty() && m_dm->VerbindeVarno(&fehler);
         gut = gut && UpdateJournal::Anlegen(m_dm->IBDBVarno(), &fehler)
-              && UpdateJournal::Erledigt(m_dm->IBDBVarno(), m_kennung, &m_erledigt, &fehler);
-        m_fortsetzung = gut && !m_erledigt.isEmpty();
+              && UpdateJournal::Stand(m_dm->IBDBVarno(), m_kennung, &journal, &fehler);
+        m_fortsetzung = gut && !journal.isEmpty();
+        m_erledigt.clear();
+        for (auto it = journal.cbegin(); it != journal.cend(); ++it)
+            m_erledigt.insert(it.key());
+        // A journal of an older run without versions: the database's of now.
+        m_version = m_fortsetzung && !journal.value(1).isEmpty() ? journal.value(1) : dbVersion;
         if (gut && !m_fortsetzung) {
-            gut = UpdateJournal::Beginne(m_dm->IBDBVarno(), m_kennung, &fehler);
+            gut = UpdateJournal::Beginne(m_dm->IBDBVarno(), m_kennung, m_version, &fehler);
             m_erledigt = {1};
         }
         if (!gut) {
@@ -626,6 +649,8 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     for (int i = 1; i < zeilen.size(); ++i) {
         const int nr = i + 1;
         if (m_erledigt.contains(nr)) {
+            if (!journal.value(nr).isEmpty())
+                m_version = journal.value(nr);
             // A program put back after a failure is brought in again: the
             // database is migrated for the new one.
             QString schluessel = Lesefeld(1, zeilen.at(i));
@@ -649,7 +674,13 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
             }
         }
         halt("vor-zeile", nr);
+        m_zeileGescheitert = false;
+        m_zeilenGrund.clear();
         fuehreAus(zeilen.at(i), nr);
+        if (m_zeileGescheitert) {
+            m_erledigt.remove(nr);
+            m_fehlzeilen.append({nr, m_zeilenGrund});
+        }
         if (Angehalten) {
             // Nothing after a failed program copy may migrate the database.
             stelleProgrammWiederHer();
@@ -688,17 +719,35 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         FortschrittEnde();
 
     if (!Fehlerfrei) {
-        // The journal stays: the next run repeats only what did not complete.
+        // The journal stays, and with it the lines that failed: the next run
+        // runs exactly those and the ones it never reached.
         stelleProgrammWiederHer();
         QString text = QStringLiteral("Update FEHLERHAFT durchgeführt !");
+        QStringList gruende = m_gruende;
+        if (!m_fehlzeilen.isEmpty()) {
+            QStringList nummern;
+            for (const Fehlzeile &f : std::as_const(m_fehlzeilen))
+                nummern << QString::number(f.nr);
+            SchreibeUpdateLog(QStringLiteral("Fehlgeschlagene Zeilen von varno.txt: ")
+                              + nummern.join(QStringLiteral(", ")));
+            const Fehlzeile &erste = m_fehlzeilen.first();
+            text += QLatin1Char('\n')
+                    + (m_fehlzeilen.size() == 1 ? QStringLiteral("1 Zeile des Updates ist fehlgeschlagen.")
+                                                : QString::number(m_fehlzeilen.size())
+                                                      + QStringLiteral(" Zeilen des Updates sind fehlgeschlagen."))
+                    + QStringLiteral(" Zeile ") + QString::number(erste.nr) + QStringLiteral(": ") + erste.grund
+                    + QStringLiteral("\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.");
+            gruende.removeAll(erste.grund);
+        }
         if (m_wiederhergestellt)
             text += QStringLiteral("\nDie Datenbank passt NICHT zum neuen Programm, das bisherige Programm "
                                    "wurde wiederhergestellt. Bitte starten Sie das Update erneut oder wenden "
                                    "Sie sich an Jörn-Wilm Brakel !!!");
-        if (!m_gruende.isEmpty())
-            text += QLatin1Char('\n') + m_gruende.join(QLatin1Char('\n'))
-                    + QStringLiteral("\nBitte beheben Sie die Ursache und starten Sie das Update erneut; bereits "
-                                     "ausgeführte Zeilen werden dabei nicht wiederholt.");
+        if (!gruende.isEmpty())
+            text += QLatin1Char('\n') + gruende.join(QLatin1Char('\n'));
+        if (!gruende.isEmpty() || !m_fehlzeilen.isEmpty())
+            text += QStringLiteral("\nBitte beheben Sie die Ursache und starten Sie das Update erneut; bereits "
+                                   "ausgeführte Zeilen werden dabei nicht wiederholt.");
         melde(kMeldung, text, false, true);
         SchreibeUpdateLog(QStringLiteral("Update FEHLERHAFT durchgeführt !"));
         return Fehlerhaft;
@@ -731,11 +780,11 @@ void UpdateLauf::grund(const QString &text)
         m_gruende << text;
 }
 
-bool UpdateLauf::trageEin(int nr, FbTransaktion *tr)
+bool UpdateLauf::trageEin(int nr, const QString &version, FbTransaktion *tr)
 {
     QString fehler;
-    const bool gut = tr ? UpdateJournal::Eintragen(*tr, m_kennung, nr, &fehler)
-                        : UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, &fehler);
+    const bool gut = tr ? UpdateJournal::Eintragen(*tr, m_kennung, nr, version, &fehler)
+                        : UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, version, &fehler);
     if (gut) {
         m_erledigt.insert(nr);
         return true;
@@ -743,7 +792,18 @@ bool UpdateLauf::trageEin(int nr, FbTransaktion *tr)
     SchreibeUpdateLog(QStringLiteral("Zeile ") + QString::number(nr) + QStringLiteral(" NICHT im Update-Journal: ")
                       + fehler.simplified());
     grund(DatenbankGrund(fehler));
+    const QString warum = DatenbankGrund(fehler);
+    scheitert(QStringLiteral("Die Zeile konnte NICHT im Update-Journal eingetragen werden.")
+              + (warum.isEmpty() ? QString() : QLatin1Char(' ') + warum));
     return false;
+}
+
+void UpdateLauf::scheitert(const QString &grund)
+{
+    Fehlerfrei = false;
+    m_zeileGescheitert = true;
+    if (m_zeilenGrund.isEmpty())
+        m_zeilenGrund = grund;
 }
 
 bool UpdateLauf::nachUnbekanntemCommit(int nr)
@@ -815,19 +875,18 @@ void UpdateLauf::exe(const QString &zeile, int nr)
         pfad = FindeDatei(UpdateOrdner(), programm);
     if (programm.trimmed().isEmpty() || !liegtIn(pfad, g_Ordner)) {
         SchreibeUpdateLog(programm + QStringLiteral(" NICHT gestartet - Pfad ist NICHT zulässig"));
-        Fehlerfrei = false;
+        scheitert(programm + QStringLiteral(" wurde NICHT gestartet, der Pfad ist NICHT zulässig."));
         return;
     }
     if (!Seams::get().startProcess(pfad, QProcess::splitCommand(parameter), QString())) {
         SchreibeUpdateLog(programm + QStringLiteral(" konnte NICHT gestartet werden"));
-        Fehlerfrei = false;
+        scheitert(programm + QStringLiteral(" konnte NICHT gestartet werden."));
         return;
     }
     // A started program cannot be undone: cut off here, it starts again.
     halt("nach-start", nr);
-    if (!trageEin(nr))
-        Fehlerfrei = false;
-    halt("nach-commit", nr);
+    if (trageEin(nr, m_version))
+        halt("nach-commit", nr);
 }
 
 void UpdateLauf::datei(const QString &zeile, int nr)
@@ -838,13 +897,13 @@ void UpdateLauf::datei(const QString &zeile, int nr)
 
     if (!DateinameZulaessig(datei)) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT kopiert - Dateiname ist NICHT zulässig"));
-        Fehlerfrei = false;
+        scheitert(datei + QStringLiteral(" wurde NICHT kopiert, der Dateiname ist NICHT zulässig."));
         return;
     }
     const QString quelle = FindeDatei(UpdateOrdner(), datei);
     if (!QFileInfo(quelle).isFile()) {
         SchreibeUpdateLog(g_Ordner + QStringLiteral("update/") + datei + QStringLiteral(" NICHT für Update vorhanden"));
-        Fehlerfrei = false;
+        scheitert(g_Ordner + QStringLiteral("update/") + datei + QStringLiteral(" ist NICHT für das Update vorhanden."));
         return;
     }
     QString ordner;
@@ -857,7 +916,7 @@ void UpdateLauf::datei(const QString &zeile, int nr)
     }
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT kopiert - Ordner ist NICHT vorhanden"));
-        Fehlerfrei = false;
+        scheitert(datei + QStringLiteral(" wurde NICHT kopiert, der Zielordner ist NICHT vorhanden."));
         return;
     }
     // An existing file keeps its spelling, so no second file differing in case appears.
@@ -874,8 +933,9 @@ void UpdateLauf::datei(const QString &zeile, int nr)
         int fehlerNr = 0;
         if (!KopiereDatei(quelle, zielPfad, &fehlerNr)) {
             SchreibeUpdateLog(datei + QStringLiteral(" konnte NICHT kopiert werden"));
-            Fehlerfrei = false;
             const QString warum = SchreibGrund(fehlerNr, ordner);
+            scheitert(datei + QStringLiteral(" konnte NICHT nach ") + ordner + QStringLiteral(" kopiert werden.")
+                      + (warum.isEmpty() ? QString() : QLatin1Char(' ') + warum));
             if (ordner == g_Ordner) {
                 Angehalten = true;
                 m_anhalteGrund = datei + QStringLiteral(" konnte NICHT in den Programmordner ") + g_Ordner
@@ -896,23 +956,22 @@ void UpdateLauf::datei(const QString &zeile, int nr)
     QString fehler;
     if (!m_dm->VerbindeVarno(&fehler)) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT im Update-Journal: ") + fehler.simplified());
-        Fehlerfrei = false;
+        scheitert(datenbankGrund(DbFehler(m_dm->IBDBVarno().lastError()), fehler));
         return;
     }
     UpdateDaten::Zeile tr(m_dm->IBDBVarno());
-    bool gut = tr.aktiv();
-    if (gut && report && !registriereReport(tr, datei, zielPfad)) {
-        Fehlerfrei = false;
+    if (!tr.aktiv()) {
+        SchreibeUpdateLog(datei + QStringLiteral(" NICHT im Update-Journal: ") + tr.beginn().sqlError().text().simplified());
+        scheitert(datenbankGrund(tr.beginn(), tr.beginn().sqlError().text()));
         return;
     }
-    gut = gut && trageEin(nr);
-    if (gut)
-        halt("vor-commit", nr);
-    if (gut && tr.commit().vorhanden() && !nachUnbekanntemCommit(nr))
-        gut = false;
-    if (!gut) {
-        m_erledigt.remove(nr);
-        Fehlerfrei = false;
+    if (report && !registriereReport(tr, datei, zielPfad))
+        return;
+    if (!trageEin(nr, m_version))
+        return;
+    halt("vor-commit", nr);
+    if (tr.commit().vorhanden() && !nachUnbekanntemCommit(nr)) {
+        scheitert(kUnbekannt);
         return;
     }
     halt("nach-commit", nr);
@@ -924,6 +983,7 @@ bool UpdateLauf::registriereReport(UpdateDaten::Zeile &tr, const QString &datei,
     const QString version = ReportFile::version(pfad, &ok);
     if (!ok) {
         SchreibeUpdateLog(datei + QStringLiteral(" Version NICHT lesbar - NICHT registriert"));
+        scheitert(datei + QStringLiteral(" wurde NICHT registriert, seine Version ist NICHT lesbar."));
         return false;
     }
     // The main program looks templates up by their lower-case name.
@@ -932,6 +992,8 @@ bool UpdateLauf::registriereReport(UpdateDaten::Zeile &tr, const QString &datei,
     if (fehler.vorhanden()) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.sqlError().text().simplified());
         grund(DatenbankGrund(fehler.sqlError().text()));
+        scheitert(datei + QStringLiteral(" wurde NICHT registriert. ")
+                  + datenbankGrund(fehler, fehler.sqlError().text()));
         return false;
     }
     return true;
@@ -945,9 +1007,8 @@ void UpdateLauf::sql(const QString &zeile, int nr)
     const QString anweisung = zweites < 0 ? QString() : zeile.mid(zweites + 1);
     schritt();
 
-    const QString version = datenbankversion();
-    if (dbversion != version) {
-        SchreibeUpdateLog(anweisung + QStringLiteral(" nicht ausgeführt wegen Softwareversion: ") + version);
+    if (dbversion != m_version) {
+        SchreibeUpdateLog(anweisung + QStringLiteral(" nicht ausgeführt wegen Softwareversion: ") + m_version);
         Komplett = false;
         return;
     }
@@ -955,16 +1016,29 @@ void UpdateLauf::sql(const QString &zeile, int nr)
     // given, in one transaction with the line's journal entry.
     QString fehler;
     bool gut = !anweisung.trimmed().isEmpty();
+    if (!gut)
+        scheitert(QStringLiteral("Die Zeile enthält keine Anweisung."));
     bool unbekannt = false;
+    QString neu = m_version;
     if (gut) {
-        UpdateDaten::Zeile tr(m_dm->IBDBVarno());
+        QSqlDatabase db = m_dm->IBDBVarno();
+        UpdateDaten::Zeile tr(db);
+        // The version before and after, read in the line's transaction: what
+        // the statement itself changed moves the gates on.
+        const DbErgebnis<QString> vorher = UpdateDaten::Datenbankversion(db);
         DbFehler f = tr.fuehreAus(anweisung);
         gut = !f.vorhanden();
-        // The engine's own text: the log keeps it, and the cause (a full
-        // disk) is read from the system's words in it.
-        if (!gut)
+        if (gut) {
+            const DbErgebnis<QString> nachher = UpdateDaten::Datenbankversion(db);
+            if (nachher && (!vorher || nachher.wert() != vorher.wert()))
+                neu = nachher.wert();
+        } else {
+            // The engine's own text: the log keeps it, and the cause (a full
+            // disk) is read from the system's words in it.
             fehler = f.sqlError().text();
-        gut = gut && trageEin(nr);
+            scheitert(datenbankGrund(f, fehler));
+        }
+        gut = gut && trageEin(nr, neu);
         if (gut) {
             halt("vor-commit", nr);
             f = tr.commit();
@@ -974,18 +1048,19 @@ void UpdateLauf::sql(const QString &zeile, int nr)
             }
         }
     }
-    if (unbekannt)
-        gut = nachUnbekanntemCommit(nr);
+    if (unbekannt && !nachUnbekanntemCommit(nr)) {
+        gut = false;
+        scheitert(kUnbekannt);
+    }
     if (gut) {
+        m_version = neu;
         SchreibeUpdateLog(anweisung + QStringLiteral(" ausgeführt"));
         halt("nach-commit", nr);
     } else {
-        m_erledigt.remove(nr);
         SchreibeUpdateLog(QStringLiteral("Exception Error:   ") + anweisung);
         if (!fehler.isEmpty())
             SchreibeUpdateLog(QStringLiteral("Datenbank: ") + fehler.simplified());
         grund(DatenbankGrund(fehler));
-        Fehlerfrei = false;
     }
 }
 
@@ -995,7 +1070,7 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
     const QString datei = Lesefeld(3, zeile);
     const QString anzahl = Lesefeld(4, zeile);
 
-    if (dbversion != datenbankversion()) {
+    if (dbversion != m_version) {
         bool zahl = false;
         const int n = anzahl.trimmed().toInt(&zahl);
         if (zahl && n > 0)
@@ -1011,19 +1086,19 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
     }
     if (!DateinameZulaessig(datei)) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT importiert - Dateiname ist NICHT zulässig"));
-        Fehlerfrei = false;
+        scheitert(datei + QStringLiteral(" wurde NICHT importiert, der Dateiname ist NICHT zulässig."));
         return;
     }
     const QString pfad = FindeDatei(UpdateOrdner(), datei);
     if (!QFileInfo(pfad).isFile()) {
         SchreibeUpdateLog(g_Ordner + QStringLiteral("update/") + datei + QStringLiteral(" NICHT für Update vorhanden"));
-        Fehlerfrei = false;
+        scheitert(g_Ordner + QStringLiteral("update/") + datei + QStringLiteral(" ist NICHT für das Update vorhanden."));
         return;
     }
     const auto s = [this] { schritt(); };
     // The journal entry is the import's last row, committed with it.
     const ImportAbschluss eintrag = [this, nr](FbTransaktion &tr, QString *fehler) {
-        if (!trageEin(nr, &tr)) {
+        if (!trageEin(nr, m_version, &tr)) {
             *fehler = QStringLiteral("Update-Journal");
             return false;
         }
@@ -1043,9 +1118,23 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
         erg.ok = true;
     }
     if (!erg.ok) {
-        m_erledigt.remove(nr);
         grund(DatenbankGrund(erg.fehler));
-        Fehlerfrei = false;
+        if (erg.unbekannt) {
+            scheitert(kUnbekannt);
+            return;
+        }
+        // The reasons of a line are German; the database's own words stay in the log.
+        const bool vonDatenbank = erg.fehler.startsWith(QLatin1String("Datenbank: "));
+        QString warum = vonDatenbank ? DatenbankGrund(erg.fehler) : erg.fehler;
+        if (warum.isEmpty())
+            warum = QStringLiteral("Die Datenbank hat sie abgelehnt.");
+        else if (!warum.endsWith(QLatin1Char('.')))
+            warum += QLatin1Char('.');
+        scheitert(datei + QStringLiteral(" wurde NICHT importiert")
+                  + (erg.fehlerZeile > 0 ? QStringLiteral(" (Zeile ") + QString::number(erg.fehlerZeile)
+                                               + QStringLiteral(" der Datei)")
+                                         : QString())
+                  + QStringLiteral(". ") + warum);
         return;
     }
     halt("nach-commit", nr);

@@ -107,9 +107,12 @@ private:
     void importiere(const QString &schluessel, const QString &zeile, int nr);
     void exe(const QString &zeile, int nr);
     bool registriereReport(UpdateDaten::Zeile &tr, const QString &datei, const QString &pfad);
-    // Enters line nr in the journal: in tr when given (work over the client
-    // API), otherwise in the transaction open on the main connection.
-    bool trageEin(int nr, FbTransaktion *tr = nullptr);
+    // Enters line nr in the journal with the gate version after it: in tr
+    // when given (work over the client API), otherwise in the transaction
+    // open on the main connection.
+    bool trageEin(int nr, const QString &version, FbTransaktion *tr = nullptr);
+    // The line being run failed; the first reason of a line is kept.
+    void scheitert(const QString &grund);
     bool nachUnbekanntemCommit(int nr);
     void dialekt();
     bool stelleProgrammWiederHer();
@@ -117,6 +120,18 @@ private:
     QString m_kennung;          // the instruction file's journal identity
     bool m_fortsetzung = false; // resuming a run that was cut off or failed
     QSet<int> m_erledigt;       // lines entered in the journal
+    // The database version the gates go by: the database's at the start of a
+    // new run, the journal's start version when resuming, moved on by every
+    // line that changes it (also by the lines done in an earlier run).
+    QString m_version;
+    bool m_zeileGescheitert = false;
+    QString m_zeilenGrund;      // German reason of the line being run
+    struct Fehlzeile
+    {
+        int nr;
+        QString grund;
+    };
+    QList<Fehlzeile> m_fehlzeilen; // lines of this run that failed
     QString m_anhalteGrund;
     QStringList m_gruende;      // known causes of failures, for the final message
     bool m_wiederhergestellt = false;

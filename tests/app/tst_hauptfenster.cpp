@@ -10,6 +10,7 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/codepage.h"
 #include "platform/seams.h"
+#include "platform/fileversion.h"
 #include "platform/settingsstore.h"
 #include "platform/updatejournal.h"
 #include "hauptfenstertest.h"
@@ -348,10 +349,12 @@ private slots:
         }
     }
 
-    // An update that was cut off (its program and instruction file in the
-    // update folder, its journal in the database) is offered for finishing
-    // before the internet update; yes starts the update program from the
-    // update folder, which resumes the run.
+    // An update that was cut off or had failed lines (its program and
+    // instruction file in the update folder, its journal in the database) is
+    // offered for finishing before the internet update, also when the
+    // database already carries the program's version ("%P"); yes starts the
+    // update program from the update folder, which resumes the run; no with
+    // the versions alike starts the program as usual.
     void unfertigesUpdate_data()
     {
         QTest::addColumn<QString>("datenbank");
@@ -365,6 +368,9 @@ private slots:
         QTest::newRow("nie begonnen") << "5.0.0" << false << true << int(mrYes) << 1 << false;
         QTest::newRow("ohne update-programm") << "5.0.0" << true << false << int(mrYes) << 1 << false;
         QTest::newRow("datenbank neuer") << "99.0.0" << true << true << int(mrYes) << 1 << false;
+        QTest::newRow("gleiche version: ja") << "%P" << true << true << int(mrYes) << 1 << true;
+        QTest::newRow("gleiche version: nein, start geht weiter") << "%P" << true << true << int(mrNo) << 1 << false;
+        QTest::newRow("gleiche version, fertig") << "%P" << false << true << int(mrYes) << 0 << false;
     }
     void unfertigesUpdate()
     {
@@ -374,6 +380,9 @@ private slots:
         QFETCH(int, antwort);
         QFETCH(int, fragen);
         QFETCH(bool, gestartet);
+        const bool gleich = datenbank == QLatin1String("%P");
+        if (gleich)
+            datenbank = FileVersion::shortOf(QStringLiteral(VARNO_FILE_VERSION));
         neueInstallation();
         const QString update = ordner + QStringLiteral("update/");
         QDir().mkpath(update);
@@ -390,15 +399,22 @@ private slots:
             if (journal) {
                 QString fehler;
                 const QString kennung = UpdateJournal::Kennung(update + QStringLiteral("varno.txt"));
-                QVERIFY2(UpdateJournal::Anlegen(db, &fehler) && UpdateJournal::Beginne(db, kennung, &fehler),
+                QVERIFY2(UpdateJournal::Anlegen(db, &fehler) && UpdateJournal::Beginne(db, kennung, datenbank, &fehler),
                          qPrintable(fehler));
             }
             db.close();
         }
         QStringList texte;
+        bool frei = true;
         seams.onModal = [&](QDialog *d) {
             if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
                 texte << d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
+                // No transaction of the start-up stays open behind a question.
+                QSqlDatabase verbindung = DMVarnoIB->IBDBVarno();
+                if (verbindung.transaction())
+                    verbindung.rollback();
+                else
+                    frei = false;
                 return texte.size() == 1 ? antwort : int(mrNo);
             }
             return int(mrCancel);
@@ -412,9 +428,9 @@ private slots:
         const QString internet = kopf + QStringLiteral("Wollen Sie ein Internet-Update durchführen?");
         const QString abschliessen = kopf + QStringLiteral("Ein Update wurde NICHT beendet.\n\r"
                                                            "Wollen Sie das Update jetzt abschließen?");
-        if (journal && updateProgramm && datenbank == QLatin1String("5.0.0"))
+        if (journal && updateProgramm && (gleich || datenbank == QLatin1String("5.0.0")))
             QCOMPARE(texte.first(), abschliessen);
-        else
+        else if (fragen > 0)
             QCOMPARE(texte.first(), internet);
         if (fragen == 2)
             QCOMPARE(texte.last(), internet);
@@ -424,7 +440,9 @@ private slots:
             QCOMPARE(starts.first().what, update + QStringLiteral("VarnoUpdate"));
             QCOMPARE(starts.first().detail, QStringList{update});
         }
-        QVERIFY(seams.endRequested());
+        QVERIFY(frei);
+        // With the versions alike and the update not taken up, the program runs.
+        QCOMPARE(seams.endRequested(), !gleich || gestartet);
     }
 
     // --- activation ---

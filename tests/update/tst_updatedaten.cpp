@@ -1,14 +1,22 @@
 // The update program's own statements on a real embedded database, without a
 // window: the version and dialect it reads, and one line of the run (a
-// migration statement or a template's registration) with its journal entry:
-// what the engine refuses comes back as one error, nothing is half-written,
-// no transaction is left open.
+// migration statement, a template's registration, a catalogue import) with
+// its journal entry, run by the real update run: what the engine refuses
+// comes back as the line's German reason, nothing is half-written, the line
+// stays open for the next run, no transaction is left open.
 #include "datenunittest.h"
 #include "varnotest.h"
 
+#include "platform/codepage.h"
 #include "platform/updatejournal.h"
 #include "update/updatedaten.h"
+#include "update/updateglobals.h"
+#include "update/updatelauf.h"
+#include "update/varnoupdatedatmod.h"
+#include "update/vuupdate.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <functional>
 
@@ -16,16 +24,25 @@ using namespace VarnoUpdate;
 
 namespace {
 const QString Raise = VarnoTest::ProbeAusnahme;
-const QString Kennung = QStringLiteral("probe");
+// The journal refuses the entry of line 2 (the run's first line after line 1).
+const QString JournalVerweigert = QStringLiteral(
+    "create trigger probe for VARNOUPDATEJOURNAL before insert as begin if (new.zeile = 2) then exception e_probe; end");
+const QString Heilen = QStringLiteral("drop trigger probe");
 
-// One case: the fault planted, the line's work inside its transaction, and a
-// count that holds afterwards when the line failed.
+// One case: line 2 of an instruction file (%V the database's version) with
+// the files it needs in the update folder, the fault planted, a count that
+// reads ohne when the line went through and erwartet when it failed, and the
+// DDL that takes the fault out again (empty: it stays).
 struct Fall
 {
     QStringList stoerung;
-    std::function<DbFehler(UpdateDaten::Zeile &)> arbeit;
+    QString zeile;
+    QStringList dateien; // name=content
     QString nachher;
+    int ohne;
     int erwartet;
+    QString heilung;
+    bool startet = true; // false: the run refuses to begin at all
 };
 
 QMap<QString, Fall> &faelle()
@@ -34,33 +51,73 @@ QMap<QString, Fall> &faelle()
     return f;
 }
 
-DbFehler vorlage(UpdateDaten::Zeile &z, const QString &datei)
+QByteArray vorlage(const QString &name)
 {
-    return z.registriereVorlage(datei, datei.toLower(), QStringLiteral("2.0.0.0"));
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Report Name=\"%1\" VersionMajor=\"2\" "
+                          "VersionMinor=\"0\" VersionRelease=\"0\" VersionBuild=\"0\"/>\n")
+        .arg(name)
+        .toUtf8();
 }
 
-// Runs one line as the update run does: work, journal entry, commit.
-DbFehler zeile(QSqlDatabase db, const std::function<DbFehler(UpdateDaten::Zeile &)> &arbeit, int nr)
+// An installation of its own (program folder, database, settings) with the
+// update program's form and data module, and a connection of the test's.
+struct Installation
 {
-    QString fehler;
-    if (!UpdateJournal::Anlegen(db, &fehler))
-        return DbFehler(QSqlError(QString(), fehler, QSqlError::StatementError));
-    UpdateDaten::Zeile z(db);
-    if (DbFehler f = arbeit(z); f.vorhanden())
-        return f;
-    if (!UpdateJournal::Eintragen(db, Kennung, nr, &fehler))
-        return DbFehler(QSqlError(QString(), fehler, QSqlError::StatementError));
-    return z.commit();
-}
+    TFormVarnoUpdate form;
+    TDMVarnoUpdate dm;
+    QSqlDatabase pruef;
+    QString version;
 
-QSet<int> erledigt(QSqlDatabase db)
-{
-    QSet<int> s;
-    QString fehler;
-    if (!UpdateJournal::Erledigt(db, Kennung, &s, &fehler))
-        qWarning() << fehler;
-    return s;
-}
+    Installation()
+    {
+        VarnoTest::makeProgramFolder(true, false);
+        if (!form.FormCreate())
+            return;
+        QDir().mkpath(g_Reportordner);
+        pruef = VarnoTest::openEmbedded(g_Datenbank, QStringLiteral("pruef"));
+        version = VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString();
+    }
+    ~Installation()
+    {
+        dm.TrenneVarno();
+        pruef.close();
+    }
+    void anweisungen(const QString &zeile, const QStringList &dateien)
+    {
+        for (const QString &d : dateien) {
+            const qsizetype gleich = d.indexOf(QLatin1Char('='));
+            QFile f(UpdateOrdner() + d.left(gleich));
+            const QString inhalt = d.mid(gleich + 1);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(d.left(gleich).endsWith(QLatin1String("fr3")) ? vorlage(inhalt) : CodePage::encode(inhalt));
+        }
+        QString t = version + QStringLiteral(";\n") + zeile + QLatin1Char('\n');
+        t.replace(QStringLiteral("%V"), version);
+        QFile f(UpdateOrdner() + QStringLiteral("varno.txt"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(CodePage::encode(t));
+    }
+    // The real run; its final message in meldung.
+    UpdateLauf::Ergebnis lauf(QString *meldung = nullptr)
+    {
+        UpdateLauf l(&dm);
+        l.Melde = [meldung](const QString &, const QString &text, bool, bool) {
+            if (meldung)
+                *meldung = text;
+        };
+        return l.Starte();
+    }
+    // The lines the journal holds as done for this instruction file.
+    QSet<int> erledigt()
+    {
+        QSet<int> s;
+        QString fehler;
+        if (!UpdateJournal::Erledigt(pruef, UpdateJournal::Kennung(UpdateOrdner() + QStringLiteral("varno.txt")), &s,
+                                     &fehler))
+            qWarning() << fehler;
+        return s;
+    }
+};
 }
 
 class TestUpdatedaten : public QObject
@@ -80,36 +137,46 @@ class TestUpdatedaten : public QObject
 private slots:
     void initTestCase()
     {
+        const QString neuerVerein = QStringLiteral("select count(*) from verein where name='Neu'");
+        const QString neueVorlage = QStringLiteral("select count(*) from reportversion where lower(name)='neu.fr3'");
+        const QString uebung = QStringLiteral("select count(*) from uebung where nr='901'");
         fall(QStringLiteral("sql: trigger verweigert"),
              {{Raise, QStringLiteral("create trigger probe for verein before insert as begin exception e_probe; end")},
-              [](UpdateDaten::Zeile &z) {
-                  return z.fuehreAus(QStringLiteral("insert into verein (name) values ('Neu')"));
-              },
-              QStringLiteral("select count(*) from verein where name='Neu'"), 0});
-        fall(QStringLiteral("sql: zweite anweisung scheitert"),
-             {{QStringLiteral("alter table verein add probe integer not null")},
-              [](UpdateDaten::Zeile &z) {
-                  if (DbFehler f = z.fuehreAus(QStringLiteral("create table neu_probe (id integer)")); f.vorhanden())
-                      return f;
-                  return z.fuehreAus(QStringLiteral("insert into verein (name) values ('Neu')"));
-              },
-              QStringLiteral("select count(*) from rdb$relations where rdb$relation_name='NEU_PROBE'"), 0});
+              QStringLiteral("sql;%V;insert into verein (name) values ('Neu')"), {}, neuerVerein, 1, 0, Heilen});
+        fall(QStringLiteral("sql: zweiter teil scheitert"),
+             {{Raise, QStringLiteral("create trigger probe for verein before insert as begin exception e_probe; end")},
+              QStringLiteral("sql;%V;execute block as begin "
+                             "execute statement 'create table neu_probe (id integer)'; "
+                             "insert into verein (name) values ('Neu'); end"),
+              {}, QStringLiteral("select count(*) from rdb$relations where rdb$relation_name='NEU_PROBE'"), 1, 0,
+              Heilen});
         fall(QStringLiteral("vorlage: neue zeile verweigert"),
              {{Raise, QStringLiteral("create trigger probe for reportversion before insert as begin exception e_probe; end")},
-              [](UpdateDaten::Zeile &z) { return vorlage(z, QStringLiteral("Neu.fr3")); },
-              QStringLiteral("select count(*) from reportversion where lower(name)='neu.fr3'"), 0});
+              QStringLiteral("datei;Neu.fr3;reportordner;"), {QStringLiteral("Neu.fr3=neu")}, neueVorlage, 1, 0, Heilen});
         fall(QStringLiteral("vorlage: aenderung verweigert"),
              {{Raise, QStringLiteral("create trigger probe for reportversion before update as begin exception e_probe; end")},
-              [](UpdateDaten::Zeile &z) { return vorlage(z, QStringLiteral("Meldebogen.FR3")); },
-              QStringLiteral("select count(*) from reportversion where name='meldebogen.fr3' and nummer='1.0.0.0'"), 1});
+              QStringLiteral("datei;Meldebogen.fr3;reportordner;"), {QStringLiteral("Meldebogen.fr3=neu")},
+              QStringLiteral("select count(*) from reportversion where name='meldebogen.fr3' and nummer='1.0.0.0'"), 0, 1,
+              Heilen});
         fall(QStringLiteral("vorlage: spalte fehlt"),
-             {{QStringLiteral("alter table reportversion drop nummer")},
-              [](UpdateDaten::Zeile &z) { return vorlage(z, QStringLiteral("neu.fr3")); },
-              QStringLiteral("select count(*) from reportversion where name='neu.fr3'"), 0});
+             {{QStringLiteral("alter table reportversion drop nummer")}, QStringLiteral("datei;neu.fr3;reportordner;"),
+              {QStringLiteral("neu.fr3=neu")}, QStringLiteral("select count(*) from reportversion where name='neu.fr3'"),
+              1, 0, {}});
+        // The line's work went through; only its journal entry is refused:
+        // the work goes back with it.
+        fall(QStringLiteral("journal: sql-eintrag verweigert"),
+             {{Raise, JournalVerweigert}, QStringLiteral("sql;%V;insert into verein (name) values ('Neu')"), {},
+              neuerVerein, 1, 0, Heilen});
+        fall(QStringLiteral("journal: vorlagen-eintrag verweigert"),
+             {{Raise, JournalVerweigert}, QStringLiteral("datei;neu.fr3;reportordner;"), {QStringLiteral("neu.fr3=neu")},
+              neueVorlage, 1, 0, Heilen});
+        fall(QStringLiteral("journal: import-eintrag verweigert"),
+             {{Raise, JournalVerweigert}, QStringLiteral("daten;%V;neu.txt;1;"),
+              {QStringLiteral("neu.txt=901;A;1;01.01.2030;31.12.2099\n")}, uebung, 1, 0, Heilen});
         fall(QStringLiteral("journal: tabelle fehlt"),
-             {{QStringLiteral("create table VARNOUPDATEJOURNAL (gibts integer)")},
-              [](UpdateDaten::Zeile &z) { return vorlage(z, QStringLiteral("neu.fr3")); },
-              QStringLiteral("select count(*) from reportversion where name='neu.fr3'"), 0});
+             {{QStringLiteral("drop table VARNOUPDATEJOURNAL"), QStringLiteral("create table VARNOUPDATEJOURNAL (gibts integer)")},
+              QStringLiteral("datei;neu.fr3;reportordner;"), {QStringLiteral("neu.fr3=neu")},
+              QStringLiteral("select count(*) from reportversion where name='neu.fr3'"), 1, 0, {}, false});
     }
 
     void init()
@@ -121,8 +188,11 @@ private slots:
 
     void cleanup() { schliesse(m_db); }
 
-    // The line's work and its journal entry commit together or not at all;
-    // the engine's refusal comes back as one error.
+    // The real run: the line's work and its journal entry commit together or
+    // not at all. Under the fault the run says FEHLERHAFT with the line's
+    // German reason, the work is rolled back, the line stays open in the
+    // journal and no transaction is left open; once the fault is taken out
+    // a second run does the line, once, and the journal goes.
     void zeileFehlerUndTransaktion_data()
     {
         QTest::addColumn<QString>("fall");
@@ -133,22 +203,60 @@ private slots:
     {
         QFETCH(QString, fall);
         const Fall &f = faelle().value(fall);
-        // Without the fault the line goes through and is in the journal.
+        // Without the fault the line goes through and the run finishes.
         {
-            QSqlDatabase ohne = neueDatenbank(QStringLiteral("ohne%1").arg(m_nr));
-            const DbFehler gut = zeile(ohne, f.arbeit, 7);
-            QVERIFY2(!gut.vorhanden(), qPrintable(gut.text()));
-            QCOMPARE(erledigt(ohne), QSet<int>{7});
-            schliesse(ohne);
+            Installation ohne;
+            QVERIFY(ohne.pruef.isOpen());
+            ohne.anweisungen(f.zeile, f.dateien);
+            QString meldung;
+            QCOMPARE(int(ohne.lauf(&meldung)), int(UpdateLauf::Erfolgreich));
+            QCOMPARE(VarnoTest::scalar(ohne.pruef, f.nachher).toInt(), f.ohne);
+            QCOMPARE(VarnoTest::scalar(ohne.pruef, QStringLiteral("select count(*) from varnoupdatejournal")).toInt(), 0);
         }
+        Installation mit;
+        QVERIFY(mit.pruef.isOpen());
+        mit.anweisungen(f.zeile, f.dateien);
+        QString fehler;
+        QVERIFY2(UpdateJournal::Anlegen(mit.pruef, &fehler), qPrintable(fehler));
         for (const QString &ddl : f.stoerung)
-            VarnoTest::exec(db(), ddl);
-        const DbFehler e = zeile(db(), f.arbeit, 7);
-        const QString verweigert = VarnoTest::pruefeVerweigerung(db(), e, f.stoerung);
-        QVERIFY2(verweigert.isEmpty(), qPrintable(verweigert));
-        QCOMPARE(VarnoTest::scalar(db(), f.nachher).toInt(), f.erwartet);
-        if (!fall.startsWith(QLatin1String("journal")))
-            QVERIFY(erledigt(db()).isEmpty());
+            VarnoTest::exec(mit.pruef, ddl);
+        QString meldung;
+        const UpdateLauf::Ergebnis e = mit.lauf(&meldung);
+        QCOMPARE(VarnoTest::scalar(mit.pruef, f.nachher).toInt(), f.erwartet);
+        // The run's connection has no transaction left open.
+        QVERIFY(mit.dm.IBDBVarno().transaction());
+        mit.dm.IBDBVarno().rollback();
+        if (!f.startet) {
+            QCOMPARE(int(e), int(UpdateLauf::Abgebrochen));
+            QVERIFY2(meldung.startsWith(QStringLiteral("Update NICHT gestartet !!!\nDas Update-Journal kann NICHT")),
+                     qPrintable(meldung));
+            return;
+        }
+        QCOMPARE(int(e), int(UpdateLauf::Fehlerhaft));
+        const QString kopf = QStringLiteral("Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist fehlgeschlagen. "
+                                            "Zeile 2: ");
+        QVERIFY2(meldung.startsWith(kopf), qPrintable(meldung));
+        QVERIFY2(meldung.contains(QStringLiteral("\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.")),
+                 qPrintable(meldung));
+        // German, never the engine's English; the trigger's own text where it raised one on the work.
+        QVERIFY2(!meldung.contains(QLatin1String("violation")) && !meldung.contains(QLatin1String("exception")),
+                 qPrintable(meldung));
+        if (f.stoerung.contains(Raise) && !f.stoerung.contains(JournalVerweigert))
+            QVERIFY2(meldung.contains(QStringLiteral("Probe verweigert")), qPrintable(meldung));
+        if (f.stoerung.contains(JournalVerweigert))
+            QVERIFY2(meldung.contains(QStringLiteral("Zeile 2: Die Zeile konnte NICHT im Update-Journal eingetragen "
+                                                     "werden.")),
+                     qPrintable(meldung));
+        // The run stays open, and so does the line.
+        QCOMPARE(mit.erledigt(), QSet<int>{1});
+        if (f.heilung.isEmpty())
+            return;
+
+        VarnoTest::exec(mit.pruef, f.heilung);
+        QCOMPARE(int(mit.lauf(&meldung)), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(meldung, QStringLiteral("Update ERFOLGREICH durchgeführt !!!"));
+        QCOMPARE(VarnoTest::scalar(mit.pruef, f.nachher).toInt(), f.ohne);
+        QVERIFY(mit.erledigt().isEmpty());
     }
 
     // A template is registered under its lower-case name; one already there
@@ -198,14 +306,16 @@ private slots:
     // stays a variable and is not taken for a parameter.
     void anweisungWieGeschrieben()
     {
-        const QString proc = QStringLiteral(
-            "create procedure probe_zahl returns (n integer) as declare variable x integer; "
-            "begin select count(*) from reportversion into :x; n = :x + 1; suspend; end");
-        const DbFehler f = zeile(db(), [&](UpdateDaten::Zeile &z) { return z.fuehreAus(proc); }, 3);
-        QVERIFY2(!f.vorhanden(), qPrintable(f.text()));
-        const int anzahl = VarnoTest::scalar(db(), QStringLiteral("select count(*) from reportversion")).toInt();
-        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select n from probe_zahl")).toInt(), anzahl + 1);
-        QCOMPARE(erledigt(db()), QSet<int>{3});
+        Installation inst;
+        QVERIFY(inst.pruef.isOpen());
+        inst.anweisungen(QStringLiteral("sql;%V;create procedure probe_zahl returns (n integer) as declare variable x "
+                                        "integer; begin select count(*) from reportversion into :x; n = :x + 1; "
+                                        "suspend; end"),
+                         {});
+        QString meldung;
+        QCOMPARE(int(inst.lauf(&meldung)), int(UpdateLauf::Erfolgreich));
+        const int anzahl = VarnoTest::scalar(inst.pruef, QStringLiteral("select count(*) from reportversion")).toInt();
+        QCOMPARE(VarnoTest::scalar(inst.pruef, QStringLiteral("select n from probe_zahl")).toInt(), anzahl + 1);
     }
 
     // Version and dialect of the database, or the reason they cannot be read.

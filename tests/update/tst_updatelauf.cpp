@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
+#include "platform/updatejournal.h"
 #include "update/sqldialekt.h"
 #include "update/updatedateien.h"
 #include "update/updateglobals.h"
@@ -291,7 +292,15 @@ private slots:
 
         const QString ok3 = QStringLiteral("Varno-Update Meldung|Update ERFOLGREICH durchgeführt !!!|OK");
         const QString ok1 = QStringLiteral("Varno-Update Meldung|Update ERFOLGREICH durchgeführt !|OK");
-        const QString fehl = QStringLiteral("Varno-Update Meldung|Update FEHLERHAFT durchgeführt !|Abbrechen");
+        // A run with failed lines: how many, the first one's German reason, and where they all stand.
+        const auto fehl = [](int zeile, const QString &grund) {
+            return QStringLiteral("Varno-Update Meldung|Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist "
+                                  "fehlgeschlagen. Zeile %1: ").arg(zeile)
+                   + grund
+                   + QStringLiteral("\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\nBitte beheben Sie die "
+                                    "Ursache und starten Sie das Update erneut; bereits ausgeführte Zeilen werden "
+                                    "dabei nicht wiederholt.|Abbrechen");
+        };
         const QString tabellen = QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'T1'");
 
         QTest::newRow("nur zeile 1") << "%V;\n" << QStringList() << int(UpdateLauf::Erfolgreich) << ok3
@@ -313,9 +322,10 @@ private slots:
             << QStringList() << tabellen << "0";
         QTest::newRow("sql fehler, lauf geht weiter")
             << "%V;\nsql;%V;insert into gibtsnicht values (1);\nsql;%V;create table t1 (a integer);\n"
-            << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl(2, "Die Datenbank meldet einen Fehler (Code -204).")
             << QStringList{"Exception Error:   insert into gibtsnicht values (1);",
-                           "create table t1 (a integer); ausgeführt", "Update FEHLERHAFT durchgeführt !"}
+                           "create table t1 (a integer); ausgeführt", "Fehlgeschlagene Zeilen von varno.txt: 2",
+                           "Update FEHLERHAFT durchgeführt !"}
             << QStringList() << tabellen << "1";
         QTest::newRow("sql mit semikolon im text")
             << "%V;\nsql;%V;insert into varnoeinstellungen (name, einstellung) values ('x;y', 'a;b')\n" << QStringList()
@@ -323,16 +333,20 @@ private slots:
             << QStringList{"insert into varnoeinstellungen (name, einstellung) values ('x;y', 'a;b') ausgeführt"} << QStringList()
             << "select einstellung from varnoeinstellungen where name = 'x;y'" << "a;b";
         QTest::newRow("datei fehlt")
-            << "%V;\ndatei;fehlt.fr3;reportordner;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << "%V;\ndatei;fehlt.fr3;reportordner;\n" << QStringList() << int(UpdateLauf::Fehlerhaft)
+            << fehl(2, "%Oupdate/fehlt.fr3 ist NICHT für das Update vorhanden.")
             << QStringList{"%Oupdate/fehlt.fr3 NICHT für Update vorhanden"} << QStringList() << "" << "";
         QTest::newRow("ziel mit grossem V")
-            << "%V;\ndatei;neu.txt;Varnoordner;\n" << QStringList{"neu.txt=x"} << int(UpdateLauf::Fehlerhaft) << fehl
+            << "%V;\ndatei;neu.txt;Varnoordner;\n" << QStringList{"neu.txt=x"} << int(UpdateLauf::Fehlerhaft)
+            << fehl(2, "neu.txt wurde NICHT kopiert, der Zielordner ist NICHT vorhanden.")
             << QStringList{"neu.txt NICHT kopiert - Ordner ist NICHT vorhanden"} << QStringList() << "" << "";
         QTest::newRow("pfad ausserhalb")
-            << "%V;\ndatei;../../boese;varnoordner;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << "%V;\ndatei;../../boese;varnoordner;\n" << QStringList() << int(UpdateLauf::Fehlerhaft)
+            << fehl(2, "../../boese wurde NICHT kopiert, der Dateiname ist NICHT zulässig.")
             << QStringList{"../../boese NICHT kopiert - Dateiname ist NICHT zulässig"} << QStringList() << "" << "";
         QTest::newRow("import pfad ausserhalb")
-            << "%V;\ndaten;%V;../x.txt;1;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << "%V;\ndaten;%V;../x.txt;1;\n" << QStringList() << int(UpdateLauf::Fehlerhaft)
+            << fehl(2, "../x.txt wurde NICHT importiert, der Dateiname ist NICHT zulässig.")
             << QStringList{"../x.txt NICHT importiert - Dateiname ist NICHT zulässig"} << QStringList() << "" << "";
         QTest::newRow("Datei gross: gezaehlt, nicht ausgefuehrt")
             << "%V;\nDatei;neu.txt;varnoordner;\n" << QStringList{"neu.txt=x"} << int(UpdateLauf::Erfolgreich) << ok3
@@ -354,7 +368,8 @@ private slots:
         QTest::newRow("daten kaputt, zurueckgerollt")
             << "%V;\ndaten;%V;neu.txt;2;\n"
             << QStringList{"neu.txt=901;A;1;01.01.2030;31.12.2099\n902;B;x;01.01.2030;31.12.2099\n"}
-            << int(UpdateLauf::Fehlerhaft) << fehl << QStringList{"Update FEHLERHAFT durchgeführt !"} << QStringList()
+            << int(UpdateLauf::Fehlerhaft) << fehl(2, "neu.txt wurde NICHT importiert (Zeile 2 der Datei). Punkte \"x\" ungültig.")
+            << QStringList{"Update FEHLERHAFT durchgeführt !"} << QStringList()
             << "select count(*) from uebung where nr = '901'" << "0";
         QTest::newRow("englisch und tschechisch")
             << "%V;\ndaten;%V;neu.txt;1;\nenglisch;%V;en.txt;1;\ntschechisch;%V;cz.txt;1;\n"
@@ -378,7 +393,8 @@ private slots:
             << "%V;\nexe;x;setup;-q \"a b\";\n" << QStringList{"setup=x"} << int(UpdateLauf::Erfolgreich) << ok3
             << QStringList() << QStringList{"setup"} << "" << "";
         QTest::newRow("exe ausserhalb verweigert")
-            << "%V;\nexe;x;/bin/sh;-c reboot;\n" << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl
+            << "%V;\nexe;x;/bin/sh;-c reboot;\n" << QStringList() << int(UpdateLauf::Fehlerhaft)
+            << fehl(2, "/bin/sh wurde NICHT gestartet, der Pfad ist NICHT zulässig.")
             << QStringList{"/bin/sh NICHT gestartet - Pfad ist NICHT zulässig"} << QStringList() << "" << "";
     }
     void anweisungen()
@@ -398,7 +414,7 @@ private slots:
         }
         anweisungen(text);
         QCOMPARE(int(lauf()), ergebnis);
-        QCOMPARE(letzteMeldung(), meldung);
+        QCOMPARE(letzteMeldung(), QString(meldung).replace(QStringLiteral("%O"), g_Ordner));
 
         const QStringList zeilen = log();
         qsizetype ab = 0;
@@ -810,6 +826,99 @@ private slots:
                  QStringLiteral("5.99.0"));
         QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
         QVERIFY(QFileInfo(g_Ordner + QStringLiteral("hilfe.pdf")).isFile());
+    }
+
+    // A line that fails (a table it needs is missing) while the lines after
+    // it move the database to the new version: the run says FEHLERHAFT with
+    // the count and the first reason, the journal keeps the failed lines
+    // open. A re-run with the cause still there runs exactly those lines
+    // again (gated by the journal's versions, not by the database's new one)
+    // and fails again; once the cause is gone the next run runs them, once,
+    // reports ERFOLGREICH and the journal goes. A run after that is a new one.
+    void fehlgeschlageneZeileBleibtOffen()
+    {
+        zeilenTabelle();
+        anweisungen(QStringLiteral("%V;\n"
+                                   "sql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+                                   "sql;%V;insert into spaeter (a) values (3);\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                   "sql;5.99.0;insert into zeilen (name) values ('danach');\n"
+                                   "sql;5.99.0;insert into spaeter (a) values (6);\n"
+                                   "sql;%V;insert into zeilen (name) values ('alt');\n"));
+        const QString kopf = QStringLiteral("Varno-Update Meldung|Update FEHLERHAFT durchgeführt !\n2 Zeilen des "
+                                            "Updates sind fehlgeschlagen. Zeile 3: Die Datenbank meldet einen Fehler "
+                                            "(Code -204).\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
+        const auto stand = [&](const QString &zaehler, int danach) {
+            QCOMPARE(wert(QStringLiteral("zaehler")), zaehler);
+            QCOMPARE(anzahl(QStringLiteral("danach")), danach);
+            QCOMPARE(anzahl(QStringLiteral("alt")), 0);
+            QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                     QStringLiteral("5.99.0"));
+        };
+        const auto offen = [&] {
+            return VarnoTest::scalar(pruef, QStringLiteral("select list(zeile) from (select zeile from "
+                                                           "varnoupdatejournal order by zeile)")).toString();
+        };
+        for (int lauf_ = 1; lauf_ <= 2; ++lauf_) {
+            const qsizetype vorher = log().size();
+            QCOMPARE(int(lauf()), int(UpdateLauf::Fehlerhaft));
+            QVERIFY2(letzteMeldung().startsWith(kopf), qPrintable(letzteMeldung()));
+            stand(QStringLiteral("x"), 1);
+            QCOMPARE(offen(), QStringLiteral("1,2,4,5"));
+            const QStringList dieser = log().mid(vorher);
+            QVERIFY2(dieser.contains(QStringLiteral("Fehlgeschlagene Zeilen von varno.txt: 3, 6")),
+                     qPrintable(dieser.join(QLatin1Char('\n'))));
+            QCOMPARE(dieser.filter(QStringLiteral("Exception Error:   insert into spaeter")).size(), 2);
+            if (lauf_ == 2) {
+                // Only the open lines ran; none was skipped for the database's new version.
+                QVERIFY2(dieser.filter(QStringLiteral("wegen Softwareversion")).size() == 1
+                             && dieser.contains(QStringLiteral("insert into zeilen (name) values ('alt'); nicht "
+                                                               "ausgeführt wegen Softwareversion: 5.99.0")),
+                         qPrintable(dieser.join(QLatin1Char('\n'))));
+                QVERIFY(dieser.filter(QStringLiteral("ausgeführt")).filter(QStringLiteral("zeilen set")).isEmpty());
+            }
+        }
+
+        VarnoTest::exec(pruef, QStringLiteral("create table spaeter (a integer)"));
+        meldungen.clear();
+        QCOMPARE(int(lauf()), int(UpdateLauf::NichtKomplett));
+        QCOMPARE(letzteMeldung(), QStringLiteral("Varno-Update Meldung|Update ERFOLGREICH durchgeführt !|OK"));
+        stand(QStringLiteral("x"), 1);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select list(a) from (select a from spaeter order by a)"))
+                     .toString(),
+                 QStringLiteral("3,6"));
+        QCOMPARE(journal(), 0);
+
+        // The journal is gone: a new run, gated by the database's version of now.
+        QCOMPARE(int(lauf()), int(UpdateLauf::NichtKomplett));
+        stand(QStringLiteral("x"), 2);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from spaeter")).toInt(), 3);
+        QCOMPARE(journal(), 0);
+    }
+
+    // A journal that a run of an older update program left (no versions in
+    // it): kept, given the new column, and resumed as before, gated by the
+    // database's version; the line it holds as done is not run again.
+    void journalEinesAelterenLaufs()
+    {
+        zeilenTabelle();
+        anweisungen(QStringLiteral("%V;\nsql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+                                   "sql;%V;insert into zeilen (name) values ('einmal');\n"));
+        const QString kennung = UpdateJournal::Kennung(UpdateOrdner() + QStringLiteral("varno.txt"));
+        VarnoTest::exec(pruef, QStringLiteral("create table VARNOUPDATEJOURNAL (KENNUNG varchar(64) not null, "
+                                              "ZEILE integer not null, ZEIT timestamp default current_timestamp, "
+                                              "primary key (KENNUNG, ZEILE))"));
+        VarnoTest::exec(pruef, QStringLiteral("insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE) values (?, 1)"), {kennung});
+        VarnoTest::exec(pruef, QStringLiteral("insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE) values (?, 2)"), {kennung});
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QString());
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 1);
+        QVERIFY(log().contains(QStringLiteral("Update wird fortgesetzt: 1 Zeilen sind bereits ausgeführt")));
+        QCOMPARE(journal(), 0);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from rdb$relation_fields where "
+                                                         "rdb$relation_name = 'VARNOUPDATEJOURNAL' and "
+                                                         "rdb$field_name = 'DBVERSION'")).toInt(),
+                 1);
     }
 
     void dialektWirdDrei()
