@@ -1,6 +1,7 @@
 #include "varno.h"
 
 #include "platform/dbbind.h"
+#include "platform/dberror.h"
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/icons.h"
@@ -802,6 +803,7 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
                 meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");
         } else {
             meldung = QStringLiteral("Datenbank-Datei NICHT gefunden!!!");
+            grund = DbError::missingText(g_Datenbank);
         }
     } else if (!DMVarnoIB->VerbindeVarno(&grund, &lesen)) {
         meldung = QStringLiteral("Datenbank NICHT geöffnet!!!");

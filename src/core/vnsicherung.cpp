@@ -80,8 +80,11 @@ void Datenruecksicherung(QWidget *owner)
                            QStringLiteral("Datenrücksicherung wurde erfolgreich durchgeführt!!!"), Qt::red, true);
     } else {
         SchreibeLog(QStringLiteral("Datenrücksicherung gescheitert: ") + r.error.simplified());
+        // Why it failed (another program still holds the database, say) stands below.
+        const QString grund = r.error.trimmed();
         TFormFehler::Zeige(owner, QStringLiteral("Datenrücksicherung Meldung"),
-                           QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!"));
+                           QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!")
+                               + (grund.isEmpty() ? QString() : QStringLiteral("\n") + grund));
     }
     Seams::get().endProgram(0);
 }

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
 
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <thread>
 
+#include <ibase.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -342,6 +344,50 @@ bool DbConnect::serverOf(const QString &target, QString *host, quint16 *port)
     return !host->isEmpty();
 }
 
+QByteArray DbConnect::engineConfig(const QString &target)
+{
+    QString host;
+    quint16 port = 0;
+    return serverOf(target, &host, &port) ? QByteArray() : QByteArrayLiteral("Providers=Engine12");
+}
+
+QByteArray DbConnect::attachParameters(const QString &target)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const auto clump = [&dpb](char tag, const QByteArray &value) {
+        dpb.append(tag);
+        dpb.append(char(qMin<qsizetype>(value.size(), 255)));
+        dpb.append(value.left(255));
+    };
+    clump(isc_dpb_user_name, SettingsStore::dbUser().toUtf8());
+    clump(isc_dpb_password, SettingsStore::dbPassword().toUtf8());
+    if (const QByteArray config = engineConfig(target); !config.isEmpty())
+        clump(isc_dpb_config, config);
+    return dpb;
+}
+
+namespace {
+// The driver cannot hand the engine configuration over; the program's engine
+// configuration leaves a local file to the embedded engine, and this tells
+// when another one (FIREBIRD pointing elsewhere) let a server take it. The
+// version answer holds the engine's text and one more for each network hop.
+bool embedded(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+        return false;
+    isc_db_handle handle = *static_cast<const isc_db_handle *>(h.constData());
+    const char items[] = {isc_info_firebird_version, isc_info_end};
+    char answer[512];
+    ISC_STATUS_ARRAY st{};
+    if (isc_database_info(st, &handle, short(sizeof items), items, short(sizeof answer), answer)
+        || answer[0] != isc_info_firebird_version)
+        return false;
+    return quint8(answer[3]) == 1;
+}
+}
+
 bool DbConnect::probe(const QString &host, quint16 port, const QString &path, QString *error)
 {
     const QString wo = host + QLatin1Char(':') + QString::number(port);
@@ -403,6 +449,12 @@ bool DbConnect::open(QSqlDatabase db, const QString &target, QString *error)
         // The client library installs its signal handlers while it connects.
         ProgrammSignale::Zurueckhalten halten;
         offen = db.open();
+    }
+    if (offen && !server && !embedded(db)) {
+        DbConnect::close(db);
+        if (error)
+            *error = DbError::openText(target, QSqlError());
+        return false;
     }
     if (offen) {
         if (server) {

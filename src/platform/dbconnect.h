@@ -18,7 +18,8 @@ QString engineConfigFolder(const QString &programFolder);
 QString target(const QString &modus, const QString &server, const QString &path);
 // A named connection of the driver (created once), closed.
 QSqlDatabase connection(const QString &name);
-// Opens it with the administrator login; error gets the driver's text.
+// Opens it with the administrator login; error gets the German reason. A
+// local file is opened by the embedded engine only.
 // A server is asked first, with time-outs, whether it answers at all (the
 // driver would wait for ever); its connection then gets TCP keep-alive so a
 // vanished server ends it instead of hanging.
@@ -26,6 +27,13 @@ bool open(QSqlDatabase db, const QString &target, QString *error = nullptr);
 
 // The server part "host[/port]" of a target split up; false for a local file.
 bool serverOf(const QString &target, QString *host, quint16 *port);
+// The engine configuration an attachment (or service) of the client library
+// carries: for a local file only the embedded engine, never a server on this
+// computer that would open the file with its own rights; empty for a server.
+QByteArray engineConfig(const QString &target);
+// Parameters of an attachment through the client library: the administrator
+// login and the engine configuration of the target.
+QByteArray attachParameters(const QString &target);
 // Does a Firebird server answer at host:port within the time-outs? error
 // gets a German reason when not.
 bool probe(const QString &host, quint16 port, const QString &path, QString *error = nullptr);

@@ -2,7 +2,6 @@
 
 #include "dbconnect.h"
 #include "programmsignale.h"
-#include "settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +12,7 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <cstring>
 #include <type_traits>
 #include <ibase.h>
 #include <iberror.h>
@@ -36,6 +36,19 @@ struct Codes
     bool has(long c) const { return gds.contains(c); }
 };
 
+// A server hands its system error over only as the C library's text of the
+// error number (the remote protocol carries no number); the same library's
+// table gives the number back.
+int errnoOf(const char *text)
+{
+    if (!text)
+        return 0;
+    for (int e = 1; e < 256; ++e)
+        if (const char *d = strerrordesc_np(e); d && std::strcmp(d, text) == 0)
+            return e;
+    return 0;
+}
+
 Codes codesOf(const ISC_STATUS *st)
 {
     Codes c;
@@ -47,6 +60,9 @@ Codes codesOf(const ISC_STATUS *st)
             c.gds << long(st[i + 1]);
         else if (art == isc_arg_unix)
             c.sys << long(st[i + 1]);
+        else if (art == isc_arg_interpreted)
+            if (const int e = errnoOf(reinterpret_cast<const char *>(st[i + 1])))
+                c.sys << long(e);
         i += art == isc_arg_cstring ? 3 : 2;
     }
     return c;
@@ -186,7 +202,8 @@ QString DbError::reason(Kind kind, const QString &file, const QString &code)
     case Kind::NotADatabase:
         return QStringLiteral("Die Datei ist keine gültige Datenbank (beschädigt oder ein anderes Format).");
     case Kind::FileMissing:
-        return QStringLiteral("Die Datenbankdatei wurde nicht gefunden.");
+        return file.isEmpty() ? QStringLiteral("Die Datenbankdatei wurde nicht gefunden.")
+                              : QStringLiteral("Die Datenbankdatei %1 wurde nicht gefunden.").arg(file);
     case Kind::NoAccess:
         return QStringLiteral("Keine Zugriffsberechtigung für die Datenbank.");
     case Kind::InUse: {
@@ -254,24 +271,26 @@ QString DbError::text(const QSqlError &error, const QSqlDatabase &db)
     return reason(kindOf(error, db), file, error.nativeErrorCode());
 }
 
+QString DbError::missingText(const QString &target)
+{
+    QString host;
+    quint16 port = 0;
+    if (!DbConnect::serverOf(target, &host, &port))
+        return reason(Kind::FileMissing, target);
+    const QString server = target.left(target.indexOf(QLatin1Char(':')));
+    return QStringLiteral("Die Datenbankdatei %1 wurde auf dem Datenbankserver %2 nicht gefunden.")
+        .arg(target.mid(server.size() + 1), server);
+}
+
 QString DbError::openText(const QString &target, const QSqlError &error)
 {
     log(error.text());
     const QString file = localFile(target);
     if (!file.isEmpty() && !QFileInfo::exists(file))
-        return reason(Kind::FileMissing);
+        return missingText(target);
     // The driver keeps only the SQLCODE, which means "I/O error" for most
     // causes of a failed attach; the client library tells the engine's codes.
-    const QByteArray user = SettingsStore::dbUser().toUtf8();
-    const QByteArray password = SettingsStore::dbPassword().toUtf8();
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_user_name));
-    dpb.append(char(user.size()));
-    dpb.append(user);
-    dpb.append(char(isc_dpb_password));
-    dpb.append(char(password.size()));
-    dpb.append(password);
+    const QByteArray dpb = DbConnect::attachParameters(target);
     const QByteArray name = target.toUtf8();
     ISC_STATUS_ARRAY st{};
     isc_db_handle h = 0;
@@ -286,8 +305,11 @@ QString DbError::openText(const QString &target, const QSqlError &error)
         return reason(kindOf(error), file, error.nativeErrorCode());
     }
     log(english(st));
+    const Kind kind = kindOf(st);
+    if (kind == Kind::FileMissing)
+        return missingText(target);
     const long code = firstCode(st);
-    return reason(kindOf(st), file, code ? QString::number(code) : QString());
+    return reason(kind, file, code ? QString::number(code) : QString());
 }
 
 QString DbError::holder(const QString &file)

@@ -44,6 +44,9 @@ Kind kindOf(const QSqlError &error, const QSqlDatabase &db);
 // Why an open of the driver failed: attaches once more through the client
 // library to read the engine's codes.
 QString openText(const QString &target, const QSqlError &error);
+// The reason for a database file that is missing, locally or on its server,
+// naming the file (and the server).
+QString missingText(const QString &target);
 
 // The program that holds a local database file open ("name (Prozess n)"), or empty.
 QString holder(const QString &file);

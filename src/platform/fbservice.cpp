@@ -1,5 +1,6 @@
 #include "fbservice.h"
 
+#include "dbconnect.h"
 #include "settingsstore.h"
 
 #include <QFile>
@@ -63,6 +64,10 @@ public:
         spb.byte(isc_spb_current_version);
         spb.str1(isc_spb_user_name, SettingsStore::dbUser().toUtf8());
         spb.str1(isc_spb_password, SettingsStore::dbPassword().toUtf8());
+        // The local computer's service manager is the embedded engine's; the
+        // client library would otherwise hand it on to a server here.
+        if (const QByteArray config = DbConnect::engineConfig(name); !config.isEmpty())
+            spb.str1(isc_spb_config, config);
         ISC_STATUS_ARRAY st{};
         const QByteArray svc = name.toLocal8Bit();
         if (isc_service_attach(st, 0, svc.constData(), &m_handle, short(spb.data().size()),
@@ -144,12 +149,17 @@ private:
     ISC_STATUS m_code = 0;
 };
 
-// gbak reports some failures only in its output.
+// gbak reports some failures only in its output; its English lines go to the log.
 QString outputError(const QStringList &lines)
 {
     for (const QString &l : lines)
-        if (l.contains(QLatin1String("Exiting before completion due to errors")))
-            return lines.join(QLatin1Char('\n'));
+        if (l.contains(QLatin1String("Exiting before completion due to errors"))) {
+            // The lines that say what went wrong, not the whole verbose list.
+            QStringList fehler = lines.filter(QLatin1String("ERROR"));
+            fehler << l;
+            DbError::log(fehler.join(QLatin1Char(' ')));
+            return QStringLiteral("Der Datenbankdienst hat den Vorgang mit Fehlern abgebrochen.");
+        }
     return {};
 }
 
@@ -251,14 +261,7 @@ FbService::Result FbService::setSqlDialect(const QString &service, const QString
 
 bool FbService::dropDatabase(const QString &target, QString *error)
 {
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    for (const auto &[tag, value] : {std::pair{isc_dpb_user_name, SettingsStore::dbUser().toUtf8()},
-                                     std::pair{isc_dpb_password, SettingsStore::dbPassword().toUtf8()}}) {
-        dpb.append(char(tag));
-        dpb.append(char(value.size()));
-        dpb.append(value);
-    }
+    const QByteArray dpb = DbConnect::attachParameters(target);
     ISC_STATUS_ARRAY st{};
     isc_db_handle db = 0;
     const QByteArray name = fileName(target);
@@ -304,7 +307,10 @@ FbService::Result FbService::restoreSafely(const QString &modus, const QString &
         if (belegt) {
             QFile::remove(scratch);
             r.ok = false;
-            r.error = QStringLiteral("Die Datenbank ist noch von einem anderen Programm geöffnet: ") + aus.error;
+            const QString wer = DbError::holder(database);
+            r.error = wer.isEmpty()
+                          ? QStringLiteral("Die Datenbank ist noch von einem anderen Programm geöffnet.")
+                          : QStringLiteral("Die Datenbank ist noch von einem anderen Programm geöffnet: %1.").arg(wer);
             return r;
         }
         // Same folder, one file system: the rename replaces the database at once.

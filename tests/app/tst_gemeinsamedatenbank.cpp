@@ -302,12 +302,16 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("zurueck"));
 
-        // The main program is still attached: the restore leaves its file alone.
+        // The main program is still attached: the restore leaves its file
+        // alone, and the message says who holds it.
         VarnoTest::exec(pruef, QStringLiteral("update softwareversion set zeit='99:99' where application='varno'"));
         meldungen.clear();
         seams.fileAnswers = {sicherung};
         Datenruecksicherung(nullptr);
-        QCOMPARE(meldungen, QStringList{"Datenrücksicherung Meldung|Datenrücksicherung konnte NICHT durchgeführt werden!!!"});
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Datenrücksicherung Meldung|Datenrücksicherung konnte NICHT durchgeführt "
+                                                       "werden!!!\nDie Datenbank ist noch von einem anderen Programm "
+                                                       "geöffnet: varno5 (Prozess %1).")
+                                            .arg(varno.processId())});
         QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select zeit from softwareversion where application='varno'"))
                      .toString()
                      .trimmed(),

@@ -129,6 +129,7 @@ private slots:
         QTest::newRow("Datei kaputt") << "kaputt" << "Datenbank NICHT geöffnet!!!";
         QTest::newRow("Server aus") << "server-aus" << "Datenbank NICHT geöffnet!!!";
         QTest::newRow("Server nicht Loopback") << "server-fremd" << "Datenbank NICHT geöffnet!!!";
+        QTest::newRow("Datei fehlt auf dem Server") << "server-datei" << "Datenbank NICHT geöffnet!!!";
     }
     void datenbankNichtGeoeffnet()
     {
@@ -143,6 +144,14 @@ private slots:
             f.write(QByteArray(65536, 'x'));
             f.close();
             SettingsStore::setValue(QStringLiteral("Datenbank"), f.fileName());
+        } else if (fall == QLatin1String("server-datei")) {
+            const QString server = VarnoTest::serverAddress();
+            if (server.isEmpty())
+                QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+            SettingsStore::setValue(QStringLiteral("DBModus"), QStringLiteral("1"));
+            SettingsStore::setValue(QStringLiteral("IP-Adresse"), server.section(QLatin1Char(':'), 0, 0) + QLatin1Char('/')
+                                                                      + server.section(QLatin1Char(':'), 1));
+            SettingsStore::setValue(QStringLiteral("Datenbank"), ordner + QStringLiteral("gibtsnicht.gdb"));
         } else {
             int port = 0;
             {
@@ -168,16 +177,17 @@ private slots:
         w->FormActivate();
         QCOMPARE(gesehen, QStringList{QStringLiteral("TFormDatenbank|") + titel});
         // The engine's reason shows under the message and goes to the log.
+        // A missing file is named, locally and on the server.
         QFile log(g_Ordner + QStringLiteral("varno.log"));
-        if (fall == QLatin1String("fehlt")) {
-            QVERIFY(grund.isEmpty());
-        } else {
-            QVERIFY2(grund.size() > 5, qPrintable(grund));
-            QVERIFY(log.open(QIODevice::ReadOnly));
-            const QByteArray b = log.readAll();
-            const QString zeilen = QString::fromUtf8(b);
-            QVERIFY2(zeilen.contains(titel + QStringLiteral(" ") + grund.simplified()), qPrintable(zeilen));
-        }
+        if (fall == QLatin1String("fehlt"))
+            QCOMPARE(grund, QStringLiteral("Die Datenbankdatei %1gibtsnicht.gdb wurde nicht gefunden.").arg(ordner));
+        else if (fall == QLatin1String("server-datei"))
+            QCOMPARE(grund, QStringLiteral("Die Datenbankdatei %1gibtsnicht.gdb wurde auf dem Datenbankserver %2 nicht gefunden.")
+                                .arg(ordner, SettingsStore::value(QStringLiteral("IP-Adresse"))));
+        QVERIFY2(grund.size() > 5, qPrintable(grund));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString zeilen = QString::fromUtf8(log.readAll());
+        QVERIFY2(zeilen.contains(titel + QStringLiteral(" ") + grund.simplified()), qPrintable(zeilen));
         QVERIFY(seams.endRequested());
         QCOMPARE(anzahl(QStringLiteral("echo")), 0);
         QVERIFY(!QDir(ordner + QStringLiteral("vnmel")).exists());

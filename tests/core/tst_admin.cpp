@@ -209,7 +209,11 @@ private slots:
         Datenruecksicherung(nullptr);
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datenrücksicherung Meldung"));
-        QCOMPARE(meldungen[0].text, QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!"));
+        // The fixed text first, the service's reason in German below it.
+        const QStringList zeilen = meldungen[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(zeilen.size(), 2);
+        QCOMPARE(zeilen[0], QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!"));
+        QVERIFY2(zeilen[1].startsWith(QStringLiteral("Die Datenbank meldet einen Fehler")), qPrintable(zeilen[1]));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
         QCOMPARE(seams.callsOf(QStringLiteral("end")).size(), endsBefore + 1);
         // The reason goes to the log, the password nowhere.

@@ -3,10 +3,15 @@
 #include "varnotest.h"
 
 #include "dbrelay.h"
+#include "core/varnodatmodib.h"
 #include "platform/dbconnect.h"
 #include "platform/dberror.h"
+#include "platform/fbservice.h"
+#include "update/updateglobals.h"
+#include "update/varnoupdatedatmod.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cerrno>
@@ -54,14 +59,59 @@ private slots:
     }
     void init() { log.clear(); }
 
+    // A main database that only root may read (made by this process as
+    // root), in a folder that everyone may enter.
+    QString nurFuerRoot(const QString &name)
+    {
+        const QString d = VarnoTest::sharedDir() + QLatin1Char('/') + name;
+        QString fehler;
+        if (!VarnoTest::createMainDatabase(d, &fehler))
+            qWarning("%s", qPrintable(fehler));
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner);
+        return d;
+    }
+
+    // Runs the current row of this function again as an unprivileged user,
+    // on a file only root may read; the output when it failed.
+    QString alsUnprivilegierter(QProcessEnvironment env = {})
+    {
+        const QString zeile = QString::fromLatin1(QTest::currentDataTag());
+        QString name = zeile;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-"));
+        env.insert(QStringLiteral("VARNO_TEST_DATEI"), nurFuerRoot(name + QStringLiteral(".gdb")));
+        QString aus;
+        const QString fall = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':') + zeile;
+        return VarnoTest::runUnprivileged(fall, env, &aus) ? QString() : aus;
+    }
+
+    // The file without read right: as an unprivileged user the one made by
+    // root, else one of this user without the right.
+    QString dateiOhneLeserecht()
+    {
+        QString datei = qEnvironmentVariable("VARNO_TEST_DATEI");
+        if (datei.isEmpty()) {
+            datei = neueDatei();
+            QFile::setPermissions(datei, QFile::WriteOwner);
+        }
+        return datei;
+    }
+
+    // Is a Firebird server listening where the client library would hand a
+    // local file on to (this computer, its standard port)?
+    static bool serverAufDiesemRechner()
+    {
+        return DbConnect::probe(QStringLiteral("127.0.0.1"), 3050, QStringLiteral("/x"));
+    }
+
     // Files the user may have chosen: the reason names what is wrong.
     void lokaleDatei_data()
     {
         QTest::addColumn<QString>("art");
         QTest::addColumn<QString>("grund");
-        QTest::newRow("Datei ohne Datenbank") << "muell" << "keine gültige Datenbank";
-        QTest::newRow("fehlende Datei") << "fehlt" << "nicht gefunden";
-        QTest::newRow("Datei ohne Leserecht") << "rechte" << "Zugriffsberechtigung";
+        QTest::newRow("Datei ohne Datenbank") << "muell"
+                                              << "Die Datei ist keine gültige Datenbank (beschädigt oder ein anderes Format).";
+        QTest::newRow("fehlende Datei") << "fehlt" << "Die Datenbankdatei %1 wurde nicht gefunden.";
+        QTest::newRow("Datei ohne Leserecht") << "rechte" << "Keine Zugriffsberechtigung für die Datenbank.";
     }
     void lokaleDatei()
     {
@@ -73,16 +123,93 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(64 * 1024, 'x'));
         } else if (art == QLatin1String("rechte")) {
-            if (::geteuid() == 0)
-                QSKIP("root liest jede Datei");
-            datei = neueDatei();
-            QFile::setPermissions(datei, QFile::WriteOwner);
+            // Root reads every file.
+            if (::geteuid() == 0) {
+                const QString aus = alsUnprivilegierter();
+                QVERIFY2(aus.isEmpty(), qPrintable(aus));
+                return;
+            }
+            datei = dateiOhneLeserecht();
         }
         const QString t = oeffnen(datei);
-        QVERIFY2(t.contains(grund), qPrintable(t));
-        QVERIFY2(!englisch(t), qPrintable(t));
+        QCOMPARE(t, QString(grund).replace(QStringLiteral("%1"), datei));
         if (art != QLatin1String("fehlt"))
             QVERIFY2(!log.isEmpty() && englisch(log.join(QLatin1Char(' '))), qPrintable(log.join(QLatin1Char('|'))));
+    }
+
+    // A local database is opened by the embedded engine alone: a file it may
+    // not read is not handed on to a Firebird server on this computer (which
+    // would open it with its own rights and the administrator login), by the
+    // connection of either program nor by the service manager of a backup;
+    // also not under an engine configuration that is not the program's
+    // (whose providers include that fallback).
+    void nurEingebauteEngine_data()
+    {
+        QTest::addColumn<bool>("fremd");
+        QTest::newRow("Konfiguration des Programms") << false;
+        QTest::newRow("fremde Konfiguration") << true;
+    }
+    void nurEingebauteEngine()
+    {
+        QFETCH(bool, fremd);
+        if (::geteuid() == 0) {
+            // Without a server there nothing could take the file over.
+            if (!serverAufDiesemRechner())
+                QSKIP("kein Firebird-Server auf 127.0.0.1:3050");
+            const QString aus = alsUnprivilegierter();
+            QVERIFY2(aus.isEmpty(), qPrintable(aus));
+            return;
+        }
+        // Before anything touches the engine: its configuration is read once.
+        if (fremd)
+            qunsetenv("FIREBIRD");
+        const QString datei = dateiOhneLeserecht();
+        const auto pruefe = [](const QString &was, const QString &grund) {
+            QVERIFY2(grund == DbError::reason(DbError::Kind::NoAccess), qPrintable(was + QStringLiteral(": ") + grund));
+        };
+
+        QString grund = oeffnen(datei);
+        pruefe(QStringLiteral("Verbindung"), grund);
+
+        g_Ordner = VarnoTest::scratchDir() + QLatin1Char('/');
+        g_DBModus = QStringLiteral("0");
+        g_Datenbank = datei;
+        {
+            TDMVarnoIB dm;
+            grund.clear();
+            QVERIFY(!dm.VerbindeVarno(&grund));
+            pruefe(QStringLiteral("Hauptprogramm"), grund);
+        }
+        VarnoUpdate::g_Ordner = g_Ordner;
+        VarnoUpdate::g_DBModus = QStringLiteral("0");
+        VarnoUpdate::g_Datenbank = datei;
+        {
+            VarnoUpdate::TDMVarnoUpdate dm;
+            grund.clear();
+            QVERIFY(!dm.VerbindeVarno(&grund));
+            pruefe(QStringLiteral("Updateprogramm"), grund);
+        }
+        DbError::setLog([this](const QString &t) { log << t; });
+
+        const QString sicherung = VarnoTest::scratchDir() + QStringLiteral("/eingebaut.gbk");
+        const FbService::Result r =
+            FbService::backup(FbService::serviceName(QStringLiteral("0"), QString()), datei, sicherung);
+        QVERIFY2(!r.ok, "die Sicherung lief");
+        QVERIFY(!QFile::exists(sicherung));
+        pruefe(QStringLiteral("Datensicherung"), r.error);
+    }
+
+    // A database file missing on the server: the reason names it and the server.
+    void serverDateiFehlt()
+    {
+        const QString server = VarnoTest::serverAddress();
+        if (server.isEmpty())
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        const QString ort = server.section(QLatin1Char(':'), 0, 0) + QLatin1Char('/') + server.section(QLatin1Char(':'), 1);
+        const QString datei = VarnoTest::scratchDir() + QStringLiteral("/gibtsnicht.gdb");
+        const QString t = oeffnen(ort + QLatin1Char(':') + datei);
+        QCOMPARE(t, QStringLiteral("Die Datenbankdatei %1 wurde auf dem Datenbankserver %2 nicht gefunden.").arg(datei, ort));
+        QVERIFY(!log.isEmpty());
     }
 
     // Another program holds the file with an engine of its own: the reason
@@ -102,6 +229,8 @@ private slots:
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), datei});
         QVERIFY(isql.waitForStarted());
+        // Taken now: once the tool has ended, QProcess no longer knows it.
+        const qint64 pid = isql.processId();
         isql.write("select 'DA' || 'BEI' from rdb$database;\n");
         QByteArray aus;
         QTRY_VERIFY_WITH_TIMEOUT((aus += isql.readAll()).contains("DABEI"), 20000);
@@ -110,9 +239,8 @@ private slots:
         isql.closeWriteChannel();
         isql.waitForFinished(20000);
         QVERIFY2(t.contains(QStringLiteral("von einem anderen Programm benutzt")), qPrintable(t));
-        QVERIFY2(t.contains(QStringLiteral("isql-fb (Prozess %1)").arg(isql.processId())) || t.contains(QStringLiteral("isql-fb")),
-                 qPrintable(t));
-        QVERIFY2(!englisch(t), qPrintable(t));
+        QCOMPARE(t, QStringLiteral("Die Datenbank wird von einem anderen Programm benutzt: isql-fb (Prozess %1).")
+                        .arg(pid));
     }
 
     // No server at the address: both the program's probe and the engine's
@@ -191,6 +319,20 @@ private slots:
                                     << int(DbError::Kind::ServerUnreachable);
         QTest::newRow("Verbindung weg") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_read_err}
                                         << int(DbError::Kind::ConnectionLost);
+        QTest::newRow("Verbindung beendet") << QList<qintptr>{gds, isc_att_shutdown} << int(DbError::Kind::ConnectionLost);
+        QTest::newRow("Verbindung verloren") << QList<qintptr>{gds, isc_conn_lost} << int(DbError::Kind::ConnectionLost);
+        QTest::newRow("Datenbankverbindung verloren") << QList<qintptr>{gds, isc_lost_db_connection}
+                                                      << int(DbError::Kind::ConnectionLost);
+        // A server hands its system error over as text only.
+        static const char *fehlt = "No such file or directory";
+        static const char *verwehrt = "Permission denied";
+        const qintptr text = isc_arg_interpreted;
+        QTest::newRow("Datei fehlt auf dem Server")
+            << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, text, reinterpret_cast<qintptr>(fehlt)}
+            << int(DbError::Kind::FileMissing);
+        QTest::newRow("kein Recht auf dem Server")
+            << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, text, reinterpret_cast<qintptr>(verwehrt)}
+            << int(DbError::Kind::NoAccess);
         QTest::newRow("Platte voll") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_write_err, unix_, ENOSPC}
                                      << int(DbError::Kind::DiskFull);
         QTest::newRow("Sperrkonflikt") << QList<qintptr>{gds, isc_lock_conflict, gds, isc_update_conflict}

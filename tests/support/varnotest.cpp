@@ -22,6 +22,8 @@
 #include <cmath>
 #include <csignal>
 
+#include <pwd.h>
+
 namespace {
 QTemporaryDir *g_dir = nullptr;
 
@@ -179,6 +181,56 @@ bool VarnoTest::runWithoutAudioOutput(const char *testFunction)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VARNO_TEST_OHNE_AUDIO"), QStringLiteral("1"));
     return runChild(testFunction, env);
+}
+
+QString VarnoTest::sharedDir()
+{
+    // Not below this process's own folder, which only its owner may enter.
+    static QTemporaryDir *dir = [] {
+        auto *d = new QTemporaryDir(QStringLiteral("/tmp/varnotest-offen-XXXXXX"));
+        QFile::setPermissions(d->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        std::atexit([] { delete dir; });
+        return d;
+    }();
+    return dir->path();
+}
+
+bool VarnoTest::runUnprivileged(const QString &testFunction, const QProcessEnvironment &extra, QString *output)
+{
+    const passwd *pw = ::getpwnam("nobody");
+    if (!pw) {
+        *output = QStringLiteral("no user \"nobody\" here");
+        return false;
+    }
+    // The child makes its own scratch folder below its TMPDIR.
+    static int n = 0;
+    const QString tmp = sharedDir() + QStringLiteral("/fremd-%1").arg(++n);
+    QDir().mkpath(tmp);
+    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                   | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                   | QFile::ExeOther);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    env.insert(QStringLiteral("HOME"), tmp);
+    // A screen file of this process would be out of its reach.
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).startsWith(QLatin1String("offscreen")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("setpriv"),
+            {QStringLiteral("--reuid=%1").arg(pw->pw_uid), QStringLiteral("--regid=%1").arg(pw->pw_gid),
+             QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
+             QCoreApplication::applicationFilePath(), testFunction});
+    const bool fertig = p.waitForFinished(600000);
+    if (!fertig) {
+        p.kill();
+        p.waitForFinished(-1);
+    }
+    *output = QString::fromLocal8Bit(p.readAll());
+    return fertig && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 bool VarnoTest::startAudioOutput(QString *error)

@@ -2,6 +2,7 @@
 // Shared pieces of the test programs: a private environment per process, fresh
 // embedded databases, a program folder, and the Firebird server of the test run.
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -72,6 +73,16 @@ bool withoutAudioOutput();
 bool runWithoutAudioOutput(const char *testFunction);
 // A playable WAV: mono 16-bit PCM at 8 kHz, a tone of this many milliseconds.
 QByteArray wavTone(int milliseconds);
+
+// Root reads every file, so a case about missing rights runs as the
+// unprivileged user "nobody" when the tests run as root: one test function
+// ("function" or "function:row") of this program again in a process of that
+// user, with its own scratch folder and the extra environment. True when it
+// passed; output gets what it printed.
+bool runUnprivileged(const QString &testFunction, const QProcessEnvironment &extra, QString *output);
+// A folder of this process that such a process can enter and read (files for
+// it go here); created on first use, removed at exit.
+QString sharedDir();
 
 // Runs one statement; an error fails the running test function, and the
 // function goes on (check QTest::currentTestFailed() where that matters).
