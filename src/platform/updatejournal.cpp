@@ -48,7 +48,6 @@ bool Anlegen(QSqlDatabase db, QString *fehler)
     bool da = false;
     if (!tabelleDa(db, &da, fehler))
         return false;
-    bool versionDa = false;
     if (da) {
         // Journals of older runs lack the version; they are kept and read on.
         QSqlQuery q(db);
@@ -56,8 +55,7 @@ bool Anlegen(QSqlDatabase db, QString *fehler)
                                    "'VARNOUPDATEJOURNAL' and rdb$field_name = 'DBVERSION'"))
             || !q.next())
             return fehlschlag(q, fehler);
-        versionDa = q.value(0).toInt() > 0;
-        if (versionDa)
+        if (q.value(0).toInt() > 0)
             return true;
     }
     TransactionGuard tr(db);

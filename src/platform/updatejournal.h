@@ -5,8 +5,8 @@
 #include <QString>
 
 // The journal of an update run, kept in the main database so that a line's
-// work and its entry commit together: a run that is cut off or fails resumes
-// after its last committed line, and no line is applied twice. Written by the
+// work and its entry commit together: a run that is cut off or fails is
+// resumed by running the lines not entered, and no line is applied twice. Written by the
 // update program, read by the main program to find an unfinished update.
 //
 // Table `VARNOUPDATEJOURNAL`: one row per completed line (KENNUNG, ZEILE,

@@ -956,7 +956,8 @@ void UpdateLauf::datei(const QString &zeile, int nr)
     QString fehler;
     if (!m_dm->VerbindeVarno(&fehler)) {
         SchreibeUpdateLog(datei + QStringLiteral(" NICHT im Update-Journal: ") + fehler.simplified());
-        scheitert(datenbankGrund(DbFehler(m_dm->IBDBVarno().lastError()), fehler));
+        const DbFehler f(m_dm->IBDBVarno().lastError());
+        scheitert(f.vorhanden() ? datenbankGrund(f, fehler) : QStringLiteral("Die Datenbank ist NICHT erreichbar."));
         return;
     }
     UpdateDaten::Zeile tr(m_dm->IBDBVarno());
