@@ -27,8 +27,6 @@
 namespace {
 QTemporaryDir *g_dir = nullptr;
 
-QString templatePath(const QString &kind)
-{
 // A fixture that cannot be made fails the test function making it; the
 // program's other functions still run. Outside a test function (a
 // benchmark's set-up) it stops the program.
@@ -40,6 +38,8 @@ void aufbauGescheitert(const QString &text)
     QTest::qFail(t.constData(), __FILE__, __LINE__);
 }
 
+QString templatePath(const QString &kind)
+{
     return g_dir->path() + QStringLiteral("/template.") + kind;
 }
 
