@@ -895,6 +895,7 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
     }
     DMVarnoIB->Aktuell = QStringLiteral("1");
 
+    bool einlesetabellenMitLesung = true;
     {
         // Every list has all its rows when the transaction ends.
         Warne(Personendaten::OeffnePersonenGeschlechter(IBQGeschlechtPerson, DMVarnoIB->IBDBVarno()));
@@ -908,13 +909,14 @@ bool TFormVarno50::DatenbankOeffnen(std::optional<TransactionGuard> &lesen)
         Warne(Hauptdaten::OeffneOptionen(IBQOptionen, DMVarnoIB->IBDBVarno()));
         // The catalogue version of the activation, read in the same transaction.
         LeseUebungsversion();
+        einlesetabellenMitLesung = EinlesetabellenMitLesung(DMVarnoIB->IBDBVarno());
         if (lesen->active() && !lesen->commit())
             qWarning("Listen: %s", qPrintable(DbFehler::ausVerbindung(DMVarnoIB->IBDBVarno()).text()));
     }
     PruefeSprache();
     // The staging tables of an older database get their reading keys, so
     // that entries read on several clients at once stay apart.
-    if (QString f; !EinlesetabellenAufruesten(DMVarnoIB->IBDBVarno(), &f))
+    if (QString f; !einlesetabellenMitLesung && !EinlesetabellenAufruesten(DMVarnoIB->IBDBVarno(), &f))
         SchreibeLog(QStringLiteral("Einlesetabellen: ") + f);
 
     SetzeMenues();

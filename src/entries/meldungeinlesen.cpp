@@ -173,24 +173,34 @@ private:
 
 } // namespace
 
+namespace {
+const QString SqlPkMitLesung = QStringLiteral(
+    "select count(*) from rdb$relation_constraints rc join rdb$index_segments s on "
+    "s.rdb$index_name=rc.rdb$index_name where rc.rdb$relation_name='M_WERTUNGSBOGEN' and "
+    "rc.rdb$constraint_type='PRIMARY KEY' and s.rdb$field_name='LESUNG'");
+}
+
+bool EinlesetabellenMitLesung(QSqlDatabase db)
+{
+    // Six columns, the generator, two indexes and the key's column.
+    return zahl(db, QStringLiteral("select (select count(*) from rdb$relation_fields where rdb$relation_name in "
+                                   "('M_WERTUNGSBOGEN','M_WEBO_PERSON','M_WEBO_UEBUNG') and rdb$field_name in "
+                                   "('LESUNG','GELESEN')) + (select count(*) from rdb$generators where "
+                                   "rdb$generator_name='GEN_M_LESUNG') + (select count(*) from rdb$indices where "
+                                   "rdb$index_name in ('IX_M_WEBO_PERSON_LESUNG','IX_M_WEBO_UEBUNG_LESUNG')) + (%1) "
+                                   "from rdb$database")
+                        .arg(SqlPkMitLesung))
+           == 10;
+}
+
 bool EinlesetabellenAufruesten(QSqlDatabase db, QString *fehler)
 {
-    const QString tabellen = QStringLiteral("('M_WERTUNGSBOGEN','M_WEBO_PERSON','M_WEBO_UEBUNG')");
-    const QString pkMitLesung = QStringLiteral(
-        "select count(*) from rdb$relation_constraints rc join rdb$index_segments s on "
-        "s.rdb$index_name=rc.rdb$index_name where rc.rdb$relation_name='M_WERTUNGSBOGEN' and "
-        "rc.rdb$constraint_type='PRIMARY KEY' and s.rdb$field_name='LESUNG'");
-    // The usual case, one question: everything is there.
+    const QString &pkMitLesung = SqlPkMitLesung;
     {
         TransactionGuard lesen(db);
-        const int da = zahl(db, QStringLiteral("select (select count(*) from rdb$relation_fields where rdb$relation_name in %1 "
-                                               "and rdb$field_name in ('LESUNG','GELESEN')) + (select count(*) from "
-                                               "rdb$generators where rdb$generator_name='GEN_M_LESUNG') + (select count(*) "
-                                               "from rdb$indices where rdb$index_name in ('IX_M_WEBO_PERSON_LESUNG',"
-                                               "'IX_M_WEBO_UEBUNG_LESUNG')) + (%2) from rdb$database")
-                                    .arg(tabellen, pkMitLesung));
+        const bool da = EinlesetabellenMitLesung(db);
         lesen.commit();
-        if (da == 10)
+        if (da)
             return true;
     }
     SchreibeLog(QStringLiteral("Einlesetabellen werden auf Lesungen umgestellt"));
@@ -257,14 +267,13 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
     if (!LeseXmlBaum(datei, &root, fehler))
         return false;
     const QSqlDatabase db = dm->IBDBVarno();
-    if (!EinlesetabellenAufruesten(db, fehler))
-        return false;
 
     kopf->Absender = root.wert(QStringLiteral("Verantwortlich/NachnameVerantwortlich")) + QStringLiteral(", ")
                      + root.wert(QStringLiteral("Verantwortlich/VornameVerantwortlich"));
     kopf->Verein = root.wert(QStringLiteral("VereinMeldung"));
     kopf->Version = root.wert(QStringLiteral("Hauptversion"));
 
+    bool mitLesung = false;
     {
         TransactionGuard lesen(db);
         QSqlQuery q(db);
@@ -274,8 +283,12 @@ bool LeseMeldungEin(TDMVarnoIB *dm, const QString &datei, MeldungKopf *kopf, QSt
         if (q.exec() && q.next())
             kopf->GueltigDatum = DbBind::dateText(q.value(0));
         q.finish();
+        mitLesung = EinlesetabellenMitLesung(db);
         lesen.commit();
     }
+    // A database from before readings had keys is brought over first.
+    if (!mitLesung && !EinlesetabellenAufruesten(db, fehler))
+        return false;
 
     bool ok = false;
     const QString meldedatum = root.wert(QStringLiteral("Meldedatum"));

@@ -30,6 +30,9 @@ struct MeldungKopf
     QString Lesung;
 };
 
+// Are the staging tables in the keyed form? One question, asked in the
+// caller's transaction.
+bool EinlesetabellenMitLesung(QSqlDatabase db);
 // Brings the staging tables of an older database to the keyed form (a
 // reading key and its time on every row, the key in the primary key, the key
 // generator); rows staged before are kept. True at once when all is there.

@@ -278,6 +278,35 @@ private slots:
         db().rollback();
     }
 
+    // A database from before entry readings had keys: the start brings its
+    // staging tables to the keyed form and keeps the rows they hold.
+    void einlesetabellenBeimStart()
+    {
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("alter table m_webo_person drop gelesen"));
+            VarnoTest::exec(db, QStringLiteral("drop sequence GEN_M_LESUNG"));
+            VarnoTest::exec(db, QStringLiteral("insert into m_webo_person (webo_id, name) values (3, 'Vorher')"));
+            db.close();
+        }
+        starteFenster();
+        w->FormActivate();
+        QVERIFY(!seams.endRequested());
+        QSqlDatabase db = pruefDb();
+        QCOMPARE(VarnoTest::scalar(db, QStringLiteral("select count(*) from rdb$relation_fields where "
+                                                      "rdb$relation_name='M_WEBO_PERSON' and rdb$field_name='GELESEN'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(VarnoTest::scalar(db, QStringLiteral("select count(*) from rdb$generators where "
+                                                      "rdb$generator_name='GEN_M_LESUNG'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(VarnoTest::scalar(db, QStringLiteral("select name from m_webo_person where webo_id=3 and lesung=0"))
+                     .toString(),
+                 QStringLiteral("Vorher"));
+    }
+
     // A start stamp that cannot be written is warned about; the lists it
     // shares the transaction with are read and shown all the same.
     void stempelScheitertListenBleiben()
