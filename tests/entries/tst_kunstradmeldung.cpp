@@ -162,15 +162,16 @@ class TestKunstradmeldung : public QObject
                         {DbBind::key(webo)});
         return webo;
     }
-    // "Vorname|Name|UCI|dd.mm.yyyy|Nation|Geschlecht|Stamm"
+    // "Vorname|Name|UCI|dd.mm.yyyy|Nation|Geschlecht|Stamm"; every address
+    // column has a value of its own, so that one swapped or lost shows.
     void athlet(const QString &webo, const QString &def)
     {
         const QStringList f = def.split(QLatin1Char('|'));
         VarnoTest::exec(db(),
-                        QStringLiteral("insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, plz, ort, "
-                                       "strasse, email) values (?, ?, ?, ?, (select nation_id from nation where namekurz=?), "
-                                       "(select geschlecht_id from geschlecht where auspraegung=?), '34117', 'Kassel', "
-                                       "'Weg 1', 's@example.org')"),
+                        QStringLiteral("insert into person (vorname, name, splizenz, gebdat, nation, geschlecht, lkz, plz, "
+                                       "ort, strasse, telefon, fax, email) values (?, ?, ?, ?, (select nation_id from nation "
+                                       "where namekurz=?), (select geschlecht_id from geschlecht where auspraegung=?), 'D', "
+                                       "'34117', 'Kassel', 'Weg 1', '0561 11', '0561 22', 's@example.org')"),
                         {f[0], f[1], f[2], DbBind::date(f[3]), f[4], f[5]});
         VarnoTest::exec(db(),
                         QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, (select max(person_id) "
@@ -466,7 +467,10 @@ private slots:
         QCOMPARE(x.alle(S + "Sportler/Gebdat"), erwartetGeb);
         QCOMPARE(x.alle(S + "Sportler/Nation"), erwartetNation);
         QCOMPARE(x.alle(S + "Sportler/Geschlecht"), erwartetGeschlecht);
-        QCOMPARE(x.alle(S + "Sportler/PLZ").value(0), QStringLiteral("34117"));
+        for (const auto &[element, wert] : {std::pair{"LKZ", "D"}, {"PLZ", "34117"}, {"Ort", "Kassel"},
+                                            {"Strasse", "Weg 1"}, {"Telefon", "0561 11"}, {"Fax", "0561 22"},
+                                            {"Email", "s@example.org"}})
+            QCOMPARE(x.alle(S + "Sportler/" + QLatin1String(element)).value(0), QString::fromUtf8(wert));
         QCOMPARE(x.alle(S + "Sportler/Verein").value(0), QString());
         QCOMPARE(x.kinder(S + "Sportler"),
                  (QStringList{"Vorname", "Nachname", "UCIId", "Gebdat", "Nation", "LKZ", "PLZ", "Ort", "Strasse", "Telefon",
