@@ -782,6 +782,7 @@ void TFormVarno50::FormActivate()
     } else {
         StatusPanel[2]->setText(QStringLiteral("Internetverbindung NICHT aktiv"));
     }
+    PasseBreitenAn();
     repaint();
     VarnoApp::FangeSignale();
     m_aktivierungFertig = true;
@@ -1025,6 +1026,45 @@ void TFormVarno50::ZeigeStarter(const QString &Starter)
 void TFormVarno50::SetzeStatus()
 {
     StatusPanel[1]->setText(QStringLiteral("      ") + StatusStarter + StatusDisziplin);
+    PasseBreitenAn();
+}
+
+void TFormVarno50::PasseBreitenAn()
+{
+    // The internet state keeps its whole text; the starter panel has 700 or
+    // what its text needs; the empty first panel gives way first.
+    const QFontMetrics fm(StatusPanel[2]->font());
+    const auto rahmen = [](QLabel *l) { return 2 * l->frameWidth() + 2 * l->margin() + 8; };
+    const int internet = qMax(fm.horizontalAdvance(QStringLiteral("Internetverbindung NICHT aktiv")),
+                              fm.horizontalAdvance(StatusPanel[2]->text()))
+                         + rahmen(StatusPanel[2]);
+    const int starter = fm.horizontalAdvance(StatusPanel[1]->text()) + rahmen(StatusPanel[1]);
+    const int luecken = 4 * qMax(0, StatusBarVarno->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing)) + 16;
+    const int rest = qMax(0, width() - luecken - internet);
+    int p1 = qMax(700, starter);
+    int p0 = 150;
+    if (p0 + p1 > rest) {
+        p0 = qMax(0, rest - p1);
+        p1 = qMin(p1, rest - p0);
+    }
+    StatusPanel[0]->setFixedWidth(p0);
+    StatusPanel[0]->setVisible(p0 > 0);
+    StatusPanel[1]->setFixedWidth(p1);
+    StatusPanel[2]->setMinimumWidth(internet);
+
+    // The discipline box as wide as its longest name, up to the page's edge.
+    if (DBLookupComboBoxDisziplin->sizeAdjustPolicy() != QComboBox::AdjustToContents)
+        DBLookupComboBoxDisziplin->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int rand = qMax(DBGridSportler->geometry().right(), TabSheetWertungsbogen->width() - 8);
+    const int platz = rand - DBLookupComboBoxDisziplin->x();
+    DBLookupComboBoxDisziplin->resize(qBound(230, DBLookupComboBoxDisziplin->sizeHint().width(), qMax(230, platz)),
+                                      DBLookupComboBoxDisziplin->height());
+}
+
+void TFormVarno50::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    PasseBreitenAn();
 }
 
 void TFormVarno50::IBQWeboAuswahlAfterScroll()

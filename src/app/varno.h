@@ -175,6 +175,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -189,6 +190,9 @@ private:
     void LeseUebungsversion();
     void PruefeSprache();
     void SetzeStatus();
+    // Widths that show whole texts on a narrow screen too: the status
+    // panels and the discipline box.
+    void PasseBreitenAn();
 
     bool m_aktiviert = false;
     bool m_aktivierungFertig = false;

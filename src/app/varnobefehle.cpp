@@ -43,6 +43,7 @@
 #include "core/vnloeschabfrage.h"
 #include "platform/radiogroup.h"
 #include "core/vnscrolldbgrid2.h"
+#include "platform/dateiwahl.h"
 
 #include <QAction>
 #include <QTimer>
@@ -53,6 +54,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -558,7 +560,7 @@ void TFormVarno50::DisziplinenClick()
 void TFormVarno50::DisziplinenBerechnenClick()
 {
     TFormFehler::Zeige(this, QStringLiteral("Disziplinen Berechnen - Meldung"),
-                       QStringLiteral("Diese Funktion steht zur Zeit nicht zur Verfügung!"));
+                       QStringLiteral("Diese Funktion steht zur Zeit nicht zur Verfügung!"), Qt::black);
 }
 
 void TFormVarno50::VereinsdatenClick()
@@ -632,16 +634,16 @@ void TFormVarno50::SBMusikClick()
         return;
     }
     f.close();
-    const QString fehler = OeffneDatei(datei);
-    if (!fehler.isEmpty())
-        TFormFehler::Zeige(this, QStringLiteral("Musik-Meldung"), fehler);
+    OeffneDatei(datei, [fenster = QPointer<QWidget>(this)](const QString &fehler) {
+        TFormFehler::Zeige(fenster, QStringLiteral("Musik-Meldung"), fehler);
+    });
 }
 
 void TFormVarno50::UebungenExportierenClick()
 {
-    QString datei = Seams::get().saveFileName(
-        this, QStringLiteral("Übung Export-Datei"),
-        g_Ordner + QStringLiteral("Varnouebungexport") + Seams::get().now().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"),
+    QString datei = Dateiwahl::speichern(
+        this, Einstellungen::Wahl::UebungenExportieren, QStringLiteral("Übung Export-Datei"), QString(),
+        QStringLiteral("Varnouebungexport") + Seams::get().now().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"),
         QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
     if (datei.isEmpty())
         return;
@@ -711,8 +713,9 @@ void TFormVarno50::SBMeldedateiClick()
     DMVarnoIB->IBDBVarnoMel().close();
     const QString meldepfad = Text(IBQOptionen->wert(0, QStringLiteral("MELDEPFAD")));
     QFile::remove(g_Ordner + QStringLiteral("varno.me"));
-    const QString datei = Seams::get().openFileName(this, QStringLiteral("Varno 5   -   Meldung Einlesen"), meldepfad,
-                                                    QStringLiteral("Kunstradmeldung (*.xml)"));
+    const QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::MeldungEinlesen,
+                                             QStringLiteral("Varno 5   -   Meldung Einlesen"), meldepfad,
+                                             QStringLiteral("Kunstradmeldung (*.xml)"));
     if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
         DMVarnoIB->IBDBVarnoMel().close();
         // One filter: its index is always the first.

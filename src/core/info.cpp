@@ -114,7 +114,7 @@ void TAboutBox::FormActivate()
     }
 
     const QString programmOrdner = QCoreApplication::applicationDirPath();
-    LInstallationsordner->setText(QStringLiteral("Installationsordner: ") + programmOrdner.toLower());
+    LInstallationsordner->setText(QStringLiteral("Installationsordner: ") + programmOrdner);
     LIP->setText(QStringLiteral("IP-Adresse: ") + HoleIPAdressen());
     Version->setText(QStringLiteral("Version ") + g_Programmversion);
     LWindows->setText(QStringLiteral("Windows: ") + QSysInfo::prettyProductName() + QStringLiteral(" (")
@@ -126,7 +126,7 @@ void TAboutBox::FormActivate()
                                     + QStringLiteral(" - ") + QString::number(qRound(screen->logicalDotsPerInch()))
                                     + QStringLiteral(" DPI"));
     LComputername->setText(QStringLiteral("Computername: ") + HoleComputername());
-    LReportOrdner->setText(QStringLiteral("Reportordner: ") + (programmOrdner + QStringLiteral("/reports/")).toLower());
-    LEigenerReportOrdner->setText(QStringLiteral("Eigener Reportordner: ") + g_Reportordner.toLower());
-    LModul->setText(QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath().toLower());
+    LReportOrdner->setText(QStringLiteral("Reportordner: ") + programmOrdner + QStringLiteral("/reports/"));
+    LEigenerReportOrdner->setText(QStringLiteral("Eigener Reportordner: ") + g_Reportordner);
+    LModul->setText(QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath());
 }

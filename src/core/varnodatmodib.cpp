@@ -370,9 +370,9 @@ void TDMVarnoIB::Hilfe(const QString &Dateiname)
         TFormFehler::Zeige(nullptr, QStringLiteral("Hilfe   -   Meldung"), Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"));
         return;
     }
-    const QString fehler = OeffneDatei(Dateiname);
-    if (!fehler.isEmpty())
+    OeffneDatei(Dateiname, [](const QString &fehler) {
         TFormFehler::Zeige(nullptr, QStringLiteral("Hilfe   -   Meldung"), fehler);
+    });
 }
 
 bool TDMVarnoIB::ReportOK(const QString &Report, QString &Ordner)

@@ -7,7 +7,9 @@
 #include "vnformteile.h"
 #include "platform/radiogroup.h"
 #include "platform/limitedit.h"
+#include "platform/dateiwahl.h"
 
+#include <QFileInfo>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -147,8 +150,11 @@ void TFormDatenbank::SBIPAdresseClick()
 
 void TFormDatenbank::SBDateiClick()
 {
-    const QString datei = Seams::get().openFileName(this, QStringLiteral("Datenbank-Datei auswählen"),
-                                                     EditDatenbank->text(), QStringLiteral("gdb-Dateien (*.gdb)"));
+    // Starts on the database file set now, in its folder.
+    const QFileInfo jetzt(EditDatenbank->text().trimmed());
+    const QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Datenbank, QStringLiteral("Datenbank-Datei auswählen"),
+                                             jetzt.isAbsolute() ? jetzt.absolutePath() : QString(),
+                                             QStringLiteral("gdb-Dateien (*.gdb)"), jetzt.fileName());
     if (!datei.isEmpty())
         EditDatenbank->setText(datei);
 }
@@ -167,6 +173,7 @@ bool TFormDatenbank::BitBtnOKClick()
     TFormFehler f(this);
     f.setWindowTitle(QStringLiteral("Datenbank-Meldung"));
     f.LFehler->setText(QStringLiteral("Starten Sie bitte Varno neu!!!"));
+    f.SetzeFarbe(Qt::black);
     f.BitBtnAbbrechen->setText(QStringLiteral("OK"));
     f.ShowModal();
     return true;
@@ -178,9 +185,9 @@ void TFormDatenbank::SBTeamViewerClick()
     if (QFile::exists(tool)) {
         // A running TeamViewer of this user is its own business here; the quick
         // support tool is opened beside it.
-        const QString fehler = OeffneDatei(tool);
-        if (!fehler.isEmpty())
-            TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"), fehler);
+        OeffneDatei(tool, [dialog = QPointer<QWidget>(this)](const QString &fehler) {
+            TFormFehler::Zeige(dialog, QStringLiteral("Fernwartung   ---   Meldung"), fehler);
+        });
         return;
     }
     TFormFehler::Zeige(this, QStringLiteral("Fernwartung   ---   Meldung"),

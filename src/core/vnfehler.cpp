@@ -59,8 +59,22 @@ void TFormFehler::Ausrichten()
 {
     QFont probe(QStringLiteral("Segoe UI"));
     probe.setPointSize(11);
-    const int width = QFontMetrics(probe).horizontalAdvance(LFehler->text());
-    LFehler->move(LFehler->x(), width > 548 ? 60 : 67);
+    const int breite = QFontMetrics(probe).horizontalAdvance(LFehler->text());
+    LFehler->move(LFehler->x(), breite > 548 ? 60 : 67);
+    // A text of more than two lines (the reason of a failed mail test, a
+    // database error) gets the height it needs: centred in the panel, which
+    // grows with the window when even that is too small.
+    const int noetig = LFehler->heightForWidth(LFehler->width());
+    if (noetig > LFehler->height()) {
+        const int rand = 8;
+        const int mehr = qMax(0, noetig + 2 * rand - Panel1->height());
+        if (mehr > 0) {
+            setFixedSize(width(), height() + mehr);
+            Panel1->resize(Panel1->width(), Panel1->height() + mehr);
+            BitBtnAbbrechen->move(BitBtnAbbrechen->x(), BitBtnAbbrechen->y() + mehr);
+        }
+        LFehler->setGeometry(LFehler->x(), (Panel1->height() - noetig) / 2, LFehler->width(), noetig);
+    }
     SBTeamViewer->setVisible(TeamViewer);
     repaint();
     BitBtnAbbrechen->setFocus();

@@ -66,7 +66,7 @@ void TFormLog::PMLogLoeschenClick()
         TFormFehler::Zeige(this, QStringLiteral("Fehler"), QStringLiteral("Datei konnte NICHT gelöscht werden !!!"));
         return;
     }
-    TFormFehler::Zeige(this, QStringLiteral("Log - Datei Löschen"), QStringLiteral("Datei wurde erfolgreich gelöscht !!!"));
+    TFormFehler::Zeige(this, QStringLiteral("Log - Datei Löschen"), QStringLiteral("Datei wurde erfolgreich gelöscht !!!"), Qt::black);
     QFile f(log);
     if (!f.exists() && f.open(QIODevice::WriteOnly))
         f.close();

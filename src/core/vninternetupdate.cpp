@@ -25,6 +25,7 @@
 namespace {
 const char *const kBereit = "Drücken sie Download zum Start des Downloads";
 const char *const kKeinAbruf = "Keine Internetverbindung vorhanden oder fehlerhafte Updatedatei!!!";
+const char *const kKeineNeuere = "Es liegt keine neuere Version von Varno vor!!!";
 }
 
 TFormInternetUpdate::TFormInternetUpdate(QWidget *owner)
@@ -171,7 +172,7 @@ QString TFormInternetUpdate::HoleVersionsdatei(QString &UpdateVersion, QString &
     UpdateVersion = a.VersionNeu;
     Updatetyp = a.PflichtUpdate;
     Pflichtversion = a.VersionMin;
-    return UpdateOK(UpdateVersion) ? QString() : QStringLiteral("Es liegt keine neuere Version von Varno vor!!!");
+    return UpdateOK(UpdateVersion) ? QString() : QString::fromUtf8(kKeineNeuere);
 }
 
 bool TFormInternetUpdate::LeereUpdateOrdner(const QString &Ordner)
@@ -196,8 +197,10 @@ void TFormInternetUpdate::BitBtnOKClick()
         QString neu, typ, min;
         const QString meldung = HoleVersionsdatei(neu, typ, min);
         if (!meldung.isEmpty()) {
+            // No newer version is news, not an error.
             if (!m_abrufGescheitert)
-                TFormFehler::Zeige(this, QStringLiteral("Download   ---   Meldung"), meldung);
+                TFormFehler::Zeige(this, QStringLiteral("Download   ---   Meldung"), meldung,
+                                   meldung == QString::fromUtf8(kKeineNeuere) ? Qt::black : Qt::red);
             return;
         }
     }

@@ -13,6 +13,7 @@
 #include "varnodatmodib.h"
 #include "vnfehler.h"
 #include "vnformteile.h"
+#include "platform/dateiwahl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -379,7 +380,8 @@ void TFormOptionen::SBAugeClick()
 
 void TFormOptionen::SBMeldePfadClick()
 {
-    const QString ordner = Seams::get().directory(this, QStringLiteral("Exportpfad Auswählen"), EMeldepfad->text());
+    const QString ordner = Dateiwahl::ordner(this, Einstellungen::Wahl::Meldepfad, QStringLiteral("Exportpfad Auswählen"),
+                                             EMeldepfad->text());
     if (!ordner.isEmpty())
         setzeText(EMeldepfad, ordner);
 }
@@ -407,7 +409,7 @@ void TFormOptionen::BitBtnTestmailClick()
         r = client.testLoginWaiting();
     }
     if (r == SmtpClient::Result::Ok)
-        TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung OK!!!"), Qt::red, true);
+        TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung OK!!!"), Qt::black, true);
     else
         TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung NICHT OK!!!\n") + client.errorText());
 }

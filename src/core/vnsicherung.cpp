@@ -4,6 +4,7 @@
 #include "platform/seams.h"
 #include "varnodatmodib.h"
 #include "vnfehler.h"
+#include "platform/dateiwahl.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -30,7 +31,8 @@ void Datensicherung(QWidget *owner)
 {
     const QString vorschlag = QStringLiteral("VarnoSicherung")
                               + Seams::get().now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".gbk");
-    QString datei = Seams::get().saveFileName(owner, QStringLiteral("Datensicherungs-Datei"), vorschlag, kFilter);
+    QString datei = Dateiwahl::speichern(owner, Einstellungen::Wahl::Datensicherung, QStringLiteral("Datensicherungs-Datei"),
+                                         QString(), vorschlag, kFilter);
     if (datei.isEmpty())
         return;
     if (QFileInfo(datei).suffix().isEmpty())
@@ -43,7 +45,7 @@ void Datensicherung(QWidget *owner)
     }
     if (r.ok) {
         TFormFehler::Zeige(owner, QStringLiteral("Datensicherung Meldung"),
-                           QStringLiteral("Datensicherung erfolgreich durchgeführt!!!"), Qt::red, true);
+                           QStringLiteral("Datensicherung erfolgreich durchgeführt!!!"), Qt::black, true);
         return;
     }
     SchreibeLog(QStringLiteral("Datensicherung gescheitert: ") + r.error.simplified());
@@ -53,7 +55,7 @@ void Datensicherung(QWidget *owner)
 
 void Datenruecksicherung(QWidget *owner)
 {
-    const QString datei = Seams::get().openFileName(owner, QString(), QString(), kFilter);
+    const QString datei = Dateiwahl::oeffnen(owner, Einstellungen::Wahl::Datenruecksicherung, QString(), QString(), kFilter);
     if (datei.isEmpty())
         return;
 
@@ -77,7 +79,7 @@ void Datenruecksicherung(QWidget *owner)
     }
     if (r.ok) {
         TFormFehler::Zeige(owner, QStringLiteral("Datenrücksicherung Meldung"),
-                           QStringLiteral("Datenrücksicherung wurde erfolgreich durchgeführt!!!"), Qt::red, true);
+                           QStringLiteral("Datenrücksicherung wurde erfolgreich durchgeführt!!!"), Qt::black, true);
     } else {
         SchreibeLog(QStringLiteral("Datenrücksicherung gescheitert: ") + r.error.simplified());
         // Why it failed (another program still holds the database, say) stands below.

@@ -91,5 +91,5 @@ void TFormWindowsStil::LBStilDblClick()
         return;
     }
     TFormFehler::Zeige(this, QStringLiteral("Windows-Stil   ---   Meldung"),
-                       QStringLiteral("Dies ist bereits der gewählte Stil!!!"));
+                       QStringLiteral("Dies ist bereits der gewählte Stil!!!"), Qt::black);
 }

@@ -10,6 +10,7 @@
 #include "platform/seams.h"
 #include "platform/smtpclient.h"
 #include "platform/limitedit.h"
+#include "platform/dateiwahl.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -201,7 +202,7 @@ void MailSendenBasis::Meldung(QWidget *owner, const QString &text, const QColor 
 void MailSendenBasis::WaehleDatei(QLineEdit *edit, const QString &endung, const QString &filter)
 {
     const QString start = edit->text().trimmed().isEmpty() ? QString() : QFileInfo(edit->text().trimmed()).absolutePath();
-    QString datei = Seams::get().openFileName(this, QString(), start, filter);
+    QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::MailAnhang, QString(), start, filter);
     if (datei.isEmpty())
         return;
     if (QFileInfo(datei).suffix().isEmpty())
@@ -290,7 +291,7 @@ void MailSendenBasis::BitBtnOKClick()
         gesendet = SchreibeProtokoll(absender, empfaenger);
     sanduhr.ende();
     if (gesendet) {
-        TFormFehler::Zeige(this, kErgebnis, QStringLiteral("e-mail wurde gesendet!!!"), Qt::red, true);
+        TFormFehler::Zeige(this, kErgebnis, QStringLiteral("e-mail wurde gesendet!!!"), Qt::black, true);
         done(mrOk);
     } else {
         TFormFehler::Zeige(this, kErgebnis,

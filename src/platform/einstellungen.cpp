@@ -61,6 +61,12 @@ QList<Eintrag> alle()
             DBPasswort.eintrag(),    EchoHost.eintrag(),      SchemaBasis.eintrag(),   RelayHost.eintrag(),
             RelayBenutzer.eintrag(), RelayKennwort.eintrag(), RelayPort.eintrag(),     RelayTLS.eintrag(),
             VersionDatei.eintrag(),  UpdateDatei.eintrag(),   CAFile.eintrag(),        UpdateSchluessel.eintrag(),
-            GeheimSchluessel.eintrag(), GeheimMailKennwort.eintrag(), FirebirdOrdner.eintrag()};
+            GeheimSchluessel.eintrag(), GeheimMailKennwort.eintrag(), FirebirdOrdner.eintrag(),
+            Wahl::Datensicherung.eintrag(), Wahl::Datenruecksicherung.eintrag(), Wahl::MeldungEinlesen.eintrag(),
+            Wahl::UebungenExportieren.eintrag(), Wahl::Kunstradmeldung.eintrag(), Wahl::TeamMeldung.eintrag(),
+            Wahl::DruckPDF.eintrag(), Wahl::ExportPDF.eintrag(), Wahl::ExportCSV.eintrag(), Wahl::ExportRTF.eintrag(),
+            Wahl::Bild.eintrag(), Wahl::BildSpeichern.eintrag(), Wahl::Musik.eintrag(), Wahl::Vereinslogo.eintrag(),
+            Wahl::MailAnhang.eintrag(), Wahl::Meldepfad.eintrag(), Wahl::Reportordner.eintrag(),
+            Wahl::Datenbank.eintrag()};
 }
 }

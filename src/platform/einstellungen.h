@@ -87,6 +87,28 @@ inline constexpr Text GeheimMailKennwort{"Geheim", "MailKennwort", ""};
 // Where the Firebird server is installed.
 inline constexpr Text FirebirdOrdner{"Firebird", "DefaultInstance", ""};
 
+// The folder last chosen in each file chooser (see Dateiwahl).
+namespace Wahl {
+inline constexpr Text Datensicherung{"Dateiwahl", "Datensicherung", ""};
+inline constexpr Text Datenruecksicherung{"Dateiwahl", "Datenruecksicherung", ""};
+inline constexpr Text MeldungEinlesen{"Dateiwahl", "MeldungEinlesen", ""};
+inline constexpr Text UebungenExportieren{"Dateiwahl", "UebungenExportieren", ""};
+inline constexpr Text Kunstradmeldung{"Dateiwahl", "Kunstradmeldung", ""};
+inline constexpr Text TeamMeldung{"Dateiwahl", "TeamMeldung", ""};
+inline constexpr Text DruckPDF{"Dateiwahl", "DruckPDF", ""};
+inline constexpr Text ExportPDF{"Dateiwahl", "ExportPDF", ""};
+inline constexpr Text ExportCSV{"Dateiwahl", "ExportCSV", ""};
+inline constexpr Text ExportRTF{"Dateiwahl", "ExportRTF", ""};
+inline constexpr Text Bild{"Dateiwahl", "Bild", ""};
+inline constexpr Text BildSpeichern{"Dateiwahl", "BildSpeichern", ""};
+inline constexpr Text Musik{"Dateiwahl", "Musik", ""};
+inline constexpr Text Vereinslogo{"Dateiwahl", "Vereinslogo", ""};
+inline constexpr Text MailAnhang{"Dateiwahl", "MailAnhang", ""};
+inline constexpr Text Meldepfad{"Dateiwahl", "Meldepfad", ""};
+inline constexpr Text Reportordner{"Dateiwahl", "Reportordner", ""};
+inline constexpr Text Datenbank{"Dateiwahl", "Datenbank", ""};
+}
+
 // The whole table.
 QList<Eintrag> alle();
 }

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 Seams g_real;
@@ -34,15 +35,50 @@ QString Seams::directory(QWidget *parent, const QString &caption, const QString 
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
-bool Seams::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+void Seams::openUrl(const QUrl &url, std::function<void(bool)> done)
+{
+    if (!done)
+        done = [](bool) {};
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // QDesktopServices hands the file to xdg-open and forgets it, so a desktop
+    // without a program for the file type stays silent; here its exit status
+    // counts.
+    const QString starter = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (starter.isEmpty()) {
+        done(false);
+        return;
+    }
+    // No parent: where the launcher runs the viewer in its own process, the
+    // viewer stays open when the program ends.
+    auto *p = new QProcess;
+    p->setProgram(starter);
+    p->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(p, &QProcess::finished, p, [p, done](int code, QProcess::ExitStatus status) {
+        p->deleteLater();
+        done(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return; // a crash ends in finished() as well
+        p->deleteLater();
+        done(false);
+    });
+    p->start();
+#else
+    done(QDesktopServices::openUrl(url));
+#endif
+}
 
-QString OeffneDatei(const QString &datei)
+void OeffneDatei(const QString &datei, std::function<void(const QString &fehler)> beiFehler)
 {
     const QString pfad = QDir::cleanPath(QFileInfo(datei).absoluteFilePath());
-    if (Seams::get().openUrl(QUrl::fromLocalFile(pfad)))
-        return {};
-    return QDir::toNativeSeparators(pfad)
-           + QStringLiteral(" kann NICHT geöffnet werden: kein Programm zum Öffnen eingerichtet (xdg-utils) !!!");
+    Seams::get().openUrl(QUrl::fromLocalFile(pfad), [pfad, beiFehler](bool ok) {
+        if (!ok && beiFehler)
+            beiFehler(QDir::toNativeSeparators(pfad)
+                      + QStringLiteral(" kann NICHT geöffnet werden: kein Programm zum Öffnen eingerichtet !!!"));
+    });
 }
 
 bool Seams::startProcess(const QString &program, const QStringList &arguments, const QString &workingDirectory)
@@ -74,8 +110,11 @@ QString RecordingSeams::describe(QDialog *dialog)
 
 int RecordingSeams::showModal(QDialog *dialog)
 {
-    calls.append({QStringLiteral("modal"), QString::fromLatin1(dialog->metaObject()->className()),
-                  {dialog->windowTitle(), describe(dialog)}});
+    QStringList detail{dialog->windowTitle(), describe(dialog)};
+    // A message's text colour (red: an error).
+    if (auto *text = dialog->findChild<QLabel *>(QStringLiteral("LFehler")))
+        detail << text->palette().color(QPalette::WindowText).name();
+    calls.append({QStringLiteral("modal"), QString::fromLatin1(dialog->metaObject()->className()), detail});
     const int r = onModal ? onModal(dialog) : int(mrCancel);
     dialog->setResult(r);
     return r;
@@ -106,10 +145,11 @@ QString RecordingSeams::directory(QWidget *, const QString &caption, const QStri
     return takeAnswer(fileAnswers);
 }
 
-bool RecordingSeams::openUrl(const QUrl &url)
+void RecordingSeams::openUrl(const QUrl &url, std::function<void(bool)> done)
 {
     calls.append({QStringLiteral("url"), url.toString(), {}});
-    return urlAnswer;
+    if (done)
+        done(urlAnswer);
 }
 
 bool RecordingSeams::startProcess(const QString &program, const QStringList &arguments, const QString &workingDirectory)

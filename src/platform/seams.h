@@ -26,7 +26,10 @@ public:
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter);
     virtual QString directory(QWidget *parent, const QString &caption, const QString &dir);
-    virtual bool openUrl(const QUrl &url);
+    // Hands a local file to the desktop's launcher and returns at once; done
+    // runs later: true when the launcher took the file (it ended with 0),
+    // false when there is none or it ended with an error.
+    virtual void openUrl(const QUrl &url, std::function<void(bool)> done);
     virtual bool startProcess(const QString &program, const QStringList &arguments,
                               const QString &workingDirectory);
     virtual EchoResult echo(const QString &host, int timeoutMs);
@@ -48,9 +51,9 @@ protected:
 };
 
 // Opens a local file with the program the desktop assigns to it, through the
-// shell-open seam. Empty when the launcher took the file, otherwise the German
-// reason naming the file's full path (no launcher such as xdg-open installed).
-QString OeffneDatei(const QString &datei);
+// shell-open seam, without waiting. When no program takes it, beiFehler gets
+// the German reason naming the file's full path.
+void OeffneDatei(const QString &datei, std::function<void(const QString &fehler)> beiFehler);
 
 // The recording seams of the tests.
 class RecordingSeams : public Seams
@@ -60,7 +63,7 @@ public:
     {
         QString kind;      // "modal", "open", "save", "dir", "url", "process", "echo", "end"
         QString what;      // dialog class, caption, program, url, host
-        QStringList detail;
+        QStringList detail; // "modal": caption, describe(), a message's text colour (#rrggbb)
     };
     QList<Call> calls;
 
@@ -68,7 +71,7 @@ public:
     // Default: record and answer mrCancel.
     std::function<int(QDialog *)> onModal;
     QStringList fileAnswers;   // consumed in order by open/save/dir; empty -> ""
-    bool urlAnswer = true;
+    bool urlAnswer = true;     // outcome handed to openUrl's done at once
     bool processAnswer = true;
     EchoResult echoAnswer;     // default: no reply
     QDateTime clock;           // invalid -> real time
@@ -77,7 +80,7 @@ public:
     QString openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override;
     QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override;
     QString directory(QWidget *, const QString &caption, const QString &dir) override;
-    bool openUrl(const QUrl &url) override;
+    void openUrl(const QUrl &url, std::function<void(bool)> done) override;
     bool startProcess(const QString &program, const QStringList &arguments, const QString &workingDirectory) override;
     EchoResult echo(const QString &host, int timeoutMs) override;
     QDateTime now() override;

@@ -17,6 +17,7 @@
 #include "platform/transaction.h"
 #include "report/reportengine.h"
 #include "platform/limitedit.h"
+#include "platform/dateiwahl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -785,8 +786,8 @@ void TFormDrucken::Ausgabe(const QString &pdfTitel, const QString &vorschlag, co
         QString datei;
         {
             Zeiger normal(Qt::ArrowCursor);
-            datei = Seams::get().saveFileName(this, pdfTitel, ordner + vorschlag,
-                                              QStringLiteral("pdf - PDF-Dateien (*.pdf)"));
+            datei = Dateiwahl::speichern(this, Einstellungen::Wahl::DruckPDF, pdfTitel, ordner, vorschlag,
+                                         QStringLiteral("pdf - PDF-Dateien (*.pdf)"));
         }
         if (datei.isEmpty())
             return;
@@ -1019,10 +1020,8 @@ void TFormDrucken::BitBtnDisketteClick()
         return;
     const QString vorschlag = DateinameVerein + QLatin1Char('_') + TDMVarnoIB::SpeichernName(Wettbewerbsname());
     const QString meldepfad = IBQOptionen->wert(0, QStringLiteral("MELDEPFAD")).toString().trimmed();
-    const QString start = !meldepfad.isEmpty() && QFileInfo(meldepfad).isDir() ? QDir(meldepfad).filePath(vorschlag)
-                                                                               : vorschlag;
-    QString datei = Seams::get().saveFileName(this, QStringLiteral("Kunstradmeldung Erstellen"), start,
-                                              QStringLiteral("Kunstradmeldung(*.xml)"));
+    QString datei = Dateiwahl::speichern(this, Einstellungen::Wahl::Kunstradmeldung, QStringLiteral("Kunstradmeldung Erstellen"),
+                                         meldepfad, vorschlag, QStringLiteral("Kunstradmeldung(*.xml)"));
     if (datei.isEmpty())
         return;
     // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
@@ -1091,8 +1090,8 @@ void TFormDrucken::BitBtnSendenClick()
 void TFormDrucken::BitBtnTeamMeldungClick()
 {
     const QString vorschlag = DateinameVerein + QLatin1Char('_') + Teammeldung::Zeitstempel(Seams::get().now());
-    QString datei = Seams::get().saveFileName(this, QStringLiteral("Team-Meldung Erstellen"), vorschlag,
-                                              QStringLiteral("Team-Meldung(*.xml)"));
+    QString datei = Dateiwahl::speichern(this, Einstellungen::Wahl::TeamMeldung, QStringLiteral("Team-Meldung Erstellen"),
+                                         QString(), vorschlag, QStringLiteral("Team-Meldung(*.xml)"));
     if (datei.isEmpty())
         return;
     // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
@@ -1100,7 +1099,7 @@ void TFormDrucken::BitBtnTeamMeldungClick()
         datei += QStringLiteral(".xml");
     if (ErstelleTeammeldung(datei))
         TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Team-Meldung erfolgreich erstellt !!!"),
-                           Qt::red, true);
+                           Qt::black, true);
 }
 
 void TFormDrucken::BitBtnTeamMeldungSendenClick()

@@ -12,6 +12,7 @@
 #include "report/reportengine.h"
 #include "report/reportfile.h"
 #include "vnreporteingabe.h"
+#include "platform/dateiwahl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -306,7 +307,8 @@ void TFormReports::BitBtnOKClick()
 void TFormReports::SBSystemOrdnerClick()
 {
     const QString gewaehlt =
-        Seams::get().directory(this, QStringLiteral("Exportpfad Auswählen"), EditReportOrdner->text());
+        Dateiwahl::ordner(this, Einstellungen::Wahl::Reportordner, QStringLiteral("Exportpfad Auswählen"),
+                          EditReportOrdner->text());
     if (gewaehlt.isEmpty())
         return;
     EditReportOrdner->setText(gewaehlt.endsWith(QLatin1Char('/')) ? gewaehlt : gewaehlt + QLatin1Char('/'));
@@ -403,6 +405,7 @@ void TFormReports::PMAktualisierenClick()
     TFormFehler meldung(this);
     meldung.setWindowTitle(QStringLiteral("Reportversionen Aktualisieren"));
     meldung.LFehler->setText(QStringLiteral("Versionen wurden erfolgreich aktualisiert !!!"));
+    meldung.SetzeFarbe(Qt::black);
     meldung.SetzeKnopfOK();
     meldung.BitBtnAbbrechen->setText(QStringLiteral("OK"));
     meldung.ShowModal();

@@ -5,6 +5,7 @@
 #include "reportpreview.h"
 
 #include "platform/seams.h"
+#include "platform/dateiwahl.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -747,8 +748,10 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
 {
     QString target = file;
     if (pdfShowDialog || target.isEmpty()) {
-        target = Seams::get().saveFileName(parent, QStringLiteral("Export als PDF"), file,
-                                           QStringLiteral("PDF-Dateien (*.pdf)"));
+        const QFileInfo vorschlag(file);
+        target = Dateiwahl::speichern(parent, Einstellungen::Wahl::ExportPDF, QStringLiteral("Export als PDF"),
+                                      vorschlag.isAbsolute() ? vorschlag.absolutePath() : QString(),
+                                      vorschlag.fileName(), QStringLiteral("PDF-Dateien (*.pdf)"));
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).suffix().isEmpty())

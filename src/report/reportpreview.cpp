@@ -3,6 +3,7 @@
 #include "reportengine.h"
 
 #include "platform/seams.h"
+#include "platform/dateiwahl.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -207,26 +208,25 @@ QString ReportPreview::PdfVorschlag() const
             c = QLatin1Char('_');
     if (name.isEmpty())
         name = QStringLiteral("Report");
-    QString ordner = m_report->pdfFolder;
-    if (ordner.isEmpty())
-        ordner = QDir::homePath();
-    return QDir(ordner).filePath(name + QStringLiteral(".pdf"));
+    // Without a folder of its own the export's chooser finds one.
+    const QString ordner = m_report->pdfFolder;
+    return ordner.isEmpty() ? name + QStringLiteral(".pdf") : QDir(ordner).filePath(name + QStringLiteral(".pdf"));
 }
 
 void ReportPreview::ExportCsv()
 {
-    const QString f = Seams::get().saveFileName(this, QStringLiteral("Export als CSV"),
-                                                m_report->name() + QStringLiteral(".csv"),
-                                                QStringLiteral("CSV-Dateien (*.csv)"));
+    const QString f = Dateiwahl::speichern(this, Einstellungen::Wahl::ExportCSV, QStringLiteral("Export als CSV"),
+                                           QString(), m_report->name() + QStringLiteral(".csv"),
+                                           QStringLiteral("CSV-Dateien (*.csv)"));
     if (!f.isEmpty() && !m_report->exportCsv(f))
         melde(f + QStringLiteral(" kann nicht geschrieben werden."));
 }
 
 void ReportPreview::ExportRtf()
 {
-    const QString f = Seams::get().saveFileName(this, QStringLiteral("Export als RTF"),
-                                                m_report->name() + QStringLiteral(".rtf"),
-                                                QStringLiteral("RTF-Dateien (*.rtf)"));
+    const QString f = Dateiwahl::speichern(this, Einstellungen::Wahl::ExportRTF, QStringLiteral("Export als RTF"),
+                                           QString(), m_report->name() + QStringLiteral(".rtf"),
+                                           QStringLiteral("RTF-Dateien (*.rtf)"));
     if (!f.isEmpty() && !m_report->exportRtf(f))
         melde(f + QStringLiteral(" kann nicht geschrieben werden."));
 }

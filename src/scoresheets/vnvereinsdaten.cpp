@@ -9,6 +9,7 @@
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
 #include "platform/einstellungen.h"
+#include "platform/dateiwahl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -208,8 +209,8 @@ void TFormVereinsdaten::SBBildEinfuegenClick()
                            QStringLiteral("Sie müssen erst das aktuelle Bild Löschen!"), Qt::black);
         return;
     }
-    QString datei = Seams::get().openFileName(this, QStringLiteral("Datei für Bild auswählen"), QString(),
-                                              QStringLiteral("JPeg-Dateien (*.jpg)"));
+    QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Vereinslogo, QStringLiteral("Datei für Bild auswählen"),
+                                       QString(), QStringLiteral("JPeg-Dateien (*.jpg)"));
     if (datei.isEmpty())
         return;
     // A name typed without extension means the jpg file.

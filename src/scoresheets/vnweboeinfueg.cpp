@@ -16,6 +16,7 @@
 #include "vnueberleiten.h"
 #include "vnueberpruefen.h"
 #include "platform/limitedit.h"
+#include "platform/dateiwahl.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -941,7 +942,7 @@ Bogendaten::Medien TFormWeboEinfueg::Medien() const
 
 void TFormWeboEinfueg::SBBildEinfuegenClick()
 {
-    const QString file = Seams::get().openFileName(this, QString(), QString(), QStringLiteral("Grafik-Dateien (*.jpg)"));
+    const QString file = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Bild, QString(), QString(), QStringLiteral("Grafik-Dateien (*.jpg)"));
     if (!file.isEmpty()) {
         QByteArray bytes;
         QPixmap probe;
@@ -975,7 +976,8 @@ void TFormWeboEinfueg::SpeedButtonExportClick()
         Meldung(QStringLiteral("Verein   ---   Meldung"), QStringLiteral("Kein Bild vorhanden!!!"), true);
         return;
     }
-    QString file = Seams::get().saveFileName(this, QString(), QString(), QStringLiteral("Jpg - Datei (*.jpg)"));
+    QString file = Dateiwahl::speichern(this, Einstellungen::Wahl::BildSpeichern, QString(), QString(), QString(),
+                                       QStringLiteral("Jpg - Datei (*.jpg)"));
     if (file.isEmpty())
         return;
     // The name is final before anyone is asked about overwriting it: the file
@@ -1021,7 +1023,8 @@ void TFormWeboEinfueg::SBMusikClick()
 void TFormWeboEinfueg::SBMusikEinfuegenClick()
 {
     // The player takes MP3 and WAV files.
-    const QString file = Seams::get().openFileName(this, QString(), QString(), QStringLiteral("Wave-Dateien (*.mp3 *.wav)"));
+    const QString file = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Musik, QString(), QString(),
+                                           QStringLiteral("Wave-Dateien (*.mp3 *.wav)"));
     if (file.isEmpty())
         return;
     // The scratch file is replaced only by a complete copy: a file that

@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
 #include <QUrl>
 
@@ -85,21 +86,23 @@ QString TDMVarnoUpdate::Lesefeld(int feldnummer, const QString &t) const
 
 void TDMVarnoUpdate::Hilfe(const QString &Dateiname, QWidget *owner)
 {
-    const bool vorhanden = QFile::exists(Dateiname);
-    const QString fehler = vorhanden ? OeffneDatei(Dateiname) : QString();
-    if (vorhanden && fehler.isEmpty())
+    const auto zeige = [](QWidget *owner, const QString &text, bool lang) {
+        TFormFehler f(owner);
+        f.setWindowTitle(QStringLiteral("Update-Hilfe Meldung"));
+        f.LFehler->setText(text);
+        if (lang) // no program for the file: the longer reason gets the panel's height
+            f.LFehler->setGeometry(f.LFehler->x(), 20, f.LFehler->width(), 100);
+        else
+            f.LFehler->setGeometry(f.LFehler->x(), 65, 250, f.LFehler->height());
+        f.SetzeKnopfOK();
+        f.ShowModal();
+    };
+    if (!QFile::exists(Dateiname)) {
+        zeige(owner, Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"), false);
         return;
-    TFormFehler f(owner);
-    f.setWindowTitle(QStringLiteral("Update-Hilfe Meldung"));
-    if (vorhanden) { // no launcher: the longer reason gets the panel's height
-        f.LFehler->setText(fehler);
-        f.LFehler->setGeometry(f.LFehler->x(), 20, f.LFehler->width(), 100);
-    } else {
-        f.LFehler->setText(Dateiname + QStringLiteral(" ist NICHT vorhanden !!!"));
-        f.LFehler->setGeometry(f.LFehler->x(), 65, 250, f.LFehler->height());
     }
-    f.SetzeKnopfOK();
-    f.ShowModal();
+    // The answer may come after the dialog that asked is gone.
+    OeffneDatei(Dateiname, [zeige, wer = QPointer<QWidget>(owner)](const QString &fehler) { zeige(wer, fehler, true); });
 }
 
 QString UpdateHilfeDatei()

@@ -84,7 +84,7 @@ void TFormInfo::FormActivate()
     QString ordner = Einstellungen::Ordner.lesen();
     if (ordner.endsWith(QLatin1Char('/')))
         ordner.chop(1);
-    LInstallationsordner->setText(QStringLiteral("Installationsordner: ") + ordner.toLower());
+    LInstallationsordner->setText(QStringLiteral("Installationsordner: ") + ordner);
     LIP->setText(QStringLiteral("IP-Adresse: ") + HoleIPAdressen());
 
     QString version;
@@ -101,7 +101,7 @@ void TFormInfo::FormActivate()
     LWindows->setText(QStringLiteral("Windows: ") + QSysInfo::prettyProductName() + QLatin1Char(' ')
                       + QSysInfo::currentCpuArchitecture());
     LComputername->setText(QStringLiteral("Computername: ") + HoleComputername());
-    LModul->setText(QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath().toLower());
+    LModul->setText(QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath());
     const QString kb = QString::number(speicher / 1024);
     if (version.startsWith(QLatin1Char('3')))
         LSpeicher->setText(QStringLiteral("Datenbankspeicher: ") + kb + QStringLiteral(" KB"));

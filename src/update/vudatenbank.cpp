@@ -9,7 +9,9 @@
 #include "platform/seams.h"
 #include "platform/radiogroup.h"
 #include "platform/einstellungen.h"
+#include "platform/dateiwahl.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,8 +137,11 @@ void TFormDatenbank::RGDBClick()
 
 void TFormDatenbank::SBDateiClick()
 {
-    const QString datei = Seams::get().openFileName(this, QStringLiteral("Datenbank-Datei auswählen"),
-                                                    EditDatenbank->text(), QStringLiteral("gdb-Dateien (*.gdb)"));
+    // Starts on the database file set now, in its folder.
+    const QFileInfo jetzt(EditDatenbank->text().trimmed());
+    const QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Datenbank, QStringLiteral("Datenbank-Datei auswählen"),
+                                             jetzt.isAbsolute() ? jetzt.absolutePath() : QString(),
+                                             QStringLiteral("gdb-Dateien (*.gdb)"), jetzt.fileName());
     if (!datei.isEmpty())
         EditDatenbank->setText(datei);
 }

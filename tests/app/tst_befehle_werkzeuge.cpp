@@ -147,17 +147,23 @@ private slots:
     {
         QTest::addColumn<QString>("aktion");
         QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("farbe"); // red for errors only
         QTest::newRow("Disziplinen Berechnen") << "DisziplinenBerechnen"
-                                               << "Disziplinen Berechnen - Meldung|Diese Funktion steht zur Zeit nicht zur Verfügung!";
-        QTest::newRow("Dienste") << "Dienste" << "Windows-Dienste - Meldung|Die Windows-Dienste gibt es auf diesem System nicht!";
-        QTest::newRow("Fernwartung") << "Fernwartung" << "Fernwartung   ---   Meldung|Modul Rustdesk ist NICHT vorhanden!";
+                                               << "Disziplinen Berechnen - Meldung|Diese Funktion steht zur Zeit nicht zur Verfügung!"
+                                               << "#000000";
+        QTest::newRow("Dienste") << "Dienste" << "Windows-Dienste - Meldung|Die Windows-Dienste gibt es auf diesem System nicht!"
+                                 << "#000000";
+        QTest::newRow("Fernwartung") << "Fernwartung" << "Fernwartung   ---   Meldung|Modul Rustdesk ist NICHT vorhanden!"
+                                     << "#ff0000";
     }
     void meldungenOhneDialog()
     {
         QFETCH(QString, aktion);
         QFETCH(QString, meldung);
+        QFETCH(QString, farbe);
         w->findChild<QAction *>(aktion)->trigger();
         QCOMPARE(meldungen, QStringList{meldung});
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().detail.value(2), farbe);
         QVERIFY(seams.callsOf(QStringLiteral("process")).isEmpty());
         QVERIFY(seams.callsOf(QStringLiteral("url")).isEmpty());
     }
@@ -206,7 +212,7 @@ private slots:
             else
                 QCOMPARE(meldungen, QStringList{QStringLiteral("Hilfe   -   Meldung|") + pfad
                                                 + QStringLiteral(" kann NICHT geöffnet werden: kein Programm zum Öffnen"
-                                                                 " eingerichtet (xdg-utils) !!!")});
+                                                                 " eingerichtet !!!")});
         } else {
             QVERIFY(aufrufe(QStringLiteral("url")).isEmpty());
             QCOMPARE(meldungen.size(), 1);

@@ -161,6 +161,7 @@ private slots:
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung erfolgreich durchgeführt!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("OK"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // a success is no error: black
         QVERIFY(QFileInfo(gbk + QStringLiteral(".gbk")).size() > 0); // default extension
         QVERIFY(db().isOpen()); // the program goes on as before
         QVERIFY(seams.callsOf(QStringLiteral("end")).isEmpty());
@@ -175,6 +176,7 @@ private slots:
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datenrücksicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datenrücksicherung wurde erfolgreich durchgeführt!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("OK"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000"));
         QVERIFY(!db().isOpen()); // closed before the service ran
         QVERIFY(seams.endRequested());
         QCOMPARE(probeIn(neu), QStringLiteral("ä-wert"));
@@ -215,6 +217,7 @@ private slots:
         QCOMPARE(zeilen[0], QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!"));
         QVERIFY2(zeilen[1].startsWith(QStringLiteral("Die Datenbank meldet einen Fehler")), qPrintable(zeilen[1]));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#ff0000"));
         QCOMPARE(seams.callsOf(QStringLiteral("end")).size(), endsBefore + 1);
         // The reason goes to the log, the password nowhere.
         QFile log(g_Ordner + QStringLiteral("varno.log"));
@@ -235,6 +238,7 @@ private slots:
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#ff0000"));
         QVERIFY(db().isOpen());
         // The reason goes to the log, the password nowhere.
         QFile log(g_Ordner + QStringLiteral("varno.log"));
@@ -261,18 +265,24 @@ private slots:
     void aboutBoxShowsDatabaseInformation()
     {
         g_Programmversion = QStringLiteral("5.0.1.1");
+        // Paths are case-sensitive here: shown as they are.
+        const QString reportordner = g_Reportordner;
+        g_Reportordner = QStringLiteral("/srv/Verein/Eigene Reports/");
         TAboutBox box;
         box.show();
+        g_Reportordner = reportordner;
         QCOMPARE(box.windowTitle(), QStringLiteral("Info"));
         QCOMPARE(box.LServerClientMapping->text(), QStringLiteral("SQL-Dialect Server: 3    Client: 3"));
         QCOMPARE(box.LDatenbank->text(), QStringLiteral("Firebirdversion: 3"));
         const QRegularExpression speicher(QStringLiteral("^Datenbankspeicher: \\d+ KB - ODS: 12\\.\\d - PgaeSize: \\d+$"));
         QVERIFY2(speicher.match(box.LSpeicher->text()).hasMatch(), qPrintable(box.LSpeicher->text()));
         QCOMPARE(box.Version->text(), QStringLiteral("Version 5.0.1.1"));
-        QCOMPARE(box.LEigenerReportOrdner->text(), QStringLiteral("Eigener Reportordner: ") + g_Reportordner.toLower());
+        QCOMPARE(box.LEigenerReportOrdner->text(), QStringLiteral("Eigener Reportordner: /srv/Verein/Eigene Reports/"));
         QVERIFY(box.LInstallationsordner->text().startsWith(QLatin1String("Installationsordner: ")));
         QVERIFY(!box.LInstallationsordner->text().endsWith(QLatin1Char('/')));
-        QVERIFY(box.LReportOrdner->text().endsWith(QLatin1String("/reports/")));
+        QCOMPARE(box.LReportOrdner->text(), QStringLiteral("Reportordner: ") + QCoreApplication::applicationDirPath()
+                                                + QStringLiteral("/reports/"));
+        QCOMPARE(box.LModul->text(), QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath());
         QVERIFY(box.LWindowsAufloesung->text().startsWith(QStringLiteral("Bilschirmauflösung: ")));
         QVERIFY(box.LWindowsAufloesung->text().endsWith(QLatin1String(" DPI")));
         QVERIFY(!rechnername().isEmpty());
@@ -346,6 +356,7 @@ private slots:
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("Log - Datei Löschen"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datei wurde erfolgreich gelöscht !!!"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000"));
         QVERIFY(QFile::exists(g_Ordner + QStringLiteral("varnoneu.txt")));
         QCOMPARE(QFileInfo(g_Ordner + QStringLiteral("varno.log")).size(), 0); // empty log again
         QCOMPARE(f.REProtokoll->toPlainText(), QString());

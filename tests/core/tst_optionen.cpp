@@ -567,6 +567,9 @@ private slots:
             QVERIFY2(!text.contains(kennwort), qPrintable(text));
         }
         QCOMPARE(meldungen.first().okKnopf, ok);
+        // Red for the failure only.
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().detail.value(2),
+                 ok ? QStringLiteral("#000000") : QStringLiteral("#ff0000"));
         // The dialog stays as it was: no new activation, edits kept, nothing saved.
         QCOMPARE(d.EPort->text(), QString::number(port));
         QCOMPARE(d.EKennwort->text(), kennwort);

@@ -398,6 +398,7 @@ private slots:
         QCOMPARE(saves.first().detail.value(0), QStringLiteral("RV A_B_C_15062030090507"));
         QCOMPARE(texte(), QStringList{QStringLiteral("Datei - Meldung | Team-Meldung erfolgreich erstellt !!!")});
         QVERIFY(meldungen.first().ok);
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // a success: black
         QCOMPARE(f->AktuelleZeile(), vorher);
         // No internet: asked once, nothing fetched, the schema on disk used.
         QCOMPARE(seams.callsOf(QStringLiteral("echo")).size(), 1);

@@ -329,7 +329,7 @@ private slots:
         seams.urlAnswer = true;
         QCOMPARE(seams.callsOf(QStringLiteral("url")).size(), 2);
         QCOMPARE(meldungen.value(1), "Update-Hilfe Meldung|" + pdf
-                                         + " kann NICHT geöffnet werden: kein Programm zum Öffnen eingerichtet (xdg-utils) !!!|OK");
+                                         + " kann NICHT geöffnet werden: kein Programm zum Öffnen eingerichtet !!!|OK");
     }
 
     void datenbankDialog()
@@ -393,7 +393,8 @@ private slots:
         TFormVarnoUpdate w;
         QVERIFY(w.FormCreate());
         TDMVarnoUpdate dm;
-        // Registered in capitals: shown in lower case without the last "/".
+        // Registered in capitals: shown as registered (paths are case-sensitive
+        // here), without the last "/".
         SettingsStore::setValue(QStringLiteral("Ordner"), ordner.toUpper());
         QStringList texte;
         weiter = [&](QDialog *d) {
@@ -409,11 +410,11 @@ private slots:
         };
         w.Info->trigger();
         QCOMPARE(texte.size(), 6);
-        QCOMPARE(texte[0], QStringLiteral("Installationsordner: ") + ordner.chopped(1).toLower());
+        QCOMPARE(texte[0], QStringLiteral("Installationsordner: ") + ordner.toUpper().chopped(1));
         QCOMPARE(texte[1], QStringLiteral("Firebirdversion: 3"));
         QVERIFY2(QRegularExpression(QStringLiteral("^Datenbankspeicher: [1-9]\\d* KB$")).match(texte[2]).hasMatch(),
                  qPrintable(texte[2]));
-        QCOMPARE(texte[3], QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath().toLower());
+        QCOMPARE(texte[3], QStringLiteral("Modul: ") + QCoreApplication::applicationFilePath());
         QVERIFY(texte[4].startsWith(QStringLiteral("Computername: ")));
         QCOMPARE(texte[5], QStringLiteral("Update"));
     }
