@@ -267,14 +267,33 @@ private slots:
                                   "Bild Einfügen", "„Nr.:“", "Strg+A", "Doppelklick rechts", "Vereinsmeldung",
                                   "Teamname und Meldename stimmen NICHT überein!!!", "Bezirk darf NICHT leer sein!!!",
                                   "6er Kunstradfahren gemischt", "Team-Meldung", "Senden", "Meldungen einlesen",
-                                  "Datensicherung", "Updates", "Ohne Internet", "Internet-Updates Überprüfen"})
+                                  "Datensicherung", "Updates", "Ohne Internet", "Internet-Updates Überprüfen",
+                                  // what a secretary asked for, and what the guide once stated wrongly
+                                  "Disziplin Vorschlagen", "Sportler zu jung", "Sportler ohne Gebdat",
+                                  "Trainings-Übungen Übernehmen", "Wertung Bearbeiten", "Zusätzliche Übungen",
+                                  "Musik Start", "Drucker Einrichten", "Deutsch, Englisch und Französisch",
+                                  "gehören zur Bestleistung", "„Mannschaft:“", "Wo Varno Dateien speichert",
+                                  "„Dokumente“", "beendet sich in beiden Fällen", "starten Sie Varno danach wieder",
+                                  "Ordner update im Programmordner", "Suchfeld ist das leere Eingabefeld",
+                                  "Ohne eingerichteten PDF-Betrachter", "darunter, über die ganze Breite, die Sportler"})
             QVERIFY2(inhalt.contains(QString::fromUtf8(thema)), thema);
-        // The screenshots made it into the PDF.
+        // The screenshots made it into the PDF, within the text column of
+        // 166 mm and not shrunk: made at twice the screen's pixels, each
+        // prints at no more than 192 pixels to the inch, so that the program's
+        // 9 pt text prints at 9 pt.
         QProcess bilder;
         bilder.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         QVERIFY(bilder.waitForFinished(30000));
         const QStringList zeilen = QString::fromUtf8(bilder.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(zeilen.size() - 2 >= 3, qPrintable(zeilen.join(QLatin1Char('\n'))));
+        for (const QString &zeile : zeilen.mid(2)) {
+            // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+            const QStringList f = zeile.simplified().split(QLatin1Char(' '));
+            QVERIFY2(f.size() > 13, qPrintable(zeile));
+            const double ppi = f[12].toDouble();
+            QVERIFY2(ppi > 0 && ppi <= 193, qPrintable(QStringLiteral("kleiner als 9 pt: ") + zeile));
+            QVERIFY2(f[3].toDouble() / ppi * 25.4 <= 166, qPrintable(QStringLiteral("breiter als die Textspalte: ") + zeile));
+        }
 
         TFormVereinsdaten f;
         f.show();
