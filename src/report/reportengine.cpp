@@ -751,7 +751,8 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
         const QFileInfo vorschlag(file);
         target = Dateiwahl::speichern(parent, Einstellungen::Wahl::ExportPDF, QStringLiteral("Export als PDF"),
                                       vorschlag.isAbsolute() ? vorschlag.absolutePath() : QString(),
-                                      vorschlag.fileName(), QStringLiteral("PDF-Dateien (*.pdf)"));
+                                      vorschlag.isAbsolute() ? vorschlag.fileName() : file,
+                                      QStringLiteral("PDF-Dateien (*.pdf)"));
         if (target.isEmpty())
             return false;
         if (QFileInfo(target).suffix().isEmpty())

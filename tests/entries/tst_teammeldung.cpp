@@ -8,6 +8,7 @@
 #include "entries/teammeldung.h"
 #include "entries/vnteammeldungsenden.h"
 #include "platform/dbbind.h"
+#include "platform/dateiwahl.h"
 #include "platform/seams.h"
 #include "platform/xmlvalidator.h"
 #include "printing/vndrucken.h"
@@ -390,12 +391,15 @@ private slots:
         seams.fileAnswers = {ziel};
         std::unique_ptr<TFormDrucken> f(oeffne({QStringLiteral("Wirbel")}));
         const int vorher = f->AktuelleZeile();
+        // No folder of its own: the documents folder, or the one chosen last.
+        const QString start = Dateiwahl::start(Einstellungen::Wahl::TeamMeldung, QString(),
+                                               QStringLiteral("RV A_B_C_15062030090507"));
         f->BitBtnTeamMeldung->click();
 
         const auto saves = seams.callsOf(QStringLiteral("save"));
         QCOMPARE(saves.size(), 1);
         QCOMPARE(saves.first().what, QStringLiteral("Team-Meldung Erstellen"));
-        QCOMPARE(saves.first().detail.value(0), QStringLiteral("RV A_B_C_15062030090507"));
+        QCOMPARE(saves.first().detail.value(0), start);
         QCOMPARE(texte(), QStringList{QStringLiteral("Datei - Meldung | Team-Meldung erfolgreich erstellt !!!")});
         QVERIFY(meldungen.first().ok);
         QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // a success: black

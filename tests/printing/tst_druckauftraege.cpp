@@ -8,6 +8,7 @@
 #include "core/vnfehler.h"
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
+#include "platform/dateiwahl.h"
 #include "platform/seams.h"
 #include "printing/vndrucken.h"
 #include "report/reportengine.h"
@@ -174,11 +175,14 @@ private slots:
         const QString ordner = g_Ordner + QStringLiteral("neu/");
         QDir().mkpath(ordner);
         seams.fileAnswers << ordner + QStringLiteral("bogen");
+        // No print folder yet: the documents folder, or the one chosen last.
+        const QString start = Dateiwahl::start(Einstellungen::Wahl::DruckPDF, QString(),
+                                               QStringLiteral("Wertungsbogen_Anna/Berta_DM 2030_Halle_ Süd"));
         f->BitBtnWebo->click();
         QVERIFY(meldungen.isEmpty());
         QCOMPARE(saves().size(), 1);
         QCOMPARE(saves()[0].what, QStringLiteral("Wertungsbogen"));
-        QCOMPARE(saves()[0].detail.value(0), QStringLiteral("Wertungsbogen_Anna/Berta_DM 2030_Halle_ Süd"));
+        QCOMPARE(saves()[0].detail.value(0), start);
         QCOMPARE(f->frxReport->name(), QStringLiteral("Wertungsbogen ") + kWettbewerb);
         QVERIFY(f->frxReport->fileName().endsWith(QLatin1String("webodeutsch.fr3")));
 
@@ -325,6 +329,8 @@ private slots:
         bogen(QStringLiteral("Bert"), 1);
         std::unique_ptr<TFormDrucken> f(oeffne({"Anna", "Bert"}, medium, QStringLiteral("Bert")));
         seams.fileAnswers << g_Ordner + QStringLiteral("melde.pdf");
+        const QString start = Dateiwahl::start(Einstellungen::Wahl::DruckPDF, QString(),
+                                               QStringLiteral("RV Kunstrad/Nord_DM 2030_Halle_ Süd"));
         f->BitBtnMeldebogen->click();
         QVERIFY(meldungen.isEmpty());
         QCOMPARE(f->frxReport->pageCount(), 1);
@@ -344,7 +350,7 @@ private slots:
             QCOMPARE(f->frxReport->name(), QStringLiteral("Meldebogen für Wettbewerb: ") + kWettbewerb);
         } else {
             QCOMPARE(saves()[0].what, QStringLiteral("Meldebogen"));
-            QCOMPARE(saves()[0].detail.value(0), QStringLiteral("RV Kunstrad/Nord_DM 2030_Halle_ Süd"));
+            QCOMPARE(saves()[0].detail.value(0), start);
             QCOMPARE(f->frxReport->name(), QStringLiteral("Meldebogen ") + kWettbewerb);
             QVERIFY(pdfText(g_Ordner + QStringLiteral("melde.pdf")).contains(QStringLiteral("BertA, Eva")));
         }

@@ -11,6 +11,7 @@
 #include "core/vnscrolldbgrid2.h"
 #include "platform/dbbind.h"
 #include "platform/lookupcombo.h"
+#include "platform/dateiwahl.h"
 #include "platform/seams.h"
 #include "report/reportfile.h"
 #include "scoresheets/trainingsliste.h"
@@ -544,12 +545,15 @@ private slots:
                         {ReportFile::version(vorlage)});
         const QString pdf = VarnoTest::scratchDir() + QStringLiteral("/training.pdf");
         seams.fileAnswers = {pdf};
+        // The export's chooser: the documents folder, or the one chosen last.
+        const QString start = Dateiwahl::start(Einstellungen::Wahl::ExportPDF, QString(),
+                                               QStringLiteral("Trainingsbogen_Lisa O'Brien"));
         waehle(f.DBGridTraining, 1);
         f.BitBtnDrucken->click();
         QVERIFY2(meldungen.isEmpty(), qPrintable(meldungen.join(';')));
         const auto saves = seams.callsOf(QStringLiteral("save"));
         QCOMPARE(saves.size(), 1);
-        QCOMPARE(saves[0].detail.at(0), QStringLiteral("Trainingsbogen_Lisa O'Brien"));
+        QCOMPARE(saves[0].detail.at(0), start);
         QCOMPARE(aktuell(f, QStringLiteral("NR")), QStringLiteral("Z7"));
         QFile datei(pdf);
         QVERIFY(datei.open(QIODevice::ReadOnly));
