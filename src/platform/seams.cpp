@@ -110,11 +110,11 @@ QString RecordingSeams::describe(QDialog *dialog)
 
 int RecordingSeams::showModal(QDialog *dialog)
 {
-    QStringList detail{dialog->windowTitle(), describe(dialog)};
-    // A message's text colour (red: an error).
+    Call call{QStringLiteral("modal"), QString::fromLatin1(dialog->metaObject()->className()),
+              {dialog->windowTitle(), describe(dialog)}, {}};
     if (auto *text = dialog->findChild<QLabel *>(QStringLiteral("LFehler")))
-        detail << text->palette().color(QPalette::WindowText).name();
-    calls.append({QStringLiteral("modal"), QString::fromLatin1(dialog->metaObject()->className()), detail});
+        call.farbe = text->palette().color(QPalette::WindowText).name();
+    calls.append(call);
     const int r = onModal ? onModal(dialog) : int(mrCancel);
     dialog->setResult(r);
     return r;

@@ -63,7 +63,8 @@ public:
     {
         QString kind;      // "modal", "open", "save", "dir", "url", "process", "echo", "end"
         QString what;      // dialog class, caption, program, url, host
-        QStringList detail; // "modal": caption, describe(), a message's text colour (#rrggbb)
+        QStringList detail;
+        QString farbe;      // "modal": a message's text colour (#rrggbb; red: an error)
     };
     QList<Call> calls;
 

@@ -10,6 +10,7 @@
 #include "platform/dbbind.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
+#include "report/reportengine.h"
 #include "hauptfenstertest.h"
 #include "varnotest.h"
 
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolButton>
@@ -77,6 +80,41 @@ private slots:
         QCOMPARE(dialoge.size(), 1);
         QCOMPARE(TstBefehleWerkzeuge::klasse(dialoge.first()), klasse);
         QVERIFY(!seams.endRequested());
+    }
+
+    // The printer chosen in the set-up holds for later print jobs of the
+    // session; a cancelled set-up changes nothing.
+    void druckerEinrichtenGiltFuerDenDruck()
+    {
+        QTemporaryDir ausgabe;
+        const auto druckerDesDrucks = [&] {
+            QString name;
+            ReportEngine::printerSetup() = [&](QPrinter &p) {
+                name = p.printerName();
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(ausgabe.filePath(QStringLiteral("druck.pdf")));
+            };
+            ReportEngine r;
+            r.print(w);
+            ReportEngine::printerSetup() = nullptr;
+            return name;
+        };
+        const QString vorher = druckerDesDrucks();
+        const auto waehle = [&](const QString &drucker, int ergebnis) {
+            antworten[QStringLiteral("QPrintDialog")] = [=](QDialog *d) {
+                auto *dlg = qobject_cast<QPrintDialog *>(d);
+                if (dlg)
+                    dlg->printer()->setPrinterName(drucker);
+                return dlg ? ergebnis : int(QDialog::Rejected);
+            };
+            w->findChild<QAction *>(QStringLiteral("DruckerEinstellen"))->trigger();
+        };
+        waehle(QStringLiteral("Vereinsdrucker"), QDialog::Accepted);
+        QCOMPARE(druckerDesDrucks(), QStringLiteral("Vereinsdrucker"));
+        waehle(QStringLiteral("Anderer"), QDialog::Rejected);
+        QCOMPARE(druckerDesDrucks(), QStringLiteral("Vereinsdrucker"));
+        ReportEngine::sessionPrinter().clear();
+        QCOMPARE(druckerDesDrucks(), vorher);
     }
 
     void infoKnopf()
@@ -163,7 +201,7 @@ private slots:
         QFETCH(QString, farbe);
         w->findChild<QAction *>(aktion)->trigger();
         QCOMPARE(meldungen, QStringList{meldung});
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().detail.value(2), farbe);
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().farbe, farbe);
         QVERIFY(seams.callsOf(QStringLiteral("process")).isEmpty());
         QVERIFY(seams.callsOf(QStringLiteral("url")).isEmpty());
     }

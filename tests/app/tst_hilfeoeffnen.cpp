@@ -152,7 +152,7 @@ private slots:
             QCOMPARE(aufrufe(), QStringList{pdf});
         // An error is red, black otherwise (the update program knows no red).
         if (!meldung.isEmpty() && !update)
-            QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().detail.value(2), QStringLiteral("#ff0000"));
+            QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().farbe, QStringLiteral("#ff0000"));
     }
 
     // The window goes on while the launcher runs: the answer comes when it ends.

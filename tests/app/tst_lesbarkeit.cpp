@@ -222,7 +222,7 @@ private slots:
         QVERIFY2(label.height() >= noetig, qPrintable(QStringLiteral("%1 < %2").arg(label.height()).arg(noetig)));
         QVERIFY(panel.contains(label));
         QVERIFY(fenster.height() <= 768 && fenster.width() <= 1024);
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().detail.value(2), QStringLiteral("#ff0000"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().farbe, QStringLiteral("#ff0000"));
     }
 
     // A short message keeps the form's own measures.

@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung erfolgreich durchgeführt!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("OK"));
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // a success is no error: black
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000")); // a success is no error: black
         QVERIFY(QFileInfo(gbk + QStringLiteral(".gbk")).size() > 0); // default extension
         QVERIFY(db().isOpen()); // the program goes on as before
         QVERIFY(seams.callsOf(QStringLiteral("end")).isEmpty());
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datenrücksicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datenrücksicherung wurde erfolgreich durchgeführt!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("OK"));
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000"));
         QVERIFY(!db().isOpen()); // closed before the service ran
         QVERIFY(seams.endRequested());
         QCOMPARE(probeIn(neu), QStringLiteral("ä-wert"));
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(zeilen[0], QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!"));
         QVERIFY2(zeilen[1].startsWith(QStringLiteral("Die Datenbank meldet einen Fehler")), qPrintable(zeilen[1]));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#ff0000"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#ff0000"));
         QCOMPARE(seams.callsOf(QStringLiteral("end")).size(), endsBefore + 1);
         // The reason goes to the log, the password nowhere.
         QFile log(g_Ordner + QStringLiteral("varno.log"));
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!"));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#ff0000"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#ff0000"));
         QVERIFY(db().isOpen());
         // The reason goes to the log, the password nowhere.
         QFile log(g_Ordner + QStringLiteral("varno.log"));
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("Log - Datei Löschen"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datei wurde erfolgreich gelöscht !!!"));
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000"));
         QVERIFY(QFile::exists(g_Ordner + QStringLiteral("varnoneu.txt")));
         QCOMPARE(QFileInfo(g_Ordner + QStringLiteral("varno.log")).size(), 0); // empty log again
         QCOMPARE(f.REProtokoll->toPlainText(), QString());

@@ -568,7 +568,7 @@ private slots:
         }
         QCOMPARE(meldungen.first().okKnopf, ok);
         // Red for the failure only.
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().detail.value(2),
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().farbe,
                  ok ? QStringLiteral("#000000") : QStringLiteral("#ff0000"));
         // The dialog stays as it was: no new activation, edits kept, nothing saved.
         QCOMPARE(d.EPort->text(), QString::number(port));

@@ -557,7 +557,7 @@ private slots:
         };
         ZeigeInternetUpdate(nullptr, true);
         QCOMPARE(texte(), QStringList{"Download   ---   Meldung | Es liegt keine neuere Version von Varno vor!!!"});
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // news, not an error
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000")); // news, not an error
         QCOMPARE(anfragen(), QStringList{"/varno.ver"});
     }
 

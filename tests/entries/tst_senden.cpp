@@ -154,7 +154,7 @@ private slots:
 
         QCOMPARE(texte(), QStringList{kErgebnis + QStringLiteral(" | e-mail wurde gesendet!!!")});
         QVERIFY(meldungen.first().ok);
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // a success: black
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000")); // a success: black
         QCOMPARE(d.result(), int(mrOk));
         QCOMPARE(mails().size(), 1);
         const QJsonObject m = mail();

@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(saves.first().detail.value(0), start);
         QCOMPARE(texte(), QStringList{QStringLiteral("Datei - Meldung | Team-Meldung erfolgreich erstellt !!!")});
         QVERIFY(meldungen.first().ok);
-        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().detail.value(2), QStringLiteral("#000000")); // a success: black
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000")); // a success: black
         QCOMPARE(f->AktuelleZeile(), vorher);
         // No internet: asked once, nothing fetched, the schema on disk used.
         QCOMPARE(seams.callsOf(QStringLiteral("echo")).size(), 1);
