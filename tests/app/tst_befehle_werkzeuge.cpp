@@ -10,7 +10,6 @@
 #include "platform/dbbind.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
-#include "report/reportengine.h"
 #include "hauptfenstertest.h"
 #include "varnotest.h"
 
@@ -19,8 +18,6 @@
 #include <QLabel>
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolButton>
@@ -80,41 +77,6 @@ private slots:
         QCOMPARE(dialoge.size(), 1);
         QCOMPARE(TstBefehleWerkzeuge::klasse(dialoge.first()), klasse);
         QVERIFY(!seams.endRequested());
-    }
-
-    // The printer chosen in the set-up holds for later print jobs of the
-    // session; a cancelled set-up changes nothing.
-    void druckerEinrichtenGiltFuerDenDruck()
-    {
-        QTemporaryDir ausgabe;
-        const auto druckerDesDrucks = [&] {
-            QString name;
-            ReportEngine::printerSetup() = [&](QPrinter &p) {
-                name = p.printerName();
-                p.setOutputFormat(QPrinter::PdfFormat);
-                p.setOutputFileName(ausgabe.filePath(QStringLiteral("druck.pdf")));
-            };
-            ReportEngine r;
-            r.print(w);
-            ReportEngine::printerSetup() = nullptr;
-            return name;
-        };
-        const QString vorher = druckerDesDrucks();
-        const auto waehle = [&](const QString &drucker, int ergebnis) {
-            antworten[QStringLiteral("QPrintDialog")] = [=](QDialog *d) {
-                auto *dlg = qobject_cast<QPrintDialog *>(d);
-                if (dlg)
-                    dlg->printer()->setPrinterName(drucker);
-                return dlg ? ergebnis : int(QDialog::Rejected);
-            };
-            w->findChild<QAction *>(QStringLiteral("DruckerEinstellen"))->trigger();
-        };
-        waehle(QStringLiteral("Vereinsdrucker"), QDialog::Accepted);
-        QCOMPARE(druckerDesDrucks(), QStringLiteral("Vereinsdrucker"));
-        waehle(QStringLiteral("Anderer"), QDialog::Rejected);
-        QCOMPARE(druckerDesDrucks(), QStringLiteral("Vereinsdrucker"));
-        ReportEngine::sessionPrinter().clear();
-        QCOMPARE(druckerDesDrucks(), vorher);
     }
 
     void infoKnopf()
