@@ -19,6 +19,8 @@ pkgs+=(libqt6gui6 qt6-qpa-plugins libqt6sql6-ibase libqt6printsupport6 libqt6net
 pkgs+=(xdg-utils)
 if [ "${1:-}" = test ]; then
   pkgs+=(firebird3.0-server python3 python3-aiosmtpd openssl iproute2 nftables libxml2-utils poppler-utils minisign)
+  # A print system of the test's own (a CUPS daemon on its own socket) for the printer set-up.
+  pkgs+=(cups-daemon cups-client)
   # A private sound server with a null sink: playback tests without a sound card.
   pkgs+=(pulseaudio)
   # An X server and the accessibility bus for the review-closing benchmark.

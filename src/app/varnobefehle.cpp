@@ -27,6 +27,7 @@
 #include "core/info.h"
 #include "platform/codepage.h"
 #include "printing/vnreports.h"
+#include "report/reportengine.h"
 #include "scoresheets/vndisziplinen.h"
 #include "scoresheets/vngeschlecht.h"
 #include "scoresheets/vnmusikstart.h"
@@ -468,9 +469,14 @@ void TFormVarno50::InfoClick()
 
 void TFormVarno50::DruckerEinrichtenClick()
 {
+    // The choice holds for the rest of the session, for every print job
+    // whose template names no printer of its own.
     QPrinter drucker;
+    if (!ReportEngine::sessionPrinter().isEmpty())
+        drucker.setPrinterName(ReportEngine::sessionPrinter());
     QPrintDialog dlg(&drucker, this);
-    Seams::get().showModal(&dlg);
+    if (Seams::get().showModal(&dlg) == QDialog::Accepted)
+        ReportEngine::sessionPrinter() = drucker.printerName();
 }
 
 void TFormVarno50::VarnoHilfeClick()

@@ -515,6 +515,12 @@ std::function<void(QPrinter &)> &ReportEngine::printerSetup()
     return hook;
 }
 
+QString &ReportEngine::sessionPrinter()
+{
+    static QString name;
+    return name;
+}
+
 void ReportEngine::clear()
 {
     m_template = Template();
@@ -703,6 +709,8 @@ bool ReportEngine::print(QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     if (!m_template.printer.isEmpty())
         printer.setPrinterName(m_template.printer);
+    else if (!sessionPrinter().isEmpty())
+        printer.setPrinterName(sessionPrinter());
     printer.setCopyCount(std::max(1, copies));
     if (printShowDialog) {
         QPrintDialog dlg(&printer, parent);

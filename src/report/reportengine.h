@@ -109,6 +109,9 @@ public:
 
     // Called on every printer before painting starts (tests redirect it to a file).
     static std::function<void(QPrinter &)> &printerSetup();
+    // The printer the user chose in the printer set-up of this session; print()
+    // takes it where the template names none.
+    static QString &sessionPrinter();
 
 private:
     struct Source;
