@@ -43,11 +43,12 @@ bool LockWait::waitedOut(const QElapsedTimer &statement)
 // of parameters that a caller gives is kept.
 extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status, isc_tr_handle *tr, short count, ...)
 {
-    // The client library's element of isc_start_multiple.
+    // The client library's element of isc_start_multiple (its TEB: the
+    // length is an int, then padding before the pointer).
     struct Teb
     {
         isc_db_handle *db;
-        long laenge;
+        int laenge;
         const char *tpb;
     };
     const QByteArray eigene = LockWait::tpb();
