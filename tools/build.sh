@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 if [[ "${1:-}" == release ]]; then
   dir=build-release
   type=Release
+  shift
 else
   dir=build
   type=RelWithDebInfo
@@ -16,4 +17,4 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)" "${@:2}"
+cmake --build "$dir" -j"$(nproc)" "$@"
