@@ -2,7 +2,7 @@
 #include <QString>
 
 // The version marker compiled into each executable, read from a file without
-// running it (the counterpart of a Windows version resource).
+// running it.
 namespace FileVersion {
 // Four-part version "a.b.c.d" of the file, or an empty text when it has none.
 QString read(const QString &path);

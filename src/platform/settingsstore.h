@@ -2,10 +2,10 @@
 #include <QString>
 #include <QVariant>
 
-// The installation's settings: on Windows the registry key
-// HKLM\SOFTWARE\Orbidat Brakel\Varno\5, elsewhere an INI file
-// ($XDG_CONFIG_HOME/Orbidat Brakel/Varno.ini, group "5"). The environment
-// variable VARNO_REGISTRY names another file (tests, second installations).
+// The installation's settings: the INI file
+// $XDG_CONFIG_HOME/Orbidat Brakel/Varno.ini (group "5"), which both programs
+// share. The environment variable VARNO_REGISTRY names another file (tests,
+// second installations).
 class SettingsStore
 {
 public:

@@ -733,6 +733,31 @@ private slots:
         QTest::keyClick(w->DBGridSportler, Qt::Key_Insert);
         QCOMPARE(eingefuegt, 1);
     }
+
+    // Ctrl+U in the starter list is the list's "Trainings-Übungen
+    // Übernehmen" of the chosen starter, not the menu bar's local update (the
+    // guide says so).
+    void strgUInDerStarterliste()
+    {
+        neueInstallation();
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr, aufgestellt, diszi_id) "
+                                               "values ('Anna', '1', date '2026-01-01', '0,00', -1)"));
+            db.close();
+        }
+        starteFenster();
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(w->AktivierungFertig(), 60000);
+        QCOMPARE(w->DBGridWebo->model()->rowCount(), 1);
+        int uebernehmen = 0, update = 0;
+        connect(w->TrainingsuebungenUebernehmen, &QAction::triggered, this, [&] { ++uebernehmen; });
+        connect(w->Update, &QAction::triggered, this, [&] { ++update; });
+        w->DBGridWebo->setFocus();
+        QTest::keyClick(w->DBGridWebo, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(uebernehmen, 1);
+        QCOMPARE(update, 0);
+    }
 };
 
 VARNO_TEST_MAIN(TstHauptfenster)

@@ -3,21 +3,30 @@
 // installed user guide behind the help buttons, Qt's dialogs in German.
 #include "varnotest.h"
 
+#include "app/varno.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnscrolldbgrid2.h"
+#include "core/vnupdate.h"
 #include "platform/dbbind.h"
 #include "platform/qttranslations.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "printing/vndrucken.h"
+#include "scoresheets/vnadressen.h"
 #include "scoresheets/vnvereinsdaten.h"
+#include "update/vuupdate.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QToolButton>
@@ -26,6 +35,7 @@
 namespace {
 const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
 const QString kTeamSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/teammeldung.xsd");
+const QString kAnleitung = QStringLiteral(VARNO_SOURCE_DIR "/docs/varno-hilfe.html");
 
 QString elementText(const QString &datei, const QString &name)
 {
@@ -303,6 +313,94 @@ private slots:
         QCOMPARE(urls.size(), 1);
         QCOMPARE(urls[0].what, QUrl::fromLocalFile(pdf).toString());
         QVERIFY(meldungen.isEmpty());
+    }
+
+    // What the guide says the program shows is what it shows: every menu path
+    // it names is an item of the main or the update program's menu bar, and
+    // the texts of the help opener, the local update and the address book's
+    // search field stand in it as the program makes them.
+    void anleitungWieDasProgramm()
+    {
+        QFile datei(kAnleitung);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(datei.readAll());
+        const QString text = QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+        const auto steht = [&text](const QString &s) { return text.contains(s.simplified()); };
+
+        // Help: a file no program opens, and a file that is missing.
+        const QString pdf = QDir::cleanPath(g_Ordner + QStringLiteral("varno.pdf"));
+        QFile leer(pdf);
+        QVERIFY(leer.open(QIODevice::WriteOnly));
+        leer.close();
+        seams.urlAnswer = false;
+        DMVarnoIB->Hilfe(pdf);
+        seams.urlAnswer = true;
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen[0].startsWith(pdf), qPrintable(meldungen[0]));
+        QVERIFY2(steht(meldungen[0].mid(pdf.size())), qPrintable(meldungen[0]));
+        meldungen.clear();
+        const QString fehlt = g_Ordner + QStringLiteral("ReglementKunstrad2026.pdf");
+        DMVarnoIB->Hilfe(fehlt);
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(steht(meldungen[0].mid(fehlt.size())), qPrintable(meldungen[0]));
+
+        // The local update takes the package from the update folder and asks for no file.
+        meldungen.clear();
+        seams.calls.clear();
+        QVERIFY(!VarnoUpdateOK());
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0], g_Ordner + QStringLiteral("update/varno.zip NICHT gefunden !!!"));
+        QVERIFY2(steht(meldungen[0].mid(g_Ordner.size() - 1)), qPrintable(meldungen[0]));
+        QVERIFY(seams.callsOf(QStringLiteral("open")).isEmpty());
+        QVERIFY(steht(QStringLiteral("Es hat keinen Dateidialog")));
+
+        // The search field: no label of its own, its tooltip as the guide quotes it.
+        TFormAdressen adressen;
+        for (QLabel *l : adressen.findChildren<QLabel *>())
+            QVERIFY2(l->buddy() != adressen.EAdresse, qPrintable(l->text()));
+        QVERIFY(steht(QStringLiteral("„") + adressen.EAdresse->toolTip() + QStringLiteral("“")));
+
+        // The main window reads the installation anew; the test's folders stay.
+        const QStringList vorher{g_Ordner, g_Reportordner, g_Datenbank, g_DBModus, g_Company, g_IPAdresse};
+        const auto zurueck = qScopeGuard([vorher] {
+            g_Ordner = vorher[0];
+            g_Reportordner = vorher[1];
+            g_Datenbank = vorher[2];
+            g_DBModus = vorher[3];
+            g_Company = vorher[4];
+            g_IPAdresse = vorher[5];
+        });
+        TFormVarno50 haupt;
+        VarnoUpdate::TFormVarnoUpdate update;
+        const auto gibtEs = [](QMenuBar *leiste, const QString &menue, const QString &punkt) {
+            for (QAction *m : leiste->actions()) {
+                if (!m->menu() || m->text().remove(QLatin1Char('&')) != menue)
+                    continue;
+                for (QAction *a : m->menu()->actions())
+                    if (a->text().remove(QLatin1Char('&')) == punkt)
+                        return true;
+            }
+            return false;
+        };
+        static const QRegularExpression pfad(QStringLiteral("<b>([^<›]+) › ([^<]+)</b>"));
+        int pfade = 0;
+        for (const QRegularExpressionMatch &m : pfad.globalMatch(html)) {
+            const QString menue = m.captured(1).simplified();
+            const QString punkt = m.captured(2).simplified();
+            QVERIFY2(gibtEs(haupt.menuBar(), menue, punkt) || gibtEs(update.menuBar(), menue, punkt),
+                     qPrintable(menue + QStringLiteral(" › ") + punkt));
+            ++pfade;
+        }
+        QVERIFY2(pfade >= 25, qPrintable(QString::number(pfade)));
+
+        // The main window as the guide's pictures show it: the athletes below
+        // the starter list and the starter's fields, "Datum:" and "Ort:" of
+        // the best score below "Disziplin:".
+        for (QWidget *oben : std::initializer_list<QWidget *>{haupt.DBGridWebo, haupt.EMail, haupt.DBTAufgestellt})
+            QVERIFY2(haupt.DBGridSportler->geometry().top() > oben->geometry().bottom(), qPrintable(oben->objectName()));
+        QVERIFY(haupt.LBestl->y() < haupt.LDisziplin->y());
+        QVERIFY(haupt.LDisziplin->y() < haupt.LBestlDatum->y());
+        QVERIFY(haupt.LBestlDatum->y() < haupt.LBestlOrt->y());
     }
 
     // Qt's own file dialog speaks German once the translation is installed.
