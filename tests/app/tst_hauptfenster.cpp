@@ -14,6 +14,8 @@
 #include "platform/settingsstore.h"
 #include "platform/updatejournal.h"
 #include "hauptfenstertest.h"
+#include "update/updatelauf.h"
+#include "updatekind.h"
 #include "varnotest.h"
 
 #include <QAction>
@@ -484,6 +486,141 @@ private slots:
         QCOMPARE(seams.endRequested(), !gleich || gestartet);
     }
 
+    // An update whose migration line fails, each run in a process of its own
+    // (the real update run; nothing of one run lives on in memory): the run
+    // says FEHLERHAFT with the count, the first line's reason and the log's
+    // part; the main program, whose version the database already carries,
+    // offers to finish it; a second run repeats only the failed line, gated
+    // by the version the update started from; once the cause is gone the next
+    // run applies it, once, and says ERFOLGREICH, and the main program starts
+    // without asking.
+    void fehlzeileInZweiLaeufen()
+    {
+        neueInstallation();
+        const QString version = FileVersion::shortOf(QStringLiteral(VARNO_FILE_VERSION));
+        const QString update = ordner + QStringLiteral("update/");
+        QDir().mkpath(update);
+        QVERIFY(QFile::copy(ordner + QStringLiteral("varnoupdate"), update + QStringLiteral("varnoupdate")));
+        {
+            QFile f(update + QStringLiteral("varno.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("5.0.0;\n"
+                                   "sql;5.0.0;insert into spaeter (name) values ('offen');\n"
+                                   "sql;5.0.0;insert into zeilen (name) values ('vorher');\n"
+                                   "sql;5.0.0;update softwareversion set datenbank='%1';\n"
+                                   "sql;%1;insert into zeilen (name) values ('danach');\n")
+                        .arg(version)
+                        .toUtf8());
+        }
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("update softwareversion set datenbank='5.0.0'"));
+            VarnoTest::exec(db, QStringLiteral("create table zeilen (name varchar(20))"));
+            db.close();
+        }
+        // Rows of the test's table and the rows of the failing line's table
+        // ("-" while it is missing), the database version, the journal's lines.
+        const auto stand = [&] {
+            QSqlDatabase db = pruefDb();
+            const QString zeilen =
+                VarnoTest::scalar(db, QStringLiteral("select list(name) from (select name from zeilen order by name)"))
+                    .toString();
+            const bool da = VarnoTest::scalar(db, QStringLiteral("select count(*) from rdb$relations where "
+                                                                 "rdb$relation_name = 'SPAETER'")).toInt() > 0;
+            const QString spaeter =
+                da ? VarnoTest::scalar(db, QStringLiteral("select list(name) from spaeter")).toString()
+                   : QStringLiteral("-");
+            const QString journal =
+                VarnoTest::scalar(db, QStringLiteral("select list(zeile) from (select zeile from varnoupdatejournal "
+                                                     "order by zeile)")).toString();
+            const QString datenbank =
+                VarnoTest::scalar(db, QStringLiteral("select max(datenbank) from softwareversion")).toString();
+            db.close();
+            return QStringList{zeilen, spaeter, datenbank, journal}.join(QLatin1Char('|'));
+        };
+        const auto logDes = [&](int nr) {
+            QFile f(update + QStringLiteral("varnoupdate.log"));
+            if (!f.open(QIODevice::ReadOnly))
+                return QStringList();
+            // A run's part of the log begins with "Update gestartet !!!".
+            const QStringList teile = QString::fromUtf8(f.readAll()).split(QStringLiteral("Update gestartet !!!"));
+            return teile.value(nr).split(QLatin1Char('\n'));
+        };
+        // The main program starts; answers its questions with antwort and
+        // returns their texts, whether it started the update program and
+        // whether it ended.
+        const auto hauptprogramm = [&](int antwort) {
+            nimmAuf(QDateTime(QDate(2026, 3, 4), QTime(9, 7, 33)));
+            QStringList texte;
+            seams.onModal = [&](QDialog *d) {
+                if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
+                    texte << d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
+                    return antwort;
+                }
+                return int(mrCancel);
+            };
+            starteFenster();
+            w->FormActivate();
+            const auto starts = seams.callsOf(QStringLiteral("process"));
+            texte << QStringLiteral("gestartet: ")
+                         + (starts.isEmpty() ? QStringLiteral("nichts") : starts.first().what)
+                  << QStringLiteral("beendet: ") + (seams.endRequested() ? QStringLiteral("ja") : QStringLiteral("nein"));
+            w.reset();
+            dm.reset();
+            return texte;
+        };
+        const QString fehlerhaft = QStringLiteral(
+            "MELDUNG Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist fehlgeschlagen. Zeile 2: Die Datenbank "
+            "meldet einen Fehler (Code -204).\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
+        const QString offerte = QStringLiteral("Varno-Version ist ") + QStringLiteral(VARNO_FILE_VERSION)
+                                + QStringLiteral(" Datenbank-Version ist ") + version
+                                + QStringLiteral("\n\rEin Update wurde NICHT beendet.\n\r"
+                                                 "Wollen Sie das Update jetzt abschließen?");
+
+        // First run: line 2 fails, the lines after it move the database on.
+        VarnoTest::UpdateKind k = VarnoTest::starteUpdateKind();
+        QVERIFY2(!k.getoetet && k.code == int(VarnoUpdate::UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(fehlerhaft), qPrintable(k.ausgabe));
+        QCOMPARE(stand(), QStringLiteral("danach,vorher|-|%1|1,3,4,5").arg(version));
+        QVERIFY2(logDes(1).filter(QStringLiteral("Fehlgeschlagene Zeilen von varno.txt: 2")).size() == 1,
+                 qPrintable(logDes(1).join(QLatin1Char('\n'))));
+
+        // The main program offers to finish it; yes starts the update program.
+        QCOMPARE(hauptprogramm(mrYes),
+                 (QStringList{offerte, QStringLiteral("gestartet: ") + update + QStringLiteral("varnoupdate"),
+                              QStringLiteral("beendet: ja")}));
+
+        // Second run, the cause still there: only line 2 runs, and fails again.
+        k = VarnoTest::starteUpdateKind();
+        QVERIFY2(!k.getoetet && k.code == int(VarnoUpdate::UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(fehlerhaft), qPrintable(k.ausgabe));
+        QCOMPARE(stand(), QStringLiteral("danach,vorher|-|%1|1,3,4,5").arg(version));
+        const QStringList zweiter = logDes(2);
+        QVERIFY2(zweiter.filter(QStringLiteral("Exception Error:   insert into spaeter")).size() == 1
+                     && zweiter.filter(QStringLiteral("; ausgeführt")).isEmpty()
+                     && zweiter.filter(QStringLiteral("Update wird fortgesetzt: 3 Zeilen sind bereits ausgeführt")).size() == 1,
+                 qPrintable(zweiter.join(QLatin1Char('\n'))));
+
+        // Still unfinished; no: the program starts, as its version fits.
+        QCOMPARE(hauptprogramm(mrNo),
+                 (QStringList{offerte, QStringLiteral("gestartet: nichts"), QStringLiteral("beendet: nein")}));
+
+        // The cause removed: the third run applies line 2, once, and nothing else.
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("create table spaeter (name varchar(20))"));
+            db.close();
+        }
+        k = VarnoTest::starteUpdateKind();
+        QVERIFY2(!k.getoetet && k.code == int(VarnoUpdate::UpdateLauf::Erfolgreich), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update ERFOLGREICH durchgeführt !!!\n")),
+                 qPrintable(k.ausgabe));
+        QCOMPARE(stand(), QStringLiteral("danach,vorher|offen|%1|").arg(version));
+
+        // Finished: the main program asks nothing and runs.
+        QCOMPARE(hauptprogramm(mrYes), (QStringList{QStringLiteral("gestartet: nichts"), QStringLiteral("beendet: nein")}));
+    }
+
     // --- activation ---
 
     void aktivierungNurEinmal()
@@ -760,5 +897,5 @@ private slots:
     }
 };
 
-VARNO_TEST_MAIN(TstHauptfenster)
+VARNO_TEST_MAIN_MIT_UPDATEKIND(TstHauptfenster)
 #include "tst_hauptfenster.moc"

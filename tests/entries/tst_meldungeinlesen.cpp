@@ -24,6 +24,8 @@
 #include <QAction>
 #include <QPointer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -37,6 +39,8 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QToolButton>
+
+#include <unistd.h>
 
 namespace {
 QString cls(QDialog *d) { return QString::fromLatin1(d->metaObject()->className()); }
@@ -161,28 +165,36 @@ class TestMeldungEinlesen : public QObject
 
     // This process is the second installation of zweiKlienten.
     static bool zweiterKlient() { return qEnvironmentVariableIsSet("VARNO_TEST_ZWEITER_KLIENT"); }
-    // Its reading: the other file into the first installation's database;
-    // it sees its own starter and athlete only.
+    // Its "Meldung Einlesen": the other file into the first installation's
+    // database, while the first one's review is open; it sees its own starter
+    // and athlete only. It says "GELESEN" and waits for the first one's
+    // takeover (the file weiter appears), then takes its starter over.
     void zweiterKlientLiest()
     {
         const QStringList a = qEnvironmentVariable("VARNO_TEST_ZWEITER_KLIENT").split(QLatin1Char('\n'));
-        QCOMPARE(a.size(), 4);
+        QCOMPARE(a.size(), 5);
         dm->TrenneAlles();
         g_DBModus = a[1];
         g_IPAdresse = a[2];
         g_Datenbank = a[3];
+        const QString weiter = a[4];
         QString fehler;
         QVERIFY2(dm->VerbindeVarno(&fehler), qPrintable(fehler));
-        MeldungKopf kopf;
-        QVERIFY2(LeseMeldungEin(dm, a[0], &kopf, &fehler), qPrintable(fehler));
-        const DbErgebnis<DbZeilen> starter = Meldungsdaten::LiesEingeleseneStarter(db(), kopf.Lesung);
-        QVERIFY2(starter.ok(), qPrintable(starter.fehler().text()));
-        QCOMPARE(starter.wert().size(), 1);
-        QCOMPARE(starter.wert().wert(0, QStringLiteral("WEBONAME")).toString(), QStringLiteral("Berta Bauer"));
-        VarnoListe l;
-        QVERIFY(!Meldungsdaten::OeffneEingeleseneSportler(&l, db(), kopf.Lesung, QStringLiteral("1")).vorhanden());
-        QCOMPARE(l.rowCount(), 1);
-        QCOMPARE(l.wert(0, QStringLiteral("NAME")).toString(), QStringLiteral("Bauer"));
+        bool gelaufen = false;
+        QVERIFY(einlesen(a[0], [&](TFormMeldungueberpruefen2 *d) {
+            QCOMPARE(liste(d, QStringLiteral("WEBONAME")), QStringList{QStringLiteral("Berta Bauer")});
+            aktuell(d, 0);
+            QCOMPARE(d->IBQMWebo_Person->rowCount(), 1);
+            QCOMPARE(d->IBQMWebo_Person->wert(0, QStringLiteral("VOLLNAME2")).toString(), QStringLiteral("Berta Bauer"));
+            const QByteArray gelesen("GELESEN\n");
+            QVERIFY(::write(STDOUT_FILENO, gelesen.constData(), size_t(gelesen.size())) == gelesen.size());
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(weiter), 600000);
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+            gelaufen = true;
+        }));
+        QVERIFY(gelaufen);
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")});
     }
 
     QSqlDatabase db() { return dm->IBDBVarno(); }
@@ -792,11 +804,12 @@ private slots:
     }
 
     // Two installations read entries at once, each with a connection of its
-    // own, on one database: the second reading leaves the first one's rows
-    // alone and does not show them, and the first one's takeover writes its
-    // own athlete and exercises. The second installation is a process of its
-    // own (this program, started again), on the embedded engine and through
-    // the Firebird server.
+    // own, on one database, under the same running numbers: the second
+    // reading leaves the first one's rows alone and does not show them; the
+    // first one takes its starter over with its own athlete and exercises,
+    // then the second one, still in its review, takes over its own. The second
+    // installation is a process of its own (this program, started again), on
+    // the embedded engine and through the Firebird server.
     void zweiKlienten_data()
     {
         QTest::addColumn<bool>("server");
@@ -831,20 +844,26 @@ private slots:
                             {QStringLiteral("1003a")}};
         const QString dateiB = datei(entryXml({berta}));
         bool gelaufen = false;
-        QString aufgestellt;
+        const QString weiter = VarnoTest::scratchDir() + QStringLiteral("/weiter-") + QString::fromLatin1(QTest::currentDataTag());
+        QFile::remove(weiter);
+        QProcess b;
         QVERIFY(einlesen(datei(entryXml({anna()})), [&](TFormMeldungueberpruefen2 *d) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("VARNO_TEST_ZWEITER_KLIENT"),
-                       QStringList{dateiB, g_DBModus, g_IPAdresse, g_Datenbank}.join(QLatin1Char('\n')));
+                       QStringList{dateiB, g_DBModus, g_IPAdresse, g_Datenbank, weiter}.join(QLatin1Char('\n')));
             env.insert(QStringLiteral("VARNO_TEST_ZWEITER_KLIENT_LOCK"), qEnvironmentVariable("FIREBIRD_LOCK"));
-            QProcess b;
             b.setProcessEnvironment(env);
             b.setProcessChannelMode(QProcess::MergedChannels);
             b.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("zweiKlienten:") + QString::fromLatin1(QTest::currentDataTag())});
-            const bool fertig = b.waitForFinished(600000);
-            const QString ausgabe = QString::fromLocal8Bit(b.readAll());
-            QVERIFY2(fertig && b.exitStatus() == QProcess::NormalExit && b.exitCode() == 0, qPrintable(ausgabe));
+            // The second installation has read its file and waits with its review open.
+            QByteArray ausgabe;
+            QElapsedTimer uhr;
+            uhr.start();
+            while (!ausgabe.contains("GELESEN\n") && b.state() != QProcess::NotRunning && uhr.elapsed() < 600000)
+                if (b.waitForReadyRead(1000))
+                    ausgabe += b.readAll();
+            QVERIFY2(ausgabe.contains("GELESEN\n"), ausgabe.constData());
             gelaufen = true;
             // The review still shows its own starter, athlete and exercises.
             QCOMPARE(liste(d, QStringLiteral("WEBONAME")), QStringList{QStringLiteral("Anna Schäfer")});
@@ -855,25 +874,40 @@ private slots:
             d->Wertungsbogen->trigger();
             d->SBMarkieren->click();
             d->BitBtnEinlesen->click();
+            // Nothing of the other reading came in with this takeover.
+            QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name='Bauer'")), 0);
+            QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 1);
+            // Now the other installation takes its starter over.
+            QFile f(weiter);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            const bool fertig = b.waitForFinished(600000);
+            ausgabe += b.readAll();
+            QVERIFY2(fertig && b.exitStatus() == QProcess::NormalExit && b.exitCode() == 0, ausgabe.constData());
         }));
         QVERIFY(gelaufen);
         QCOMPARE(meldungen, (QStringList{QStringLiteral("Wertungsbogen ---   Anna Schäfer|Aufgestellte Punktzahl: 4,00"),
                                          QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")}));
-        const QString w = neuerWebo(QStringLiteral("Anna Schäfer"));
-        QCOMPARE(zeilen(QStringLiteral("select p.name, p.vorname from webo_person wp join person p on "
-                                       "p.person_id=wp.person_id where wp.webo_id=%1").arg(w),
-                        {QStringLiteral("NAME"), QStringLiteral("VORNAME")}),
-                 QStringList{QStringLiteral("Schäfer;Anna")});
-        QCOMPARE(zeilen(QStringLiteral("select u.nr from webo_uebung wu join uebung u on u.uebung_id=wu.uebung_id "
-                                       "where wu.webo_id=%1 order by wu.reihenfolge").arg(w),
-                        {QStringLiteral("NR")}),
-                 (QStringList{QStringLiteral("1001a"), QStringLiteral("1002a")}));
-        QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name='Bauer'")), 0);
-        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 1);
-        // The other installation's reading is still there for its review.
+        // Each sheet with its own athlete and its own exercises.
+        const auto bogen = [&](const QString &name) {
+            const QString w = neuerWebo(name);
+            return zeilen(QStringLiteral("select p.name, p.vorname from webo_person wp join person p on "
+                                         "p.person_id=wp.person_id where wp.webo_id=%1").arg(w),
+                          {QStringLiteral("NAME"), QStringLiteral("VORNAME")})
+                   + zeilen(QStringLiteral("select u.nr from webo_uebung wu join uebung u on u.uebung_id=wu.uebung_id "
+                                           "where wu.webo_id=%1 order by wu.reihenfolge").arg(w),
+                            {QStringLiteral("NR")});
+        };
+        QCOMPARE(bogen(QStringLiteral("Anna Schäfer")),
+                 (QStringList{QStringLiteral("Schäfer;Anna"), QStringLiteral("1001a"), QStringLiteral("1002a")}));
+        QCOMPARE(bogen(QStringLiteral("Berta Bauer")), (QStringList{QStringLiteral("Bauer;Berta"), QStringLiteral("1003a")}));
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from person where name in ('Bauer', 'Schäfer')")), 2);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from wertungsbogen")), 2);
+        // Both readings are still there for their reviews.
         QCOMPARE(anzahl(QStringLiteral("select count(*) from m_wertungsbogen where weboname='Berta Bauer'")), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_person where name='Bauer'")), 1);
         QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_uebung where nr='1003a'")), 1);
+        QCOMPARE(anzahl(QStringLiteral("select count(*) from m_webo_person where name='Schäfer'")), 1);
     }
 
     // A database made before readings had keys: its staging tables are

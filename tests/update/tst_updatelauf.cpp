@@ -1,5 +1,6 @@
 // The update run on a real embedded database: instruction files made here,
 // every keyword, the version gates, backups, report registration, the log.
+#include "updatekind.h"
 #include "varnotest.h"
 
 #include "platform/codepage.h"
@@ -24,8 +25,6 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace VarnoUpdate;
@@ -167,37 +166,13 @@ class TestUpdateLauf : public QObject
     // The update run in a process of its own (this test program in its
     // child role) on the same settings and database. halt "point:line"
     // kills it there; dateiGrenze limits the size of every file it writes.
-    struct Kind
-    {
-        bool getoetet = false;
-        int code = -1;
-        QString ausgabe;
-    };
+    using Kind = VarnoTest::UpdateKind;
     Kind updateImKind(const QString &halt, qint64 dateiGrenze = 0)
     {
         // The embedded engine: one process at a time on the file.
         pruef.close();
         dm->TrenneVarno();
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VARNO_UPDATEKIND"), halt.isEmpty() ? QStringLiteral("-") : halt);
-        p.setProcessEnvironment(env);
-        if (dateiGrenze > 0)
-            p.setChildProcessModifier([dateiGrenze] {
-                ::signal(SIGXFSZ, SIG_IGN); // EFBIG instead of the signal, as a program that copes
-                const struct rlimit r = {rlim_t(dateiGrenze), rlim_t(dateiGrenze)};
-                ::setrlimit(RLIMIT_FSIZE, &r);
-            });
-        p.start(QCoreApplication::applicationFilePath(), {});
-        Kind k;
-        // A busy machine may take long; the limit only keeps a hanging child from blocking the suite.
-        if (!p.waitForFinished(600000)) {
-            p.kill();
-            p.waitForFinished(-1);
-        }
-        k.getoetet = p.exitStatus() == QProcess::CrashExit;
-        k.code = p.exitCode();
-        k.ausgabe = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        const Kind k = VarnoTest::starteUpdateKind(halt, dateiGrenze);
         pruef.open();
         return k;
     }
@@ -945,45 +920,5 @@ QString TestUpdateLauf::ReportVersion(const QString &pfad)
     return ReportFile::version(pfad);
 }
 
-// The child role: one update run on the settings and database of the
-// parent; at the point named in VARNO_UPDATEKIND ("point:line") it reports
-// and dies by SIGKILL. Messages go to the standard output.
-static int updateKind(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    RecordingSeams seams;
-    Seams::install(&seams);
-    TFormVarnoUpdate form;
-    if (!form.FormCreate())
-        return 100;
-    TDMVarnoUpdate dm;
-    UpdateLauf lauf(&dm);
-    const QStringList halt = qEnvironmentVariable("VARNO_UPDATEKIND").split(QLatin1Char(':'));
-    lauf.Haltepunkt = [&](const QString &punkt, int zeile) {
-        if (halt.size() == 2 && punkt == halt.at(0) && zeile == halt.at(1).toInt()) {
-            const QByteArray b = "HALT " + punkt.toLatin1() + ':' + QByteArray::number(zeile) + '\n';
-            if (::write(STDOUT_FILENO, b.constData(), size_t(b.size())) < 0)
-                return;
-            ::raise(SIGKILL);
-        }
-    };
-    lauf.Melde = [](const QString &, const QString &text, bool, bool) {
-        const QByteArray b = "MELDUNG " + text.toUtf8() + '\n';
-        if (::write(STDOUT_FILENO, b.constData(), size_t(b.size())) < 0)
-            return;
-    };
-    return int(lauf.Starte());
-}
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsSet("VARNO_UPDATEKIND"))
-        return updateKind(argc, argv);
-    VarnoTest::initEnvironment();
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestUpdateLauf tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+VARNO_TEST_MAIN_MIT_UPDATEKIND(TestUpdateLauf)
 #include "tst_updatelauf.moc"

@@ -1,0 +1,40 @@
+#pragma once
+// One update run in a process of its own: the test program started again in
+// its child role, on the settings and database of the parent (they come with
+// the environment). The child runs the real update run with recording seams;
+// every message goes to its standard output as "MELDUNG <text>" and its exit
+// code is the run's result.
+#include <QString>
+
+namespace VarnoTest {
+
+struct UpdateKind
+{
+    bool getoetet = false; // died by a signal (a halt point)
+    int code = -1;         // the run's result (UpdateLauf::Ergebnis)
+    QString ausgabe;       // standard output and error
+};
+
+// Is this process the child? Then main() returns updateKindLauf().
+bool istUpdateKind();
+int updateKindLauf(int argc, char *argv[]);
+
+// Starts the child and waits for it. halt "point:line" kills it by SIGKILL
+// at that halt point of the run; dateiGrenze limits the size of every file
+// it writes (RLIMIT_FSIZE).
+UpdateKind starteUpdateKind(const QString &halt = QString(), qint64 dateiGrenze = 0);
+}
+
+// The main() of a test program that starts update runs in its child role.
+#define VARNO_TEST_MAIN_MIT_UPDATEKIND(TestObject)                                                 \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        if (VarnoTest::istUpdateKind())                                                            \
+            return VarnoTest::updateKindLauf(argc, argv);                                          \
+        VarnoTest::initEnvironment();                                                              \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
