@@ -468,13 +468,15 @@ private slots:
         ReportEngine::printerSetup() = nullptr;
         QCOMPARE(gesehen, 3);
         QVERIFY(seams.callsOf(QStringLiteral("modal")).isEmpty());
-        if (const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo")); !pdfinfo.isEmpty()) {
-            QProcess p;
-            p.start(pdfinfo, {out});
-            QVERIFY(p.waitForFinished(120000));
-            const QString info = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +3\n"))), qPrintable(info));
-        }
+        // The copies are counted in the printed file; without pdfinfo that fails.
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        QVERIFY2(!pdfinfo.isEmpty(), "poppler-utils (pdfinfo) fehlen");
+        QProcess p;
+        p.start(pdfinfo, {out});
+        QVERIFY(p.waitForFinished(120000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +3\n"))), qPrintable(info));
     }
 
     void vorschau()

@@ -173,12 +173,14 @@ private slots:
         const auto zeile = [](const char *frage, const char *antwort) { QTest::newRow(frage) << frage << antwort; };
         zeile("alterOben 201", "42");
         zeile("alterOben 200", "41");
-        zeile("alterOben 202", "");
+        zeile("alterOben 202", "43");
+        zeile("alterOben 203", "");
         zeile("alterUnten 50 21", "4");
         zeile("alterUnten 50 20", "3");
         zeile("alterUnten 51 21", "");
         zeile("regelZweier 501", "12");
-        zeile("regelZweier 502", "");
+        zeile("regelZweier 502", "13");
+        zeile("regelZweier 503", "");
         // Windows: 01.01.2001-31.12.2004 gives 3, 01.01.2005-31.12.2009 gives 5.
         for (const char *art : {"standdrehung", "einzeluebung"}) {
             const QString a = QString::fromLatin1(art);
@@ -207,12 +209,16 @@ private slots:
         QFETCH(QString, antwort);
         const QDate bis2007(2007, 12, 31), ab2008(2008, 1, 1);
         for (const auto &[sql, werte] : std::initializer_list<std::pair<const char *, QVariantList>>{
+                 // The key asked for last, between its neighbours: a look-up
+                 // by a range of keys finds a neighbour first.
                  {"insert into alteroben (alterreal, altererlaubt) values (200, 41)", {}},
+                 {"insert into alteroben (alterreal, altererlaubt) values (202, 43)", {}},
                  {"insert into alteroben (alterreal, altererlaubt) values (201, 42)", {}},
                  {"insert into alterunten (anzstarter, altererlaubt, anzpersonen, anzjahre) values (50, 20, 1, 3)", {}},
                  {"insert into alterunten (anzstarter, altererlaubt, anzpersonen, anzjahre) values (50, 21, 1, 4)", {}},
                  {"insert into alterunten (anzstarter, altererlaubt, anzpersonen, anzjahre) values (51, 20, 1, 5)", {}},
                  {"insert into regelzweier (anzahlgesamt, anzahleinrad) values (500, 11)", {}},
+                 {"insert into regelzweier (anzahlgesamt, anzahleinrad) values (502, 13)", {}},
                  {"insert into regelzweier (anzahlgesamt, anzahleinrad) values (501, 12)", {}},
                  {"insert into standdrehungen (uebung_nr, gueltigvon, gueltigbis, anzahl) values ('T1', ?, ?, 3)",
                   {QDate(2001, 1, 1), QDate(2004, 12, 31)}},
