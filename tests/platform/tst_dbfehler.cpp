@@ -348,6 +348,8 @@ private slots:
         QTest::newRow("Anmeldung") << QList<qintptr>{gds, isc_login} << int(DbError::Kind::NoAccess);
         QTest::newRow("anderes Programm") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_already_opened}
                                           << int(DbError::Kind::InUse);
+        QTest::newRow("Rücksicherung, Datenbank belegt") << QList<qintptr>{gds, isc_gbak_db_in_use, str, s}
+                                                         << int(DbError::Kind::InUse);
         QTest::newRow("Server aus") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_connect_err}
                                     << int(DbError::Kind::ServerUnreachable);
         QTest::newRow("Verbindung weg") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_read_err}
