@@ -216,11 +216,12 @@ private slots:
         }
         DbError::setLog([this](const QString &t) { log << t; });
         // Under the foreign configuration the driver went to the server: the
-        // count sees the client library's connections.
-        if (fremd)
-            QVERIFY(g_tcpVerbindungen.load() > 0);
-        else
+        // count sees the client library's connections. (It is in force only
+        // in a process of its own for this row, as the unprivileged run is.)
+        if (!fremd)
             QCOMPARE(g_tcpVerbindungen.load(), 0);
+        else if (!qEnvironmentVariableIsEmpty("VARNO_TEST_DATEI"))
+            QVERIFY(g_tcpVerbindungen.load() > 0);
 
         g_tcpVerbindungen = 0;
         const QString sicherung = VarnoTest::scratchDir() + QStringLiteral("/eingebaut.gbk");
