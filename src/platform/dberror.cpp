@@ -135,7 +135,8 @@ DbError::Kind DbError::kindOf(const intptr_t *status)
         return Kind::ConnectionLost;
     if (any({isc_network_error, isc_net_connect_err, isc_net_connect_listen_err}))
         return Kind::ServerUnreachable;
-    if (any({isc_already_opened, isc_file_in_use}) || sys({EAGAIN, EWOULDBLOCK, ETXTBSY}))
+    // A restore on a server that cannot replace a database another client still uses.
+    if (any({isc_already_opened, isc_file_in_use, isc_gbak_db_in_use}) || sys({EAGAIN, EWOULDBLOCK, ETXTBSY}))
         return Kind::InUse;
     if (any({isc_bad_db_format}))
         return Kind::NotADatabase;

@@ -14,9 +14,32 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <atomic>
 #include <cerrno>
+#include <dlfcn.h>
 #include <ibase.h>
 #include <iberror.h>
+#include <sys/socket.h>
+
+namespace {
+// TCP connections this process began: a local file handed on to a server
+// shows here, whether the server then took it or not.
+std::atomic<int> g_tcpVerbindungen{0};
+}
+
+// Every connect of the process passes here, the client library's too (a
+// function of the executable comes before the C library's).
+extern "C" int connect(int fd, const struct sockaddr *addr, socklen_t len)
+{
+    using Echt = int (*)(int, const struct sockaddr *, socklen_t);
+    static const Echt echt = reinterpret_cast<Echt>(::dlsym(RTLD_NEXT, "connect"));
+    int art = 0;
+    socklen_t l = sizeof art;
+    if (addr && (addr->sa_family == AF_INET || addr->sa_family == AF_INET6)
+        && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &art, &l) == 0 && art == SOCK_STREAM)
+        ++g_tcpVerbindungen;
+    return echt(fd, addr, len);
+}
 
 class TestDbFehler : public QObject
 {
@@ -140,9 +163,10 @@ private slots:
     // A local database is opened by the embedded engine alone: a file it may
     // not read is not handed on to a Firebird server on this computer (which
     // would open it with its own rights and the administrator login), by the
-    // connection of either program nor by the service manager of a backup;
-    // also not under an engine configuration that is not the program's
-    // (whose providers include that fallback).
+    // connection of either program nor by the service manager of a backup:
+    // no TCP connection is even begun. Under an engine configuration that is
+    // not the program's (whose providers include that fallback) the driver's
+    // attempt reaches the server, and its connection is refused all the same.
     void nurEingebauteEngine_data()
     {
         QTest::addColumn<bool>("fremd");
@@ -164,6 +188,7 @@ private slots:
         if (fremd)
             qunsetenv("FIREBIRD");
         const QString datei = dateiOhneLeserecht();
+        g_tcpVerbindungen = 0;
         const auto pruefe = [](const QString &was, const QString &grund) {
             QVERIFY2(grund == DbError::reason(DbError::Kind::NoAccess), qPrintable(was + QStringLiteral(": ") + grund));
         };
@@ -190,13 +215,22 @@ private slots:
             pruefe(QStringLiteral("Updateprogramm"), grund);
         }
         DbError::setLog([this](const QString &t) { log << t; });
+        // Under the foreign configuration the driver went to the server: the
+        // count sees the client library's connections. (It is in force only
+        // in a process of its own for this row, as the unprivileged run is.)
+        if (!fremd)
+            QCOMPARE(g_tcpVerbindungen.load(), 0);
+        else if (!qEnvironmentVariableIsEmpty("VARNO_TEST_DATEI"))
+            QVERIFY(g_tcpVerbindungen.load() > 0);
 
+        g_tcpVerbindungen = 0;
         const QString sicherung = VarnoTest::scratchDir() + QStringLiteral("/eingebaut.gbk");
         const FbService::Result r =
             FbService::backup(FbService::serviceName(QStringLiteral("0"), QString()), datei, sicherung);
         QVERIFY2(!r.ok, "die Sicherung lief");
         QVERIFY(!QFile::exists(sicherung));
         pruefe(QStringLiteral("Datensicherung"), r.error);
+        QCOMPARE(g_tcpVerbindungen.load(), 0);
     }
 
     // A database file missing on the server: the reason names it and the server.
@@ -315,6 +349,8 @@ private slots:
         QTest::newRow("Anmeldung") << QList<qintptr>{gds, isc_login} << int(DbError::Kind::NoAccess);
         QTest::newRow("anderes Programm") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_already_opened}
                                           << int(DbError::Kind::InUse);
+        QTest::newRow("Rücksicherung, Datenbank belegt") << QList<qintptr>{gds, isc_gbak_db_in_use, str, s}
+                                                         << int(DbError::Kind::InUse);
         QTest::newRow("Server aus") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_connect_err}
                                     << int(DbError::Kind::ServerUnreachable);
         QTest::newRow("Verbindung weg") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_read_err}

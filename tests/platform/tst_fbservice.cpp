@@ -1,4 +1,5 @@
 // The service manager of the embedded engine: backup, restore, database info.
+#include "platform/dbconnect.h"
 #include "platform/fbservice.h"
 #include "platform/settingsstore.h"
 #include "varnotest.h"
@@ -153,6 +154,34 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(!QFile::exists(live + QStringLiteral(".ruecksicherung.tmp")));
         QCOMPARE(countMeldetext(live, QStringLiteral("t4")), QStringLiteral("0"));
+    }
+
+    // On a server, another client still works on the live database: the
+    // restore is refused with that reason, and the live database stays as it was.
+    void restoreOnServerWhileAttached()
+    {
+        const QString server = VarnoTest::serverAddress();
+        if (server.isEmpty())
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        // The server checks the password: the installation's default for this case.
+        SettingsStore::setValue(QStringLiteral("DBPasswort"), QStringLiteral("m"));
+        const auto zurueck = qScopeGuard([] { SettingsStore::setValue(QStringLiteral("DBPasswort"), QString::fromLatin1(kGeheim)); });
+        const QString host = server.section(QLatin1Char(':'), 0, 0) + QLatin1Char('/') + server.section(QLatin1Char(':'), 1);
+        const QString live = freshDb();
+        const QString gbk = m_dir + QStringLiteral("/server.gbk");
+        const FbService::Result b = FbService::backup(FbService::serviceName(QStringLiteral("1"), host), live, gbk);
+        QVERIFY2(b.ok, qPrintable(b.error));
+
+        QSqlDatabase anderer = DbConnect::connection(QStringLiteral("anderer"));
+        QString err;
+        QVERIFY2(DbConnect::open(anderer, host + QLatin1Char(':') + live, &err), qPrintable(err));
+        VarnoTest::exec(anderer, QStringLiteral("insert into varnoeinstellungen (name, einstellung) values ('Probe', 'x')"));
+        const FbService::Result r = FbService::restoreSafely(QStringLiteral("1"), host, gbk, live);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Die Datenbank wird von einem anderen Programm benutzt."));
+        QCOMPARE(VarnoTest::scalar(anderer, QStringLiteral("select count(*) from varnoeinstellungen where name='Probe'")).toInt(), 1);
+        DbConnect::close(anderer);
+        QVERIFY(!QFile::exists(live + QStringLiteral(".ruecksicherung.tmp")));
     }
 
     void databaseInfoOfOpenConnection()

@@ -90,7 +90,9 @@ void VarnoTest::initEnvironment()
     // The engine configured as in the programs: local databases open shared, so
     // a test and the programs it starts work on one file at once (they inherit
     // this lock folder).
-    qputenv("FIREBIRD", VARNO_BUILD_DIR "/firebird");
+    // A process of another user gets a copy it can reach (runUnprivileged).
+    const QByteArray firebird = qgetenv("VARNO_TEST_FIREBIRD");
+    qputenv("FIREBIRD", firebird.isEmpty() ? QByteArray(VARNO_BUILD_DIR "/firebird") : firebird);
     qputenv("VARNO_REGISTRY", (g_dir->path() + QStringLiteral("/Varno.ini")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (g_dir->path() + QStringLiteral("/config")).toLocal8Bit());
     // Temporary files of the program and of the tools it starts stay here too.
@@ -203,6 +205,23 @@ bool VarnoTest::runUnprivileged(const QString &testFunction, const QProcessEnvir
         *output = QStringLiteral("no user \"nobody\" here");
         return false;
     }
+    // This program and the engine configuration of the build, copied where
+    // that user can reach them: a checkout below a folder that only root may
+    // enter (root's home, say) would be out of its reach.
+    static const QString programm = [] {
+        const QFileDevice::Permissions lesbar = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFileDevice::Permissions ausfuehrbar = lesbar | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        const QString fb = sharedDir() + QStringLiteral("/firebird");
+        QDir().mkpath(fb);
+        QFile::setPermissions(fb, ausfuehrbar);
+        QFile::copy(QStringLiteral(VARNO_BUILD_DIR "/firebird/firebird.conf"), fb + QStringLiteral("/firebird.conf"));
+        QFile::setPermissions(fb + QStringLiteral("/firebird.conf"), lesbar);
+        QFile::link(QFileInfo(QStringLiteral(VARNO_BUILD_DIR "/firebird/intl")).canonicalFilePath(), fb + QStringLiteral("/intl"));
+        const QString ziel = sharedDir() + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QFile::copy(QCoreApplication::applicationFilePath(), ziel);
+        QFile::setPermissions(ziel, ausfuehrbar);
+        return ziel;
+    }();
     // The child makes its own scratch folder below its TMPDIR.
     static int n = 0;
     const QString tmp = sharedDir() + QStringLiteral("/fremd-%1").arg(++n);
@@ -212,6 +231,7 @@ bool VarnoTest::runUnprivileged(const QString &testFunction, const QProcessEnvir
                                    | QFile::ExeOther);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(extra);
+    env.insert(QStringLiteral("VARNO_TEST_FIREBIRD"), sharedDir() + QStringLiteral("/firebird"));
     env.insert(QStringLiteral("TMPDIR"), tmp);
     env.insert(QStringLiteral("HOME"), tmp);
     // A screen file of this process would be out of its reach.
@@ -223,7 +243,7 @@ bool VarnoTest::runUnprivileged(const QString &testFunction, const QProcessEnvir
     p.start(QStringLiteral("setpriv"),
             {QStringLiteral("--reuid=%1").arg(pw->pw_uid), QStringLiteral("--regid=%1").arg(pw->pw_gid),
              QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
-             QCoreApplication::applicationFilePath(), testFunction});
+             programm, testFunction});
     const bool fertig = p.waitForFinished(600000);
     if (!fertig) {
         p.kill();

@@ -77,8 +77,9 @@ QByteArray wavTone(int milliseconds);
 // Root reads every file, so a case about missing rights runs as the
 // unprivileged user "nobody" when the tests run as root: one test function
 // ("function" or "function:row") of this program again in a process of that
-// user, with its own scratch folder and the extra environment. True when it
-// passed; output gets what it printed.
+// user, with its own scratch folder and the extra environment; the program
+// and the engine configuration run from copies that user can reach. True
+// when it passed; output gets what it printed.
 bool runUnprivileged(const QString &testFunction, const QProcessEnvironment &extra, QString *output);
 // A folder of this process that such a process can enter and read (files for
 // it go here); created on first use, removed at exit.
