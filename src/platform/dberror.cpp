@@ -150,6 +150,18 @@ DbError::Kind DbError::kindOf(const intptr_t *status)
         return Kind::LockConflict;
     if (any({isc_string_truncation, isc_arith_except}))
         return Kind::ValueTooLong;
+    if (any({isc_dsql_field_err}))
+        return Kind::UnknownColumn;
+    if (any({isc_dsql_relation_err, isc_dsql_procedure_err}))
+        return Kind::UnknownObject;
+    if (any({isc_dsql_token_unk_err, isc_command_end_err}))
+        return Kind::BadStatement;
+    if (any({isc_unique_key_violation, isc_no_dup}))
+        return Kind::DuplicateKey;
+    if (any({isc_foreign_key}))
+        return Kind::ReferenceViolation;
+    if (any({isc_not_valid}))
+        return Kind::ValueInvalid;
     return Kind::Other;
 }
 
@@ -170,6 +182,18 @@ DbError::Kind DbError::kindOf(const QSqlError &error)
         return Kind::ValueTooLong;
     case -551:
         return Kind::NoAccess;
+    case -204:
+        return Kind::UnknownObject;
+    case -206:
+        return Kind::UnknownColumn;
+    case -104:
+        return Kind::BadStatement;
+    case -803:
+        return Kind::DuplicateKey;
+    case -530:
+        return Kind::ReferenceViolation;
+    case -625:
+        return Kind::ValueInvalid;
     default:
         return Kind::Other;
     }
@@ -222,6 +246,18 @@ QString DbError::reason(Kind kind, const QString &file, const QString &code)
         return QStringLiteral("Der Datensatz wird gerade von einem anderen Benutzer bearbeitet (Sperrkonflikt).");
     case Kind::ValueTooLong:
         return QStringLiteral("Ein Wert ist zu lang für sein Datenfeld.");
+    case Kind::UnknownObject:
+        return QStringLiteral("Die Anweisung nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.");
+    case Kind::UnknownColumn:
+        return QStringLiteral("Die Anweisung nennt eine Spalte, die es in der Datenbank nicht gibt.");
+    case Kind::BadStatement:
+        return QStringLiteral("Die Anweisung ist fehlerhaft geschrieben (Syntaxfehler).");
+    case Kind::DuplicateKey:
+        return QStringLiteral("Ein Datensatz mit diesem Schlüssel ist schon vorhanden.");
+    case Kind::ReferenceViolation:
+        return QStringLiteral("Der Datensatz verweist auf einen Datensatz, den es nicht gibt, oder wird von einem anderen noch gebraucht.");
+    case Kind::ValueInvalid:
+        return QStringLiteral("Ein Wert ist für sein Datenfeld nicht zulässig (leeres Pflichtfeld oder verletzte Prüfregel).");
     case Kind::Other:
         break;
     }

@@ -20,6 +20,13 @@ enum class Kind {
     DiskFull,
     LockConflict,
     ValueTooLong,
+    // A statement that does not fit the database or breaks one of its rules.
+    UnknownObject,
+    UnknownColumn,
+    BadStatement,
+    DuplicateKey,
+    ReferenceViolation,
+    ValueInvalid,
 };
 
 // Kind of a status vector of the client library (ISC_STATUS array, whose

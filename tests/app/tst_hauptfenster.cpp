@@ -570,8 +570,8 @@ private slots:
             return texte;
         };
         const QString fehlerhaft = QStringLiteral(
-            "MELDUNG Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist fehlgeschlagen. Zeile 2: Die Datenbank "
-            "meldet einen Fehler (Code -204).\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
+            "MELDUNG Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist fehlgeschlagen. Zeile 2: Die Anweisung "
+            "nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
         const QString offerte = QStringLiteral("Varno-Version ist ") + QStringLiteral(VARNO_FILE_VERSION)
                                 + QStringLiteral(" Datenbank-Version ist ") + version
                                 + QStringLiteral("\n\rEin Update wurde NICHT beendet.\n\r"

@@ -6,6 +6,7 @@
 #include "core/varnodatmodib.h"
 #include "platform/dbconnect.h"
 #include "platform/dberror.h"
+#include "platform/fbanweisung.h"
 #include "platform/fbservice.h"
 #include "update/updateglobals.h"
 #include "update/varnoupdatedatmod.h"
@@ -330,6 +331,49 @@ private slots:
         QVERIFY(!q.exec());
         const QString t = DbError::text(q.lastError(), db);
         QVERIFY2(t.contains(QStringLiteral("zu lang")), qPrintable(t));
+        db.close();
+    }
+
+    // A statement that does not fit the database or breaks one of its rules
+    // (an update line, a fixture): the reason names what is wrong, through the
+    // driver and through the client library's own statement alike.
+    void anweisungPasstNicht_data()
+    {
+        QTest::addColumn<QString>("anweisung");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("Tabelle fehlt") << QStringLiteral("insert into gibt_es_nicht (id) values (1)")
+                                       << QStringLiteral("Die Anweisung nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.");
+        QTest::newRow("Spalte fehlt") << QStringLiteral("update fehlertab set gibt_es_nicht = 1")
+                                      << QStringLiteral("Die Anweisung nennt eine Spalte, die es in der Datenbank nicht gibt.");
+        QTest::newRow("Syntax") << QStringLiteral("updat fehlertab set id = 1")
+                                << QStringLiteral("Die Anweisung ist fehlerhaft geschrieben (Syntaxfehler).");
+        QTest::newRow("doppelter Schlüssel") << QStringLiteral("insert into fehlertab (id, ref, pflicht) values (1, null, 'x')")
+                                             << QStringLiteral("Ein Datensatz mit diesem Schlüssel ist schon vorhanden.");
+        QTest::newRow("Verweis fehlt") << QStringLiteral("insert into fehlertab (id, ref, pflicht) values (2, 99, 'x')")
+                                       << QStringLiteral("Der Datensatz verweist auf einen Datensatz, den es nicht gibt, oder wird von einem anderen noch gebraucht.");
+        QTest::newRow("Pflichtfeld leer") << QStringLiteral("insert into fehlertab (id, ref, pflicht) values (3, null, null)")
+                                          << QStringLiteral("Ein Wert ist für sein Datenfeld nicht zulässig (leeres Pflichtfeld oder verletzte Prüfregel).");
+    }
+    void anweisungPasstNicht()
+    {
+        QFETCH(QString, anweisung);
+        QFETCH(QString, grund);
+        QSqlDatabase db = VarnoTest::openEmbedded(neueDatei(), QStringLiteral("anweisung"));
+        VarnoTest::exec(db, QStringLiteral("create table fehlertab (id integer not null primary key, "
+                                           "ref integer references fehlertab (id), pflicht varchar(5) not null)"));
+        VarnoTest::exec(db, QStringLiteral("insert into fehlertab (id, ref, pflicht) values (1, null, 'x')"));
+        {
+            QSqlQuery q(db);
+            QVERIFY(!q.exec(anweisung));
+            QCOMPARE(DbError::text(q.lastError(), db), grund);
+        }
+        {
+            FbTransaktion tr(db);
+            FbAnweisung q(tr);
+            QVERIFY(!(q.prepare(anweisung) && q.exec()));
+            QCOMPARE(q.fehler(), grund);
+        }
+        QVERIFY(!log.isEmpty());
         db.close();
     }
 

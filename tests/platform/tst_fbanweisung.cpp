@@ -198,7 +198,7 @@ private slots:
             q.addBindValue(QStringLiteral("b"));
             QVERIFY(!q.exec());
             // The user reads a German reason; the engine's English goes to the log.
-            QVERIFY2(q.fehler().startsWith(QLatin1String("Die Datenbank meldet einen Fehler")), qPrintable(q.fehler()));
+            QCOMPARE(q.fehler(), QStringLiteral("Ein Datensatz mit diesem Schlüssel ist schon vorhanden."));
             QVERIFY2(englisch.join(QLatin1Char('\n')).contains(QLatin1String("PRIMARY or UNIQUE KEY")),
                      qPrintable(englisch.join(QLatin1Char('\n'))));
             q.addBindValue(QVariant(QMetaType(QMetaType::Int)));

@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(f.Caption, QStringLiteral("Datei Erstellen - Meldung"));
         QVERIFY2(!f.Text.contains(QStringLiteral("keine Übungen")), qPrintable(f.Text));
         // The user reads the German reason; the engine's words go to the log.
-        QVERIFY2(f.Text.contains(QStringLiteral("Die Datenbank meldet einen Fehler")), qPrintable(f.Text));
+        QVERIFY2(f.Text.contains(QStringLiteral("Die Anweisung nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.")), qPrintable(f.Text));
         QVERIFY2(englisch.join(QLatin1Char(' ')).contains(QStringLiteral("WEBO_UEBUNG"), Qt::CaseInsensitive),
                  qPrintable(englisch.join(QLatin1Char(' '))));
     }

@@ -297,7 +297,7 @@ private slots:
             << QStringList() << tabellen << "0";
         QTest::newRow("sql fehler, lauf geht weiter")
             << "%V;\nsql;%V;insert into gibtsnicht values (1);\nsql;%V;create table t1 (a integer);\n"
-            << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl(2, "Die Datenbank meldet einen Fehler (Code -204).")
+            << QStringList() << int(UpdateLauf::Fehlerhaft) << fehl(2, "Die Anweisung nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.")
             << QStringList{"Exception Error:   insert into gibtsnicht values (1);",
                            "create table t1 (a integer); ausgeführt", "Fehlgeschlagene Zeilen von varno.txt: 2",
                            "Update FEHLERHAFT durchgeführt !"}
@@ -821,8 +821,8 @@ private slots:
                                    "sql;5.99.0;insert into spaeter (a) values (6);\n"
                                    "sql;%V;insert into zeilen (name) values ('alt');\n"));
         const QString kopf = QStringLiteral("Varno-Update Meldung|Update FEHLERHAFT durchgeführt !\n2 Zeilen des "
-                                            "Updates sind fehlgeschlagen. Zeile 3: Die Datenbank meldet einen Fehler "
-                                            "(Code -204).\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
+                                            "Updates sind fehlgeschlagen. Zeile 3: Die Anweisung nennt eine Tabelle oder "
+                                            "ein anderes Objekt, das es in der Datenbank nicht gibt.\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
         const auto stand = [&](const QString &zaehler, int danach) {
             QCOMPARE(wert(QStringLiteral("zaehler")), zaehler);
             QCOMPARE(anzahl(QStringLiteral("danach")), danach);
