@@ -183,6 +183,15 @@ class TestKnopfzeilen : public QObject
     std::unique_ptr<VarnoUpdate::TDMVarnoUpdate> dmUpdate;
     RecordingSeams seams;
 
+    // The files handed to the opener since the calls were last cleared.
+    QStringList geoeffnet() const
+    {
+        QStringList l;
+        for (const RecordingSeams::Call &c : seams.callsOf(QStringLiteral("url")))
+            l << c.what;
+        return l;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -453,20 +462,11 @@ private slots:
         QVERIFY(hilfe->isVisible() && hilfe->isEnabled());
         seams.calls.clear();
         hilfe->click();
-        QStringList geoeffnet;
-        for (const RecordingSeams::Call &c : seams.callsOf(QStringLiteral("url")))
-            geoeffnet << c.what;
-        QCOMPARE(geoeffnet, QStringList{QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + handbuch)).toString()});
+        QCOMPARE(geoeffnet(), QStringList{QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + handbuch)).toString()});
         d->reject();
     }
     void hilfeDerHauptfenster()
     {
-        const auto geoeffnet = [this] {
-            QStringList l;
-            for (const RecordingSeams::Call &c : seams.callsOf(QStringLiteral("url")))
-                l << c.what;
-            return l;
-        };
         const QString varno = QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + QStringLiteral("/varno.pdf"))).toString();
         const QString update = QUrl::fromLocalFile(QDir::cleanPath(VarnoUpdate::UpdateHilfeDatei())).toString();
         {
