@@ -6,9 +6,15 @@
 #include "hauptfenstertest.h"
 #include "platform/dateiwahl.h"
 #include "platform/settingsstore.h"
+#include "platform/radiogroup.h"
+#include "printing/vndrucken.h"
+#include "report/reportfile.h"
 #include "varnotest.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -177,6 +183,58 @@ private slots:
         seams.fileAnswers = QStringList{QString()};
         w->SBmeldedatei->click();
         QCOMPARE(letzterStart(QStringLiteral("open")), meldepfad);
+    }
+
+    // The print dialog's choosers without a folder of their own (no entry
+    // folder in the options, no PDF written yet): the documents folder, then
+    // the folder chosen last.
+    void druckdialog_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::newRow("Datei") << "BitBtnDiskette";
+        QTest::newRow("Team-Meldung") << "BitBtnTeamMeldung";
+        QTest::newRow("Ausgabe PDF") << "BitBtnWertungsuebersicht";
+    }
+    void druckdialog()
+    {
+        QFETCH(QString, knopf);
+        QVERIFY(fensterLaeuft());
+        for (const char *xsd : {"kunstradmeldung.xsd", "teammeldung.xsd"})
+            QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/") + QLatin1String(xsd),
+                                g_Ordner + QLatin1String(xsd)));
+        VarnoTest::exec(db(), QStringLiteral("update optionen set meldepfad=''"));
+        g_Reportordner = VarnoTest::reportsCopy();
+        VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values (?, ?) matching (name)"),
+                        {QStringLiteral("wertungsuebersicht.fr3"),
+                         ReportFile::version(g_Reportordner + QStringLiteral("wertungsuebersicht.fr3"))});
+        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
+                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
+                                             "'meldung@example.org')"));
+        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
+                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
+        TFormDrucken f;
+        QVERIFY(f.OeffneWeboDruck(QStringLiteral("1")));
+        f.show();
+        f.EWettbewerb->setText(QStringLiteral("Pokal"));
+        f.DTPDrucken->setDate(QDate(2030, 9, 12));
+        f.ETagOrt->setText(QStringLiteral("Brakel"));
+        f.EVeranstalter->setText(QStringLiteral("RV Brakel"));
+        f.SBDemarkieren->click();
+        f.RGMedium->setItemIndex(2); // "PDF"
+        auto *b = f.findChild<QPushButton *>(knopf);
+        QVERIFY(b);
+        const auto startordner = [this] { return QFileInfo(letzterStart(QStringLiteral("save"))).path(); };
+
+        const QString ablage = ordnerIn(QStringLiteral("Ablage"));
+        seams.fileAnswers = QStringList{ablage + QStringLiteral("/gewaehlt")};
+        b->click();
+        QVERIFY2(seams.callsOf(QStringLiteral("save")).size() == 1, qPrintable(meldungen.join(QLatin1Char('\n'))));
+        QCOMPARE(startordner(), dokumente());
+        seams.fileAnswers = QStringList{QString()};
+        b->click();
+        QCOMPARE(seams.callsOf(QStringLiteral("save")).size(), 2);
+        QCOMPARE(startordner(), ablage);
+        f.reject();
     }
 };
 

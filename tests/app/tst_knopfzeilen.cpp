@@ -45,6 +45,16 @@
 #include "scoresheets/vnueberpruefen.h"
 #include "scoresheets/vnvereinsdaten.h"
 #include "scoresheets/vnwertungen.h"
+#include "scoresheets/vnabwertungenbearbeiten.h"
+#include "scoresheets/vngeschlecht.h"
+#include "scoresheets/vnmusikstart.h"
+#include "scoresheets/vntrainingeinfueg.h"
+#include "scoresheets/vntraininguebernehmen.h"
+#include "scoresheets/vntrainingzusatzeinfueg.h"
+#include "scoresheets/vnwertungeinfueg.h"
+#include "scoresheets/vnzusatzuebungeinfueg.h"
+#include "entries/vnstartermeldungaendern.h"
+#include "printing/vnreporteingabe.h"
 #include "update/updateglobals.h"
 #include "update/varnoupdatedatmod.h"
 #include "update/vudatenbank.h"
@@ -123,6 +133,24 @@ const std::map<QString, Fabrik> &weitereDialoge()
     return d;
 }
 
+// The dialogs that neither list above opens, for the help buttons.
+const std::map<QString, Fabrik> &kleineDialoge()
+{
+    static const std::map<QString, Fabrik> d{
+        {QStringLiteral("StarterMeldungAendern"), [] { return new TFormStarterMeldungAendern; }},
+        {QStringLiteral("WertungEinfueg"), [] { return new TFormWertungEinfueg; }},
+        {QStringLiteral("AbwertungenBearbeiten"), [] { return new TFormAbwertungenBearbeiten; }},
+        {QStringLiteral("TrainingUebernehmen"), [] { return new TFormTrainingUebernehmen; }},
+        {QStringLiteral("TrainingEinfueg"), [] { return new TFormTrainingEinfueg; }},
+        {QStringLiteral("TrainingZusatzEinfueg"), [] { return new TFormTrainingZusatzEinfueg; }},
+        {QStringLiteral("ZusatzUebungEinfueg"), [] { return new TFormZusatzUebungEinfueg; }},
+        {QStringLiteral("Geschlecht"), [] { return new TFormGeschlecht; }},
+        {QStringLiteral("MusikStart"), [] { return new TFormMusikStart; }},
+        {QStringLiteral("ReportEingabe"), [] { return new TFormReportEingabe; }},
+    };
+    return d;
+}
+
 // A dialog whose own minimum size is larger than a 1024 × 768 screen: a long
 // list above its button row.
 QDialog *uebergross()
@@ -154,6 +182,15 @@ class TestKnopfzeilen : public QObject
     TDMVarnoIB *dm = nullptr;
     std::unique_ptr<VarnoUpdate::TDMVarnoUpdate> dmUpdate;
     RecordingSeams seams;
+
+    // The files handed to the opener since the calls were last cleared.
+    QStringList geoeffnet() const
+    {
+        QStringList l;
+        for (const RecordingSeams::Call &c : seams.callsOf(QStringLiteral("url")))
+            l << c.what;
+        return l;
+    }
 
 private slots:
     void initTestCase()
@@ -386,6 +423,68 @@ private slots:
         zu->click();
         QCOMPARE(d->result(), ergebnis);
         QVERIFY(!d->isVisible());
+    }
+
+    // Every Hilfe button of both programs hands its manual to the opener,
+    // which says so when no program opens it; so do F1 and the update
+    // program's own Hilfe.
+    void hilfeKnoepfe_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("handbuch"); // empty: the dialog has no Hilfe
+        const QStringList ohneHilfe{QStringLiteral("Vereinsname"), QStringLiteral("ReportDesigner"),
+                                    QStringLiteral("Uebungen"), QStringLiteral("Info"), QStringLiteral("Fehler"),
+                                    QStringLiteral("LoeschAbfrage"), QStringLiteral("AbwertungenBearbeiten")};
+        const QStringList update{QStringLiteral("UpdateText"), QStringLiteral("UpdateDatenbank")};
+        for (const auto *liste : {&dialoge(), &weitereDialoge(), &kleineDialoge()})
+            for (const auto &[name, fabrik] : *liste)
+                QTest::newRow(qPrintable(name))
+                    << name
+                    << (ohneHilfe.contains(name) ? QString()
+                        : update.contains(name)  ? QStringLiteral("/update/varnoupdate.pdf")
+                                                 : QStringLiteral("/varno.pdf"));
+    }
+    void hilfeKnoepfe()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, handbuch);
+        std::unique_ptr<QDialog> d;
+        for (const auto *liste : {&dialoge(), &weitereDialoge(), &kleineDialoge()})
+            if (liste->count(dialog))
+                d.reset(liste->at(dialog)());
+        QVERIFY(d);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        auto *hilfe = d->findChild<QPushButton *>(QStringLiteral("BitBtnHilfe"));
+        QCOMPARE(hilfe != nullptr, !handbuch.isEmpty());
+        if (!hilfe)
+            return;
+        QVERIFY(hilfe->isVisible() && hilfe->isEnabled());
+        seams.calls.clear();
+        hilfe->click();
+        QCOMPARE(geoeffnet(), QStringList{QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + handbuch)).toString()});
+        d->reject();
+    }
+    void hilfeDerHauptfenster()
+    {
+        const QString varno = QUrl::fromLocalFile(QDir::cleanPath(g_Ordner + QStringLiteral("/varno.pdf"))).toString();
+        const QString update = QUrl::fromLocalFile(QDir::cleanPath(VarnoUpdate::UpdateHilfeDatei())).toString();
+        {
+            TFormVarno50 w;
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            seams.calls.clear();
+            QTest::keyClick(&w, Qt::Key_F1);
+            QCOMPARE(geoeffnet(), QStringList{varno});
+        }
+        VarnoUpdate::TFormVarnoUpdate u;
+        u.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&u));
+        seams.calls.clear();
+        u.BitBtnHilfe->click();
+        u.UpdateHilfe1->trigger();
+        QCOMPARE(geoeffnet(), (QStringList{update, update}));
     }
 };
 

@@ -704,9 +704,17 @@ private slots:
     // A person of exactly that name is brought up to date and linked, not
     // added again: every column the file carries comes from the file (each
     // with a value of its own, so a swap or a loss shows), what it does not
-    // carry stays. A person the book lacks gets the file's columns.
+    // carry stays. A person the book lacks gets the file's columns. Both
+    // readers: "Meldung Einlesen" and the entry database.
+    void personWiederverwendet_data()
+    {
+        QTest::addColumn<bool>("meldedatenbank");
+        QTest::newRow("Meldung Einlesen") << false;
+        QTest::newRow("Meldedatenbank") << true;
+    }
     void personWiederverwendet()
     {
+        QFETCH(bool, meldedatenbank);
         VarnoTest::exec(db(), QStringLiteral(
                                   "insert into person (name, vorname, gebdat, strasse, lkz, plz, ort, telefon, fax, mobil, "
                                   "email, splizenz, geschlecht, nation, istsportler, istwettbewerb, istveranstalter, art, "
@@ -723,10 +731,19 @@ private slots:
                          QStringLiteral("Neuer Weg 3"), QStringLiteral("10099999999"), QStringLiteral("NL"),
                          QStringLiteral("1012"), QStringLiteral("Amsterdam"), QStringLiteral("020 1"),
                          QStringLiteral("020 2"), QStringLiteral("nele@example.org")}};
-        QVERIFY(einlesen(datei(entryXml({anna(), neu})), [](TFormMeldungueberpruefen2 *d) {
-            d->SBMarkieren->click();
-            d->BitBtnEinlesen->click();
-        }));
+        const QString pfad = datei(entryXml({anna(), neu}));
+        if (meldedatenbank) {
+            QDir().mkpath(g_Ordner + QStringLiteral("db"));
+            QFile::copy(QStringLiteral(VARNO_SQL_DIR "/varnome.sql"), g_Ordner + QStringLiteral("db/varnome.sql"));
+            XMLEinlesen(nullptr, pfad, QString());
+            QVERIFY(dialogGezeigt);
+        } else {
+            QVERIFY(einlesen(pfad, [](TFormMeldungueberpruefen2 *d) {
+                d->SBMarkieren->click();
+                d->BitBtnEinlesen->click();
+            }));
+        }
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen - Meldung|2 Wertungsbogen wurden eingelesen!!!")});
         QCOMPARE(anzahl(QStringLiteral("select count(*) from person")), 3);
         const QStringList spalten{QStringLiteral("NAME"),    QStringLiteral("VORNAME"),    QStringLiteral("GEBDAT"),
                                   QStringLiteral("STRASSE"), QStringLiteral("LKZ"),        QStringLiteral("PLZ"),
