@@ -66,7 +66,6 @@ void MeldungsDialog::SetzeKnopfOK()
     connect(BitBtnAbbrechen, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
-
 namespace {
 // Room between the text and the panel's edge when the text needs more than its place.
 constexpr int kRand = 8;
