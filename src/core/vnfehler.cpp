@@ -22,6 +22,7 @@ TFormFehler::TFormFehler(QWidget *owner)
     SBTeamViewer->setObjectName(QStringLiteral("SBTeamViewer"));
     SBTeamViewer->setFlat(true);
     SBTeamViewer->setGeometry(496, 125, 137, 22);
+    m_fernwartung = SBTeamViewer->pos();
     SBTeamViewer->setVisible(false);
     connect(SBTeamViewer, &QPushButton::clicked, this, &TFormFehler::SBTeamViewerClick);
 }
@@ -55,26 +56,24 @@ void TFormFehler::showEvent(QShowEvent *event)
     Ausrichten();
 }
 
-void TFormFehler::Ausrichten()
+int TFormFehler::TextOben() const
 {
+    // A text that wraps to two lines starts higher.
     QFont probe(QStringLiteral("Segoe UI"));
     probe.setPointSize(11);
-    const int breite = QFontMetrics(probe).horizontalAdvance(LFehler->text());
-    LFehler->move(LFehler->x(), breite > 548 ? 60 : 67);
-    // A text of more than two lines (the reason of a failed mail test, a
-    // database error) gets the height it needs: centred in the panel, which
-    // grows with the window when even that is too small.
-    const int noetig = LFehler->heightForWidth(LFehler->width());
-    if (noetig > LFehler->height()) {
-        const int rand = 8;
-        const int mehr = qMax(0, noetig + 2 * rand - Panel1->height());
-        if (mehr > 0) {
-            setFixedSize(width(), height() + mehr);
-            Panel1->resize(Panel1->width(), Panel1->height() + mehr);
-            BitBtnAbbrechen->move(BitBtnAbbrechen->x(), BitBtnAbbrechen->y() + mehr);
-        }
-        LFehler->setGeometry(LFehler->x(), (Panel1->height() - noetig) / 2, LFehler->width(), noetig);
-    }
+    return QFontMetrics(probe).horizontalAdvance(LFehler->text()) > 548 ? 60 : 67;
+}
+
+void TFormFehler::Anordnen()
+{
+    MeldungsDialog::Anordnen();
+    // The remote-maintenance button keeps its corner of the panel.
+    SBTeamViewer->move(m_fernwartung.x() + width() - m_entwurf.fenster.width(),
+                       m_fernwartung.y() + height() - m_entwurf.fenster.height());
+}
+
+void TFormFehler::Ausrichten()
+{
     SBTeamViewer->setVisible(TeamViewer);
     repaint();
     BitBtnAbbrechen->setFocus();

@@ -24,10 +24,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    int TextOben() const override;
+    void Anordnen() override;
 
 private:
-    // Places the text and the buttons for this show.
+    // What the activation does: the remote-maintenance button, the focus.
     void Ausrichten();
+    QPoint m_fernwartung;
     void SBTeamViewerClick();
 };
 

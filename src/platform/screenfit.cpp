@@ -19,11 +19,13 @@ QScreen *screenOf(QWidget *w)
     return QGuiApplication::primaryScreen();
 }
 
-// The window manager's frame around a window: as another shown window has it,
-// none before any has been shown.
+// The window manager's frame around a window: its own, else as another shown
+// window has it, none before any has been shown.
 QMargins frameMargins(QWidget *w)
 {
-    if (w->windowHandle() && w->isVisible())
+    // A window not yet shown may know its frame already (where the platform
+    // draws it itself).
+    if (w->windowHandle() && (w->isVisible() || !w->windowHandle()->frameMargins().isNull()))
         return w->windowHandle()->frameMargins();
     for (QWindow *t : QGuiApplication::topLevelWindows())
         if (t->isVisible() && !t->frameMargins().isNull())
@@ -59,13 +61,19 @@ void ScreenFit::install()
     qApp->installEventFilter(watcher);
 }
 
-void ScreenFit::fit(QWidget *w)
+QRect ScreenFit::room(QWidget *w)
 {
     QScreen *screen = screenOf(w);
-    if (!screen || w->isMaximized() || w->isFullScreen())
+    if (!screen)
+        return {};
+    return screen->availableGeometry().marginsRemoved(frameMargins(w));
+}
+
+void ScreenFit::fit(QWidget *w)
+{
+    if (w->isMaximized() || w->isFullScreen())
         return;
-    const QMargins frame = frameMargins(w);
-    const QRect avail = screen->availableGeometry().marginsRemoved(frame);
+    const QRect avail = room(w);
     if (avail.isEmpty())
         return;
 

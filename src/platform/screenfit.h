@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 // Keeps every window of the program inside the available area of its screen:
@@ -11,4 +13,7 @@ namespace ScreenFit {
 void install();
 // Fits one window now.
 void fit(QWidget *window);
+// The room a window has on its screen: the available area less the window
+// manager's frame; empty when there is no screen.
+QRect room(QWidget *window);
 }

@@ -8,6 +8,7 @@
 #include "core/vnlookup.h"
 #include "core/vnoptionen.h"
 #include "hauptfenstertest.h"
+#include "update/vufehler.h"
 #include "varnotest.h"
 #include "../peers/smtppeer.h"
 
@@ -20,7 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
@@ -97,6 +101,49 @@ QStringList abgeschnitten(QWidget *root)
 }
 
 const QString kStarter = QStringLiteral("Lena-Sophie Musterfrau-Beispiel");
+
+// What of a shown message cannot be read: the window outside the screen's
+// room or below its smallest size, a line the text's label cuts off, a line
+// the panel or the scroll area never shows, the button off the window.
+QStringList unlesbar(MeldungsDialog *f, const QSize &kleinst)
+{
+    QStringList out;
+    const QRect frei = f->screen()->availableGeometry();
+    if (!frei.contains(f->frameGeometry()))
+        out << QStringLiteral("Fenster %1 x %2 an %3, %4 nicht im Bildschirm")
+                   .arg(f->frameGeometry().width()).arg(f->frameGeometry().height())
+                   .arg(f->frameGeometry().x()).arg(f->frameGeometry().y());
+    if (f->width() < kleinst.width() || f->height() < kleinst.height() || f->minimumSize() != kleinst)
+        out << QStringLiteral("kleiner als %1 x %2").arg(kleinst.width()).arg(kleinst.height());
+    QLabel *l = f->LFehler;
+    int wort = 0;
+    for (const QString &w : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        wort = qMax(wort, l->fontMetrics().horizontalAdvance(w));
+    if (wort > l->contentsRect().width())
+        out << QStringLiteral("Wort %1 breit, Text %2").arg(wort).arg(l->contentsRect().width());
+    if (l->heightForWidth(l->width()) > l->height())
+        out << QStringLiteral("Text braucht %1, hat %2").arg(l->heightForWidth(l->width())).arg(l->height());
+    // Every line on screen, at once or by scrolling.
+    auto *rolle = qobject_cast<QScrollArea *>(l->parentWidget() ? l->parentWidget()->parentWidget() : nullptr);
+    const auto zeigt = [&](int y) { return l->visibleRegion().contains(QPoint(l->width() / 2, y)); };
+    if (rolle) {
+        if (!f->Panel1->rect().contains(rolle->geometry()) || !rolle->isVisibleTo(f))
+            out << QStringLiteral("Rollbereich nicht im Panel");
+        rolle->verticalScrollBar()->setValue(0);
+        const bool oben = zeigt(1);
+        rolle->verticalScrollBar()->setValue(rolle->verticalScrollBar()->maximum());
+        if (!oben || !zeigt(l->height() - 2))
+            out << QStringLiteral("erste oder letzte Zeile nicht zu erreichen");
+    } else if (l->parentWidget() != f->Panel1 || !f->Panel1->rect().contains(l->geometry())
+               || !zeigt(1) || !zeigt(l->height() - 2)) {
+        out << QStringLiteral("Text %1 x %2 an %3, %4 nicht ganz im Panel")
+                   .arg(l->width()).arg(l->height()).arg(l->x()).arg(l->y());
+    }
+    QPushButton *k = f->BitBtnAbbrechen;
+    if (!f->rect().contains(k->geometry()) || k->geometry().intersects(f->Panel1->geometry()))
+        out << QStringLiteral("Knopf nicht frei im Fenster");
+    return out;
+}
 }
 
 class TestLesbarkeit : public HauptfensterTest
@@ -223,6 +270,88 @@ private slots:
         QVERIFY(panel.contains(label));
         QVERIFY(fenster.height() <= 768 && fenster.width() <= 1024);
         QCOMPARE(seams.callsOf(QStringLiteral("modal")).first().farbe, QStringLiteral("#ff0000"));
+    }
+
+    // Long messages of both programs at 1024 x 768: every line to be read,
+    // the window inside the screen and never smaller than its form; beyond
+    // the screen's height the text scrolls.
+    void langeMeldung_data()
+    {
+        QTest::addColumn<bool>("update"); // the update program's dialog
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rollt");
+        const QString kopf = QStringLiteral("Die Verbindung zur Datenbank brach ab, nachdem der Starter zum Speichern "
+                                            "abgeschickt war. Ob er gespeichert wurde, ist unbekannt.\n");
+        QTest::newRow("unbekannt, gespeichert")
+            << false << kopf + QStringLiteral("Nach dem Neuverbinden wurde nachgesehen: Der Starter IST gespeichert.")
+            << false;
+        QTest::newRow("unbekannt, keine Verbindung")
+            << false
+            << kopf + QStringLiteral("Die Verbindung konnte noch nicht wiederhergestellt werden; beim nächsten OK "
+                                     "wird nachgesehen.\nDer Datenbankserver 127.0.0.1 antwortet nicht mehr. Bitte "
+                                     "prüfen Sie das Netzwerk und ob der Server läuft.")
+            << false;
+        QTest::newRow("Konflikt")
+            << false
+            << QStringLiteral("Der Starter wurde inzwischen von einem anderen Benutzer geändert. Ihre Änderungen "
+                              "sind NICHT gespeichert; die Daten werden neu geladen.\nGrund: Der Datensatz wird gerade "
+                              "von einem anderen Benutzer bearbeitet (Sperrkonflikt).")
+            << false;
+        // A path is one word: the window widens for it.
+        QTest::newRow("langer Pfad")
+            << false
+            << QStringLiteral("Datei /home/verein/Dokumente/Meldungen-2025/"
+                              "Landesmeisterschaft-Schueler.xml kann NICHT gespeichert werden!!!")
+            << false;
+        QTest::newRow("Update angehalten")
+            << true
+            << QStringLiteral("Update ANGEHALTEN !!!\nDer Datenträger von /home/verein/varno5/ ist voll.\nDie "
+                              "folgenden Zeilen wurden NICHT ausgeführt, die Datenbank wurde dabei nicht verändert."
+                              "\nDas bisherige Programm wurde wiederhergestellt.\nBitte beheben Sie die Ursache "
+                              "(z. B. Schreibrechte im Programmordner) und starten Sie das Update erneut; es wird "
+                              "an dieser Stelle fortgesetzt.")
+            << false;
+        QTest::newRow("Update fehlerhaft")
+            << true
+            << QStringLiteral("Update FEHLERHAFT durchgeführt !\n2 Zeilen des Updates sind fehlgeschlagen. Zeile 17: "
+                              "Der Datenträger der Datenbank ist voll.\nDas Update-Log nennt alle fehlgeschlagenen "
+                              "Zeilen.\nBitte beheben Sie die Ursache und starten Sie das Update erneut; bereits "
+                              "ausgeführte Zeilen werden dabei nicht wiederholt.")
+            << false;
+        QStringList zeilen;
+        for (int i = 1; i <= 60; ++i)
+            zeilen << QStringLiteral("Zeile %1 von 60: Der Datensatz konnte NICHT übernommen werden.").arg(i);
+        QTest::newRow("Hauptprogramm, höher als der Bildschirm") << false << zeilen.join(QLatin1Char('\n')) << true;
+        QTest::newRow("Update, höher als der Bildschirm") << true << zeilen.join(QLatin1Char('\n')) << true;
+    }
+    void langeMeldung()
+    {
+        QFETCH(bool, update);
+        QFETCH(QString, text);
+        QFETCH(bool, rollt);
+        std::unique_ptr<MeldungsDialog> f;
+        if (update)
+            f.reset(new VarnoUpdate::TFormFehler);
+        else
+            f.reset(new TFormFehler);
+        const QSize form = f->size();
+        f->LFehler->setText(text);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCOMPARE(f->screen()->geometry(), QRect(0, 0, 1024, 768));
+        QStringList fehler = unlesbar(f.get(), form);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+        QCOMPARE(f->findChild<QScrollArea *>() && f->findChild<QScrollArea *>()->isVisible(), rollt);
+
+        // The user makes it larger: the text follows; back to its size: all there again.
+        const QSize gezeigt = f->size();
+        f->resize(gezeigt.width(), gezeigt.height() - 40);
+        QCOMPARE(f->height(), qMax(form.height(), gezeigt.height() - 40));
+        fehler = unlesbar(f.get(), form);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+        f->resize(gezeigt);
+        fehler = unlesbar(f.get(), form);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     }
 
     // A short message keeps the form's own measures.

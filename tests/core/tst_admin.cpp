@@ -278,7 +278,8 @@ private slots:
         QVERIFY2(speicher.match(box.LSpeicher->text()).hasMatch(), qPrintable(box.LSpeicher->text()));
         QCOMPARE(box.Version->text(), QStringLiteral("Version 5.0.1.1"));
         QCOMPARE(box.LEigenerReportOrdner->text(), QStringLiteral("Eigener Reportordner: /srv/Verein/Eigene Reports/"));
-        QVERIFY(box.LInstallationsordner->text().startsWith(QLatin1String("Installationsordner: ")));
+        QCOMPARE(box.LInstallationsordner->text(),
+                 QStringLiteral("Installationsordner: ") + QCoreApplication::applicationDirPath());
         QVERIFY(!box.LInstallationsordner->text().endsWith(QLatin1Char('/')));
         QCOMPARE(box.LReportOrdner->text(), QStringLiteral("Reportordner: ") + QCoreApplication::applicationDirPath()
                                                 + QStringLiteral("/reports/"));
@@ -293,6 +294,15 @@ private slots:
         QCOMPARE(gezeigt, ipv4Adressen());
         QVERIFY(!HoleIPAdressen().contains(QLatin1String("127.0.0.1")));
         QVERIFY(meldungen.isEmpty());
+    }
+
+    // The program's own folder with capitals and a blank: shown as it is.
+    void aboutBoxPathsAsTheyAre()
+    {
+        const QString selbst = QCoreApplication::applicationFilePath();
+        if (selbst != selbst.toLower())
+            return aboutBoxShowsDatabaseInformation();
+        QVERIFY(VarnoTest::runFromMixedCaseFolder("aboutBoxShowsDatabaseInformation"));
     }
 
     void aboutBoxWithoutConnectionKeepsTexts()

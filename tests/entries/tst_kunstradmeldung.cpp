@@ -297,6 +297,7 @@ private slots:
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datei - Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!"));
+        QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#000000")); // a success: black
 
         // The save dialog: title, proposed name from the cleaned club and competition.
         const auto saves = seams.callsOf(QStringLiteral("save"));

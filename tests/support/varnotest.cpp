@@ -23,6 +23,7 @@
 #include <csignal>
 
 #include <pwd.h>
+#include <unistd.h>
 
 namespace {
 QTemporaryDir *g_dir = nullptr;
@@ -146,12 +147,13 @@ bool VarnoTest::withoutMediaBackEnd()
 }
 
 // Runs one test function of this program in a child with this environment.
-static bool runChild(const char *testFunction, const QProcessEnvironment &env)
+static bool runChild(const char *testFunction, const QProcessEnvironment &env,
+                     const QString &program = QCoreApplication::applicationFilePath())
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(testFunction)});
+    p.start(program, {QString::fromLatin1(testFunction)});
     // A busy machine may take long; the limit only keeps a hanging run from blocking the suite.
     if (!p.waitForFinished(600000)) {
         p.kill();
@@ -171,6 +173,18 @@ bool VarnoTest::runWithoutMediaBackEnd(const char *testFunction)
     env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), leer);
     env.insert(QStringLiteral("GST_REGISTRY_1_0"), g_dir->path() + QStringLiteral("/gst-registry.bin"));
     return runChild(testFunction, env);
+}
+
+bool VarnoTest::runFromMixedCaseFolder(const char *testFunction)
+{
+    const QString ordner = g_dir->path() + QStringLiteral("/Varno Programm");
+    QDir().mkpath(ordner);
+    const QString selbst = QCoreApplication::applicationFilePath();
+    const QString kopie = ordner + QLatin1Char('/') + QFileInfo(selbst).fileName();
+    if (!QFileInfo::exists(kopie) && ::link(QFile::encodeName(selbst).constData(), QFile::encodeName(kopie).constData()) != 0
+        && !QFile::copy(selbst, kopie))
+        return false;
+    return runChild(testFunction, QProcessEnvironment::systemEnvironment(), kopie);
 }
 
 bool VarnoTest::withoutAudioOutput()

@@ -61,6 +61,11 @@ bool withoutMediaBackEnd();
 // whose GStreamer finds no plugins at all; true when it passed.
 bool runWithoutMediaBackEnd(const char *testFunction);
 
+// Runs one test function of this test program again from a link to it in a
+// folder whose name has capitals and a blank ("Varno Programm"), so that a
+// path the program shows changed (lower-cased) shows; true when it passed.
+bool runFromMixedCaseFolder(const char *testFunction);
+
 // A sound output of this process's own: a PulseAudio daemon with one null sink,
 // reached through the PULSE_SERVER every test process is given (no daemon
 // there unless started). Call before anything asks for audio devices.

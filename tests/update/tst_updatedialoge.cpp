@@ -418,6 +418,14 @@ private slots:
         QVERIFY(texte[4].startsWith(QStringLiteral("Computername: ")));
         QCOMPARE(texte[5], QStringLiteral("Update"));
     }
+    // The program's own path with capitals and a blank: shown as it is.
+    void infoDialogModulAsItIs()
+    {
+        const QString selbst = QCoreApplication::applicationFilePath();
+        if (selbst != selbst.toLower())
+            return infoDialog();
+        QVERIFY(VarnoTest::runFromMixedCaseFolder("infoDialog"));
+    }
 };
 
 VARNO_TEST_MAIN(TestUpdateDialoge)
