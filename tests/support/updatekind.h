@@ -4,6 +4,8 @@
 // the environment). The child runs the real update run with recording seams;
 // every message goes to its standard output as "MELDUNG <text>" and its exit
 // code is the run's result.
+#include "varnotest.h"
+
 #include <QString>
 
 namespace VarnoTest {
@@ -27,14 +29,5 @@ UpdateKind starteUpdateKind(const QString &halt = QString(), qint64 dateiGrenze 
 
 // The main() of a test program that starts update runs in its child role.
 #define VARNO_TEST_MAIN_MIT_UPDATEKIND(TestObject)                                                 \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        if (VarnoTest::istUpdateKind())                                                            \
-            return VarnoTest::updateKindLauf(argc, argv);                                          \
-        VarnoTest::initEnvironment();                                                              \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
-    }
+    VARNO_TEST_MAIN_MIT(TestObject, if (VarnoTest::istUpdateKind()) return VarnoTest::updateKindLauf(argc, argv), \
+                        (void)0)

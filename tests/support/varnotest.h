@@ -100,12 +100,14 @@ QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params 
 QString uebungenEinfuegen(QSqlDatabase db, const QString &webo, const QStringList &nummern);
 }
 
-// The same on a screen of the given size (see offscreenBildschirm).
-#define VARNO_TEST_MAIN_BILDSCHIRM(TestObject, breite, hoehe)                                      \
+// The main() of a test program: vorher runs first (before anything is set
+// up), dann after the test environment is in place.
+#define VARNO_TEST_MAIN_MIT(TestObject, vorher, dann)                                              \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
+        vorher;                                                                                    \
         VarnoTest::initEnvironment();                                                              \
-        VarnoTest::offscreenBildschirm(breite, hoehe);                                             \
+        dann;                                                                                      \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
@@ -113,13 +115,8 @@ QString uebungenEinfuegen(QSqlDatabase db, const QString &webo, const QStringLis
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
-#define VARNO_TEST_MAIN(TestObject)                                                                \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        VarnoTest::initEnvironment();                                                              \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
-    }
+// The same on a screen of the given size (see offscreenBildschirm).
+#define VARNO_TEST_MAIN_BILDSCHIRM(TestObject, breite, hoehe)                                      \
+    VARNO_TEST_MAIN_MIT(TestObject, (void)0, VarnoTest::offscreenBildschirm(breite, hoehe))
+
+#define VARNO_TEST_MAIN(TestObject) VARNO_TEST_MAIN_MIT(TestObject, (void)0, (void)0)
