@@ -19,6 +19,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -36,6 +37,29 @@ namespace {
 const QString kSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/kunstradmeldung.xsd");
 const QString kTeamSchema = QStringLiteral(VARNO_SOURCE_DIR "/schemas/teammeldung.xsd");
 const QString kAnleitung = QStringLiteral(VARNO_SOURCE_DIR "/docs/varno-hilfe.html");
+const QString kAnleitungPdf = QStringLiteral(VARNO_BUILD_DIR "/varno.pdf");
+
+// Text for comparing the guide's sentences, made the same way from the source
+// sentence and from pdftotext's output: ligatures and "…" as plain letters,
+// page numbers out, and a hyphen with the blank after it dropped, because
+// pdftotext joins some words broken at their hyphen and keeps others.
+QString vergleichbar(QString s)
+{
+    s = s.normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression seitenzahl(QStringLiteral("\\n\\d+\\s*\\f"));
+    static const QRegularExpression trennung(QStringLiteral("-\\s*"));
+    return s.replace(seitenzahl, QStringLiteral("\n")).remove(trennung).simplified();
+}
+
+// The text of a PDF as pdftotext reads it, made comparable; empty on failure.
+QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(120000) || text.exitCode() != 0)
+        return QString();
+    return vergleichbar(QString::fromUtf8(text.readAllStandardOutput()));
+}
 
 QString elementText(const QString &datei, const QString &name)
 {
@@ -268,10 +292,8 @@ private slots:
         datei.close();
 
         // What the guide covers.
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(120000));
-        const QString inhalt = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        const QString inhalt = pdfText(pdf);
+        QVERIFY(!inhalt.isEmpty());
         for (const char *thema : {"Erster Start", "Vereinsname", "Wertungsbögen", "Übungen", "Regelprüfung", "Drucken",
                                   "Personen und Sportler", "Adresse Einfügen", "Sportler Einfügen", "Musik Einfügen",
                                   "Bild Einfügen", "„Nr.:“", "Strg+A", "Doppelklick rechts", "Vereinsmeldung",
@@ -281,12 +303,9 @@ private slots:
                                   // what a secretary asked for, and what the guide once stated wrongly
                                   "Disziplin Vorschlagen", "Sportler zu jung", "Sportler ohne Gebdat",
                                   "Trainings-Übungen Übernehmen", "Wertung Bearbeiten", "Zusätzliche Übungen",
-                                  "Musik Start", "Drucker Einrichten", "Deutsch, Englisch und Französisch",
-                                  "gehören zur Bestleistung", "„Mannschaft:“", "Wo Varno Dateien speichert",
-                                  "„Dokumente“", "beendet sich in beiden Fällen", "starten Sie Varno danach wieder",
-                                  "Ordner update im Programmordner", "Suchfeld ist das leere Eingabefeld",
-                                  "Ohne eingerichteten PDF-Betrachter", "darunter, über die ganze Breite, die Sportler"})
-            QVERIFY2(inhalt.contains(QString::fromUtf8(thema)), thema);
+                                  "Musik Start", "Drucker Einrichten",
+                                  "„Mannschaft:“", "Wo Varno Dateien speichert", "„Dokumente“"})
+            QVERIFY2(inhalt.contains(vergleichbar(QString::fromUtf8(thema))), thema);
         // The screenshots made it into the PDF, within the text column of
         // 166 mm and not shrunk: made at twice the screen's pixels, each
         // prints at no more than 192 pixels to the inch, so that the program's
@@ -313,6 +332,173 @@ private slots:
         QCOMPARE(urls.size(), 1);
         QCOMPARE(urls[0].what, QUrl::fromLocalFile(pdf).toString());
         QVERIFY(meldungen.isEmpty());
+    }
+
+    // The facts the guide states, each as its whole sentence in the built
+    // guide: a sentence that says the opposite ("nicht" dropped, another
+    // folder, another order) is missing here.
+    void anleitungSaetze()
+    {
+        const QString inhalt = pdfText(kAnleitungPdf);
+        QVERIFY(!inhalt.isEmpty());
+        static const char *const saetze[] = {
+            "Dort wählen Sie „Lokal“ und die Datenbank-Datei („Datei:“) oder „Entfernt“ und den "
+            "Datenbank-Server („IP-Adresse:“) und drücken OK; Varno meldet „Starten Sie bitte Varno neu!!!“ "
+            "und beendet sich.",
+            "Ohne eingerichteten PDF-Betrachter öffnen weder F1 noch die Schaltflächen „Hilfe“ noch die "
+            "Reglements etwas.",
+            "Die Meldung bedeutet: die Datei ist vorhanden, aber Ihr System kennt kein Programm, das sie "
+            "öffnet.",
+            "Ohne Landesverband ist kein Drucken möglich: Varno meldet dann „Verband ist in "
+            "Stammdaten/Vereinsdaten nicht korrekt!!!“.",
+            "Das Suchfeld ist das leere Eingabefeld ohne Beschriftung oben links, direkt über der "
+            "Namensliste.",
+            "Tippen Sie dort einen Teil des Nachnamens: die Liste zeigt sofort nur noch die Personen, deren "
+            "Nachname ihn enthält (Groß- und Kleinschreibung zählt).",
+            "Das Hauptfenster zeigt oben links die Liste der Starter, rechts daneben die Angaben des "
+            "gewählten Starters und darunter, über die ganze Breite, die Sportler dieses Starters.",
+            "Im Dialog „Starter Ändern“ (und „Starter Einfügen“) stehen rechts neben den Angaben des "
+            "Starters sein Bild und die Schaltflächen für Bild und Musik.",
+            "„Musik Einfügen“ übernimmt eine Datei (*.mp3, *.wav) in den Wertungsbogen, „Musik Abspielen“ "
+            "spielt sie ab, „Musik Löschen“ entfernt sie; eine neue Musik fügen Sie erst ein, nachdem Sie "
+            "die alte gelöscht haben.",
+            "Ein Bogen hat höchstens ein Bild: ein neues fügen Sie erst ein, nachdem Sie das alte gelöscht "
+            "haben.",
+            "Die Felder „Datum:“ und „Ort:“ gehören zur Bestleistung: an welchem Tag (TT.MM.JJJJ) und wo sie "
+            "gefahren wurde – nicht Datum und Ort eines Wettbewerbs, für den Sie melden.",
+            "In die Meldedatei geht sie nicht ein.",
+            "Das Alter ist das Jahr des Wertungsbogens („Jahr:“) minus das Geburtsjahr; Tag und Monat zählen "
+            "nicht.",
+            "Doppelklick rechts (oder Entf, „Übung Löschen“) entfernt die Übung ohne Rückfrage aus dem "
+            "Bogen.",
+            "Meldebogen und Wertungsübersicht druckt Varno immer auf Deutsch.",
+            "„Sprache“ im Druckdialog bietet Deutsch, Englisch und Französisch.",
+            "Ein Bogen eines anderen Jahres als des laufenden wird mit einem Hinweis trotzdem gemeldet.",
+            "„Team-Meldung“ fragt zuerst nach dem Namen der Datei und prüft die markierten Bögen erst "
+            "danach, anders als „Datei“ (Abschnitt 8), das vor dem Dateidialog prüft.",
+            "Findet die Prüfung einen der Fehler oben, speichert Varno nichts, und eine Datei, die schon "
+            "unter dem gewählten Namen lag, bleibt, wie sie war.",
+            "Besteht die fertige Datei die Prüfung gegen das Schema nicht, meldet Varno „Team-Meldung wegen "
+            "Fehler NICHT erstellt !!!“ und löscht sie.",
+            "„Teammeldung Senden“ fragt nach keinem Dateinamen: es prüft die Bögen, legt die Team-Meldedatei "
+            "in vnmel ab und öffnet erst dann den Mail-Dialog.",
+            "Vor jeder Prüfung gegen das Schema lädt Varno das aktuelle Schema vom Hersteller, wenn die "
+            "Internetverbindung aktiv ist.",
+            "Gelingt das nicht, erscheint im Fenster „Update Meldung“ die Meldung „Keine Internetverbindung "
+            "vorhanden oder fehlerhafte Updatedatei!!!“ – bei „Datei“ und „Senden“ ebenso wie bei "
+            "„Team-Meldung“, „Teammeldung Senden“ (Abschnitt 9) und „Meldung Einlesen“ (Abschnitt 11).",
+            "Hier bedeutet sie: das Schema konnte nicht vom Hersteller geholt werden, zum Beispiel weil "
+            "dessen Seite nicht antwortet oder EchoHost auf einen Rechner im eigenen Netz zeigt (Abschnitt "
+            "17); mit einem Update hat sie nichts zu tun.",
+            "Nach dieser Meldung geht die Prüfung mit dem Schema weiter, das im Programmordner liegt (dem "
+            "mitgelieferten oder dem zuletzt geladenen).",
+            "Nur wenn dort keines liegt, meldet Varno danach „XSD-Datei ist NICHT vorhanden !!!“, und die "
+            "Datei wird weder erstellt noch gesendet noch eingelesen.",
+            "Ohne Internetverbindung liest diese Funktion nichts ein und meldet nichts.",
+            "Meldet Varno beim Einlesen „Keine Internetverbindung vorhanden oder fehlerhafte "
+            "Updatedatei!!!“, konnte es nur das Schema nicht laden: es prüft die Datei mit dem Schema im "
+            "Programmordner und zeigt sie danach wie sonst zur Durchsicht (Abschnitt 8).",
+            "Hat der gewählte Starter schon Trainings-Übungen, fragt Varno „Wollen Sie die Trainings-Übungen "
+            "wirklich überschreiben?“; mit Ja ersetzt die Kopie sie.",
+            "Der andere Starter bleibt unverändert.",
+            "Abzüge je Übung lassen sich in dieser Version noch nicht eintragen: „Abwertungen Bearbeiten“ "
+            "öffnet ein leeres Fenster.",
+            "Jeder Dialog merkt sich seinen eigenen Ordner: eine Datensicherung landet also wieder dort, wo "
+            "die letzte lag, auch wenn Sie zwischendurch eine Meldung aus einem anderen Ordner eingelesen "
+            "haben.",
+            "Danach meldet Varno „Datenrücksicherung wurde erfolgreich durchgeführt!!!“ oder "
+            "„Datenrücksicherung konnte NICHT durchgeführt werden!!!“ – und beendet sich in beiden Fällen.",
+            "Varno startet nicht von selbst neu: starten Sie Varno danach wieder; erst dann arbeitet es mit "
+            "der zurückgesicherten Datenbank.",
+            "Ist die Rücksicherung gescheitert, bleibt die bisherige Datenbank, wie sie war.",
+            "Solange ein anderes Programm die Datenbank geöffnet hat (zum Beispiel das Update-Programm oder "
+            "ein Datenbank-Werkzeug), ist keine Rücksicherung möglich.",
+            "Es hat keinen Dateidialog: Varno nimmt immer die Datei varno.zip aus dem Ordner update im "
+            "Programmordner (nach der Einrichtung mit run.sh also varno5/update in Ihrem persönlichen "
+            "Ordner).",
+            "Fehlt die Signatur oder passt sie nicht, meldet Varno den Grund und „Das Update wird NICHT "
+            "ausgeführt !!!“: nur vom Hersteller signierte Pakete werden angenommen.",
+            "Die Datenbank sichert es nicht – machen Sie vorher eine Datensicherung.",
+            "Ohne Internet startet Varno ohne Meldung: die Statuszeile zeigt „Internetverbindung NICHT "
+            "aktiv“, die automatische Update-Suche bleibt aus, und „Meldung Einlesen“ liest nichts ein.",
+            "Dann nehmen Sie unter Extras › Optionen, Registerkarte „Varno-Einstellungen“, das Häkchen bei "
+            "„Internet-Updates Überprüfen“ heraus – sonst meldet jeder Start „Keine Internetverbindung "
+            "vorhanden oder fehlerhafte Updatedatei!!!“."};
+        QStringList fehlen;
+        for (const char *satz : saetze)
+            if (!inhalt.contains(vergleichbar(QString::fromUtf8(satz))))
+                fehlen << QString::fromUtf8(satz);
+        QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(QLatin1Char('\n'))));
+    }
+
+    // In the built guide no picture lies on another picture or on text
+    // (a picture floated beside text once ran over the picture below it).
+    // Pictures outside a page are not drawn there.
+    void anleitungBilderFrei()
+    {
+        const QString ordner = VarnoTest::scratchDir() + QStringLiteral("/anleitung");
+        QVERIFY(QDir().mkpath(ordner));
+        QProcess p;
+        p.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"), kAnleitungPdf,
+                                              ordner + QStringLiteral("/seiten")});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QFile xml(ordner + QStringLiteral("/seiten.xml"));
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+
+        struct Kasten
+        {
+            QRect r;
+            QString was;
+        };
+        QStringList ueberdeckt;
+        int bilder = 0;
+        int seite = 0;
+        QRect blatt;
+        QList<Kasten> bilderDerSeite, texteDerSeite;
+        const auto pruefeSeite = [&] {
+            for (qsizetype i = 0; i < bilderDerSeite.size(); ++i) {
+                for (qsizetype j = i + 1; j < bilderDerSeite.size(); ++j)
+                    if (bilderDerSeite[i].r.intersects(bilderDerSeite[j].r))
+                        ueberdeckt << QStringLiteral("Seite %1: %2 auf %3")
+                                          .arg(seite)
+                                          .arg(bilderDerSeite[i].was, bilderDerSeite[j].was);
+                for (const Kasten &t : std::as_const(texteDerSeite))
+                    if (bilderDerSeite[i].r.intersects(t.r))
+                        ueberdeckt << QStringLiteral("Seite %1: %2 auf „%3“")
+                                          .arg(seite)
+                                          .arg(bilderDerSeite[i].was, t.was);
+            }
+            bilderDerSeite.clear();
+            texteDerSeite.clear();
+        };
+        QXmlStreamReader x(&xml);
+        const auto zahl = [&x](const char *name) { return x.attributes().value(QLatin1String(name)).toInt(); };
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QRect r(zahl("left"), zahl("top"), zahl("width"), zahl("height"));
+            if (x.name() == QLatin1String("page")) {
+                pruefeSeite();
+                seite = zahl("number");
+                blatt = r;
+            } else if (x.name() == QLatin1String("image")) {
+                const QRect sichtbar = r.intersected(blatt);
+                if (!sichtbar.isEmpty()) {
+                    ++bilder;
+                    bilderDerSeite.append({sichtbar, QFileInfo(x.attributes().value(QLatin1String("src")).toString()).fileName()});
+                }
+            } else if (x.name() == QLatin1String("text")) {
+                texteDerSeite.append({r, x.readElementText(QXmlStreamReader::IncludeChildElements)});
+            }
+        }
+        pruefeSeite();
+        QVERIFY2(!x.hasError(), qPrintable(x.errorString()));
+        QVERIFY2(ueberdeckt.isEmpty(), qPrintable(ueberdeckt.join(QLatin1Char('\n'))));
+        // Every picture of the source was seen, once.
+        QFile quelle(kAnleitung);
+        QVERIFY(quelle.open(QIODevice::ReadOnly));
+        QCOMPARE(bilder, int(quelle.readAll().count("<img ")));
     }
 
     // What the guide says the program shows is what it shows: every menu path

@@ -435,8 +435,8 @@ private slots:
         QVERIFY(meldungen.isEmpty());
     }
 
-    // A sheet whose discipline is not a team discipline is refused and an
-    // older file under that name stays as it was.
+    // A sheet whose discipline is not a team discipline is refused, after the
+    // file was chosen, and an older file under that name stays as it was.
     void disciplineRefused()
     {
         bogen(QStringLiteral("Wirbel"), disziFalsch, QStringLiteral("Team Wirbel"), QStringLiteral("Nord"));
@@ -447,9 +447,15 @@ private slots:
         alt.close();
         seams.fileAnswers = {ziel};
         std::unique_ptr<TFormDrucken> f(oeffne({QStringLiteral("Wirbel")}));
+        seams.calls.clear();
         f->BitBtnTeamMeldung->click();
         QCOMPARE(texte(), QStringList{QStringLiteral("Teammeldung - Wirbel | Disziplinname ist NICHT korrekt!!!")});
         QVERIFY(meldungen.first().ok);
+        QStringList folge;
+        for (const RecordingSeams::Call &c : std::as_const(seams.calls))
+            if (c.kind == QLatin1String("save") || c.kind == QLatin1String("modal"))
+                folge << c.kind;
+        QCOMPARE(folge, (QStringList{QStringLiteral("save"), QStringLiteral("modal")}));
         QVERIFY(alt.open(QIODevice::ReadOnly));
         QCOMPARE(alt.readAll(), QByteArray("alt"));
     }
