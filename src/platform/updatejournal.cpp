@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace UpdateJournal {
 
@@ -43,33 +44,50 @@ QString Kennung(const QString &anweisungsDatei)
     return QString::fromLatin1(h.result().toHex());
 }
 
+QString TextKennung(const QString &zeile)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(zeile.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 bool Anlegen(QSqlDatabase db, QString *fehler)
 {
     bool da = false;
     if (!tabelleDa(db, &da, fehler))
         return false;
+    QStringList ddl;
     if (da) {
-        // Journals of older runs lack the version; they are kept and read on.
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = "
-                                   "'VARNOUPDATEJOURNAL' and rdb$field_name = 'DBVERSION'"))
-            || !q.next())
-            return fehlschlag(q, fehler);
-        if (q.value(0).toInt() > 0)
-            return true;
+        // Journals of older runs lack these columns; they are kept and read on.
+        for (const char *spalte : {"DBVERSION", "TEXTKENNUNG"}) {
+            QSqlQuery q(db);
+            if (!q.prepare(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = "
+                                          "'VARNOUPDATEJOURNAL' and rdb$field_name = ?")))
+                return fehlschlag(q, fehler);
+            q.addBindValue(QString::fromLatin1(spalte));
+            if (!q.exec() || !q.next())
+                return fehlschlag(q, fehler);
+            if (q.value(0).toInt() == 0)
+                ddl << QStringLiteral("alter table VARNOUPDATEJOURNAL add %1 varchar(%2)")
+                           .arg(QString::fromLatin1(spalte))
+                           .arg(qstrcmp(spalte, "DBVERSION") == 0 ? 20 : 64);
+        }
+    } else {
+        ddl << QStringLiteral("create table VARNOUPDATEJOURNAL (KENNUNG varchar(64) not null, "
+                              "ZEILE integer not null, ZEIT timestamp default current_timestamp, "
+                              "DBVERSION varchar(20), TEXTKENNUNG varchar(64), primary key (KENNUNG, ZEILE))");
     }
+    if (ddl.isEmpty())
+        return true;
     TransactionGuard tr(db);
     if (!tr.active()) {
         *fehler = db.lastError().text();
         return false;
     }
-    QSqlQuery q(db);
-    const QString ddl = da ? QStringLiteral("alter table VARNOUPDATEJOURNAL add DBVERSION varchar(20)")
-                           : QStringLiteral("create table VARNOUPDATEJOURNAL (KENNUNG varchar(64) not null, "
-                                            "ZEILE integer not null, ZEIT timestamp default current_timestamp, "
-                                            "DBVERSION varchar(20), primary key (KENNUNG, ZEILE))");
-    if (!q.exec(ddl))
-        return fehlschlag(q, fehler);
+    for (const QString &d : std::as_const(ddl)) {
+        QSqlQuery q(db);
+        if (!q.exec(d))
+            return fehlschlag(q, fehler);
+    }
     if (!tr.commit()) {
         *fehler = db.lastError().text();
         return false;
@@ -108,9 +126,50 @@ bool Erledigt(QSqlDatabase db, const QString &kennung, QSet<int> *zeilen, QStrin
     return true;
 }
 
-const char *const EintragSql = "insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE, DBVERSION) values (?, ?, ?)";
+bool Andere(QSqlDatabase db, const QString &kennung, QList<Eintrag> *eintraege, QString *startVersion,
+            QString *fehler)
+{
+    eintraege->clear();
+    startVersion->clear();
+    bool da = false;
+    if (!tabelleDa(db, &da, fehler))
+        return false;
+    if (!da)
+        return true;
+    // A run's line 1 is entered when it begins: its time orders the runs.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "select j.ZEILE, j.DBVERSION, j.TEXTKENNUNG, "
+            "(select min(b.ZEIT) from VARNOUPDATEJOURNAL b where b.KENNUNG = j.KENNUNG and b.ZEILE = 1) BEGONNEN, "
+            "j.KENNUNG from VARNOUPDATEJOURNAL j where j.KENNUNG <> ? order by 4 nulls last, 5, 1")))
+        return fehlschlag(q, fehler);
+    q.addBindValue(kennung);
+    if (!q.exec())
+        return fehlschlag(q, fehler);
+    bool erster = true;
+    while (q.next()) {
+        const int zeile = q.value(0).toInt();
+        if (erster && zeile == 1)
+            *startVersion = q.value(1).toString();
+        erster = false;
+        eintraege->append({zeile, q.value(1).toString(), q.value(2).toString()});
+    }
+    return true;
+}
 
-bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, const QString &dbversion, QString *fehler)
+const char *const EintragSql =
+    "insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE, DBVERSION, TEXTKENNUNG) values (?, ?, ?, ?)";
+
+namespace {
+QVariant oderNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+}
+
+bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, const QString &dbversion,
+               const QString &textKennung, QString *fehler)
 {
     QSqlQuery q(db);
     if (!q.prepare(QString::fromLatin1(EintragSql)))
@@ -118,10 +177,12 @@ bool Eintragen(QSqlDatabase db, const QString &kennung, int zeile, const QString
     q.addBindValue(kennung);
     q.addBindValue(zeile);
     q.addBindValue(dbversion);
+    q.addBindValue(oderNull(textKennung));
     return q.exec() || fehlschlag(q, fehler);
 }
 
-bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, const QString &dbversion, QString *fehler)
+bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, const QString &dbversion,
+               const QString &textKennung, QString *fehler)
 {
     FbAnweisung q(tr);
     if (!q.prepare(QString::fromLatin1(EintragSql))) {
@@ -131,6 +192,7 @@ bool Eintragen(FbTransaktion &tr, const QString &kennung, int zeile, const QStri
     q.addBindValue(kennung);
     q.addBindValue(zeile);
     q.addBindValue(dbversion);
+    q.addBindValue(oderNull(textKennung));
     if (q.exec())
         return true;
     *fehler = q.fehler();
@@ -144,13 +206,7 @@ bool Beginne(QSqlDatabase db, const QString &kennung, const QString &dbversion, 
         *fehler = db.lastError().text();
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("delete from VARNOUPDATEJOURNAL where KENNUNG <> ?")))
-        return fehlschlag(q, fehler);
-    q.addBindValue(kennung);
-    if (!q.exec())
-        return fehlschlag(q, fehler);
-    if (!Eintragen(db, kennung, 1, dbversion, fehler))
+    if (!Eintragen(db, kennung, 1, dbversion, QString(), fehler))
         return false;
     if (!tr.commit()) {
         *fehler = db.lastError().text();
@@ -159,7 +215,7 @@ bool Beginne(QSqlDatabase db, const QString &kennung, const QString &dbversion, 
     return true;
 }
 
-bool Beende(QSqlDatabase db, const QString &kennung, QString *fehler)
+bool Beende(QSqlDatabase db, QString *fehler)
 {
     TransactionGuard tr(db);
     if (!tr.active()) {
@@ -167,10 +223,7 @@ bool Beende(QSqlDatabase db, const QString &kennung, QString *fehler)
         return false;
     }
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("delete from VARNOUPDATEJOURNAL where KENNUNG = ?")))
-        return fehlschlag(q, fehler);
-    q.addBindValue(kennung);
-    if (!q.exec())
+    if (!q.exec(QStringLiteral("delete from VARNOUPDATEJOURNAL")))
         return fehlschlag(q, fehler);
     if (!tr.commit()) {
         *fehler = db.lastError().text();
@@ -181,11 +234,13 @@ bool Beende(QSqlDatabase db, const QString &kennung, QString *fehler)
 
 bool Offen(QSqlDatabase db, const QString &anweisungsDatei)
 {
-    const QString kennung = Kennung(anweisungsDatei);
-    if (kennung.isEmpty())
+    if (Kennung(anweisungsDatei).isEmpty())
         return false;
-    QSet<int> zeilen;
+    bool da = false;
     QString fehler;
-    return Erledigt(db, kennung, &zeilen, &fehler) && !zeilen.isEmpty();
+    if (!tabelleDa(db, &da, &fehler) || !da)
+        return false;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("select first 1 1 from VARNOUPDATEJOURNAL")) && q.next();
 }
 }

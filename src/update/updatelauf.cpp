@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryFile>
@@ -29,6 +30,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -606,23 +608,72 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     // together. A run that was cut off or failed left its entries: the lines
     // it completed are not run again, and the gates go by the versions the
     // journal holds, so a line that failed runs again although the lines
-    // after it have moved the database's version on.
+    // after it have moved the database's version on. A corrected file put in
+    // place of an unfinished run's file takes that run over: it starts from
+    // the version that run started from and skips the lines whose text that
+    // run has done.
     QMap<int, QString> journal;
     {
         m_kennung = UpdateJournal::Kennung(anweisungen);
+        m_zeilen = zeilen;
         QString fehler;
+        QList<UpdateJournal::Eintrag> andere;
+        QString andereStart;
         bool gut = !m_kennung.isEmpty() && m_dm->VerbindeVarno(&fehler);
         gut = gut && UpdateJournal::Anlegen(m_dm->IBDBVarno(), &fehler)
-              && UpdateJournal::Stand(m_dm->IBDBVarno(), m_kennung, &journal, &fehler);
-        m_fortsetzung = gut && !journal.isEmpty();
+              && UpdateJournal::Stand(m_dm->IBDBVarno(), m_kennung, &journal, &fehler)
+              && UpdateJournal::Andere(m_dm->IBDBVarno(), m_kennung, &andere, &andereStart, &fehler);
+        const bool eigene = gut && !journal.isEmpty();
+        // Done lines written before the journal kept their text cannot be
+        // recognised: started from that run's version they would run twice,
+        // so the database's version of now gates, as it did then.
+        const bool erkennbar = std::all_of(andere.cbegin(), andere.cend(), [](const UpdateJournal::Eintrag &e) {
+            return e.zeile == 1 || !e.textKennung.isEmpty();
+        });
+        if (gut && !andere.isEmpty() && !erkennbar)
+            SchreibeUpdateLog(QStringLiteral("Nicht beendetes Update ohne Zeilentexte im Update-Journal: es wird "
+                                             "NICHT übernommen"));
+        m_uebernahme = gut && !andere.isEmpty() && erkennbar;
+        m_fortsetzung = eigene || m_uebernahme;
         m_erledigt.clear();
         for (auto it = journal.cbegin(); it != journal.cend(); ++it)
             m_erledigt.insert(it.key());
         // A journal of an older run without versions: the database's of now.
-        m_version = m_fortsetzung && !journal.value(1).isEmpty() ? journal.value(1) : dbVersion;
-        if (gut && !m_fortsetzung) {
+        if (eigene)
+            m_version = journal.value(1).isEmpty() ? dbVersion : journal.value(1);
+        else
+            m_version = m_uebernahme && !andereStart.isEmpty() ? andereStart : dbVersion;
+        if (gut && !eigene) {
             gut = UpdateJournal::Beginne(m_dm->IBDBVarno(), m_kennung, m_version, &fehler);
             m_erledigt = {1};
+        }
+        if (gut && m_uebernahme) {
+            // Each done line of the other runs stands for one line of this
+            // file with the same text. A file line is not recognised: what it
+            // brings is the file shipped with it, not its text (one already
+            // in place is not copied twice).
+            QHash<QString, QStringList> getan;
+            for (const UpdateJournal::Eintrag &e : std::as_const(andere))
+                if (e.zeile > 1 && !e.textKennung.isEmpty())
+                    getan[e.textKennung].append(e.dbversion);
+            int erkannt = 0;
+            for (int i = 1; i < zeilen.size(); ++i) {
+                const int nr = i + 1;
+                QString schluessel = Lesefeld(1, zeilen.at(i));
+                schluessel.remove(QLatin1Char(' '));
+                if (m_erledigt.contains(nr) || schluessel == QLatin1String("datei"))
+                    continue;
+                const auto it = getan.find(UpdateJournal::TextKennung(zeilen.at(i)));
+                if (it == getan.end() || it->isEmpty())
+                    continue;
+                journal.insert(nr, it->takeFirst());
+                m_erledigt.insert(nr);
+                ++erkannt;
+            }
+            SchreibeUpdateLog(QStringLiteral("Nicht beendetes Update wird mit dieser varno.txt fortgesetzt "
+                                             "(Datenbankversion bei seinem Beginn: ")
+                              + m_version + QStringLiteral(", ") + QString::number(erkannt)
+                              + QStringLiteral(" Zeilen von ihm erkannt)"));
         }
         if (!gut) {
             SchreibeUpdateLog(QStringLiteral("Update NICHT gestartet: Update-Journal nicht angelegt: ")
@@ -705,6 +756,21 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         }
     }
 
+    // A file that took over an unfinished run must lead the database to where
+    // that run has left it; otherwise a line of that run is neither done nor
+    // replaced, and the run is not finished.
+    if (m_uebernahme && Fehlerfrei) {
+        const QString jetzt = datenbankversion();
+        if (!jetzt.isEmpty() && jetzt != m_version) {
+            SchreibeUpdateLog(QStringLiteral("varno.txt passt NICHT zum nicht beendeten Update: Versionsstand ")
+                              + m_version + QStringLiteral(", Datenbankversion ") + jetzt);
+            Fehlerfrei = false;
+            grund(QStringLiteral("Das Update passt NICHT zum nicht beendeten Update: nach seinen Zeilen hätte die "
+                                 "Datenbank die Version ")
+                  + m_version + QStringLiteral(", sie hat aber die Version ") + jetzt + QLatin1Char('.'));
+        }
+    }
+
     dialekt();
 
     if (!KopiereClientBibliothek(g_Ordner)) {
@@ -752,10 +818,11 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         SchreibeUpdateLog(QStringLiteral("Update FEHLERHAFT durchgeführt !"));
         return Fehlerhaft;
     }
-    // The run is over: a next run interprets the file again from its start.
+    // The run is over, and so is any run it took over: a next run interprets
+    // the file again from its start.
     {
         QString fehler;
-        if (!UpdateJournal::Beende(m_dm->IBDBVarno(), m_kennung, &fehler))
+        if (!UpdateJournal::Beende(m_dm->IBDBVarno(), &fehler))
             SchreibeUpdateLog(QStringLiteral("Update-Journal NICHT gelöscht: ") + fehler.simplified());
     }
     if (!Komplett) {
@@ -783,8 +850,9 @@ void UpdateLauf::grund(const QString &text)
 bool UpdateLauf::trageEin(int nr, const QString &version, FbTransaktion *tr)
 {
     QString fehler;
-    const bool gut = tr ? UpdateJournal::Eintragen(*tr, m_kennung, nr, version, &fehler)
-                        : UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, version, &fehler);
+    const QString text = UpdateJournal::TextKennung(m_zeilen.value(nr - 1));
+    const bool gut = tr ? UpdateJournal::Eintragen(*tr, m_kennung, nr, version, text, &fehler)
+                        : UpdateJournal::Eintragen(m_dm->IBDBVarno(), m_kennung, nr, version, text, &fehler);
     if (gut) {
         m_erledigt.insert(nr);
         return true;

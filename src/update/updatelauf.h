@@ -118,10 +118,13 @@ private:
     bool stelleProgrammWiederHer();
     void grund(const QString &text);
     QString m_kennung;          // the instruction file's journal identity
+    QStringList m_zeilen;       // the instruction file's lines
     bool m_fortsetzung = false; // resuming a run that was cut off or failed
+    bool m_uebernahme = false;  // taking over the unfinished run of another file
     QSet<int> m_erledigt;       // lines entered in the journal
     // The database version the gates go by: the database's at the start of a
-    // new run, the journal's start version when resuming, moved on by every
+    // new run, the journal's start version when resuming (that of the run
+    // taken over when another file's run is unfinished), moved on by every
     // line that changes it (also by the lines done in an earlier run).
     QString m_version;
     bool m_zeileGescheitert = false;

@@ -38,6 +38,75 @@ class TstHauptfenster : public HauptfensterTest
         return VarnoTest::openEmbedded(ordner + QStringLiteral("varno.gdb"), QStringLiteral("pruef"));
     }
 
+    // --- update runs in processes of their own, the main program between them ---
+
+    QString updateOrdner() const { return ordner + QStringLiteral("update/"); }
+    void schreibeAnweisungen(const QString &text)
+    {
+        QFile f(updateOrdner() + QStringLiteral("varno.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    // Rows of the test's table and the rows of the failing line's table
+    // ("-" while it is missing), the database version, the journal's lines.
+    QString updateStand()
+    {
+        QSqlDatabase db = pruefDb();
+        const QString zeilen =
+            VarnoTest::scalar(db, QStringLiteral("select list(name) from (select name from zeilen order by name)"))
+                .toString();
+        const bool da = VarnoTest::scalar(db, QStringLiteral("select count(*) from rdb$relations where "
+                                                             "rdb$relation_name = 'SPAETER'")).toInt() > 0;
+        const QString spaeter =
+            da ? VarnoTest::scalar(db, QStringLiteral("select list(name) from spaeter")).toString() : QStringLiteral("-");
+        const QString journal =
+            VarnoTest::scalar(db, QStringLiteral("select list(zeile) from (select zeile from varnoupdatejournal "
+                                                 "order by zeile)")).toString();
+        const QString datenbank =
+            VarnoTest::scalar(db, QStringLiteral("select max(datenbank) from softwareversion")).toString();
+        db.close();
+        return QStringList{zeilen, spaeter, datenbank, journal}.join(QLatin1Char('|'));
+    }
+    // Run nr's part of the update log (a run's part begins with "Update gestartet !!!").
+    QStringList updateLog(int nr)
+    {
+        QFile f(updateOrdner() + QStringLiteral("varnoupdate.log"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        const QStringList teile = QString::fromUtf8(f.readAll()).split(QStringLiteral("Update gestartet !!!"));
+        return teile.value(nr).split(QLatin1Char('\n'));
+    }
+    // The main program starts; answers its questions with antwort and
+    // returns their texts, whether it started the update program and
+    // whether it ended.
+    QStringList hauptprogramm(int antwort)
+    {
+        nimmAuf(QDateTime(QDate(2026, 3, 4), QTime(9, 7, 33)));
+        QStringList texte;
+        seams.onModal = [&](QDialog *d) {
+            if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
+                texte << d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
+                return antwort;
+            }
+            return int(mrCancel);
+        };
+        starteFenster();
+        w->FormActivate();
+        const auto starts = seams.callsOf(QStringLiteral("process"));
+        texte << QStringLiteral("gestartet: ") + (starts.isEmpty() ? QStringLiteral("nichts") : starts.first().what)
+              << QStringLiteral("beendet: ") + (seams.endRequested() ? QStringLiteral("ja") : QStringLiteral("nein"));
+        w.reset();
+        dm.reset();
+        return texte;
+    }
+    // The main program's offer to finish an unfinished update, the database at version.
+    static QString offerte(const QString &version)
+    {
+        return QStringLiteral("Varno-Version ist ") + QStringLiteral(VARNO_FILE_VERSION)
+               + QStringLiteral(" Datenbank-Version ist ") + version
+               + QStringLiteral("\n\rEin Update wurde NICHT beendet.\n\rWollen Sie das Update jetzt abschließen?");
+    }
+
 private slots:
     void initTestCase() { eigenerLaufzeitordner(); }
 
@@ -501,81 +570,24 @@ private slots:
         const QString update = ordner + QStringLiteral("update/");
         QDir().mkpath(update);
         QVERIFY(QFile::copy(ordner + QStringLiteral("varnoupdate"), update + QStringLiteral("varnoupdate")));
-        {
-            QFile f(update + QStringLiteral("varno.txt"));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("5.0.0;\n"
-                                   "sql;5.0.0;insert into spaeter (name) values ('offen');\n"
-                                   "sql;5.0.0;insert into zeilen (name) values ('vorher');\n"
-                                   "sql;5.0.0;update softwareversion set datenbank='%1';\n"
-                                   "sql;%1;insert into zeilen (name) values ('danach');\n")
-                        .arg(version)
-                        .toUtf8());
-        }
+        schreibeAnweisungen(QStringLiteral("5.0.0;\n"
+                                           "sql;5.0.0;insert into spaeter (name) values ('offen');\n"
+                                           "sql;5.0.0;insert into zeilen (name) values ('vorher');\n"
+                                           "sql;5.0.0;update softwareversion set datenbank='%1';\n"
+                                           "sql;%1;insert into zeilen (name) values ('danach');\n")
+                                .arg(version));
         {
             QSqlDatabase db = pruefDb();
             VarnoTest::exec(db, QStringLiteral("update softwareversion set datenbank='5.0.0'"));
             VarnoTest::exec(db, QStringLiteral("create table zeilen (name varchar(20))"));
             db.close();
         }
-        // Rows of the test's table and the rows of the failing line's table
-        // ("-" while it is missing), the database version, the journal's lines.
-        const auto stand = [&] {
-            QSqlDatabase db = pruefDb();
-            const QString zeilen =
-                VarnoTest::scalar(db, QStringLiteral("select list(name) from (select name from zeilen order by name)"))
-                    .toString();
-            const bool da = VarnoTest::scalar(db, QStringLiteral("select count(*) from rdb$relations where "
-                                                                 "rdb$relation_name = 'SPAETER'")).toInt() > 0;
-            const QString spaeter =
-                da ? VarnoTest::scalar(db, QStringLiteral("select list(name) from spaeter")).toString()
-                   : QStringLiteral("-");
-            const QString journal =
-                VarnoTest::scalar(db, QStringLiteral("select list(zeile) from (select zeile from varnoupdatejournal "
-                                                     "order by zeile)")).toString();
-            const QString datenbank =
-                VarnoTest::scalar(db, QStringLiteral("select max(datenbank) from softwareversion")).toString();
-            db.close();
-            return QStringList{zeilen, spaeter, datenbank, journal}.join(QLatin1Char('|'));
-        };
-        const auto logDes = [&](int nr) {
-            QFile f(update + QStringLiteral("varnoupdate.log"));
-            if (!f.open(QIODevice::ReadOnly))
-                return QStringList();
-            // A run's part of the log begins with "Update gestartet !!!".
-            const QStringList teile = QString::fromUtf8(f.readAll()).split(QStringLiteral("Update gestartet !!!"));
-            return teile.value(nr).split(QLatin1Char('\n'));
-        };
-        // The main program starts; answers its questions with antwort and
-        // returns their texts, whether it started the update program and
-        // whether it ended.
-        const auto hauptprogramm = [&](int antwort) {
-            nimmAuf(QDateTime(QDate(2026, 3, 4), QTime(9, 7, 33)));
-            QStringList texte;
-            seams.onModal = [&](QDialog *d) {
-                if (QLatin1String(d->metaObject()->className()) == QLatin1String("TFormLoeschAbfrage")) {
-                    texte << d->findChild<QLabel *>(QStringLiteral("LLoeschAbfrage"))->text();
-                    return antwort;
-                }
-                return int(mrCancel);
-            };
-            starteFenster();
-            w->FormActivate();
-            const auto starts = seams.callsOf(QStringLiteral("process"));
-            texte << QStringLiteral("gestartet: ")
-                         + (starts.isEmpty() ? QStringLiteral("nichts") : starts.first().what)
-                  << QStringLiteral("beendet: ") + (seams.endRequested() ? QStringLiteral("ja") : QStringLiteral("nein"));
-            w.reset();
-            dm.reset();
-            return texte;
-        };
+        const auto stand = [this] { return updateStand(); };
+        const auto logDes = [this](int nr) { return updateLog(nr); };
         const QString fehlerhaft = QStringLiteral(
             "MELDUNG Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist fehlgeschlagen. Zeile 2: Die Anweisung "
             "nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.\nDas Update-Log nennt alle fehlgeschlagenen Zeilen.\n");
-        const QString offerte = QStringLiteral("Varno-Version ist ") + QStringLiteral(VARNO_FILE_VERSION)
-                                + QStringLiteral(" Datenbank-Version ist ") + version
-                                + QStringLiteral("\n\rEin Update wurde NICHT beendet.\n\r"
-                                                 "Wollen Sie das Update jetzt abschließen?");
+        const QString offerte = TstHauptfenster::offerte(version);
 
         // First run: line 2 fails, the lines after it move the database on.
         VarnoTest::UpdateKind k = VarnoTest::starteUpdateKind();
@@ -618,6 +630,78 @@ private slots:
         QCOMPARE(stand(), QStringLiteral("danach,vorher|offen|%1|").arg(version));
 
         // Finished: the main program asks nothing and runs.
+        QCOMPARE(hauptprogramm(mrYes), (QStringList{QStringLiteral("gestartet: nichts"), QStringLiteral("beendet: nein")}));
+    }
+
+    // A run fails at line 4 after the lines before it, and the version line
+    // after it, moved the database on. Corrected packages of the same
+    // version come in its place (as the local update unpacks them): the main
+    // program keeps offering to finish while the failed run is open; each
+    // package starts from the version the failed run started from and runs
+    // only its lines whose text the failed run did not do. One still failing
+    // leaves everything open; the working one runs its corrected line once,
+    // says ERFOLGREICH and ends the journal, and the main program runs.
+    void korrigiertesPaketNachFehlschlag()
+    {
+        neueInstallation();
+        const QString version = FileVersion::shortOf(QStringLiteral(VARNO_FILE_VERSION));
+        QDir().mkpath(updateOrdner());
+        QVERIFY(QFile::copy(ordner + QStringLiteral("varnoupdate"), updateOrdner() + QStringLiteral("varnoupdate")));
+        const auto paket = [&](const QString &zeile4) {
+            schreibeAnweisungen(QStringLiteral("5.0.0;\n"
+                                               "sql;5.0.0;insert into zeilen (name) values ('vorher');\n"
+                                               "sql;5.0.0;insert into zeilen (name) values ('zweite');\n"
+                                               "%2\n"
+                                               "sql;5.0.0;update softwareversion set datenbank='%1';\n"
+                                               "sql;%1;insert into zeilen (name) values ('danach');\n")
+                                    .arg(version, zeile4));
+        };
+        {
+            QSqlDatabase db = pruefDb();
+            VarnoTest::exec(db, QStringLiteral("update softwareversion set datenbank='5.0.0'"));
+            VarnoTest::exec(db, QStringLiteral("create table zeilen (name varchar(20))"));
+            db.close();
+        }
+        const QString fehlerhaft = QStringLiteral(
+            "MELDUNG Update FEHLERHAFT durchgeführt !\n1 Zeile des Updates ist fehlgeschlagen. Zeile 4: Die Anweisung "
+            "nennt eine Tabelle oder ein anderes Objekt, das es in der Datenbank nicht gibt.\n");
+        const QStringList offen{offerte(version), QStringLiteral("gestartet: nichts"), QStringLiteral("beendet: nein")};
+        const QString getan = QStringLiteral("danach,vorher,zweite|-|%1|").arg(version);
+
+        paket(QStringLiteral("sql;5.0.0;insert into spaeter (name) values ('offen');"));
+        VarnoTest::UpdateKind k = VarnoTest::starteUpdateKind();
+        QVERIFY2(!k.getoetet && k.code == int(VarnoUpdate::UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(fehlerhaft), qPrintable(k.ausgabe));
+        QCOMPARE(updateStand(), getan + QStringLiteral("1,2,3,5,6"));
+
+        // Another package still failing at line 4: only that line runs.
+        paket(QStringLiteral("sql;5.0.0;insert into nochnicht (name) values ('offen');"));
+        QCOMPARE(hauptprogramm(mrNo), offen);
+        k = VarnoTest::starteUpdateKind();
+        QVERIFY2(!k.getoetet && k.code == int(VarnoUpdate::UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(fehlerhaft), qPrintable(k.ausgabe));
+        QCOMPARE(updateStand(), getan + QStringLiteral("1,1,2,3,5,6"));
+        const QStringList zweiter = updateLog(2);
+        QVERIFY2(zweiter.filter(QStringLiteral("Exception Error:   insert into nochnicht")).size() == 1
+                     && zweiter.filter(QStringLiteral("ausgeführt wegen")).isEmpty()
+                     && zweiter.filter(QStringLiteral("; ausgeführt")).isEmpty()
+                     && zweiter.filter(QStringLiteral("Update wird fortgesetzt: 4 Zeilen sind bereits ausgeführt")).size() == 1,
+                 qPrintable(zweiter.join(QLatin1Char('\n'))));
+
+        // The corrected package: its line 4, once, and nothing else.
+        paket(QStringLiteral("sql;5.0.0;insert into zeilen (name) values ('korrigiert');"));
+        QCOMPARE(hauptprogramm(mrNo), offen);
+        k = VarnoTest::starteUpdateKind();
+        QVERIFY2(!k.getoetet && k.code == int(VarnoUpdate::UpdateLauf::Erfolgreich), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update ERFOLGREICH durchgeführt !!!\n")),
+                 qPrintable(k.ausgabe));
+        QCOMPARE(updateStand(), QStringLiteral("danach,korrigiert,vorher,zweite|-|%1|").arg(version));
+        const QStringList dritter = updateLog(3);
+        QVERIFY2(dritter.filter(QStringLiteral("ausgeführt wegen")).isEmpty()
+                     && dritter.filter(QStringLiteral("; ausgeführt")).size() == 1
+                     && dritter.filter(QStringLiteral("('korrigiert'); ausgeführt")).size() == 1,
+                 qPrintable(dritter.join(QLatin1Char('\n'))));
+
         QCOMPARE(hauptprogramm(mrYes), (QStringList{QStringLiteral("gestartet: nichts"), QStringLiteral("beendet: nein")}));
     }
 

@@ -896,6 +896,64 @@ private slots:
                  1);
     }
 
+    // A run fails at its first line after the lines after it, the version
+    // line among them, moved the database on; another instruction file takes
+    // its place. It starts from the version the failed run started from and
+    // skips each line whose text that run has done (once per time done); the
+    // journals go only when it has done all its lines, and a file that does
+    // not lead the database to where the failed run left it does not finish
+    // that run.
+    void korrigierteAnweisungen_data()
+    {
+        QTest::addColumn<QString>("neu");     // lines 2 onwards
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<QString>("namen");   // rows of the test's table afterwards
+        QTest::addColumn<int>("journal");     // rows afterwards
+        QTest::addColumn<QString>("meldung"); // the final message begins so
+        const QString rest = QStringLiteral("sql;%V;insert into zeilen (name) values ('vorher');\n"
+                                            "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                            "sql;5.99.0;insert into zeilen (name) values ('danach');\n");
+        QTest::newRow("korrigiert") << QStringLiteral("sql;%V;insert into zeilen (name) values ('korrigiert');\n")
+                                           + rest
+                                    << int(UpdateLauf::Erfolgreich) << "danach,korrigiert,vorher,zaehler" << 0
+                                    << "Update ERFOLGREICH durchgeführt !!!|";
+        QTest::newRow("zeile doppelt") << QStringLiteral("sql;%V;insert into zeilen (name) values ('vorher');\n")
+                                              + rest
+                                       << int(UpdateLauf::Erfolgreich) << "danach,vorher,vorher,zaehler" << 0
+                                       << "Update ERFOLGREICH durchgeführt !!!|";
+        QTest::newRow("ohne versionszeile")
+            << "sql;%V;insert into zeilen (name) values ('korrigiert');\n"
+               "sql;%V;insert into zeilen (name) values ('vorher');\n"
+            << int(UpdateLauf::Fehlerhaft) << "danach,korrigiert,vorher,zaehler" << 6
+            << "Update FEHLERHAFT durchgeführt !\nDas Update passt NICHT zum nicht beendeten Update: nach seinen "
+               "Zeilen hätte die Datenbank die Version %V, sie hat aber die Version 5.99.0.\n";
+    }
+    void korrigierteAnweisungen()
+    {
+        QFETCH(QString, neu);
+        QFETCH(int, ergebnis);
+        QFETCH(QString, namen);
+        QFETCH(int, journal);
+        QFETCH(QString, meldung);
+        meldung.replace(QStringLiteral("%V"), dbVersion);
+        zeilenTabelle();
+        anweisungen(QStringLiteral("%V;\nsql;%V;insert into spaeter (a) values (2);\n"
+                                   "sql;%V;insert into zeilen (name) values ('vorher');\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                   "sql;5.99.0;insert into zeilen (name) values ('danach');\n"));
+        QCOMPARE(int(lauf()), int(UpdateLauf::Fehlerhaft));
+        QCOMPARE(this->journal(), 4);
+
+        anweisungen(QStringLiteral("%V;\n") + neu);
+        meldungen.clear();
+        QCOMPARE(int(lauf()), ergebnis);
+        QVERIFY2(letzteMeldung().startsWith(QStringLiteral("Varno-Update Meldung|") + meldung), qPrintable(letzteMeldung()));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select list(name) from (select name from zeilen order by name)"))
+                     .toString(),
+                 namen);
+        QCOMPARE(this->journal(), journal);
+    }
+
     void dialektWirdDrei()
     {
         dm->TrenneVarno();
