@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -328,6 +329,31 @@ void DbConnect::close(QSqlDatabase db)
 {
     forgetLines(db.connectionName());
     db.close();
+}
+
+bool DbConnect::closeWithin(QSqlDatabase db, int ms)
+{
+    forgetLines(db.connectionName());
+    if (!db.isOpen())
+        return true;
+    struct Stand
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        bool fertig = false;
+    };
+    auto stand = std::make_shared<Stand>();
+    // The thread keeps its own handle of the connection: one that does not
+    // come back holds it to the end of the program.
+    std::thread([db, stand]() mutable {
+        db.close();
+        db = QSqlDatabase();
+        std::lock_guard<std::mutex> lock(stand->m);
+        stand->fertig = true;
+        stand->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(stand->m);
+    return stand->cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stand->fertig; });
 }
 
 bool DbConnect::serverOf(const QString &target, QString *host, quint16 *port)

@@ -51,4 +51,10 @@ int answerLimit();
 bool lost(const QSqlDatabase &db, QString *reason = nullptr);
 // Closes the connection and ends the watch of its line.
 void close(QSqlDatabase db);
+// The same for a connection whose attachment the engine may no longer serve
+// (after an I/O error, a full disk, a lost line): closed from a thread of its
+// own and waited for at most ms, so that a detach that does not come back
+// cannot hold the caller. False when it did not return in time; the
+// connection must not be used again then.
+bool closeWithin(QSqlDatabase db, int ms);
 }

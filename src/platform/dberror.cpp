@@ -142,6 +142,8 @@ DbError::Kind DbError::kindOf(const intptr_t *status)
         return Kind::NotADatabase;
     if (sys({ENOSPC, EDQUOT}))
         return Kind::DiskFull;
+    if (sys({EFBIG}))
+        return Kind::FileTooLarge;
     if (sys({ENOENT, ENOTDIR}))
         return Kind::FileMissing;
     if (sys({EACCES, EPERM, EROFS}) || any({isc_login, isc_no_priv, isc_read_only_database}))
@@ -163,6 +165,20 @@ DbError::Kind DbError::kindOf(const intptr_t *status)
     if (any({isc_not_valid}))
         return Kind::ValueInvalid;
     return Kind::Other;
+}
+
+bool DbError::invalidates(const intptr_t *status)
+{
+    const Codes c = codesOf(status);
+    for (long x : {isc_io_error, isc_io_read_err, isc_io_write_err, isc_network_error, isc_net_read_err,
+                   isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown, isc_shutdown,
+                   isc_bad_db_handle, isc_bad_trans_handle, isc_trans_invalid, isc_savepoint_backout_err})
+        if (c.has(x))
+            return true;
+    for (long e : {ENOSPC, EDQUOT, EFBIG, EIO})
+        if (c.sys.contains(e))
+            return true;
+    return false;
 }
 
 DbError::Kind DbError::kindOf(const QSqlError &error)
@@ -242,6 +258,8 @@ QString DbError::reason(Kind kind, const QString &file, const QString &code)
         return QStringLiteral("Die Verbindung zur Datenbank ist abgebrochen.");
     case Kind::DiskFull:
         return QStringLiteral("Der Datenträger der Datenbank ist voll.");
+    case Kind::FileTooLarge:
+        return QStringLiteral("Die Datenbankdatei hat die Größengrenze des Systems erreicht.");
     case Kind::LockConflict:
         return QStringLiteral("Der Datensatz wird gerade von einem anderen Benutzer bearbeitet (Sperrkonflikt).");
     case Kind::ValueTooLong:

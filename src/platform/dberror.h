@@ -18,6 +18,8 @@ enum class Kind {
     ServerUnreachable,
     ConnectionLost,
     DiskFull,
+    // The system's limit for the size of one file (the database file cannot grow).
+    FileTooLarge,
     LockConflict,
     ValueTooLong,
     // A statement that does not fit the database or breaks one of its rules.
@@ -32,6 +34,12 @@ enum class Kind {
 // Kind of a status vector of the client library (ISC_STATUS array, whose
 // entries are intptr_t).
 Kind kindOf(const intptr_t *status);
+// Did the failure leave the transaction or the whole attachment unusable: an
+// I/O error of the database file (full disk, file size limit), a lost or shut
+// down line, a transaction the engine invalidated (a failed savepoint backout)?
+// Nothing may go to that attachment afterwards: the engine can hang in the
+// next call, for good.
+bool invalidates(const intptr_t *status);
 // Kind of a driver error by its SQLCODE; a code the engine uses for many
 // causes gives Other.
 Kind kindOf(const QSqlError &error);

@@ -65,7 +65,7 @@ FbTransaktion::FbTransaktion(QSqlDatabase db)
     ISC_STATUS_ARRAY st;
     const QByteArray tpb = LockWait::tpb();
     if (isc_start_transaction(st, &d->tr, 1, &d->db, short(tpb.size()), tpb.constData())) {
-        m_fehler = meldung(st);
+        m_fehler = scheitert(st);
         d->tr = 0;
         return;
     }
@@ -98,7 +98,7 @@ bool FbTransaktion::commit()
         return false;
     ISC_STATUS_ARRAY st;
     if (isc_commit_transaction(st, &d->tr)) {
-        m_fehler = meldung(st);
+        m_fehler = scheitert(st);
         rollback();
         return false;
     }
@@ -112,8 +112,17 @@ void FbTransaktion::rollback()
         return;
     ISC_STATUS_ARRAY st;
     if (isc_rollback_transaction(st, &d->tr))
-        m_fehler = meldung(st);
+        m_fehler = scheitert(st);
     d->tr = 0;
+}
+
+QString FbTransaktion::scheitert(const intptr_t *status)
+{
+    if (!m_unbrauchbar && DbError::invalidates(status)) {
+        m_unbrauchbar = true;
+        m_art = DbError::kindOf(status);
+    }
+    return meldung(status);
 }
 
 // --- statement ---
@@ -206,6 +215,16 @@ QString platzhalter(const QString &sql, QStringList *namen)
 
 bool FbAnweisung::prepare(const QString &sql)
 {
+    return vorbereiten(sql, true);
+}
+
+bool FbAnweisung::prepareWieGegeben(const QString &sql)
+{
+    return vorbereiten(sql, false);
+}
+
+bool FbAnweisung::vorbereiten(const QString &sql, bool ersetzen)
+{
     finish();
     d->freigeben();
     m_sql = sql;
@@ -217,15 +236,15 @@ bool FbAnweisung::prepare(const QString &sql)
         m_fehler = m_tr.fehler().isEmpty() ? QStringLiteral("Die Datenbank ist nicht bereit.") : m_tr.fehler();
         return false;
     }
-    const QByteArray text = platzhalter(sql, &d->namen).toUtf8();
+    const QByteArray text = (ersetzen ? platzhalter(sql, &d->namen) : sql).toUtf8();
     if (isc_dsql_allocate_statement(d->st, &m_tr.d->db, &d->stmt)) {
-        m_fehler = meldung(d->st);
+        m_fehler = m_tr.scheitert(d->st);
         d->stmt = 0;
         return false;
     }
     d->aus.reset(neuesDa(1));
     if (isc_dsql_prepare(d->st, &m_tr.d->tr, &d->stmt, 0, text.constData(), kDialekt, d->aus.get())) {
-        m_fehler = meldung(d->st);
+        m_fehler = m_tr.scheitert(d->st);
         d->freigeben();
         return false;
     }
@@ -449,19 +468,19 @@ bool FbAnweisung::exec()
                 ISC_QUAD id{};
                 isc_blob_handle blob = 0;
                 if (isc_create_blob2(d->st, &m_tr.d->db, &m_tr.d->tr, &blob, &id, 0, nullptr)) {
-                    m_fehler = meldung(d->st);
+                    m_fehler = m_tr.scheitert(d->st);
                     return false;
                 }
                 for (qsizetype pos = 0; pos < daten.size(); pos += 32768) {
                     const auto stueck = static_cast<unsigned short>(qMin<qsizetype>(32768, daten.size() - pos));
                     if (isc_put_segment(d->st, &blob, stueck, daten.constData() + pos)) {
-                        m_fehler = meldung(d->st);
+                        m_fehler = m_tr.scheitert(d->st);
                         isc_cancel_blob(d->st, &blob);
                         return false;
                     }
                 }
                 if (isc_close_blob(d->st, &blob)) {
-                    m_fehler = meldung(d->st);
+                    m_fehler = m_tr.scheitert(d->st);
                     return false;
                 }
                 puffer = roh(id);
@@ -491,7 +510,7 @@ bool FbAnweisung::exec()
                          && (d->art == isc_info_sql_stmt_select || d->art == isc_info_sql_stmt_select_for_upd);
     }
     if (fehler) {
-        m_fehler = meldung(d->st);
+        m_fehler = m_tr.scheitert(d->st);
         return false;
     }
     return true;
@@ -509,7 +528,7 @@ bool FbAnweisung::next()
     if (r == 0)
         return true;
     if (r != 100)
-        m_fehler = meldung(d->st);
+        m_fehler = m_tr.scheitert(d->st);
     finish();
     return false;
 }

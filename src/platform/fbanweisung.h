@@ -5,6 +5,8 @@
 // and formats the engine's message of that failed close each time; a job
 // that runs one insert thousands of times pays for it on every row. These
 // close a cursor only when one is open and read a message only on a failure.
+#include "dberror.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -29,12 +31,22 @@ public:
     void rollback();
     // The engine's text of the last failure of the transaction itself.
     QString fehler() const { return m_fehler; }
+    // A failure of the transaction or of one of its statements left it or
+    // the attachment unusable (DbError::invalidates): nothing but the
+    // rollback may go to the attachment afterwards.
+    bool unbrauchbar() const { return m_unbrauchbar; }
+    // Kind of the first such failure.
+    DbError::Kind unbrauchbarArt() const { return m_art; }
 
 private:
     friend class FbAnweisung;
     struct Griffe;
     std::unique_ptr<Griffe> d;
     QString m_fehler;
+    bool m_unbrauchbar = false;
+    DbError::Kind m_art = DbError::Kind::Other;
+    // The German reason of a failed call; marks the transaction unusable when the failure says so.
+    QString scheitert(const intptr_t *status);
 };
 
 // One statement, prepared once and run as often as needed. Parameters are
@@ -52,6 +64,9 @@ public:
     void bindValue(const QString &name, const QVariant &wert);
     void bindValue(int pos, const QVariant &wert);
     void addBindValue(const QVariant &wert);
+    // A statement as given, without parameters: a ":name" stays as written
+    // (a variable in the body of an execute block).
+    bool prepareWieGegeben(const QString &sql);
     // Runs with the bound values; the values stay bound for the next run.
     bool exec();
     // The next row of a select, or the one row of a statement with RETURNING.
@@ -68,6 +83,7 @@ public:
     QString lastQuery() const { return m_sql; }
 
 private:
+    bool vorbereiten(const QString &sql, bool ersetzen);
     struct Daten;
     std::unique_ptr<Daten> d;
     FbTransaktion &m_tr;

@@ -96,11 +96,17 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
     erg.zeilen = int(zeilen.size());
 
     FbTransaktion tr(db);
+    // Whether the connection is still of use, for every way out below.
+    const auto aus = [&](ImportErgebnis e) {
+        e.unbrauchbar = tr.unbrauchbar();
+        e.art = tr.unbrauchbarArt();
+        return e;
+    };
     if (!tr.active())
-        return abbrechen(0, QStringLiteral("Datenbank: ") + tr.fehler().simplified(), {});
+        return aus(abbrechen(0, QStringLiteral("Datenbank: ") + tr.fehler().simplified(), {}));
     FbAnweisung q(tr);
     if (!q.prepare(art.sql))
-        return abbrechen(0, datenbankFehler(q), {});
+        return aus(abbrechen(0, datenbankFehler(q), {}));
 
     for (int i = 0; i < zeilen.size(); ++i) {
         if (schritt)
@@ -108,7 +114,7 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
         QString zeilenLog, fehler;
         if (!zeile(tr, q, zeilen.at(i), &zeilenLog, &fehler, &erg)) {
             tr.rollback();
-            return abbrechen(i + 1, fehler, zeilen.at(i));
+            return aus(abbrechen(i + 1, fehler, zeilen.at(i)));
         }
         log->append(zeilenLog);
     }
@@ -116,13 +122,13 @@ ImportErgebnis importiere(QSqlDatabase db, const QString &datei, const Art &art,
         QString fehler;
         if (!abschluss(tr, &fehler)) {
             tr.rollback();
-            return abbrechen(0, fehler, {});
+            return aus(abbrechen(0, fehler, {}));
         }
     }
     if (!tr.commit()) {
         abbrechen(0, QStringLiteral("Datenbank: ") + tr.fehler().simplified(), {});
         erg.unbekannt = true;
-        return erg;
+        return aus(erg);
     }
     return erg;
 }

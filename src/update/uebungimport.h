@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/dberror.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -50,6 +52,9 @@ struct ImportErgebnis
     int fehlerZeile = 0;   // line (from 1) that stopped the import, 0 for none
     QString fehler;        // why the import was rolled back
     bool unbekannt = false; // the commit's answer was lost: committed or not is unknown
+    // The failure left the transaction or the connection unusable (FbTransaktion::unbrauchbar).
+    bool unbrauchbar = false;
+    DbError::Kind art = DbError::Kind::Other;
 };
 
 // Called once per line before it is handled (progress bar, window messages).

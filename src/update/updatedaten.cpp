@@ -1,5 +1,7 @@
 #include "updatedaten.h"
 
+#include "platform/fbanweisung.h"
+
 #include <QSqlQuery>
 
 namespace VarnoUpdate::UpdateDaten {
@@ -35,6 +37,21 @@ DbErgebnis<QString> Datenbankversion(QSqlDatabase db)
     if (r.wert().isEmpty())
         return DbFehler(QSqlError(QString(), QStringLiteral("softwareversion ist leer"), QSqlError::UnknownError));
     return r.wert().wert(0, 0).toString();
+}
+
+bool Datenbankversion(FbTransaktion &tr, QString *version, QString *fehler)
+{
+    FbAnweisung q(tr);
+    if (!q.prepare(sql(SoftwareVersionSql)) || !q.exec()) {
+        *fehler = q.fehler();
+        return false;
+    }
+    if (!q.next()) {
+        *fehler = q.fehler().isEmpty() ? QStringLiteral("softwareversion ist leer") : q.fehler();
+        return false;
+    }
+    *version = q.value(0).toString();
+    return true;
 }
 
 DbErgebnis<int> Dialekt(QSqlDatabase db)

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class FbTransaktion;
+
 // The update program's own statements on the main database: the version it
 // is at, its dialect, what the info box shows of the server, and one line of
 // the update run (a migration statement or a report template's registration)
@@ -15,6 +17,9 @@ namespace VarnoUpdate::UpdateDaten {
 // Column Datenbank of the first row of softwareversion; an empty table is an
 // error of its own ("softwareversion ist leer").
 DbErgebnis<QString> Datenbankversion(QSqlDatabase db);
+// The same inside a transaction over the client API (a line of the run);
+// false with the German reason.
+bool Datenbankversion(FbTransaktion &tr, QString *version, QString *fehler);
 
 // SQL dialect of the open database.
 DbErgebnis<int> Dialekt(QSqlDatabase db);

@@ -285,8 +285,8 @@ QString DatenbankGrund(const QString &fehlerText)
     if (fehlerText.contains(DbError::reason(DbError::Kind::DiskFull)) || enthaelt(ENOSPC, "No space left on device")
         || enthaelt(EDQUOT, "Disk quota exceeded"))
         return QStringLiteral("Der Datenträger der Datenbank ist voll.");
-    if (enthaelt(EFBIG, "File too large"))
-        return QStringLiteral("Die Datenbankdatei hat die Größengrenze des Systems erreicht.");
+    if (fehlerText.contains(DbError::reason(DbError::Kind::FileTooLarge)) || enthaelt(EFBIG, "File too large"))
+        return DbError::reason(DbError::Kind::FileTooLarge);
     return {};
 }
 
@@ -488,6 +488,7 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     Fehlerfrei = true;
     Komplett = true;
     Angehalten = false;
+    m_verbindungVerworfen = false;
     m_wiederhergestellt = false;
     m_anhalteGrund.clear();
     m_gruende.clear();
@@ -733,7 +734,8 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
             m_fehlzeilen.append({nr, m_zeilenGrund});
         }
         if (Angehalten) {
-            // Nothing after a failed program copy may migrate the database.
+            // Nothing after a failed program copy may migrate the database,
+            // and nothing may go to a connection the database left unusable.
             stelleProgrammWiederHer();
             if (Status)
                 Status(false);
@@ -749,8 +751,9 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
                                        "nicht verändert.")
                       + (m_wiederhergestellt ? QStringLiteral("\nDas bisherige Programm wurde wiederhergestellt.")
                                              : QString())
-                      + QStringLiteral("\nBitte beheben Sie die Ursache (z. B. Schreibrechte im Programmordner) und "
-                                       "starten Sie das Update erneut; es wird an dieser Stelle fortgesetzt."),
+                      + QStringLiteral("\nBitte beheben Sie die Ursache")
+                      + (m_verbindungVerworfen ? QString() : QStringLiteral(" (z. B. Schreibrechte im Programmordner)"))
+                      + QStringLiteral(" und starten Sie das Update erneut; es wird an dieser Stelle fortgesetzt."),
                   false, true);
             return Fehlerhaft;
         }
@@ -874,6 +877,25 @@ void UpdateLauf::scheitert(const QString &grund)
         m_zeilenGrund = grund;
 }
 
+void UpdateLauf::datenbankUnbrauchbar(DbError::Kind art, const QString &fehler, bool beimCommit)
+{
+    // The engine can hang for good in the next call on this connection (a
+    // transaction begun after a failed savepoint backout on a full disk), and
+    // no later line could work: the run stops, the journal keeps the line open.
+    const bool leitung = art == DbError::Kind::ConnectionLost || art == DbError::Kind::ServerUnreachable;
+    const QString warum = art != DbError::Kind::Other ? DbError::reason(art)
+                          : !fehler.isEmpty()         ? fehler
+                                                      : DbError::reason(art);
+    if (!m_dm->VerwirfVarno())
+        SchreibeUpdateLog(QStringLiteral("Die Datenbank hat die Verbindung NICHT freigegeben"));
+    m_verbindungVerworfen = true;
+    scheitert(beimCommit && leitung ? kUnbekannt : warum);
+    if (!Angehalten) {
+        Angehalten = true;
+        m_anhalteGrund = warum;
+    }
+}
+
 bool UpdateLauf::nachUnbekanntemCommit(int nr)
 {
     // The commit's answer is lost: whether the line took effect shows in
@@ -897,7 +919,8 @@ bool UpdateLauf::stelleProgrammWiederHer()
     const QString bak = g_Ordner + QStringLiteral("varno5bak");
     if (!QFileInfo(bak).isFile() || !QFileInfo(programmDatei()).isFile())
         return false;
-    const QString db = datenbankversion();
+    // A connection given up is not asked again: the version the run moved it to.
+    const QString db = m_verbindungVerworfen ? m_version : datenbankversion();
     if (db.isEmpty() || kurz(HoleVersionstext(programmDatei())) == db || kurz(HoleVersionstext(bak)) != db)
         return false;
     int fehlerNr = 0;
@@ -1088,36 +1111,49 @@ void UpdateLauf::sql(const QString &zeile, int nr)
     if (!gut)
         scheitert(QStringLiteral("Die Zeile enthält keine Anweisung."));
     bool unbekannt = false;
+    DbError::Kind unbrauchbar = DbError::Kind::Other;
+    bool verbindungUnbrauchbar = false;
     QString neu = m_version;
     if (gut) {
-        QSqlDatabase db = m_dm->IBDBVarno();
-        UpdateDaten::Zeile tr(db);
+        // Over the client API: a failure brings the engine's codes, and one
+        // that left the transaction or the connection unusable stops the run.
+        FbTransaktion tr(m_dm->IBDBVarno());
+        const auto weiter = [&] { return tr.active() && !tr.unbrauchbar(); };
         // The version before and after, read in the line's transaction: what
         // the statement itself changed moves the gates on.
-        const DbErgebnis<QString> vorher = UpdateDaten::Datenbankversion(db);
-        DbFehler f = tr.fuehreAus(anweisung);
-        gut = !f.vorhanden();
-        if (gut) {
-            const DbErgebnis<QString> nachher = UpdateDaten::Datenbankversion(db);
-            if (nachher && (!vorher || nachher.wert() != vorher.wert()))
-                neu = nachher.wert();
-        } else {
-            // The engine's own text: the log keeps it, and the cause (a full
-            // disk) is read from the system's words in it.
-            fehler = f.sqlError().text();
-            scheitert(datenbankGrund(f, fehler));
+        QString vorher, nachher, f;
+        const bool vorherGelesen = weiter() && UpdateDaten::Datenbankversion(tr, &vorher, &f);
+        {
+            FbAnweisung q(tr);
+            gut = weiter() && q.prepareWieGegeben(anweisung) && q.exec();
+            if (!gut) {
+                // The engine's English is in the log already.
+                fehler = !q.fehler().isEmpty()  ? q.fehler()
+                         : !f.isEmpty()         ? f
+                         : !tr.fehler().isEmpty() ? tr.fehler()
+                                                  : QStringLiteral("Die Datenbank ist nicht bereit.");
+                scheitert(fehler);
+            }
         }
-        gut = gut && trageEin(nr, neu);
+        if (gut && weiter() && UpdateDaten::Datenbankversion(tr, &nachher, &f) && (!vorherGelesen || nachher != vorher))
+            neu = nachher;
+        gut = gut && weiter() && trageEin(nr, neu, &tr);
         if (gut) {
             halt("vor-commit", nr);
-            f = tr.commit();
-            if (f.vorhanden()) {
-                fehler = f.sqlError().text();
+            if (!tr.commit()) {
+                fehler = tr.fehler();
                 unbekannt = true;
             }
         }
-    }
-    if (unbekannt && !nachUnbekanntemCommit(nr)) {
+        verbindungUnbrauchbar = tr.unbrauchbar();
+        unbrauchbar = tr.unbrauchbarArt();
+        if (verbindungUnbrauchbar && fehler.isEmpty())
+            fehler = tr.fehler();
+        gut = gut && !verbindungUnbrauchbar;
+    } // rolled back here, before the connection is given up
+    if (verbindungUnbrauchbar)
+        datenbankUnbrauchbar(unbrauchbar, fehler, unbekannt);
+    else if (unbekannt && !nachUnbekanntemCommit(nr)) {
         gut = false;
         scheitert(kUnbekannt);
     }
@@ -1127,8 +1163,6 @@ void UpdateLauf::sql(const QString &zeile, int nr)
         halt("nach-commit", nr);
     } else {
         SchreibeUpdateLog(QStringLiteral("Exception Error:   ") + anweisung);
-        if (!fehler.isEmpty())
-            SchreibeUpdateLog(QStringLiteral("Datenbank: ") + fehler.simplified());
         grund(DatenbankGrund(fehler));
     }
 }
@@ -1182,18 +1216,23 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
         erg = ImportiereTexteEnglisch(db, pfad, s, eintrag);
     else
         erg = ImportiereTexteTschechisch(db, pfad, s, eintrag);
-    if (erg.unbekannt && nachUnbekanntemCommit(nr)) {
+    // A connection the database left unusable is not asked again; the next run's journal tells.
+    if (erg.unbekannt && !erg.unbrauchbar && nachUnbekanntemCommit(nr)) {
         SchreibeUpdateLog(datei + QStringLiteral(" ist doch importiert (im Update-Journal eingetragen)"));
         erg.ok = true;
     }
     if (!erg.ok) {
         grund(DatenbankGrund(erg.fehler));
-        if (erg.unbekannt) {
-            scheitert(kUnbekannt);
-            return;
-        }
         // The reasons of a line are German; the database's own words stay in the log.
         const bool vonDatenbank = erg.fehler.startsWith(QLatin1String("Datenbank: "));
+        const QString deutsch = vonDatenbank ? erg.fehler.mid(11) : erg.fehler;
+        if (erg.unbekannt) {
+            if (erg.unbrauchbar)
+                datenbankUnbrauchbar(erg.art, deutsch, true);
+            else
+                scheitert(kUnbekannt);
+            return;
+        }
         QString warum = vonDatenbank ? DatenbankGrund(erg.fehler) : erg.fehler;
         if (warum.isEmpty())
             warum = QStringLiteral("Die Datenbank hat sie abgelehnt.");
@@ -1204,6 +1243,8 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
                                                + QStringLiteral(" der Datei)")
                                          : QString())
                   + QStringLiteral(". ") + warum);
+        if (erg.unbrauchbar)
+            datenbankUnbrauchbar(erg.art, deutsch, false);
         return;
     }
     halt("nach-commit", nr);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/dberror.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -91,7 +93,9 @@ public:
 
     bool Fehlerfrei = true;
     bool Komplett = true;
-    bool Angehalten = false; // a failed program copy stopped the run
+    // A failed program copy or a database that left the connection unusable
+    // (full disk, I/O error, lost line) stopped the run.
+    bool Angehalten = false;
     int Gesamt = 0;      // progress steps counted in advance
     int Schritte = 0;    // progress steps made
 
@@ -114,6 +118,11 @@ private:
     // The line being run failed; the first reason of a line is kept.
     void scheitert(const QString &grund);
     bool nachUnbekanntemCommit(int nr);
+    // The database failed the line in a way that leaves its transaction or
+    // connection unusable: the connection is given up and the run stops.
+    // fehler is the German reason of the failure, beimCommit when the commit failed.
+    void datenbankUnbrauchbar(DbError::Kind art, const QString &fehler, bool beimCommit);
+    bool m_verbindungVerworfen = false;
     void dialekt();
     bool stelleProgrammWiederHer();
     void grund(const QString &text);

@@ -62,6 +62,15 @@ void TDMVarnoUpdate::TrenneVarno()
         db.close();
 }
 
+bool TDMVarnoUpdate::VerwirfVarno()
+{
+    if (DbConnect::closeWithin(IBDBVarno(), 5000))
+        return true;
+    m_name = QStringLiteral("VarnoUpdate-") + QString::number(++m_verworfen);
+    DbConnect::connection(m_name);
+    return false;
+}
+
 QString TDMVarnoUpdate::Datenbankversion(bool *ok, QString *error)
 {
     if (ok)

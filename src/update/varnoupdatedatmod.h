@@ -22,6 +22,11 @@ public:
     // Opens the connection when it is closed; error gets the driver's text.
     bool VerbindeVarno(QString *error = nullptr);
     void TrenneVarno();
+    // Gives the connection up after the engine left its attachment unusable
+    // (full disk, I/O error, lost line): nothing more is asked on it, and its
+    // detach cannot hold the window. When the detach does not come back in
+    // time (false), the next connect makes a connection of a new name.
+    bool VerwirfVarno();
 
     // Column `Datenbank` of the first row of `softwareversion` (connects when
     // needed); ok = false with the reason when it cannot be read.
@@ -34,6 +39,7 @@ public:
 
 private:
     QString m_name;
+    int m_verworfen = 0;
 };
 
 // The one data module of the program (created by the program block or a test).

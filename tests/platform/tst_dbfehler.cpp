@@ -382,52 +382,67 @@ private slots:
     {
         QTest::addColumn<QList<qintptr>>("vektor");
         QTest::addColumn<int>("art");
+        // Does the failure leave the transaction or the attachment unusable?
+        QTest::addColumn<bool>("unbrauchbar");
         const qintptr gds = isc_arg_gds, unix_ = isc_arg_unix, str = isc_arg_string;
         static const char *wo = "/daten/varno.gdb";
         const qintptr s = reinterpret_cast<qintptr>(wo);
-        QTest::newRow("keine Datenbank") << QList<qintptr>{gds, isc_bad_db_format, str, s} << int(DbError::Kind::NotADatabase);
+        QTest::newRow("keine Datenbank") << QList<qintptr>{gds, isc_bad_db_format, str, s} << int(DbError::Kind::NotADatabase) << false;
         QTest::newRow("Datei fehlt") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, unix_, ENOENT}
-                                     << int(DbError::Kind::FileMissing);
+                                     << int(DbError::Kind::FileMissing) << true;
         QTest::newRow("kein Recht") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, unix_, EACCES}
-                                    << int(DbError::Kind::NoAccess);
-        QTest::newRow("Anmeldung") << QList<qintptr>{gds, isc_login} << int(DbError::Kind::NoAccess);
+                                    << int(DbError::Kind::NoAccess) << true;
+        QTest::newRow("Anmeldung") << QList<qintptr>{gds, isc_login} << int(DbError::Kind::NoAccess) << false;
         QTest::newRow("anderes Programm") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_already_opened}
-                                          << int(DbError::Kind::InUse);
+                                          << int(DbError::Kind::InUse) << true;
         QTest::newRow("Rücksicherung, Datenbank belegt") << QList<qintptr>{gds, isc_gbak_db_in_use, str, s}
-                                                         << int(DbError::Kind::InUse);
+                                                         << int(DbError::Kind::InUse) << false;
         QTest::newRow("Server aus") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_connect_err}
-                                    << int(DbError::Kind::ServerUnreachable);
+                                    << int(DbError::Kind::ServerUnreachable) << true;
         QTest::newRow("Verbindung weg") << QList<qintptr>{gds, isc_network_error, str, s, gds, isc_net_read_err}
-                                        << int(DbError::Kind::ConnectionLost);
-        QTest::newRow("Verbindung beendet") << QList<qintptr>{gds, isc_att_shutdown} << int(DbError::Kind::ConnectionLost);
-        QTest::newRow("Verbindung verloren") << QList<qintptr>{gds, isc_conn_lost} << int(DbError::Kind::ConnectionLost);
+                                        << int(DbError::Kind::ConnectionLost) << true;
+        QTest::newRow("Verbindung beendet") << QList<qintptr>{gds, isc_att_shutdown} << int(DbError::Kind::ConnectionLost) << true;
+        QTest::newRow("Verbindung verloren") << QList<qintptr>{gds, isc_conn_lost} << int(DbError::Kind::ConnectionLost) << true;
         QTest::newRow("Datenbankverbindung verloren") << QList<qintptr>{gds, isc_lost_db_connection}
-                                                      << int(DbError::Kind::ConnectionLost);
+                                                      << int(DbError::Kind::ConnectionLost) << true;
         // A server hands its system error over as text only.
         static const char *fehlt = "No such file or directory";
         static const char *verwehrt = "Permission denied";
         const qintptr text = isc_arg_interpreted;
         QTest::newRow("Datei fehlt auf dem Server")
             << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, text, reinterpret_cast<qintptr>(fehlt)}
-            << int(DbError::Kind::FileMissing);
+            << int(DbError::Kind::FileMissing) << true;
         QTest::newRow("kein Recht auf dem Server")
             << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_open_err, text, reinterpret_cast<qintptr>(verwehrt)}
-            << int(DbError::Kind::NoAccess);
+            << int(DbError::Kind::NoAccess) << true;
         QTest::newRow("Platte voll") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_write_err, unix_, ENOSPC}
-                                     << int(DbError::Kind::DiskFull);
+                                     << int(DbError::Kind::DiskFull) << true;
         QTest::newRow("Sperrkonflikt") << QList<qintptr>{gds, isc_lock_conflict, gds, isc_update_conflict}
-                                       << int(DbError::Kind::LockConflict);
+                                       << int(DbError::Kind::LockConflict) << false;
         QTest::newRow("zu lang") << QList<qintptr>{gds, isc_arith_except, gds, isc_string_truncation}
-                                 << int(DbError::Kind::ValueTooLong);
+                                 << int(DbError::Kind::ValueTooLong) << false;
+        // A statement that filled the disk and whose undo failed too: the
+        // engine gave the transaction up.
+        QTest::newRow("Sicherungspunkt nicht zurückgesetzt")
+            << QList<qintptr>{gds, isc_savepoint_backout_err, gds, isc_io_error, str, s, gds, isc_io_write_err, unix_, ENOSPC}
+            << int(DbError::Kind::DiskFull) << true;
+        QTest::newRow("Transaktion ungültig") << QList<qintptr>{gds, isc_trans_invalid} << int(DbError::Kind::Other) << true;
+        QTest::newRow("Dateigrenze") << QList<qintptr>{gds, isc_io_error, str, s, gds, isc_io_write_err, unix_, EFBIG}
+                                     << int(DbError::Kind::FileTooLarge) << true;
+        QTest::newRow("heruntergefahren") << QList<qintptr>{gds, isc_shutdown, str, s} << int(DbError::Kind::Other) << true;
+        QTest::newRow("Anweisung fehlerhaft") << QList<qintptr>{gds, isc_dsql_error, gds, isc_dsql_relation_err}
+                                              << int(DbError::Kind::UnknownObject) << false;
     }
     void statusVektor()
     {
         QFETCH(QList<qintptr>, vektor);
         QFETCH(int, art);
+        QFETCH(bool, unbrauchbar);
         ISC_STATUS_ARRAY st{};
         for (int i = 0; i < vektor.size(); ++i)
             st[i] = vektor[i];
         QCOMPARE(int(DbError::kindOf(st)), art);
+        QCOMPARE(DbError::invalidates(st), unbrauchbar);
         const QString t = DbError::text(st, QString());
         QVERIFY2(!englisch(t), qPrintable(t));
         QVERIFY(!log.isEmpty());

@@ -152,6 +152,29 @@ private slots:
         DbConnect::close(db);
         QVERIFY(!DbConnect::lost(db));
     }
+
+    // A connection the program gives up (its attachment no longer served) is
+    // closed without the caller waiting for the detach: a healthy one closes
+    // at once; over a frozen line the call comes back unanswered while the
+    // detach still waits, and that ends once the line is cut.
+    void aufgeben()
+    {
+        DbRelay r(DbRelay::Weiter, serverPort);
+        const quint16 port = r.starte();
+        const QString ziel = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(datei);
+        QString fehler;
+        QSqlDatabase gesund = DbConnect::connection(QStringLiteral("gesund"));
+        QVERIFY2(DbConnect::open(gesund, ziel, &fehler), qPrintable(fehler));
+        QVERIFY(DbConnect::closeWithin(gesund, 120000));
+        QVERIFY(!gesund.isOpen());
+
+        QSqlDatabase db = DbConnect::connection(QStringLiteral("aufgeben"));
+        QVERIFY2(DbConnect::open(db, ziel, &fehler), qPrintable(fehler));
+        r.setArt(DbRelay::Frieren);
+        QVERIFY(!DbConnect::closeWithin(db, 500));
+        r.trenneAlle();
+        QTRY_VERIFY_WITH_TIMEOUT(!db.isOpen(), 120000);
+    }
 };
 
 VARNO_TEST_MAIN(TestDbVerbindung)

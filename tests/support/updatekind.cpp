@@ -50,7 +50,7 @@ int updateKindLauf(int argc, char *argv[])
     return int(lauf.Starte());
 }
 
-UpdateKind starteUpdateKind(const QString &halt, qint64 dateiGrenze)
+UpdateKind starteUpdateKind(const QString &halt, qint64 dateiGrenze, int grenzeMs)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,7 +65,8 @@ UpdateKind starteUpdateKind(const QString &halt, qint64 dateiGrenze)
     p.start(QCoreApplication::applicationFilePath(), {});
     UpdateKind k;
     // A busy machine may take long; the limit only keeps a hanging child from blocking the suite.
-    if (!p.waitForFinished(600000)) {
+    if (!p.waitForFinished(grenzeMs)) {
+        k.haengt = true;
         p.kill();
         p.waitForFinished(-1);
     }

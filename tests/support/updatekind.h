@@ -12,7 +12,8 @@ namespace VarnoTest {
 
 struct UpdateKind
 {
-    bool getoetet = false; // died by a signal (a halt point)
+    bool getoetet = false; // died by a signal (a halt point, or the hang limit)
+    bool haengt = false;   // still running at the hang limit, killed
     int code = -1;         // the run's result (UpdateLauf::Ergebnis)
     QString ausgabe;       // standard output and error
 };
@@ -23,8 +24,9 @@ int updateKindLauf(int argc, char *argv[]);
 
 // Starts the child and waits for it. halt "point:line" kills it by SIGKILL
 // at that halt point of the run; dateiGrenze limits the size of every file
-// it writes (RLIMIT_FSIZE).
-UpdateKind starteUpdateKind(const QString &halt = QString(), qint64 dateiGrenze = 0);
+// it writes (RLIMIT_FSIZE). A child still running after grenzeMs is taken
+// for hanging and killed (a guard, not a measure of speed).
+UpdateKind starteUpdateKind(const QString &halt = QString(), qint64 dateiGrenze = 0, int grenzeMs = 600000);
 }
 
 // The main() of a test program that starts update runs in its child role.

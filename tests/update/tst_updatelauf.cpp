@@ -1,9 +1,11 @@
 // The update run on a real embedded database: instruction files made here,
 // every keyword, the version gates, backups, report registration, the log.
+#include "dbrelay.h"
 #include "updatekind.h"
 #include "varnotest.h"
 
 #include "platform/codepage.h"
+#include "platform/dbconnect.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "platform/updatejournal.h"
@@ -163,16 +165,44 @@ class TestUpdateLauf : public QObject
     }
     int m_platten = 0;
 
+    // A small file system of its own (tmpfs, kb big) for the database; empty
+    // when mounting is not permitted here. haengeAus unmounts it.
+    QString kleinePlatte(qint64 kb)
+    {
+        const QString platte = VarnoTest::scratchDir() + QStringLiteral("/platte-") + QString::number(++m_platten);
+        QDir().mkpath(platte);
+        if (::geteuid() != 0
+            || QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                  QStringLiteral("size=%1k").arg(kb), QStringLiteral("tmpfs"), platte})
+                   != 0)
+            return {};
+        return platte;
+    }
+    void haengeAus(const QString &platte)
+    {
+        if (pruef.isOpen())
+            pruef.close();
+        dm->TrenneVarno();
+        QProcess::execute(QStringLiteral("umount"), {platte});
+    }
+    bool vergroessere(const QString &platte, const QString &groesse)
+    {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,size=") + groesse,
+                                                           platte})
+               == 0;
+    }
+
     // The update run in a process of its own (this test program in its
     // child role) on the same settings and database. halt "point:line"
     // kills it there; dateiGrenze limits the size of every file it writes.
     using Kind = VarnoTest::UpdateKind;
-    Kind updateImKind(const QString &halt, qint64 dateiGrenze = 0)
+    Kind updateImKind(const QString &halt, qint64 dateiGrenze = 0, int grenzeMs = 600000)
     {
         // The embedded engine: one process at a time on the file.
         pruef.close();
         dm->TrenneVarno();
-        const Kind k = VarnoTest::starteUpdateKind(halt, dateiGrenze);
+        const Kind k = VarnoTest::starteUpdateKind(halt, dateiGrenze, grenzeMs);
         pruef.open();
         return k;
     }
@@ -614,28 +644,17 @@ private slots:
     }
 
     // The database's disk runs full in the middle of the run (a small file
-    // system of its own): the line that needed the room fails, the old
-    // program cannot be put back (something stands in the way), and the
-    // message says both. The journal stays; once there is room the re-run
-    // applies the rest, and no line twice.
+    // system of its own): the line that needed the room fails and the run
+    // stops, the old program cannot be put back (something stands in the
+    // way), and the message says both. The journal stays; once there is room
+    // the re-run applies the rest, and no line twice.
     void datentraegerVoll()
     {
-        const QString platte = VarnoTest::scratchDir() + QStringLiteral("/platte-") + QString::number(++m_platten);
-        QDir().mkpath(platte);
         // Room for the database and a little more, not for the filling line.
-        const qint64 kb = (QFileInfo(g_Datenbank).size() >> 10) + 4096;
-        if (::geteuid() != 0
-            || QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=%1k").arg(kb), QStringLiteral("tmpfs"), platte})
-                   != 0)
+        const QString platte = kleinePlatte((QFileInfo(g_Datenbank).size() >> 10) + 4096);
+        if (platte.isEmpty())
             QSKIP("mounting a small file system is not permitted here; dateigrenzeImKind covers a full disk");
-        const auto aushaengen = qScopeGuard([&] {
-            if (pruef.isOpen())
-                pruef.close();
-            dm->TrenneVarno();
-            QProcess::execute(QStringLiteral("umount"), {platte});
-        });
+        const auto aushaengen = qScopeGuard([&] { haengeAus(platte); });
         legeDatenbankNach(platte + QStringLiteral("/varno.gdb"));
         zeilenTabelle();
         fuellAnweisungen();
@@ -649,27 +668,143 @@ private slots:
         QString text;
         l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
         QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
-        QVERIFY2(text.startsWith(QStringLiteral("Update FEHLERHAFT durchgeführt !\n")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Update ANGEHALTEN !!!\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Der Datenträger der Datenbank ist voll.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Das bisherige Programm konnte NICHT wiederhergestellt werden")),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("bereits ausgeführte Zeilen werden dabei nicht wiederholt")));
+        QVERIFY(text.contains(QStringLiteral("es wird an dieser Stelle fortgesetzt")));
         QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
         QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 0);
         QCOMPARE(journal(), 5); // the start and lines 2 to 5
 
         QVERIFY(QDir(hindernis).removeRecursively());
-        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,size=96m"),
-                                                             platte}),
-                 0);
+        QVERIFY(vergroessere(platte, QStringLiteral("96m")));
         QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
         pruefeEinmalAngewendet(0);
         QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 1500);
     }
 
+    // A migration that fills the database's disk (a small file system of its
+    // own) with many rows, so that the engine cannot even undo it and gives
+    // the line's transaction up. The run used to hang for good in the next
+    // line's transaction; now it stops at once: ANGEHALTEN, the full disk
+    // named, the line left open in the journal. The run goes in a process of
+    // its own with a hard limit (a hang guard). Once there is room, the next
+    // run completes every open line, each once.
+    void datentraegerVollHaeltAn()
+    {
+        const QString platte = kleinePlatte((QFileInfo(g_Datenbank).size() >> 10) + 4096);
+        if (platte.isEmpty())
+            QSKIP("mounting a small file system is not permitted here; dateigrenzeImKind covers a full disk");
+        const auto aushaengen = qScopeGuard([&] { haengeAus(platte); });
+        legeDatenbankNach(platte + QStringLiteral("/varno.gdb"));
+        zeilenTabelle();
+        anweisungen(QStringLiteral(
+            "%V;\n"
+            "sql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+            "sql;%V;create table fuell (a integer, b varchar(1000));\n"
+            "sql;%V;execute block as declare i integer = 0; declare t varchar(1000); begin "
+            "while (i < 40000) do begin t = ''; while (char_length(t) < 960) do "
+            "t = t || uuid_to_char(gen_uuid()); insert into fuell (a, b) values (:i, :t); i = i + 1; end "
+            "update softwareversion set datenbank = '5.99.0'; end\n"
+            "sql;5.99.0;insert into zeilen (name) values ('einmal');\n"));
+        const int grenze = 300000;
+
+        Kind k = updateImKind(QString(), 0, grenze);
+        QVERIFY2(!k.haengt, qPrintable(QStringLiteral("hangs: ") + k.ausgabe));
+        QVERIFY2(!k.getoetet && k.code == int(UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update ANGEHALTEN !!!\nDer Datenträger der Datenbank ist voll.\n")),
+                 qPrintable(k.ausgabe));
+        QVERIFY2(!k.ausgabe.contains(QStringLiteral("Schreibrechte")), qPrintable(k.ausgabe));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 0);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(), dbVersion);
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 0);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select list(zeile) from (select zeile from "
+                                                         "varnoupdatejournal order by zeile)")).toString(),
+                 QStringLiteral("1,2,3"));
+        // The child's log lines carry the real time.
+        QCOMPARE(log().filter(QStringLiteral("Update ANGEHALTEN: Der Datenträger der Datenbank ist voll.")).size(), 1);
+
+        QVERIFY(vergroessere(platte, QStringLiteral("256m")));
+        k = updateImKind(QString(), 0, grenze);
+        QVERIFY2(!k.haengt && !k.getoetet && k.code == int(UpdateLauf::Erfolgreich), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update ERFOLGREICH durchgeführt !!!")), qPrintable(k.ausgabe));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from fuell")).toInt(), 40000);
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 QStringLiteral("5.99.0"));
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 1);
+        QCOMPARE(journal(), 0);
+    }
+
+    // The database server stops answering in the middle of the run (its line
+    // freezes): the waiting line comes back once the line is cut, the run
+    // stops (ANGEHALTEN, the lost connection named) and asks nothing more on
+    // that connection. Over a good line the next run completes the open
+    // lines, each once.
+    void verbindungAbgebrochen()
+    {
+        const QString server = VarnoTest::serverAddress();
+        if (server.isEmpty())
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        const quint16 serverPort = quint16(server.section(QLatin1Char(':'), 1).toInt());
+        zeilenTabelle();
+        anweisungen(QStringLiteral("%V;\n"
+                                   "sql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+                                   "sql;%V;update softwareversion set datenbank = '5.99.0';\n"
+                                   "sql;5.99.0;insert into zeilen (name) values ('einmal');\n"));
+        // The update program on the server through a relay; the test looks
+        // at the database over a line of its own.
+        pruef.close();
+        dm->TrenneVarno();
+        const int grenze = DbConnect::answerLimit();
+        DbConnect::setAnswerLimit(2000);
+        DbRelay relay(DbRelay::Weiter, serverPort ? serverPort : 3050);
+        const quint16 port = relay.starte();
+        const auto zurueck = qScopeGuard([&] {
+            dm->TrenneVarno();
+            pruef.close();
+            DbConnect::setAnswerLimit(grenze);
+        });
+        g_DBModus = QStringLiteral("1");
+        g_IPAdresse = QStringLiteral("127.0.0.1/%1").arg(port);
+        pruef = DbConnect::connection(QStringLiteral("pruefServer"));
+        pruef.setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(serverPort ? serverPort : 3050).arg(g_Datenbank));
+        pruef.setUserName(SettingsStore::dbUser());
+        pruef.setPassword(SettingsStore::dbPassword());
+
+        UpdateLauf l(dm.get());
+        l.Haltepunkt = [&](const QString &punkt, int zeile) {
+            if (punkt == QLatin1String("vor-zeile") && zeile == 3)
+                relay.setArt(DbRelay::Frieren);
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.startsWith(QStringLiteral("Update ANGEHALTEN !!!\nDie Verbindung zur Datenbank ist abgebrochen.\n")),
+                 qPrintable(text));
+        relay.setArt(DbRelay::Weiter);
+        QVERIFY2(pruef.open(), qPrintable(pruef.lastError().text()));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(), dbVersion);
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 0);
+        QCOMPARE(journal(), 2);
+        // Nothing after the failed line was tried on the dead connection.
+        QCOMPARE(log().filter(QStringLiteral("Exception Error:")).size(), 1);
+
+        l.Haltepunkt = nullptr;
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 QStringLiteral("5.99.0"));
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 1);
+        QCOMPARE(journal(), 0);
+    }
+
     // The same with the kernel's file size limit on the update process
     // (RLIMIT_FSIZE): the database file cannot grow, the process gets EFBIG
-    // on the write and its message says so; the re-run applies every line once.
+    // on the write, stops and its message says so; the re-run applies every line once.
     void dateigrenzeImKind()
     {
         zeilenTabelle();
@@ -677,7 +812,7 @@ private slots:
         const qint64 grenze = QFileInfo(g_Datenbank).size() + (4 << 20);
         const Kind k = updateImKind(QString(), grenze);
         QVERIFY2(!k.getoetet && k.code == int(UpdateLauf::Fehlerhaft), qPrintable(k.ausgabe));
-        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update FEHLERHAFT durchgeführt !")), qPrintable(k.ausgabe));
+        QVERIFY2(k.ausgabe.contains(QStringLiteral("MELDUNG Update ANGEHALTEN !!!")), qPrintable(k.ausgabe));
         QVERIFY2(k.ausgabe.contains(QStringLiteral("Die Datenbankdatei hat die Größengrenze des Systems erreicht.")),
                  qPrintable(k.ausgabe));
         QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
