@@ -155,12 +155,15 @@ class TestSperrwarten : public QObject
 
     QSqlDatabase db() { return dm->IBDBVarno(); }
 
-    // Lock waits of the program's attachment so far, as the server counts them.
+    // Lock waits of the program's attachment so far, from the server's
+    // monitoring. A wait that ends because the other committed is counted
+    // there twice, the second time together with the conflict it ends in.
     qint64 sperrWartungen()
     {
         return VarnoTest::scalar(direkt,
-                                 QStringLiteral("select r.mon$record_waits from mon$attachments a join mon$record_stats r "
-                                                "on r.mon$stat_id = a.mon$stat_id where a.mon$attachment_id = ?"),
+                                 QStringLiteral("select r.mon$record_waits - r.mon$record_conflicts from mon$attachments a "
+                                                "join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
+                                                "where a.mon$attachment_id = ?"),
                                  {verbindung})
             .toLongLong();
     }
