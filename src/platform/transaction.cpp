@@ -2,7 +2,6 @@
 
 #include "dbconnect.h"
 
-#include <QElapsedTimer>
 #include <QVarLengthArray>
 
 #include <cstdarg>
@@ -27,13 +26,6 @@ QByteArray LockWait::tpb()
     for (int i = 0; i < 4; ++i)
         t.append(char((s >> (8 * i)) & 0xff));
     return t;
-}
-
-bool LockWait::waitedOut(const QElapsedTimer &statement)
-{
-    // The engine ends the wait on whole seconds; a conflict after a commit of
-    // the other one comes at once.
-    return statement.isValid() && statement.elapsed() >= seconds() * 1000 - 250;
 }
 
 // The Qt driver starts every transaction with an empty parameter block, which

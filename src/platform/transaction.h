@@ -3,23 +3,19 @@
 #include <QSqlDatabase>
 #include <functional>
 
-class QElapsedTimer;
-
 // How long a transaction waits for a row that another one holds before it
 // fails with a lock conflict: a few seconds, and at most a third of the
 // answer limit of a server line (DbConnect::setAnswerLimit), so that a wait
 // for another user is never taken for a server that stopped answering.
 // Every transaction of the program starts with these parameters, also those
 // the Qt driver starts (it has no way to be given any: the program's own
-// isc_start_transaction hands them to it).
+// isc_start_transaction hands them to it). A statement that meets a held row
+// fails after one such wait with the engine's lock-conflict code (DbError);
+// callers report it and never wait again on their own.
 namespace LockWait {
 int seconds();
 // The transaction parameter block: concurrency, read-write, wait with this limit.
 QByteArray tpb();
-// Did a statement that failed with a lock conflict wait the whole limit (the
-// other one still holds the row), rather than fail because the other one
-// committed meanwhile (a retry would see its state)?
-bool waitedOut(const QElapsedTimer &statement);
 }
 
 // Work that must commit together: begun on construction, rolled back on

@@ -1,11 +1,9 @@
 #include "trainingsliste.h"
 
 #include "core/datenliste.h"
-#include "platform/dberror.h"
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
-#include <QElapsedTimer>
 #include <QVariant>
 #include <functional>
 
@@ -60,50 +58,35 @@ DbErgebnis<QList<Zeile>> liesZeilen(QSqlDatabase db, const QString &webo)
     return liste;
 }
 
-bool konflikt(const DbFehler &f)
-{
-    return DbError::kindOf(f.sqlError()) == DbError::Kind::LockConflict;
-}
-
 // Runs the work on the sheet's rows in one transaction that holds the sheet's
 // lock; a writer that got there first has committed before the rows are read.
-// The work's false means nothing to do (rolled back, no error).
+// A sheet another client holds is reported after the one wait of the
+// transaction, never tried again. The work's false means nothing to do
+// (rolled back, no error).
 bool gesperrt(QSqlDatabase db, const QString &webo,
               const std::function<bool(const QList<Zeile> &, QString *)> &arbeit, QString *fehler)
 {
-    DbFehler letzter;
-    for (int versuch = 0; versuch < 10; ++versuch) {
-        TransactionGuard tr(db);
-        if (!tr.active())
-            return fehlerVon(DbFehler::ausVerbindung(db), fehler);
-        QElapsedTimer uhr;
-        uhr.start();
-        const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
-        if (!sperre) {
-            letzter = sperre.fehler();
-            // Another user committed meanwhile: read its state anew. One who
-            // still holds the sheet after the whole wait is reported.
-            if (konflikt(letzter) && !LockWait::waitedOut(uhr))
-                continue;
-            return fehlerVon(letzter, fehler);
-        }
-        if (sperre.wert() < 1) {
-            if (fehler)
-                *fehler = QStringLiteral("Der Wertungsbogen wurde inzwischen von einem anderen Benutzer gelöscht.");
-            return false;
-        }
-        const DbErgebnis<QList<Zeile>> liste = liesZeilen(db, webo);
-        if (!liste)
-            return fehlerVon(liste.fehler(), fehler);
+    TransactionGuard tr(db);
+    if (!tr.active())
+        return fehlerVon(DbFehler::ausVerbindung(db), fehler);
+    const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
+    if (!sperre)
+        return fehlerVon(sperre.fehler(), fehler);
+    if (sperre.wert() < 1) {
         if (fehler)
-            fehler->clear();
-        if (!arbeit(liste.wert(), fehler))
-            return false;
-        if (!tr.commit())
-            return fehlerVon(DbFehler::ausVerbindung(db), fehler);
-        return true;
+            *fehler = QStringLiteral("Der Wertungsbogen wurde inzwischen von einem anderen Benutzer gelöscht.");
+        return false;
     }
-    return fehlerVon(letzter, fehler);
+    const DbErgebnis<QList<Zeile>> liste = liesZeilen(db, webo);
+    if (!liste)
+        return fehlerVon(liste.fehler(), fehler);
+    if (fehler)
+        fehler->clear();
+    if (!arbeit(liste.wert(), fehler))
+        return false;
+    if (!tr.commit())
+        return fehlerVon(DbFehler::ausVerbindung(db), fehler);
+    return true;
 }
 }
 

@@ -172,9 +172,7 @@ double punkteWert(const QString &text)
 
 #include "core/datenliste.h"
 #include "core/varnodatmodib.h"
-#include "platform/transaction.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 
 namespace Uebungsliste {
@@ -215,55 +213,47 @@ using Db::sql;
 Status gesperrt(QSqlDatabase db, const QString &webo,
                 const std::function<Status(const QList<Zeile> &, QString *)> &arbeit, QString *fehler)
 {
-    for (int versuch = 0; versuch < 10; ++versuch) {
-        if (!db.transaction()) {
-            *fehler = grund(db.lastError());
-            return Status::Fehler;
-        }
-        QElapsedTimer uhr;
-        uhr.start();
-        const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
-        if (!sperre) {
-            const QSqlError e = sperre.fehler().sqlError();
-            db.rollback();
-            // The other client has committed: read its state anew. One that
-            // still holds the sheet after the whole wait is reported.
-            if (DbError::kindOf(e) == DbError::Kind::LockConflict && !LockWait::waitedOut(uhr))
-                continue;
-            *fehler = grund(e);
-            return Status::Fehler;
-        }
-        if (sperre.wert() < 1) {
-            db.rollback();
-            return Status::Fehlt;
-        }
-        // A fetch that broke off is an error: the list would not be whole.
-        const DbErgebnis<DbZeilen> r = Db::lies(db, sql(Zeilen), {DbBind::key(webo)});
-        if (!r) {
-            *fehler = grund(r.fehler().sqlError());
-            db.rollback();
-            return Status::Fehler;
-        }
-        QList<Zeile> zeilen;
-        for (int i = 0; i < r.wert().size(); ++i) {
-            const QVariant punkte = r.wert().wert(i, 3);
-            zeilen.append({DbBind::keyText(r.wert().wert(i, 0)), r.wert().wert(i, 1).toInt(),
-                           r.wert().wert(i, 2).toString(), punkte.isNull() ? QString() : punkte.toString()});
-        }
-        const Status s = arbeit(zeilen, fehler);
-        if (s != Status::Ok) {
-            db.rollback();
-            return s;
-        }
-        if (!db.commit()) {
-            *fehler = grund(db.lastError());
-            db.rollback();
-            return Status::Fehler;
-        }
-        return Status::Ok;
+    if (!db.transaction()) {
+        *fehler = grund(db.lastError());
+        return Status::Fehler;
     }
-    *fehler = QStringLiteral("Grund: Der Wertungsbogen wird gerade von einem anderen Benutzer bearbeitet.");
-    return Status::Fehler;
+    // A sheet another client holds fails after the one wait of the
+    // transaction, whether it still holds it or committed meanwhile (our
+    // snapshot is then stale); the user hears it at once and decides.
+    const DbErgebnis<int> sperre = Db::schreib(db, sql(Sperre), {DbBind::key(webo)});
+    if (!sperre) {
+        *fehler = grund(sperre.fehler().sqlError());
+        db.rollback();
+        return Status::Fehler;
+    }
+    if (sperre.wert() < 1) {
+        db.rollback();
+        return Status::Fehlt;
+    }
+    // A fetch that broke off is an error: the list would not be whole.
+    const DbErgebnis<DbZeilen> r = Db::lies(db, sql(Zeilen), {DbBind::key(webo)});
+    if (!r) {
+        *fehler = grund(r.fehler().sqlError());
+        db.rollback();
+        return Status::Fehler;
+    }
+    QList<Zeile> zeilen;
+    for (int i = 0; i < r.wert().size(); ++i) {
+        const QVariant punkte = r.wert().wert(i, 3);
+        zeilen.append({DbBind::keyText(r.wert().wert(i, 0)), r.wert().wert(i, 1).toInt(),
+                       r.wert().wert(i, 2).toString(), punkte.isNull() ? QString() : punkte.toString()});
+    }
+    const Status s = arbeit(zeilen, fehler);
+    if (s != Status::Ok) {
+        db.rollback();
+        return s;
+    }
+    if (!db.commit()) {
+        *fehler = grund(db.lastError());
+        db.rollback();
+        return Status::Fehler;
+    }
+    return Status::Ok;
 }
 
 bool positionenSchreiben(QSqlDatabase db, const QList<Zeile> &zeilen, const QList<Aenderung> &aenderungen,

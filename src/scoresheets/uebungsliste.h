@@ -88,8 +88,8 @@ enum class Status { Ok, Voll, Fehlt, Fehler };
 
 // Runs work in one transaction in which the sheet row is locked first and its
 // exercise rows are then read from the database, so two clients never work
-// on the same list at once. A lock that meets a concurrent change is retried
-// in a fresh transaction. Fehlt: the sheet is gone.
+// on the same list at once. A sheet another client holds is reported after
+// one lock wait (Fehler with the reason), never tried again. Fehlt: the sheet is gone.
 Status gesperrt(QSqlDatabase db, const QString &webo,
                 const std::function<Status(const QList<Zeile> &, QString *)> &arbeit, QString *fehler);
 

@@ -470,10 +470,12 @@ void TFormAdressen::EAdresseChange()
     if (!Aktiviert())
         return;
     // Edits of the row are written before the list is read again; a birth
-    // date that is no date is dropped (the user was told).
+    // date that is no date is dropped (the user was told). A refused write
+    // keeps the list with the changes rather than reading them away.
     GebdatPosten();
     IBQPerson->Post();
-    Anwenden();
+    if (!Anwenden())
+        return;
     ListeOeffnen();
     GeheZu(IBQPerson->rowCount() > 0 ? 0 : -1);
     FeldStatus();
@@ -567,14 +569,21 @@ void TFormAdressen::reject()
     done(mrCancel);
 }
 
-// FormClose: the row and every pending change are written before the dialog goes.
+// FormClose: the row and every pending change are written before the dialog
+// goes. A refused write (another user holds a person) keeps the dialog open
+// with the changes, so that closing again stores them; they are dropped only
+// when the user says so.
 void TFormAdressen::done(int r)
 {
     if (Aktiviert()) {
         if (!LaengenOK() || !GebdatPosten())
             return;
         IBQPerson->Post();
-        Anwenden();
+        if (!Anwenden()
+            && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Adressen Schließen"),
+                                          QStringLiteral("Wollen Sie die Adressen wirklich ohne Speichern schließen? "
+                                                         "Die Änderungen gehen verloren.")))
+            return;
     }
     QDialog::done(r);
 }

@@ -522,7 +522,8 @@ private slots:
 
     // Two clients putting training rows at the top of one sheet at the same
     // time, each from its own thread and connection: the sheet's lock keeps
-    // every position distinct.
+    // every position distinct. A row that meets the other's lock is refused,
+    // not tried again; its user repeats it.
     void trainingSperre()
     {
         const int jeder = 6;
@@ -532,9 +533,11 @@ private slots:
             {
                 QSqlDatabase c = VarnoTest::openEmbedded(m_pfad, name);
                 for (int i = 0; i < jeder && c.isOpen(); ++i) {
-                    QString f;
-                    if (!Trainingsliste::einfuegen(c, QStringLiteral("500"), 1, eintrag(name + QString::number(i)),
-                                                   Trainingsliste::Platz::UmEins, nullptr, &f)) {
+                    const QString f = VarnoTest::wieEinNutzer([&](QString *grund) {
+                        return Trainingsliste::einfuegen(c, QStringLiteral("500"), 1, eintrag(name + QString::number(i)),
+                                                         Trainingsliste::Platz::UmEins, nullptr, grund);
+                    });
+                    if (!f.isEmpty()) {
                         QMutexLocker l(&m);
                         fehler << f;
                     }

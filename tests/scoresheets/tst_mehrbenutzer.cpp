@@ -346,7 +346,8 @@ private slots:
     }
 
     // Two clients adding at the same time, each from its own thread and
-    // connection: the sheet lock keeps the positions distinct.
+    // connection: the sheet lock keeps the positions distinct. An add that
+    // meets the other's lock is refused, not tried again; its user repeats it.
     void concurrentInserts()
     {
         const QString id = bogen(QStringLiteral("Gleichzeitig"), {QStringLiteral("1001a")});
@@ -363,9 +364,12 @@ private slots:
                     fehler << err;
                 } else {
                     for (int i = 0; i < jeder; ++i) {
-                        int pos = 0;
-                        QString f;
-                        if (Uebungsliste::einfuegen(c, id, uebung, QString(), 99, &pos, &f) != Uebungsliste::Status::Ok) {
+                        const QString f = VarnoTest::wieEinNutzer([&](QString *grund) {
+                            int pos = 0;
+                            return Uebungsliste::einfuegen(c, id, uebung, QString(), 99, &pos, grund)
+                                   == Uebungsliste::Status::Ok;
+                        });
+                        if (!f.isEmpty()) {
                             QMutexLocker l(&m);
                             fehler << f;
                         }

@@ -4,6 +4,7 @@
 #include "core/varnodatmodib.h"
 #include "platform/dbanweisung.h"
 #include "platform/dbbind.h"
+#include "platform/dberror.h"
 #include "platform/memorytuning.h"
 #include "platform/settingsstore.h"
 
@@ -486,6 +487,20 @@ QString VarnoTest::uebungenEinfuegen(QSqlDatabase db, const QString &webo, const
              {DbBind::key(webo), id, ++pos});
     }
     return {};
+}
+
+QString VarnoTest::wieEinNutzer(const std::function<bool(QString *grund)> &befehl)
+{
+    const QString sperre = DbError::reason(DbError::Kind::LockConflict);
+    QString grund;
+    for (int mal = 0; mal < 100; ++mal) {
+        grund.clear();
+        if (befehl(&grund))
+            return {};
+        if (!grund.contains(sperre))
+            return grund.isEmpty() ? QStringLiteral("refused without a reason") : grund;
+    }
+    return grund;
 }
 
 QString VarnoTest::pruefeVerweigerung(QSqlDatabase db, const DbFehler &e, const QStringList &stoerung)

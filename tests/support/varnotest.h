@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 class DbFehler;
 
@@ -98,6 +99,11 @@ QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params 
 // Puts the catalogue's exercises of these numbers (valid on 01.01.2025) on the
 // sheet at positions 1, 2, ...; the first number the catalogue lacks, or empty.
 QString uebungenEinfuegen(QSqlDatabase db, const QString &webo, const QStringList &nummern);
+// Gives a command the way a user does who meets another user's lock: the
+// program refuses it with the lock-conflict reason and never tries again by
+// itself, so the user gives it once more. Empty when it went through; else
+// the reason of a refusal that was no lock conflict, or of one that did not end.
+QString wieEinNutzer(const std::function<bool(QString *grund)> &befehl);
 }
 
 // The main() of a test program: vorher runs first (before anything is set
