@@ -390,7 +390,8 @@ private slots:
                 bedient = fd;
                 ++gezeigt;
                 fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(getippt);
-                static_cast<QDialog *>(fd)->accept(); // what the dialog's own button does
+                // What its own button does, once this handler has returned.
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
             }
         });
         hand.start(20);
