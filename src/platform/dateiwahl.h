@@ -33,7 +33,7 @@ enum class Endung { Lassen, Ergaenzen };
 // The choosers through the seams; empty when the user cancelled.
 // Ergaenzen: a chosen name that names no file gets the filter's extension.
 QString oeffnen(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
-                const QString &filter, const QString &name = QString(), Endung endung = Endung::Lassen);
+                const QString &filter, const QString &name = QString(), Endung mit = Endung::Lassen);
 // The final name: the filter's extension appended as mitEndung does. When a
 // file of that name exists, the user is asked once whether to replace it
 // (caption frageTitel, else titel); no gives the empty name.
