@@ -647,14 +647,12 @@ void TFormVarno50::SBMusikClick()
 
 void TFormVarno50::UebungenExportierenClick()
 {
-    QString datei = Dateiwahl::speichern(
+    const QString datei = Dateiwahl::speichern(
         this, Einstellungen::Wahl::UebungenExportieren, QStringLiteral("Übung Export-Datei"), QString(),
         QStringLiteral("Varnouebungexport") + Seams::get().now().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"),
         QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
     if (datei.isEmpty())
         return;
-    if (QFileInfo(datei).suffix().isEmpty())
-        datei += QStringLiteral(".csv");
 
     // The open end of the current catalogue.
     const DbErgebnis<DbZeilen> uebungen = Hauptdaten::UebungenBis(DMVarnoIB->IBDBVarno(), QDate(2099, 12, 31));

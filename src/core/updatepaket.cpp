@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/einstellungen.h"
+#include "platform/megabyte.h"
 
 #include <QDir>
 #include <QFile>
@@ -366,7 +367,7 @@ Entpacken EntpackeZip(const QString &datei, const QString &ziel, QString *fehler
     if (platte.isValid() && platte.bytesAvailable() >= 0 && platte.bytesAvailable() < angegeben) {
         Fehler(fehler, QStringLiteral("Nicht genug Platz auf dem Datenträger: die Update-Datei braucht %1, frei "
                                       "sind %2.")
-                           .arg(MB(angegeben), MB(platte.bytesAvailable())));
+                           .arg(MegabyteBenoetigt(angegeben), MegabyteFrei(platte.bytesAvailable())));
         return Entpacken::Schreibfehler;
     }
 

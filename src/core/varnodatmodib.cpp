@@ -1,6 +1,7 @@
 #include "varnodatmodib.h"
 #include "core/kerndaten.h"
 
+#include "platform/dateiwahl.h"
 #include "platform/dbbind.h"
 #include "platform/dbconnect.h"
 #include "platform/dberror.h"
@@ -14,6 +15,7 @@
 #include "report/reportfile.h"
 #include "ping.h"
 #include "vnfehler.h"
+#include "vnloeschabfrage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,6 +184,8 @@ TDMVarnoIB::TDMVarnoIB(QObject *parent)
         DMVarnoIB = this;
     // The engine's English texts go to the log; the user reads German reasons.
     DbError::setLog([](const QString &t) { SchreibeLog(QStringLiteral("Datenbank: ") + t); });
+    // The save choosers ask with the program's own question dialog.
+    Dateiwahl::setzeFrage(&TFormLoeschAbfrage::Frage);
 }
 
 TDMVarnoIB::~TDMVarnoIB()

@@ -411,7 +411,7 @@ void TFormOptionen::BitBtnTestmailClick()
     if (r == SmtpClient::Result::Ok)
         TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung OK!!!"), Qt::black, true);
     else
-        TFormFehler::Zeige(this, kMeldung, QStringLiteral("Test Mail-Verbindung NICHT OK!!!\n") + client.errorText());
+        TFormFehler::Zeige(this, kMeldung, client.failureText(QStringLiteral("Test Mail-Verbindung NICHT OK!!!")));
 }
 
 bool TFormOptionen::Speichern(QString *fehler)

@@ -31,12 +31,10 @@ void Datensicherung(QWidget *owner)
 {
     const QString vorschlag = QStringLiteral("VarnoSicherung")
                               + Seams::get().now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".gbk");
-    QString datei = Dateiwahl::speichern(owner, Einstellungen::Wahl::Datensicherung, QStringLiteral("Datensicherungs-Datei"),
-                                         QString(), vorschlag, kFilter);
+    const QString datei = Dateiwahl::speichern(owner, Einstellungen::Wahl::Datensicherung,
+                                               QStringLiteral("Datensicherungs-Datei"), QString(), vorschlag, kFilter);
     if (datei.isEmpty())
         return;
-    if (QFileInfo(datei).suffix().isEmpty())
-        datei += QStringLiteral(".gbk");
 
     FbService::Result r;
     {

@@ -28,6 +28,9 @@
 namespace {
 const QString kMailSenden = QStringLiteral("Mail-Senden   ---   Meldung");
 const QString kErgebnis = QStringLiteral("Mail Senden   ---   Meldung");
+// A password sealed on another PC cannot be opened here.
+const QString kKennwortFehlt =
+    QStringLiteral("Das Mail-Kennwort ist auf diesem PC noch nicht eingegeben; geben Sie es in den Optionen ein.");
 
 // The hourglass while the mail server is asked; back to normal on every way out.
 class Sanduhr
@@ -199,15 +202,13 @@ void MailSendenBasis::Meldung(QWidget *owner, const QString &text, const QColor 
     TFormFehler::Zeige(owner, kMailSenden, text, farbe);
 }
 
-void MailSendenBasis::WaehleDatei(QLineEdit *edit, const QString &endung, const QString &filter)
+void MailSendenBasis::WaehleDatei(QLineEdit *edit, const QString &filter)
 {
     const QString start = edit->text().trimmed().isEmpty() ? QString() : QFileInfo(edit->text().trimmed()).absolutePath();
-    QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::MailAnhang, QString(), start, filter);
-    if (datei.isEmpty())
-        return;
-    if (QFileInfo(datei).suffix().isEmpty())
-        datei += QLatin1Char('.') + endung;
-    edit->setText(datei);
+    const QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::MailAnhang, QString(), start, filter, QString(),
+                                             Dateiwahl::Endung::Ergaenzen);
+    if (!datei.isEmpty())
+        edit->setText(datei);
 }
 
 void MailSendenBasis::OeffneDatei(QLineEdit *edit)
@@ -265,9 +266,10 @@ void MailSendenBasis::BitBtnOKClick()
         const bool ok = kennwortOk && test.testLogin() == SmtpClient::Result::Ok;
         sanduhr.ende();
         if (!ok) {
-            SchreibeLog(QStringLiteral("Test Mail: ") + (kennwortOk ? test.errorText()
-                                                                     : QStringLiteral("Kennwort nicht lesbar")));
-            TFormFehler::Zeige(this, QStringLiteral("Test Mail - Meldung"), QStringLiteral("Mail-Verbindung NICHT OK!!!"));
+            const QString kopf = QStringLiteral("Mail-Verbindung NICHT OK!!!");
+            const QString text = kennwortOk ? test.failureText(kopf) : SmtpClient::failureText(kopf, kKennwortFehlt);
+            SchreibeLog(QStringLiteral("Test Mail: ") + text.section(QLatin1Char('\n'), 1));
+            TFormFehler::Zeige(this, QStringLiteral("Test Mail - Meldung"), text);
             return;
         }
     }
@@ -284,19 +286,19 @@ void MailSendenBasis::BitBtnOKClick()
     m.bodyLines = MemoText->toPlainText().split(QLatin1Char('\n'));
     m.attachments = Anhaenge();
     SmtpClient client(konto);
-    bool gesendet = client.send(m) == SmtpClient::Result::Ok;
-    if (!gesendet)
+    const bool angenommen = client.send(m) == SmtpClient::Result::Ok;
+    if (!angenommen)
         SchreibeLog(QStringLiteral("Mail Senden: ") + client.errorText());
-    else
-        gesendet = SchreibeProtokoll(absender, empfaenger);
+    const bool gesendet = angenommen && SchreibeProtokoll(absender, empfaenger);
     sanduhr.ende();
     if (gesendet) {
         TFormFehler::Zeige(this, kErgebnis, QStringLiteral("e-mail wurde gesendet!!!"), Qt::black, true);
         done(mrOk);
     } else {
-        TFormFehler::Zeige(this, kErgebnis,
-                           QStringLiteral("e-mail wurde NICHT gesendet, wahrscheinlich ist die Absenderadresse "
-                                          "ungleich Mail-Einstellungen!!!"));
+        const QString kopf = QStringLiteral("e-mail wurde NICHT gesendet, wahrscheinlich ist die Absenderadresse "
+                                            "ungleich Mail-Einstellungen!!!");
+        // The server's refusal is told below; a log row that failed is in the log file.
+        TFormFehler::Zeige(this, kErgebnis, angenommen ? kopf : client.failureText(kopf));
     }
 }
 
@@ -344,12 +346,12 @@ void TFormSenden::FormCreate()
 
 void TFormSenden::SBMeldungClick()
 {
-    WaehleDatei(EMeldedateipdf, QStringLiteral("pdf"), QStringLiteral("PDF-Dateien(*.pdf)"));
+    WaehleDatei(EMeldedateipdf, QStringLiteral("PDF-Dateien(*.pdf)"));
 }
 
 void TFormSenden::SBMeldeDateiClick()
 {
-    WaehleDatei(EMeldedateime5, QStringLiteral("me5"), QStringLiteral("Varno-Meldedateien(*.me5)"));
+    WaehleDatei(EMeldedateime5, QStringLiteral("Varno-Meldedateien(*.me5)"));
 }
 
 bool TFormSenden::PruefeDateien()

@@ -62,7 +62,7 @@ protected:
     // The file rows sit between the text and the buttons.
     void FuegeDateiZeileHinzu(QLabel *label, QLineEdit *edit, QToolButton *button);
     void FuegeZeileHinzu(QWidget *w);
-    void WaehleDatei(QLineEdit *edit, const QString &endung, const QString &filter);
+    void WaehleDatei(QLineEdit *edit, const QString &filter);
     // Opens the file of an edit when it exists (double click).
     void OeffneDatei(QLineEdit *edit);
     void OeffneBeiDoppelklick(QLineEdit *edit);

@@ -23,7 +23,7 @@ TFormTeammeldungSenden::TFormTeammeldungSenden(QWidget *owner)
 
 void TFormTeammeldungSenden::SBMeldungClick()
 {
-    WaehleDatei(ETeamMeldedatei, QStringLiteral("xml"), QStringLiteral("XML-Dateien(*.xml)"));
+    WaehleDatei(ETeamMeldedatei, QStringLiteral("XML-Dateien(*.xml)"));
 }
 
 bool TFormTeammeldungSenden::PruefeDateien()

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace Dateiwahl {
@@ -13,6 +16,42 @@ QString mitName(const QString &ordner, const QString &name)
 {
     return name.isEmpty() ? ordner : QDir(ordner).filePath(name);
 }
+
+Frage &frage()
+{
+    static Frage f;
+    return f;
+}
+
+// Without the program's question dialog (the update program, the report
+// layer's own tests).
+bool frageBox(QWidget *parent, const QString &titel, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, titel, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+    box.setDefaultButton(QMessageBox::No);
+    return Seams::get().showModal(&box) == QMessageBox::Yes;
+}
+}
+
+QString endung(const QString &filter)
+{
+    static const QRegularExpression muster(QStringLiteral("\\*\\.(\\w+)"));
+    return muster.match(filter).captured(1);
+}
+
+QString mitEndung(const QString &datei, const QString &endung)
+{
+    if (datei.isEmpty() || endung.isEmpty())
+        return datei;
+    const QString mit = QLatin1Char('.') + endung;
+    return datei.endsWith(mit, Qt::CaseInsensitive) ? datei : datei + mit;
+}
+
+void setzeFrage(Frage f)
+{
+    frage() = std::move(f);
 }
 
 QString start(const Einstellungen::Text &wahl, const QString &ordner, const QString &name)
@@ -38,18 +77,32 @@ void merke(const Einstellungen::Text &wahl, const QString &gewaehlt, bool istOrd
 }
 
 QString oeffnen(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
-                const QString &filter, const QString &name)
+                const QString &filter, const QString &name, Endung mit)
 {
-    const QString datei = Seams::get().openFileName(parent, titel, start(wahl, ordner, name), filter);
+    QString datei = Seams::get().openFileName(parent, titel, start(wahl, ordner, name), filter);
+    // A file that exists is taken as chosen, whatever its name.
+    if (mit == Endung::Ergaenzen && !QFileInfo::exists(datei))
+        datei = mitEndung(datei, endung(filter));
     merke(wahl, datei);
     return datei;
 }
 
 QString speichern(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
-                  const QString &name, const QString &filter)
+                  const QString &name, const QString &filter, const QString &frageTitel)
 {
-    const QString datei = Seams::get().saveFileName(parent, titel, start(wahl, ordner, name), filter);
+    // The seam asks nothing about overwriting: the name typed is not the one
+    // written when the extension is still to come.
+    QString datei = mitEndung(Seams::get().saveFileName(parent, titel, start(wahl, ordner, name), filter), endung(filter));
+    if (datei.isEmpty())
+        return datei;
     merke(wahl, datei);
+    if (QFileInfo::exists(datei)) {
+        const QString text = QStringLiteral("Die Datei %1 ist bereits vorhanden. Wollen Sie sie ersetzen ?")
+                                 .arg(QDir::toNativeSeparators(datei));
+        const QString caption = frageTitel.isEmpty() ? titel : frageTitel;
+        if (!(frage() ? frage()(parent, caption, text) : frageBox(parent, caption, text)))
+            return QString();
+    }
     return datei;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The file choosers of both programs. A chooser given a folder of its own
@@ -18,10 +20,29 @@ QString start(const Einstellungen::Text &wahl, const QString &ordner = QString()
 // Remembers the folder of what was chosen (a file, or a folder itself).
 void merke(const Einstellungen::Text &wahl, const QString &gewaehlt, bool istOrdner = false);
 
+// The extension a filter names first ("pdf" of "PDF-Dateien (*.pdf)"); empty
+// when it names none.
+QString endung(const QString &filter);
+// The name with ".endung" appended unless it already ends with it (in any
+// case): "St. Georgen" and "2. Lauf" have a dot but no extension.
+QString mitEndung(const QString &datei, const QString &endung);
+
+// What a typed name without extension means in an open chooser.
+enum class Endung { Lassen, Ergaenzen };
+
 // The choosers through the seams; empty when the user cancelled.
+// Ergaenzen: a chosen name that names no file gets the filter's extension.
 QString oeffnen(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
-                const QString &filter, const QString &name = QString());
+                const QString &filter, const QString &name = QString(), Endung mit = Endung::Lassen);
+// The final name: the filter's extension appended as mitEndung does. When a
+// file of that name exists, the user is asked once whether to replace it
+// (caption frageTitel, else titel); no gives the empty name.
 QString speichern(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
-                  const QString &name, const QString &filter);
+                  const QString &name, const QString &filter, const QString &frageTitel = QString());
 QString ordner(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner);
+
+// The yes/no question of the save chooser: true only for yes. The program
+// sets its own question dialog; without one a plain question box asks.
+using Frage = std::function<bool(QWidget *parent, const QString &titel, const QString &text)>;
+void setzeFrage(Frage frage);
 }

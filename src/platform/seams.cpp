@@ -27,7 +27,8 @@ QString Seams::openFileName(QWidget *parent, const QString &caption, const QStri
 
 QString Seams::saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    // The chooser asks about overwriting, for the name with its extension.
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString Seams::directory(QWidget *parent, const QString &caption, const QString &dir)

@@ -23,6 +23,8 @@ public:
     virtual int showModal(QDialog *dialog);
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter);
+    // The name as typed, without a question about overwriting (Dateiwahl
+    // asks for the final name).
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter);
     virtual QString directory(QWidget *parent, const QString &caption, const QString &dir);

@@ -201,6 +201,12 @@ QString curlText(CURLcode code)
 }
 }
 
+QString SmtpClient::failureText(const QString &headline, const QString &reason)
+{
+    const QString grund = reason.trimmed();
+    return headline + QLatin1Char('\n') + (grund.isEmpty() ? QStringLiteral("Ursache unbekannt") : grund);
+}
+
 // --- SmtpAccount ---
 
 int SmtpAccount::tlsMode(const QString &text)

@@ -74,6 +74,10 @@ public:
     Result result() const { return m_result; }
     // A clear German text of the last failure; never holds the password.
     QString errorText() const { return m_error; }
+    // A failure as the user reads it: the headline and below it the German
+    // reason, or that the reason is unknown.
+    static QString failureText(const QString &headline, const QString &reason);
+    QString failureText(const QString &headline) const { return failureText(headline, m_error); }
 
     // The mail text as it goes over the wire (MIME, CRLF lines).
     static QByteArray buildMessage(const SmtpMessage &message, QString *error = nullptr);

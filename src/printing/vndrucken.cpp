@@ -791,8 +791,6 @@ void TFormDrucken::Ausgabe(const QString &pdfTitel, const QString &vorschlag, co
         }
         if (datei.isEmpty())
             return;
-        if (QFileInfo(datei).suffix().isEmpty())
-            datei += QStringLiteral(".pdf");
         Zeiger sanduhr(Qt::WaitCursor);
         if (vorbereiten && !vorbereiten())
             return;
@@ -1020,13 +1018,10 @@ void TFormDrucken::BitBtnDisketteClick()
         return;
     const QString vorschlag = DateinameVerein + QLatin1Char('_') + TDMVarnoIB::SpeichernName(Wettbewerbsname());
     const QString meldepfad = IBQOptionen->wert(0, QStringLiteral("MELDEPFAD")).toString().trimmed();
-    QString datei = Dateiwahl::speichern(this, Einstellungen::Wahl::Kunstradmeldung, QStringLiteral("Kunstradmeldung Erstellen"),
-                                         meldepfad, vorschlag, QStringLiteral("Kunstradmeldung(*.xml)"));
+    const QString datei = Dateiwahl::speichern(this, Einstellungen::Wahl::Kunstradmeldung, QStringLiteral("Kunstradmeldung Erstellen"),
+                                               meldepfad, vorschlag, QStringLiteral("Kunstradmeldung(*.xml)"));
     if (datei.isEmpty())
         return;
-    // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
-    if (!datei.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
-        datei += QStringLiteral(".xml");
     ErstelleMeldedatei(datei, true);
 }
 
@@ -1090,13 +1085,10 @@ void TFormDrucken::BitBtnSendenClick()
 void TFormDrucken::BitBtnTeamMeldungClick()
 {
     const QString vorschlag = DateinameVerein + QLatin1Char('_') + Teammeldung::Zeitstempel(Seams::get().now());
-    QString datei = Dateiwahl::speichern(this, Einstellungen::Wahl::TeamMeldung, QStringLiteral("Team-Meldung Erstellen"),
-                                         QString(), vorschlag, QStringLiteral("Team-Meldung(*.xml)"));
+    const QString datei = Dateiwahl::speichern(this, Einstellungen::Wahl::TeamMeldung, QStringLiteral("Team-Meldung Erstellen"),
+                                               QString(), vorschlag, QStringLiteral("Team-Meldung(*.xml)"));
     if (datei.isEmpty())
         return;
-    // "RSV Kunstrad e.V._..." has a dot but no extension: only ".xml" counts.
-    if (!datei.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
-        datei += QStringLiteral(".xml");
     if (ErstelleTeammeldung(datei))
         TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Team-Meldung erfolgreich erstellt !!!"),
                            Qt::black, true);

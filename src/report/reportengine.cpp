@@ -763,8 +763,6 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
                                       QStringLiteral("PDF-Dateien (*.pdf)"));
         if (target.isEmpty())
             return false;
-        if (QFileInfo(target).suffix().isEmpty())
-            target += QStringLiteral(".pdf");
     }
     PdfPufferBehalten();
     QPdfWriter w(target);

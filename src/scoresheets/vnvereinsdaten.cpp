@@ -209,13 +209,12 @@ void TFormVereinsdaten::SBBildEinfuegenClick()
                            QStringLiteral("Sie müssen erst das aktuelle Bild Löschen!"), Qt::black);
         return;
     }
-    QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Vereinslogo, QStringLiteral("Datei für Bild auswählen"),
-                                       QString(), QStringLiteral("JPeg-Dateien (*.jpg)"));
+    // A name typed without extension means the jpg file.
+    const QString datei = Dateiwahl::oeffnen(this, Einstellungen::Wahl::Vereinslogo, QStringLiteral("Datei für Bild auswählen"),
+                                             QString(), QStringLiteral("JPeg-Dateien (*.jpg)"), QString(),
+                                             Dateiwahl::Endung::Ergaenzen);
     if (datei.isEmpty())
         return;
-    // A name typed without extension means the jpg file.
-    if (!QFileInfo::exists(datei) && QFileInfo(datei).suffix().isEmpty() && QFileInfo::exists(datei + QStringLiteral(".jpg")))
-        datei += QStringLiteral(".jpg");
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
         TFormFehler::Zeige(this, QStringLiteral("Bild Zuordnen   ---   Meldung"),

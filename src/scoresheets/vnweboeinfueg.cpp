@@ -976,20 +976,10 @@ void TFormWeboEinfueg::SpeedButtonExportClick()
         Meldung(QStringLiteral("Verein   ---   Meldung"), QStringLiteral("Kein Bild vorhanden!!!"), true);
         return;
     }
-    QString file = Dateiwahl::speichern(this, Einstellungen::Wahl::BildSpeichern, QString(), QString(), QString(),
-                                       QStringLiteral("Jpg - Datei (*.jpg)"));
+    const QString file = Dateiwahl::speichern(this, Einstellungen::Wahl::BildSpeichern, QString(), QString(), QString(),
+                                              QStringLiteral("Jpg - Datei (*.jpg)"), QStringLiteral("Bild Exportieren"));
     if (file.isEmpty())
         return;
-    // The name is final before anyone is asked about overwriting it: the file
-    // dialog only asked about the name as typed.
-    if (QFileInfo(file).suffix().isEmpty()) {
-        file += QStringLiteral(".jpg");
-        if (QFileInfo::exists(file)
-            && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Bild Exportieren"),
-                                          QStringLiteral("Die Datei %1 ist bereits vorhanden. Wollen Sie sie ersetzen ?")
-                                              .arg(QDir::toNativeSeparators(file))))
-            return;
-    }
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(BildDaten) != BildDaten.size() || !f.commit())
         Meldung(QStringLiteral("Bild Exportieren - Meldung"),

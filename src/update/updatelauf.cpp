@@ -10,6 +10,7 @@
 #include "varnoupdatedatmod.h"
 
 #include "platform/fileversion.h"
+#include "platform/megabyte.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "platform/fbanweisung.h"
@@ -374,11 +375,6 @@ bool beschreibbar(const QString &ordner, QString *warum)
     return true;
 }
 
-QString megabyte(qint64 bytes)
-{
-    return QString::number((bytes + (1 << 20) - 1) >> 20) + QStringLiteral(" MB");
-}
-
 // The first three parts of a version text.
 QString kurz(const QString &version)
 {
@@ -446,8 +442,8 @@ bool PruefeVoraussetzungen(const QStringList &zeilen, QString *grund)
     const qint64 reserve = qint64(16) << 20;
     const QStorageInfo platte(g_Ordner);
     if (platte.isValid() && platte.bytesAvailable() >= 0 && platte.bytesAvailable() < bedarf + reserve) {
-        *grund = QStringLiteral("Nicht genug Platz auf dem Datenträger: benötigt ") + megabyte(bedarf + reserve)
-                 + QStringLiteral(", frei ") + megabyte(platte.bytesAvailable()) + QStringLiteral(".");
+        *grund = QStringLiteral("Nicht genug Platz auf dem Datenträger: benötigt ") + MegabyteBenoetigt(bedarf + reserve)
+                 + QStringLiteral(", frei ") + MegabyteFrei(platte.bytesAvailable()) + QStringLiteral(".");
         return false;
     }
     return true;

@@ -11,13 +11,20 @@
 #include "report/reportfile.h"
 #include "varnotest.h"
 
+#include "core/vnloeschabfrage.h"
+
 #include <QAction>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 class TestDateiwahl : public HauptfensterTest
@@ -46,6 +53,46 @@ class TestDateiwahl : public HauptfensterTest
         beantworteDialoge();
         return verbinde() && starte();
     }
+    // The print dialog with no sheet marked and "PDF" as output; its
+    // actions need no starter to reach their file choosers.
+    std::unique_ptr<TFormDrucken> oeffneDruckdialog()
+    {
+        for (const char *xsd : {"kunstradmeldung.xsd", "teammeldung.xsd"})
+            if (!QFile::exists(g_Ordner + QLatin1String(xsd)))
+                QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/") + QLatin1String(xsd), g_Ordner + QLatin1String(xsd));
+        VarnoTest::exec(db(), QStringLiteral("update optionen set meldepfad=''"));
+        g_Reportordner = VarnoTest::reportsCopy();
+        VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values (?, ?) matching (name)"),
+                        {QStringLiteral("wertungsuebersicht.fr3"),
+                         ReportFile::version(g_Reportordner + QStringLiteral("wertungsuebersicht.fr3"))});
+        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
+                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
+                                             "'meldung@example.org')"));
+        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
+                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
+        auto f = std::make_unique<TFormDrucken>();
+        if (!f->OeffneWeboDruck(QStringLiteral("1")))
+            return nullptr;
+        f->show();
+        f->EWettbewerb->setText(QStringLiteral("Pokal"));
+        f->DTPDrucken->setDate(QDate(2030, 9, 12));
+        f->ETagOrt->setText(QStringLiteral("Brakel"));
+        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
+        f->SBDemarkieren->click();
+        f->RGMedium->setItemIndex(2); // "PDF"
+        return f;
+    }
+    // The questions asked about replacing a file, their texts in order.
+    QStringList fragen;
+    void frageNachErsetzen(int antwort)
+    {
+        fragen.clear();
+        antworten.insert(QStringLiteral("TFormLoeschAbfrage"), [this, antwort](QDialog *d) {
+            fragen << d->windowTitle() + QLatin1Char('|') + static_cast<TFormLoeschAbfrage *>(d)->LLoeschAbfrage->text();
+            return antwort;
+        });
+    }
+
     void ausloesen(const QString &ausloeser)
     {
         if (auto *a = w->findChild<QAction *>(ausloeser))
@@ -199,28 +246,9 @@ private slots:
     {
         QFETCH(QString, knopf);
         QVERIFY(fensterLaeuft());
-        for (const char *xsd : {"kunstradmeldung.xsd", "teammeldung.xsd"})
-            QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/") + QLatin1String(xsd),
-                                g_Ordner + QLatin1String(xsd)));
-        VarnoTest::exec(db(), QStringLiteral("update optionen set meldepfad=''"));
-        g_Reportordner = VarnoTest::reportsCopy();
-        VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values (?, ?) matching (name)"),
-                        {QStringLiteral("wertungsuebersicht.fr3"),
-                         ReportFile::version(g_Reportordner + QStringLiteral("wertungsuebersicht.fr3"))});
-        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
-                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
-                                             "'meldung@example.org')"));
-        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
-                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
-        TFormDrucken f;
-        QVERIFY(f.OeffneWeboDruck(QStringLiteral("1")));
-        f.show();
-        f.EWettbewerb->setText(QStringLiteral("Pokal"));
-        f.DTPDrucken->setDate(QDate(2030, 9, 12));
-        f.ETagOrt->setText(QStringLiteral("Brakel"));
-        f.EVeranstalter->setText(QStringLiteral("RV Brakel"));
-        f.SBDemarkieren->click();
-        f.RGMedium->setItemIndex(2); // "PDF"
+        const std::unique_ptr<TFormDrucken> d = oeffneDruckdialog();
+        QVERIFY(d);
+        TFormDrucken &f = *d;
         auto *b = f.findChild<QPushButton *>(knopf);
         QVERIFY(b);
         const auto startordner = [this] { return QFileInfo(letzterStart(QStringLiteral("save"))).path(); };
@@ -235,6 +263,148 @@ private slots:
         QCOMPARE(seams.callsOf(QStringLiteral("save")).size(), 2);
         QCOMPARE(startordner(), ablage);
         f.reject();
+    }
+
+    // Every save chooser that writes one kind of file: the extension its
+    // filter names is appended unless the name already ends with it. A dot
+    // in the name ("e.V.", "St. Georgen", "2. Lauf") is no extension.
+    void endung_data()
+    {
+        QTest::addColumn<QString>("ausloeser"); // menu item of the main window or button of the print dialog
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei"); // the one file written
+        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
+        const char *const wahlen[][2] = {{"Datensicherung", "gbk"},
+                                         {"UebungenExportieren", "csv"},
+                                         {"BitBtnWertungsuebersicht", "pdf"},
+                                         {"BitBtnDiskette", "xml"},
+                                         {"BitBtnTeamMeldung", "xml"}};
+        for (const auto &wahl : wahlen) {
+            const QString ausloeser = QString::fromLatin1(wahl[0]);
+            const QString mit = QLatin1Char('.') + QString::fromLatin1(wahl[1]);
+            const auto zeile = [&](const char *fall, const QString &getippt, const QString &datei) {
+                QTest::newRow(qPrintable(ausloeser + QStringLiteral(": ") + QLatin1String(fall))) << ausloeser << getippt << datei;
+            };
+            zeile("e.V.", verein, verein + mit);
+            zeile("St. Georgen", QStringLiteral("St. Georgen"), QStringLiteral("St. Georgen") + mit);
+            zeile("2. Lauf", QStringLiteral("2. Lauf"), QStringLiteral("2. Lauf") + mit);
+            zeile("ends with it in capitals", QStringLiteral("Bericht") + mit.toUpper(), QStringLiteral("Bericht") + mit.toUpper());
+            zeile("another extension", QStringLiteral("bericht.txt"), QStringLiteral("bericht.txt") + mit);
+        }
+    }
+    void endung()
+    {
+        QFETCH(QString, ausloeser);
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        QVERIFY(fensterLaeuft());
+        const QString ablage = ordnerIn(QStringLiteral("Ablage"));
+        seams.fileAnswers = QStringList{ablage + QLatin1Char('/') + getippt};
+        std::unique_ptr<TFormDrucken> f;
+        if (ausloeser.startsWith(QLatin1String("BitBtn"))) {
+            f = oeffneDruckdialog();
+            QVERIFY(f);
+            f->findChild<QPushButton *>(ausloeser)->click();
+        } else {
+            ausloesen(ausloeser);
+        }
+        QCOMPARE(seams.callsOf(QStringLiteral("save")).size(), 1);
+        QCOMPARE(QDir(ablage).entryList(QDir::Files), QStringList{datei});
+        QVERIFY2(QFileInfo(ablage + QLatin1Char('/') + datei).size() > 0, qPrintable(meldungen.join(QLatin1Char('\n'))));
+        QVERIFY(!dialoge.contains(QStringLiteral("TFormLoeschAbfrage"))); // a new file: nothing to replace
+    }
+
+    // The question about replacing a file is asked once, for the name that is
+    // written: typed "x" with "x.csv" there asks about "x.csv".
+    void ersetzen_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("x, nein") << "x" << int(mrNo);
+        QTest::newRow("x, ja") << "x" << int(mrYes);
+        QTest::newRow("x.csv, nein") << "x.csv" << int(mrNo);
+        QTest::newRow("X.CSV, ja") << "X.CSV" << int(mrYes);
+    }
+    void ersetzen()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(int, antwort);
+        QVERIFY(fensterLaeuft());
+        const QString ablage = ordnerIn(QStringLiteral("Ablage"));
+        const QString ziel = ablage + QLatin1Char('/') + (getippt == QLatin1String("x") ? QStringLiteral("x.csv") : getippt);
+        {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        frageNachErsetzen(antwort);
+        seams.fileAnswers = QStringList{ablage + QLatin1Char('/') + getippt};
+        w->UebungenExportieren->trigger();
+        QCOMPARE(fragen, QStringList{QStringLiteral("Übung Export-Datei|Die Datei %1 ist bereits vorhanden. Wollen Sie sie ersetzen ?")
+                                         .arg(QDir::toNativeSeparators(ziel))});
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = f.readAll();
+        if (antwort == mrYes)
+            QVERIFY2(inhalt.startsWith("Nr;Text;Punkte\r\n"), inhalt.constData());
+        else
+            QCOMPARE(inhalt, QByteArray("alt"));
+        QCOMPARE(QDir(ablage).entryList(QDir::Files).size(), 1);
+    }
+
+    // The desktop's own save dialog asks nothing about replacing, or a name
+    // typed with its extension would be asked about twice.
+    void ersetzenEchterDialog_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::newRow("x") << "x";
+        QTest::newRow("x.csv") << "x.csv";
+    }
+    void ersetzenEchterDialog()
+    {
+        QFETCH(QString, getippt);
+        QVERIFY(fensterLaeuft()); // the program's question dialog is set
+        const QString ablage = ordnerIn(QStringLiteral("Ablage"));
+        const QString ziel = ablage + QStringLiteral("/x.csv");
+        QFile(ziel).open(QIODevice::WriteOnly);
+        frageNachErsetzen(mrYes);
+
+        struct EchterSpeicherdialog : RecordingSeams
+        {
+            QString saveFileName(QWidget *p, const QString &c, const QString &d, const QString &f) override
+            {
+                return Seams::saveFileName(p, c, d, f);
+            }
+        } echt;
+        echt.onModal = seams.onModal;
+        QStringList dialogFragen;
+        QPointer<QFileDialog> bedient;
+        int gezeigt = 0;
+        QTimer hand;
+        connect(&hand, &QTimer::timeout, this, [&] {
+            QWidget *oben = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(oben)) {
+                dialogFragen << box->text();
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto *fd = qobject_cast<QFileDialog *>(oben); fd && fd != bedient) {
+                bedient = fd;
+                ++gezeigt;
+                fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(getippt);
+                // What its own button does, once this handler has returned.
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            }
+        });
+        hand.start(20);
+        Seams::install(&echt);
+        const QString datei = Dateiwahl::speichern(nullptr, Einstellungen::Wahl::UebungenExportieren,
+                                                   QStringLiteral("Übung Export-Datei"), ablage, QString(),
+                                                   QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
+        Seams::install(&seams);
+        hand.stop();
+        QCOMPARE(gezeigt, 1);
+        QCOMPARE(datei, ziel);
+        QCOMPARE(dialogFragen, QStringList());
+        QCOMPARE(fragen.size(), 1);
     }
 };
 

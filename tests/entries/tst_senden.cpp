@@ -8,6 +8,7 @@
 #include "entries/vnsenden.h"
 #include "entries/vnteammeldungsenden.h"
 #include "platform/dbbind.h"
+#include "platform/einstellungen.h"
 #include "platform/endpoints.h"
 #include "platform/lookupcombo.h"
 #include "platform/seams.h"
@@ -247,35 +248,51 @@ private slots:
     }
 
     // Every refusal: its message, the dialog stays open, no mail, no row.
+    // Where the mail server failed, the German reason (the same as the mail
+    // test of the options gives) stands on the line below; %1 is the port.
     void refusals_data()
     {
         QTest::addColumn<bool>("team");
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("grund");
         QTest::addColumn<QColor>("farbe");
         const QColor rot(Qt::red), schwarz(Qt::black);
         const QString login = QStringLiteral("Mail-Verbindung NICHT OK!!!");
+        const QString test = QStringLiteral("Test Mail - Meldung");
         for (bool team : {false, true}) {
             const char *w = team ? "team: " : "club: ";
             auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(w) + QString::fromLatin1(name))) << team; };
             row("settings incomplete") << "einstellungen" << kMailSenden
-                                       << "Mail-Einstellungen in den Optionen sind NICHT komplett!" << schwarz;
-            row("no organiser") << "veranstalter" << kMailSenden << "Es muss eine e-mail Adresse\n\rausgewählt sein!" << rot;
-            row("no sender") << "absender" << kMailSenden << "Keine Absender-Daten vorhanden!" << rot;
-            row("wrong password") << "kennwort" << "Test Mail - Meldung" << login << rot;
-            row("nothing listens") << "keinserver" << "Test Mail - Meldung" << login << rot;
-            row("TLS asked, server without STARTTLS") << "ohnetls" << "Test Mail - Meldung" << login << rot;
-            row("organiser address refused") << "adresse" << kErgebnis << kNichtGesendet << rot;
+                                       << "Mail-Einstellungen in den Optionen sind NICHT komplett!" << "" << schwarz;
+            row("no organiser") << "veranstalter" << kMailSenden << "Es muss eine e-mail Adresse\n\rausgewählt sein!" << ""
+                                << rot;
+            row("no sender") << "absender" << kMailSenden << "Keine Absender-Daten vorhanden!" << "" << rot;
+            row("wrong password") << "kennwort" << test << login << "Anmeldung an 127.0.0.1:%1 abgelehnt (Server: 535" << rot;
+            row("password sealed on another PC") << "fremd" << test << login
+                                                 << "Das Mail-Kennwort ist auf diesem PC noch nicht eingegeben; geben Sie "
+                                                    "es in den Optionen ein." << rot;
+            row("nothing listens") << "keinserver" << test << login
+                                   << "Verbindung zu 127.0.0.1:%1 fehlgeschlagen: Verbindung abgewiesen oder Server nicht "
+                                      "erreichbar" << rot;
+            row("TLS asked, server without STARTTLS") << "ohnetls" << test << login << "127.0.0.1:%1 bietet kein STARTTLS an"
+                                                      << rot;
+            row("organiser address refused") << "adresse" << kErgebnis << kNichtGesendet << "Ungültige Empfängeradresse"
+                                             << rot;
         }
-        QTest::newRow("club: PDF missing") << false << "pdf" << kMailSenden << "PDF-Datei existiert nicht!" << rot;
-        QTest::newRow("club: entry file missing") << false << "me5" << kMailSenden << "Varno-Meldedatei existiert nicht!" << rot;
+        QTest::newRow("club: PDF missing") << false << "pdf" << kMailSenden << "PDF-Datei existiert nicht!" << "" << rot;
+        QTest::newRow("club: entry file missing") << false << "me5" << kMailSenden << "Varno-Meldedatei existiert nicht!" << ""
+                                                  << rot;
         QTest::newRow("club: indirect entry") << false << "indirekt" << kMailSenden
-                                              << "Die Funktion Indirektes Melden steht zur Zeit nicht zur Verfügung!" << schwarz;
+                                              << "Die Funktion Indirektes Melden steht zur Zeit nicht zur Verfügung!" << ""
+                                              << schwarz;
         QTest::newRow("club: entry file one byte too large") << false << "gross" << "Mail Senden - Meldung"
-                                                             << "Meldedatei ist zu groß,\r\nverwenden Sie Senden per FTP!!!" << rot;
-        QTest::newRow("team: file missing") << true << "me5" << kMailSenden << "Teammeldedatei existiert nicht!" << rot;
-        QTest::newRow("team: server refuses a mail beyond its limit") << true << "riesig" << kErgebnis << kNichtGesendet << rot;
+                                                             << "Meldedatei ist zu groß,\r\nverwenden Sie Senden per FTP!!!" << ""
+                                                             << rot;
+        QTest::newRow("team: file missing") << true << "me5" << kMailSenden << "Teammeldedatei existiert nicht!" << "" << rot;
+        QTest::newRow("team: server refuses a mail beyond its limit") << true << "riesig" << kErgebnis << kNichtGesendet
+                                                                      << "Mail an 127.0.0.1:%1 abgelehnt (Server: 552" << rot;
     }
     void refusals()
     {
@@ -283,13 +300,14 @@ private slots:
         QFETCH(QString, fall);
         QFETCH(QString, caption);
         QFETCH(QString, text);
+        QFETCH(QString, grund);
         QFETCH(QColor, farbe);
 
         SmtpPeer peer;
         QVERIFY(peer.start(fall == QLatin1String("ohnetls") ? QStringLiteral("plain") : QStringLiteral("starttls"), true,
                            QStringLiteral("server"), maildir));
-        konto(fall == QLatin1String("keinserver") ? SmtpPeer::closedPort() : peer.port,
-              fall == QLatin1String("kennwort") ? QStringLiteral("falsch") : QString::fromUtf8(SmtpPeer::kPassword));
+        const int port = fall == QLatin1String("keinserver") ? SmtpPeer::closedPort() : peer.port;
+        konto(port, fall == QLatin1String("kennwort") ? QStringLiteral("falsch") : QString::fromUtf8(SmtpPeer::kPassword));
         if (fall == QLatin1String("einstellungen"))
             VarnoTest::exec(db(), QStringLiteral("update optionen set mailuser='   '"));
         if (fall == QLatin1String("veranstalter"))
@@ -301,6 +319,11 @@ private slots:
                                                  "where name='Ausrichter'"));
         if (fall == QLatin1String("indirekt"))
             VarnoTest::exec(db(), QStringLiteral("update optionen set indirektsenden='1'"));
+        if (fall == QLatin1String("fremd")) {
+            // Sealed under another installation's key, and no copy of its own here.
+            VarnoTest::exec(db(), QStringLiteral("update optionen set mailpassword='sb1:AAAAAAAA'"));
+            QVERIFY(Einstellungen::GeheimMailKennwort.schreiben(QString()));
+        }
 
         QString datei = g_Ordner + QStringLiteral("vnmel/meldung.xml");
         if (fall == QLatin1String("gross"))
@@ -329,7 +352,17 @@ private slots:
             QCOMPARE(d->DBLookupComboBoxMailAdresse->currentIndex(), -1);
         QTest::mouseClick(d->BitBtnOK, Qt::LeftButton);
 
-        QCOMPARE(texte(), QStringList{caption + QStringLiteral(" | ") + text});
+        if (grund.isEmpty()) {
+            QCOMPARE(texte(), QStringList{caption + QStringLiteral(" | ") + text});
+        } else {
+            QCOMPARE(meldungen.size(), 1);
+            QCOMPARE(meldungen.first().caption, caption);
+            const QString gesagt = meldungen.first().text;
+            QVERIFY2(gesagt.startsWith(text + QLatin1Char('\n')) && gesagt.mid(text.size() + 1).startsWith(grund.arg(port)),
+                     qPrintable(gesagt));
+            QVERIFY2(!gesagt.contains(QString::fromUtf8(SmtpPeer::kPassword)) && !gesagt.contains(QStringLiteral("falsch")),
+                     qPrintable(gesagt));
+        }
         QCOMPARE(meldungen.first().farbe, farbe);
         QVERIFY(d->isVisible());
         QVERIFY(d->result() != int(mrOk));
@@ -400,6 +433,55 @@ private slots:
         QCOMPARE(t.ETeamMeldedatei->text(), g_Ordner + QStringLiteral("team.xml"));
         QTest::mouseClick(t.BitBtnAbbrechen, Qt::LeftButton);
         QCOMPARE(t.result(), int(mrCancel));
+    }
+
+    // A name typed without its extension gets it, though it has a dot; a
+    // file that is there is taken as chosen.
+    void anhangEndung_data()
+    {
+        QTest::addColumn<QString>("knopf"); // "pdf", "me5", "team"
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei");
+        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
+        for (const char *k : {"pdf", "me5", "team"}) {
+            const QString knopf = QString::fromLatin1(k);
+            const QString mit = QLatin1Char('.') + (knopf == QLatin1String("team") ? QStringLiteral("xml") : knopf);
+            const auto zeile = [&](const char *fall, const QString &getippt, const QString &datei) {
+                QTest::newRow(qPrintable(knopf + QStringLiteral(": ") + QLatin1String(fall))) << knopf << getippt << datei;
+            };
+            zeile("e.V.", verein, verein + mit);
+            zeile("St. Georgen", QStringLiteral("St. Georgen"), QStringLiteral("St. Georgen") + mit);
+            zeile("2. Lauf", QStringLiteral("2. Lauf"), QStringLiteral("2. Lauf") + mit);
+            zeile("ends with it in capitals", QStringLiteral("Meldung") + mit.toUpper(), QStringLiteral("Meldung") + mit.toUpper());
+            zeile("another extension", QStringLiteral("bericht.txt"), QStringLiteral("bericht.txt") + mit);
+            zeile("a file without extension that is there", QStringLiteral("vorhanden"), QStringLiteral("vorhanden"));
+        }
+    }
+    void anhangEndung()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        const QString ablage = g_Ordner + QStringLiteral("vnmel/");
+        schreibe(ablage + QStringLiteral("vorhanden"), "x");
+        seams.fileAnswers = {ablage + getippt};
+        QLineEdit *feld = nullptr;
+        std::unique_ptr<MailSendenBasis> d;
+        if (knopf == QLatin1String("team")) {
+            auto *t = new TFormTeammeldungSenden;
+            d.reset(t);
+            d->show();
+            QTest::mouseClick(t->SBMeldung, Qt::LeftButton);
+            feld = t->ETeamMeldedatei;
+        } else {
+            auto *c = new TFormSenden;
+            d.reset(c);
+            d->show();
+            QTest::mouseClick(knopf == QLatin1String("pdf") ? c->SBMeldung : c->SBMeldeDatei, Qt::LeftButton);
+            feld = knopf == QLatin1String("pdf") ? c->EMeldedateipdf : c->EMeldedateime5;
+        }
+        QCOMPARE(seams.callsOf(QStringLiteral("open")).size(), 1);
+        QCOMPARE(feld->text(), ablage + datei);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
+#include "core/vnloeschabfrage.h"
 #include "core/vnscrolldbgrid2.h"
 #include "entries/teammeldung.h"
 #include "entries/vnteammeldungsenden.h"
@@ -117,6 +118,7 @@ class TestTeammeldung : public QObject
     TDMVarnoIB *dm = nullptr;
     RecordingSeams seams;
     QList<Anzeige> meldungen;
+    QStringList fragen; // "caption | text" of every question
     std::function<int(QDialog *)> mailDialog;
     QString diszi4er, disziFalsch;
 
@@ -187,12 +189,17 @@ private slots:
         seams.fileAnswers.clear();
         seams.echoAnswer = EchoResult(); // no internet: the schema on disk is used
         meldungen.clear();
+        fragen.clear();
         mailDialog = nullptr;
         seams.onModal = [this](QDialog *d) -> int {
             if (auto *f = qobject_cast<TFormFehler *>(d)) {
                 meldungen.append({QStringLiteral("TFormFehler"), f->windowTitle(), f->LFehler->text(),
                                   f->BitBtnAbbrechen->text() == QLatin1String("OK")});
                 return int(mrCancel);
+            }
+            if (auto *q = qobject_cast<TFormLoeschAbfrage *>(d)) {
+                fragen << q->windowTitle() + QStringLiteral(" | ") + q->LLoeschAbfrage->text();
+                return int(mrYes); // the user replaces the file chosen
             }
             if (mailDialog)
                 return mailDialog(d);
@@ -449,6 +456,8 @@ private slots:
         std::unique_ptr<TFormDrucken> f(oeffne({QStringLiteral("Wirbel")}));
         seams.calls.clear();
         f->BitBtnTeamMeldung->click();
+        QCOMPARE(fragen, QStringList{QStringLiteral("Team-Meldung Erstellen | Die Datei %1 ist bereits vorhanden. Wollen Sie sie "
+                                                    "ersetzen ?").arg(QDir::toNativeSeparators(ziel))});
         QCOMPARE(texte(), QStringList{QStringLiteral("Teammeldung - Wirbel | Disziplinname ist NICHT korrekt!!!")});
         QVERIFY(meldungen.first().ok);
         QStringList folge;

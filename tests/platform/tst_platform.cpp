@@ -6,6 +6,7 @@
 #include "platform/endpoints.h"
 #include "platform/fileversion.h"
 #include "platform/lookupcombo.h"
+#include "platform/megabyte.h"
 #include "platform/memorytuning.h"
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
@@ -133,6 +134,33 @@ private slots:
         QCOMPARE(DbBind::formatPoints(0), QStringLiteral("0,00"));
         QCOMPARE(DbBind::formatPoints(187.5), QStringLiteral("187,50"));
         QCOMPARE(DbBind::formatPoints(0.1 + 0.2), QStringLiteral("0,30"));
+    }
+
+    // The room checks: the need rounded up, the free space down, so that a
+    // shortage of less than a megabyte still shows two different figures.
+    void megabyte_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("benoetigt");
+        QTest::addColumn<QString>("frei");
+        const qint64 mb = qint64(1) << 20;
+        QTest::newRow("nothing") << qint64(0) << "0 MB" << "0 MB";
+        QTest::newRow("one byte") << qint64(1) << "1 MB" << "0 MB";
+        QTest::newRow("exactly 26 MB") << 26 * mb << "26 MB" << "26 MB";
+        QTest::newRow("one byte short of 26 MB") << 26 * mb - 1 << "26 MB" << "25 MB";
+        QTest::newRow("25.5 MB") << 25 * mb + mb / 2 << "26 MB" << "25 MB";
+        QTest::newRow("one byte over 26 MB") << 26 * mb + 1 << "27 MB" << "26 MB";
+        QTest::newRow("beyond 4 GiB") << 5000 * mb + 3 << "5001 MB" << "5000 MB";
+    }
+    void megabyte()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, benoetigt);
+        QFETCH(QString, frei);
+        QCOMPARE(MegabyteBenoetigt(bytes), benoetigt);
+        QCOMPARE(MegabyteFrei(bytes), frei);
+        // Need one byte more than is free: never the same figure.
+        QVERIFY(MegabyteBenoetigt(bytes + 1) != MegabyteFrei(bytes));
     }
 
     void dates_data()

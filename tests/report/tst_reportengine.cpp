@@ -429,6 +429,76 @@ private slots:
         QVERIFY(QFile::exists(pdf));
     }
 
+    // The export's own chooser: ".pdf" unless the name ends with it; a dot
+    // in the name is no extension.
+    void pdfEndung_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei");
+        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
+        QTest::newRow("e.V.") << verein << verein + QStringLiteral(".pdf");
+        QTest::newRow("St. Georgen") << "St. Georgen" << "St. Georgen.pdf";
+        QTest::newRow("2. Lauf") << "2. Lauf" << "2. Lauf.pdf";
+        QTest::newRow("ends with it in capitals") << "Bericht.PDF" << "Bericht.PDF";
+        QTest::newRow("another extension") << "bericht.txt" << "bericht.txt.pdf";
+    }
+    void pdfEndung()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        ReportEngine r;
+        QVERIFY(r.loadFromFile(write(dir.path(), QStringLiteral("liste.fr3"), QString::fromUtf8(kListe))));
+        r.setDataset(QStringLiteral("Daten"), rows(2, 10));
+        QVERIFY(r.prepare());
+        const QString ablage = dir.path() + QStringLiteral("/endung/") + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(ablage));
+        r.pdfShowDialog = true;
+        seams.fileAnswers = {ablage + getippt};
+        QVERIFY2(r.exportPdf(QString()), qPrintable(r.errorString()));
+        QCOMPARE(QDir(ablage).entryList(QDir::Files), QStringList{datei});
+        QVERIFY(QFileInfo(ablage + datei).size() > 0);
+        QVERIFY(seams.callsOf(QStringLiteral("modal")).isEmpty());
+    }
+
+    // Without the main program's question dialog a plain question box asks,
+    // for the name with its extension; no leaves the file alone.
+    void pdfErsetzenFragt()
+    {
+        ReportEngine r;
+        QVERIFY(r.loadFromFile(write(dir.path(), QStringLiteral("liste.fr3"), QString::fromUtf8(kListe))));
+        r.setDataset(QStringLiteral("Daten"), rows(2, 10));
+        QVERIFY(r.prepare());
+        const QString x = dir.path() + QStringLiteral("/ersetzen/x");
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/ersetzen")));
+        QFile alt(x + QStringLiteral(".pdf"));
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alt");
+        alt.close();
+        QStringList fragen;
+        int antwort = QMessageBox::No;
+        seams.onModal = [&](QDialog *d) {
+            auto *box = qobject_cast<QMessageBox *>(d);
+            fragen << (box ? box->windowTitle() + QLatin1Char('|') + box->text() : QString::fromLatin1(d->metaObject()->className()));
+            return antwort;
+        };
+        r.pdfShowDialog = true;
+        seams.fileAnswers = {x};
+        QVERIFY(!r.exportPdf(QString()));
+        const QString frage = QStringLiteral("Export als PDF|Die Datei %1.pdf ist bereits vorhanden. Wollen Sie sie ersetzen ?")
+                                  .arg(QDir::toNativeSeparators(x));
+        QCOMPARE(fragen, QStringList{frage});
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QCOMPARE(alt.readAll(), QByteArray("alt"));
+        alt.close();
+        antwort = QMessageBox::Yes;
+        seams.fileAnswers = {x};
+        QVERIFY(r.exportPdf(QString()));
+        QCOMPARE(fragen, QStringList({frage, frage}));
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QVERIFY(alt.readAll().startsWith("%PDF"));
+        QVERIFY(!QFile::exists(x));
+    }
+
     void csvUndRtf()
     {
         ReportEngine r;

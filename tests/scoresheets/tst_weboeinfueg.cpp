@@ -500,6 +500,36 @@ private slots:
                  qPrintable(messages.first()));
     }
 
+    // A dot in the typed name is no extension; ".jpg" in any case is one.
+    void exportNames_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei");
+        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
+        QTest::newRow("e.V.") << verein << verein + QStringLiteral(".jpg");
+        QTest::newRow("St. Georgen") << "St. Georgen" << "St. Georgen.jpg";
+        QTest::newRow("2. Lauf") << "2. Lauf" << "2. Lauf.jpg";
+        QTest::newRow("ends with it in capitals") << "Bild.JPG" << "Bild.JPG";
+        QTest::newRow("another extension") << "bild.txt" << "bild.txt.jpg";
+    }
+    void exportNames()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        const QString id = sheet(QStringLiteral("Export"), QStringLiteral("01.01.2025"), QStringLiteral("1er Kunstradfahren Männer"), {});
+        const QByteArray bild = jpeg();
+        VarnoTest::exec(db(), QStringLiteral("update wertungsbogen set bild=? where webo_id=?"), {bild, DbBind::key(id)});
+        const QString ablage = g_Ordner + QStringLiteral("export/");
+        QVERIFY(QDir().mkpath(ablage));
+        seams.fileAnswers = {ablage + getippt};
+        run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) { QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton); });
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(QDir(ablage).entryList(QDir::Files), QStringList{datei});
+        QFile f(ablage + datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bild);
+    }
+
     void disciplineByKeyboardRunsItsChecks()
     {
         // Two athletes on a single's sheet: a discipline for one is refused,
