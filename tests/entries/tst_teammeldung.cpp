@@ -464,7 +464,8 @@ private slots:
         for (const RecordingSeams::Call &c : std::as_const(seams.calls))
             if (c.kind == QLatin1String("save") || c.kind == QLatin1String("modal"))
                 folge << c.kind;
-        QCOMPARE(folge, (QStringList{QStringLiteral("save"), QStringLiteral("modal")}));
+        // The file, the question about replacing it, then the refusal.
+        QCOMPARE(folge, (QStringList{QStringLiteral("save"), QStringLiteral("modal"), QStringLiteral("modal")}));
         QVERIFY(alt.open(QIODevice::ReadOnly));
         QCOMPARE(alt.readAll(), QByteArray("alt"));
     }
