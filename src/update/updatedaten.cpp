@@ -85,22 +85,6 @@ Zeile::Zeile(QSqlDatabase db)
         m_beginn = DbFehler::ausVerbindung(db);
 }
 
-DbFehler Zeile::fuehreAus(const QString &anweisung)
-{
-    if (!aktiv())
-        return m_beginn;
-    // Not prepared: the driver would take the ":name" of a procedure body
-    // for a parameter and rewrite it.
-    QSqlQuery q(m_db);
-    if (!q.exec(anweisung))
-        return DbFehler(q.lastError().type() != QSqlError::NoError
-                            ? q.lastError()
-                            : QSqlError(QString(), QStringLiteral("Unbekannter Datenbankfehler"),
-                                        QSqlError::StatementError));
-    q.finish();
-    return {};
-}
-
 DbFehler Zeile::registriereVorlage(const QString &datei, const QString &name, const QString &version)
 {
     if (!aktiv())

@@ -47,8 +47,6 @@ public:
     bool aktiv() const { return m_tr.active(); }
     const DbFehler &beginn() const { return m_beginn; }
 
-    // A migration statement of the update, run as given.
-    DbFehler fuehreAus(const QString &anweisung);
     // Enters (or updates) the version of a report template. The main program
     // looks templates up by their lower-case name.
     DbFehler registriereVorlage(const QString &datei, const QString &name, const QString &version);

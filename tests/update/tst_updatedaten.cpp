@@ -286,20 +286,20 @@ private slots:
     {
         {
             UpdateDaten::Zeile z(db());
-            QVERIFY(!z.fuehreAus(QStringLiteral("insert into verein (name) values ('Weg')")).vorhanden());
+            QVERIFY(!z.registriereVorlage(QStringLiteral("weg.fr3"), QStringLiteral("weg.fr3"), QStringLiteral("1.0")).vorhanden());
         }
-        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from verein where name='Weg'")).toInt(), 0);
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from reportversion where name='weg.fr3'")).toInt(), 0);
 
         QVERIFY(db().transaction());
         {
             UpdateDaten::Zeile z(db());
             QVERIFY(!z.aktiv());
             QVERIFY(z.beginn().vorhanden());
-            QVERIFY(z.fuehreAus(QStringLiteral("insert into verein (name) values ('Nie')")).vorhanden());
+            QVERIFY(z.registriereVorlage(QStringLiteral("nie.fr3"), QStringLiteral("nie.fr3"), QStringLiteral("1.0")).vorhanden());
             QVERIFY(z.commit().vorhanden());
         }
         QVERIFY(db().rollback());
-        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from verein where name='Nie'")).toInt(), 0);
+        QCOMPARE(VarnoTest::scalar(db(), QStringLiteral("select count(*) from reportversion where name='nie.fr3'")).toInt(), 0);
     }
 
     // A migration statement is run as written: a procedure body's ":name"
