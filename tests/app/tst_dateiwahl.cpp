@@ -65,20 +65,9 @@ class TestDateiwahl : public HauptfensterTest
         VarnoTest::exec(db(), QStringLiteral("update or insert into reportversion (name, nummer) values (?, ?) matching (name)"),
                         {QStringLiteral("wertungsuebersicht.fr3"),
                          ReportFile::version(g_Reportordner + QStringLiteral("wertungsuebersicht.fr3"))});
-        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
-                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
-                                             "'meldung@example.org')"));
-        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
-                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
-        auto f = std::make_unique<TFormDrucken>();
-        if (!f->OeffneWeboDruck(QStringLiteral("1")))
+        auto f = VarnoTest::druckdialogEinesVereins(db());
+        if (!f)
             return nullptr;
-        f->show();
-        f->EWettbewerb->setText(QStringLiteral("Pokal"));
-        f->DTPDrucken->setDate(QDate(2030, 9, 12));
-        f->ETagOrt->setText(QStringLiteral("Brakel"));
-        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
-        f->SBDemarkieren->click();
         f->RGMedium->setItemIndex(2); // "PDF"
         return f;
     }

@@ -23,7 +23,7 @@ public:
     int beendet = 0;
     void openUrl(const QUrl &url, std::function<void(bool)> done) override
     {
-        calls.append({QStringLiteral("url"), url.toString(), {}});
+        calls.append({QStringLiteral("url"), url.toString(), {}, {}});
         Seams::openUrl(url, [this, done](bool ok) {
             if (done)
                 done(ok);

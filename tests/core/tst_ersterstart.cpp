@@ -105,24 +105,11 @@ class TestErsterStart : public QObject
     // The print dialog of a club with its responsible person and federation,
     // the competition filled in, no sheet marked, the club schema in place;
     // null when the schema cannot be put there.
-    TFormDrucken *druckdialog()
+    std::unique_ptr<TFormDrucken> druckdialog()
     {
         if (!QFile::copy(kSchema, g_Ordner + QStringLiteral("kunstradmeldung.xsd")))
             return nullptr;
-        VarnoTest::exec(db(), QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
-                                             "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
-                                             "'meldung@example.org')"));
-        VarnoTest::exec(db(), QStringLiteral("update allgemein set person_id=(select person_id from person where "
-                                             "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
-        auto *f = new TFormDrucken;
-        f->OeffneWeboDruck(QStringLiteral("1"));
-        f->show();
-        f->EWettbewerb->setText(QStringLiteral("Pokal"));
-        f->DTPDrucken->setDate(QDate(2030, 9, 12));
-        f->ETagOrt->setText(QStringLiteral("Brakel"));
-        f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
-        f->SBDemarkieren->click();
-        return f;
+        return VarnoTest::druckdialogEinesVereins(db());
     }
 
 private slots:
@@ -202,7 +189,7 @@ private slots:
         TFormVereinsname::BeimStart();
         QCOMPARE(g_Company, antwort);
 
-        std::unique_ptr<TFormDrucken> f(druckdialog());
+        const std::unique_ptr<TFormDrucken> f = druckdialog();
         QVERIFY(f);
         const QString ziel = g_Ordner + QStringLiteral("meldung.xml");
         seams.fileAnswers << ziel;
@@ -223,7 +210,7 @@ private slots:
     {
         g_Company = QStringLiteral("RV Brakel");
         QVERIFY(QFile::copy(kTeamSchema, g_Ordner + QStringLiteral("teammeldung.xsd")));
-        std::unique_ptr<TFormDrucken> f(druckdialog());
+        const std::unique_ptr<TFormDrucken> f = druckdialog();
         QVERIFY(f);
         const QString verein = g_Ordner + QStringLiteral("verein.xml");
         const QString team = g_Ordner + QStringLiteral("team.xml");

@@ -7,10 +7,14 @@
 #include "platform/dberror.h"
 #include "platform/memorytuning.h"
 #include "platform/settingsstore.h"
+#include "printing/vndrucken.h"
 
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QUuid>
 
 #include <cmath>
@@ -515,4 +520,23 @@ QString VarnoTest::pruefeVerweigerung(QSqlDatabase db, const DbFehler &e, const 
         return QStringLiteral("a transaction is left open behind the error");
     db.rollback();
     return {};
+}
+
+std::unique_ptr<TFormDrucken> VarnoTest::druckdialogEinesVereins(QSqlDatabase db)
+{
+    exec(db, QStringLiteral("insert into person (vorname, name, lkz, plz, ort, strasse, telefon, email) "
+                            "values ('Jörn', 'Brakel', 'D', '33034', 'Brakel', 'Am Markt 1', '05272 1', "
+                            "'meldung@example.org')"));
+    exec(db, QStringLiteral("update allgemein set person_id=(select person_id from person where "
+                            "name='Brakel'), verband=(select lv_id from lv where name_kurz='BAD')"));
+    auto f = std::make_unique<TFormDrucken>();
+    if (!f->OeffneWeboDruck(QStringLiteral("1")))
+        return nullptr;
+    f->show();
+    f->EWettbewerb->setText(QStringLiteral("Pokal"));
+    f->DTPDrucken->setDate(QDate(2030, 9, 12));
+    f->ETagOrt->setText(QStringLiteral("Brakel"));
+    f->EVeranstalter->setText(QStringLiteral("RV Brakel"));
+    f->SBDemarkieren->click();
+    return f;
 }

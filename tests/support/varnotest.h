@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 class DbFehler;
+class TFormDrucken;
 
 namespace VarnoTest {
 
@@ -30,6 +32,12 @@ void offscreenBildschirm(int breite, int hoehe, int dpr = 1);
 
 // Folder of this test process (removed at exit).
 QString scratchDir();
+
+// The print dialog of a club with its responsible person (Jörn Brakel,
+// meldung@example.org) and federation (BAD), the competition filled in
+// ("Pokal", 12.09.2030, Brakel, "RV Brakel"), no sheet marked; null when it
+// does not open.
+std::unique_ptr<TFormDrucken> druckdialogEinesVereins(QSqlDatabase db);
 
 // A fresh main database (DDL + seed) at the given path; copied from a template
 // made once per process. Returns false with a message on failure.
