@@ -262,7 +262,6 @@ private slots:
         QTest::addColumn<QString>("ausloeser"); // menu item of the main window or button of the print dialog
         QTest::addColumn<QString>("getippt");
         QTest::addColumn<QString>("datei"); // the one file written
-        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
         const char *const wahlen[][2] = {{"Datensicherung", "gbk"},
                                          {"UebungenExportieren", "csv"},
                                          {"BitBtnWertungsuebersicht", "pdf"},
@@ -270,15 +269,9 @@ private slots:
                                          {"BitBtnTeamMeldung", "xml"}};
         for (const auto &wahl : wahlen) {
             const QString ausloeser = QString::fromLatin1(wahl[0]);
-            const QString mit = QLatin1Char('.') + QString::fromLatin1(wahl[1]);
-            const auto zeile = [&](const char *fall, const QString &getippt, const QString &datei) {
-                QTest::newRow(qPrintable(ausloeser + QStringLiteral(": ") + QLatin1String(fall))) << ausloeser << getippt << datei;
-            };
-            zeile("e.V.", verein, verein + mit);
-            zeile("St. Georgen", QStringLiteral("St. Georgen"), QStringLiteral("St. Georgen") + mit);
-            zeile("2. Lauf", QStringLiteral("2. Lauf"), QStringLiteral("2. Lauf") + mit);
-            zeile("ends with it in capitals", QStringLiteral("Bericht") + mit.toUpper(), QStringLiteral("Bericht") + mit.toUpper());
-            zeile("another extension", QStringLiteral("bericht.txt"), QStringLiteral("bericht.txt") + mit);
+            for (const VarnoTest::NameMitPunkt &n : VarnoTest::namenMitPunkt(QString::fromLatin1(wahl[1])))
+                QTest::newRow(qPrintable(ausloeser + QStringLiteral(": ") + QLatin1String(n.fall)))
+                    << ausloeser << n.getippt << n.datei;
         }
     }
     void endung()

@@ -442,18 +442,14 @@ private slots:
         QTest::addColumn<QString>("knopf"); // "pdf", "me5", "team"
         QTest::addColumn<QString>("getippt");
         QTest::addColumn<QString>("datei");
-        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
         for (const char *k : {"pdf", "me5", "team"}) {
             const QString knopf = QString::fromLatin1(k);
-            const QString mit = QLatin1Char('.') + (knopf == QLatin1String("team") ? QStringLiteral("xml") : knopf);
             const auto zeile = [&](const char *fall, const QString &getippt, const QString &datei) {
                 QTest::newRow(qPrintable(knopf + QStringLiteral(": ") + QLatin1String(fall))) << knopf << getippt << datei;
             };
-            zeile("e.V.", verein, verein + mit);
-            zeile("St. Georgen", QStringLiteral("St. Georgen"), QStringLiteral("St. Georgen") + mit);
-            zeile("2. Lauf", QStringLiteral("2. Lauf"), QStringLiteral("2. Lauf") + mit);
-            zeile("ends with it in capitals", QStringLiteral("Meldung") + mit.toUpper(), QStringLiteral("Meldung") + mit.toUpper());
-            zeile("another extension", QStringLiteral("bericht.txt"), QStringLiteral("bericht.txt") + mit);
+            for (const VarnoTest::NameMitPunkt &n :
+                 VarnoTest::namenMitPunkt(knopf == QLatin1String("team") ? QStringLiteral("xml") : knopf))
+                zeile(n.fall, n.getippt, n.datei);
             zeile("a file without extension that is there", QStringLiteral("vorhanden"), QStringLiteral("vorhanden"));
         }
     }

@@ -435,12 +435,8 @@ private slots:
     {
         QTest::addColumn<QString>("getippt");
         QTest::addColumn<QString>("datei");
-        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
-        QTest::newRow("e.V.") << verein << verein + QStringLiteral(".pdf");
-        QTest::newRow("St. Georgen") << "St. Georgen" << "St. Georgen.pdf";
-        QTest::newRow("2. Lauf") << "2. Lauf" << "2. Lauf.pdf";
-        QTest::newRow("ends with it in capitals") << "Bericht.PDF" << "Bericht.PDF";
-        QTest::newRow("another extension") << "bericht.txt" << "bericht.txt.pdf";
+        for (const VarnoTest::NameMitPunkt &n : VarnoTest::namenMitPunkt(QStringLiteral("pdf")))
+            QTest::newRow(n.fall) << n.getippt << n.datei;
     }
     void pdfEndung()
     {

@@ -505,12 +505,8 @@ private slots:
     {
         QTest::addColumn<QString>("getippt");
         QTest::addColumn<QString>("datei");
-        const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
-        QTest::newRow("e.V.") << verein << verein + QStringLiteral(".jpg");
-        QTest::newRow("St. Georgen") << "St. Georgen" << "St. Georgen.jpg";
-        QTest::newRow("2. Lauf") << "2. Lauf" << "2. Lauf.jpg";
-        QTest::newRow("ends with it in capitals") << "Bild.JPG" << "Bild.JPG";
-        QTest::newRow("another extension") << "bild.txt" << "bild.txt.jpg";
+        for (const VarnoTest::NameMitPunkt &n : VarnoTest::namenMitPunkt(QStringLiteral("jpg")))
+            QTest::newRow(n.fall) << n.getippt << n.datei;
     }
     void exportNames()
     {

@@ -540,3 +540,14 @@ std::unique_ptr<TFormDrucken> VarnoTest::druckdialogEinesVereins(QSqlDatabase db
     f->SBDemarkieren->click();
     return f;
 }
+
+QList<VarnoTest::NameMitPunkt> VarnoTest::namenMitPunkt(const QString &endung)
+{
+    const QString mit = QLatin1Char('.') + endung;
+    const QString verein = QStringLiteral("RV Schwalbe Großenlüder 1921 e.V._Kreismeisterschaft Kunstrad 2026");
+    return {{"e.V.", verein, verein + mit},
+            {"St. Georgen", QStringLiteral("St. Georgen"), QStringLiteral("St. Georgen") + mit},
+            {"2. Lauf", QStringLiteral("2. Lauf"), QStringLiteral("2. Lauf") + mit},
+            {"ends with it in capitals", QStringLiteral("Datei") + mit.toUpper(), QStringLiteral("Datei") + mit.toUpper()},
+            {"another extension", QStringLiteral("datei.txt"), QStringLiteral("datei.txt") + mit}};
+}

@@ -33,6 +33,17 @@ void offscreenBildschirm(int breite, int hoehe, int dpr = 1);
 // Folder of this test process (removed at exit).
 QString scratchDir();
 
+// Typed file names with a dot that is no extension ("e.V.", "St. Georgen",
+// "2. Lauf"), one ending with the extension in capitals and one with another
+// extension, each with the name a save chooser for `endung` (no dot) writes.
+struct NameMitPunkt
+{
+    const char *fall; // data tag
+    QString getippt;
+    QString datei;
+};
+QList<NameMitPunkt> namenMitPunkt(const QString &endung);
+
 // The print dialog of a club with its responsible person (Jörn Brakel,
 // meldung@example.org) and federation (BAD), the competition filled in
 // ("Pokal", 12.09.2030, Brakel, "RV Brakel"), no sheet marked; null when it
