@@ -12,18 +12,35 @@
 # least 9, as its single rounds vary most); BENCH_DRUCK_KLEIN / BENCH_DRUCK_GROSS the two sizes of the print dialog
 # benchmark (default 1000 / 10000). BENCH_NUR runs only the named benchmarks
 # (e.g. "druck pdf startup").
+# BENCH_KLEIN=1 is the quick run test.sh makes after the tests: every
+# benchmark once, at a small size, on the test build (./build); it checks only
+# that each job completes and prints its figure, so that a job that a changed
+# dialog stops turns the tests red. Its times say nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh release --target bench_startup bench_tempo bench_import varno5 varnoupdate >/dev/null
-runden=${BENCH_RUNDEN:-5}
-gross=$(( runden < 3 ? runden : 3 ))
-viele=$(( runden > 9 ? runden : 9 ))
+ziele=(bench_startup bench_tempo bench_import varno5 varnoupdate)
+if [[ -n "${BENCH_KLEIN:-}" && "${BENCH_KLEIN}" != 0 ]]; then
+  export BENCH_KLEIN=1
+  bau=./build
+  bash tools/build.sh --target "${ziele[@]}" >/dev/null
+  runden=1 gross=1 viele=1 durch=1
+else
+  unset BENCH_KLEIN
+  bau=./build-release
+  bash tools/build.sh release --target "${ziele[@]}" >/dev/null
+  runden=${BENCH_RUNDEN:-5}
+  gross=$(( runden < 3 ? runden : 3 ))
+  viele=$(( runden > 9 ? runden : 9 ))
+  durch=3
+fi
 export VARNO_NUR_LOOPBACK=1 QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+einer=$(mktemp)
+trap 'rm -f "$log" "$einer"' EXIT
 fehlgeschlagen=()
+gelaufen=0
 lauf() {
-  local name=$1 rt rc
+  local name=$1 rt rc grund pid zeigt start=$SECONDS
   shift
   if [[ -n "${BENCH_NUR:-}" && " $BENCH_NUR " != *" $name "* ]]; then
     return 0
@@ -32,35 +49,50 @@ lauf() {
   chmod 700 "$rt"
   echo "== $name"
   rc=0
-  XDG_RUNTIME_DIR="$rt" TMPDIR="$rt" "$@" > >(tee -a "$log" | grep -v '^ZEILE|\|propagateSizeHints') 2>&1 || rc=$?
-  wait
+  # The job writes into a file (a helper it leaves behind, such as a bus
+  # daemon, holds no pipe open); shown while it runs, without the raw lines.
+  XDG_RUNTIME_DIR="$rt" TMPDIR="$rt" "$@" >"$einer" 2>&1 &
+  pid=$!
+  tail -n +1 -f --pid="$pid" "$einer" | grep -v '^ZEILE|\|propagateSizeHints' &
+  zeigt=$!
+  wait "$pid" || rc=$?
+  wait "$zeigt" || true
   rm -rf "$rt"
+  echo "== $name: $(( SECONDS - start )) s"
+  gelaufen=$(( gelaufen + 1 ))
+  grep '^ZEILE|' "$einer" >>"$log" || true
+  # A job that ended well but printed no figure did not get through either.
   if (( rc != 0 )); then
-    fehlgeschlagen+=("$name")
-    echo "ZEILE|$name|FAILED (exit code $rc)||" >>"$log"
-    echo "== $name FAILED (exit code $rc)"
+    grund="exit code $rc"
+  elif ! grep -q '^ZEILE|' "$einer"; then
+    grund="no figure printed"
+  else
+    return 0
   fi
+  fehlgeschlagen+=("$name")
+  echo "ZEILE|$name|FAILED ($grund)||" >>"$log"
+  echo "== $name FAILED ($grund)"
 }
 # In the order of the table of targets.
-lauf druck ./build-release/tests/bench_tempo druck "$gross"
-lauf einlesen ./build-release/tests/bench_tempo einlesen "$runden"
-lauf markiert ./build-release/tests/bench_tempo markiert "$viele"
-lauf meldedatei ./build-release/tests/bench_tempo meldedatei "$runden"
-lauf pdf ./build-release/tests/bench_tempo pdf "$runden"
-lauf startup ./build-release/tests/bench_startup "$runden"
-lauf uebungen ./build-release/tests/bench_tempo uebungen "$runden"
-lauf adressen ./build-release/tests/bench_tempo adressen "$runden"
-lauf regel ./build-release/tests/bench_tempo regel "$runden"
-lauf import ./build-release/tests/bench_import "$runden"
+lauf druck "$bau"/tests/bench_tempo druck "$gross"
+lauf einlesen "$bau"/tests/bench_tempo einlesen "$runden"
+lauf markiert "$bau"/tests/bench_tempo markiert "$viele"
+lauf meldedatei "$bau"/tests/bench_tempo meldedatei "$runden"
+lauf pdf "$bau"/tests/bench_tempo pdf "$runden"
+lauf startup "$bau"/tests/bench_startup "$runden"
+lauf uebungen "$bau"/tests/bench_tempo uebungen "$runden"
+lauf adressen "$bau"/tests/bench_tempo adressen "$runden"
+lauf regel "$bau"/tests/bench_tempo regel "$runden"
+lauf import "$bau"/tests/bench_import "$runden"
 
 # Closing the review of a 25,000-starter entry; with the accessibility bus on
 # where an X server for tests and AT-SPI are installed.
 launcher=/usr/libexec/at-spi-bus-launcher
 if command -v xvfb-run >/dev/null && command -v dbus-run-session >/dev/null && [ -x "$launcher" ]; then
-  lauf durchsicht xvfb-run -a dbus-run-session sh -c "$launcher --launch-immediately & sleep 1; \
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./build-release/tests/bench_tempo durchsicht 3"
+  lauf durchsicht xvfb-run -a dbus-run-session sh -c "$launcher --launch-immediately >/dev/null 2>&1 & sleep 1; \
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 $bau/tests/bench_tempo durchsicht $durch"
 else
-  lauf durchsicht ./build-release/tests/bench_tempo durchsicht 3
+  lauf durchsicht "$bau"/tests/bench_tempo durchsicht "$durch"
 fi
 echo
 echo "Targets (ratio in one run: min / median over the rounds)"
@@ -73,6 +105,8 @@ while IFS='|' read -r _ arbeit ziel min median; do
     printf '%-78s %-16s %s / %s\n' "$arbeit" "$ziel" "$min" "$median"
   fi
 done < <(grep '^ZEILE|' "$log")
+echo "wall time: ${SECONDS} s"
+echo "benchmarks: $(( gelaufen - ${#fehlgeschlagen[@]} )) passed, ${#fehlgeschlagen[@]} failed"
 if (( ${#fehlgeschlagen[@]} )); then
   echo "failed: ${fehlgeschlagen[*]}" >&2
   exit 1

@@ -26,7 +26,7 @@ using Boden::pruefe;
 using Boden::scheitern;
 
 namespace {
-constexpr int kZeilen = 5000;
+const int kZeilen = Boden::groesse(5000, 100);
 
 QString sqlText(const QString &s)
 {
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
                     floor.last(), isql.last());
         std::fflush(stdout);
     }
-    Boden::zeige(QStringLiteral("catalogue import, 5,000 lines"), QStringLiteral("<= 1.5"), wir, floor,
+    Boden::zeige(QStringLiteral("catalogue import, %1 lines").arg(Boden::zahl(kZeilen)), QStringLiteral("<= 1.5"), wir, floor,
                  QStringLiteral("replay floor"));
     Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb with its start and attach"),
                  QStringLiteral("for information"), wir, isql, QStringLiteral("isql-fb"));

@@ -27,7 +27,8 @@ using Boden::pruefe;
 using Boden::scheitern;
 
 namespace {
-constexpr int kBoegen = 10000;
+const int kBoegen = Boden::groesse(10000, 100);
+const int kMusikBoegen = Boden::groesse(100, 10);
 RecordingSeams *g_seams = nullptr;
 
 // Peak resident memory of this process in kB.
@@ -152,7 +153,7 @@ int main(int argc, char *argv[])
             q.prepare(QStringLiteral("insert into wertungsbogen (weboname, aktuell, jahr, aufgestellt, diszi_id, musik) "
                                      "values (?, '1', ?, '0,00', -1, ?)"));
             const QByteArray mb(1 << 20, 'm');
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < kMusikBoegen; ++i) {
                 q.addBindValue(QStringLiteral("Starter %1").arg(i));
                 q.addBindValue(QDate(2026, 1, 1));
                 q.addBindValue(musik ? QVariant(mb) : QVariant(QMetaType(QMetaType::QByteArray)));
@@ -161,7 +162,7 @@ int main(int argc, char *argv[])
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-        startup(100);
+        startup(kMusikBoegen);
         std::printf("%ld\n", peakRss());
         return 0;
     }
@@ -209,7 +210,7 @@ int main(int argc, char *argv[])
                     "isql-fb %.1f ms\n", i + 1, wir.last(), floor.last(), isql.last());
         std::fflush(stdout);
     }
-    Boden::zeige(QStringLiteral("start-up, 10,000 sheets"), QStringLiteral("<= 1.15"), wir, floor,
+    Boden::zeige(QStringLiteral("start-up, %1 sheets").arg(Boden::zahl(kBoegen)), QStringLiteral("<= 1.15"), wir, floor,
                  QStringLiteral("bare window + attach + same statements"));
     Boden::zeige(QStringLiteral("  second figure: the same vs bare window + isql-fb selecting the list"),
                  QStringLiteral("for information"), wir, isql, QStringLiteral("bare window + isql-fb"));
@@ -241,7 +242,7 @@ int main(int argc, char *argv[])
         }
         std::printf("  peak RSS with music %.0f kB, without %.0f kB\n", mit.last(), ohne.last());
     }
-    Boden::zeige(QStringLiteral("start-up RSS, 100 sheets with 1 MB music vs without"), QStringLiteral("<= 1.1"), mit,
+    Boden::zeige(QStringLiteral("start-up RSS, %1 sheets with 1 MB music vs without").arg(Boden::zahl(kMusikBoegen)), QStringLiteral("<= 1.1"), mit,
                  ohne, QStringLiteral("without music"), QStringLiteral("kB"));
     return 0;
 }

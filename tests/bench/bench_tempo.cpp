@@ -329,8 +329,10 @@ double druckdialog(RecordingSeams &seams, int n)
 
 void druck(RecordingSeams &seams, int runden)
 {
-    const int klein = qEnvironmentVariableIntValue("BENCH_DRUCK_KLEIN") ? qEnvironmentVariableIntValue("BENCH_DRUCK_KLEIN") : 1000;
-    const int gross = qEnvironmentVariableIntValue("BENCH_DRUCK_GROSS") ? qEnvironmentVariableIntValue("BENCH_DRUCK_GROSS") : 10000;
+    const int klein = qEnvironmentVariableIntValue("BENCH_DRUCK_KLEIN") ? qEnvironmentVariableIntValue("BENCH_DRUCK_KLEIN")
+                                                                         : Boden::groesse(1000, 10);
+    const int gross = qEnvironmentVariableIntValue("BENCH_DRUCK_GROSS") ? qEnvironmentVariableIntValue("BENCH_DRUCK_GROSS")
+                                                                         : Boden::groesse(10000, 30);
     struct Groesse
     {
         int n;
@@ -381,14 +383,15 @@ void uebungen(RecordingSeams &seams, int runden)
     const QString dir = neueDatenbank(seams);
     const QString webo = boegen(1);
     // 5,000 catalogue rows of the sheet's family, with all six texts filled.
+    const int kKatalog = Boden::groesse(5000, 100);
     sql(QStringLiteral(
-        "execute block as declare i integer = 0; begin while (i < 5000) do begin "
+        "execute block as declare i integer = 0; begin while (i < %2) do begin "
         "insert into uebung (nr, deutsch, englisch, franzoesisch, ungarisch, tschechisch, slovakisch, punkte, uebziffer, "
         "gueltigvon, gueltigbis) values ('2' || lpad(:i, 4, '0') || 'z', rpad('Deutsch ' || :i, 480, '.'), "
         "rpad('English ' || :i, 480, '.'), rpad('Francais ' || :i, 480, '.'), rpad('Magyar ' || :i, 480, '.'), "
         "rpad('Cesky ' || :i, 480, '.'), rpad('Slovensky ' || :i, 480, '.'), '1,0', "
         "(select uebziffer from disziplin where text='%1'), date '2020-01-01', null); "
-        "i = i + 1; end end").arg(QLatin1String(kPaarDisziplin)));
+        "i = i + 1; end end").arg(QLatin1String(kPaarDisziplin)).arg(kKatalog));
     const int katalog = wert(QStringLiteral(
         "select count(*) from uebung join disziplin on disziplin.uebziffer=uebung.uebziffer where disziplin.text='%1' "
         "and uebung.gueltigvon<=date '2025-01-01' and (uebung.gueltigbis>=date '2025-01-01' or uebung.gueltigbis is null)")
@@ -423,7 +426,7 @@ void uebungen(RecordingSeams &seams, int runden)
         boden << Boden::wiedergabe(db, spur);
         isqlMs << isql(isqlKopie, skript);
     }
-    Boden::zeige(QStringLiteral("exercises dialog, 5,000-row catalogue, click to shown"), QStringLiteral("<= 1.2"), wir,
+    Boden::zeige(QStringLiteral("exercises dialog, %1-row catalogue, click to shown").arg(Boden::zahl(kKatalog)), QStringLiteral("<= 1.2"), wir,
                  boden, QStringLiteral("replay floor"));
     Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb with its start and attach"),
                  QStringLiteral("for information"), wir, isqlMs, QStringLiteral("isql-fb"));
@@ -431,7 +434,7 @@ void uebungen(RecordingSeams &seams, int runden)
 
 void adressen(RecordingSeams &seams, int runden)
 {
-    constexpr int kPersonen = 10000;
+    const int kPersonen = Boden::groesse(10000, 100);
     const QString dir = neueDatenbank(seams);
     sql(QStringLiteral(
         "execute block as declare i integer = 0; begin while (i < %1) do begin "
@@ -464,7 +467,7 @@ void adressen(RecordingSeams &seams, int runden)
         pruefe(zeilen == personen, QStringLiteral("the address book listed %1 of %2 persons").arg(zeilen).arg(personen));
         boden << Boden::wiedergabe(db, spur);
     }
-    Boden::zeige(QStringLiteral("address book, 10,000 persons"), QStringLiteral("<= 1.2"), wir, boden,
+    Boden::zeige(QStringLiteral("address book, %1 persons").arg(Boden::zahl(kPersonen)), QStringLiteral("<= 1.2"), wir, boden,
                  QStringLiteral("replay floor"));
 }
 
@@ -603,7 +606,7 @@ QByteArray meldung(int n, int uebungenJeStarter = 25, bool paar = true)
 // the closing has no floor of its own but the empty one.
 void durchsicht(RecordingSeams &seams, int runden)
 {
-    constexpr int kStarter = 25000;
+    const int kStarter = Boden::groesse(25000, 200);
     const QString dir = neueDatenbank(seams);
     g_Uebungsversion = QStringLiteral("2008");
     const QString datei = dir + QStringLiteral("vnmel/gross.xml");
@@ -647,9 +650,8 @@ void durchsicht(RecordingSeams &seams, int runden)
         zeiten << schliessen;
     }
     seams.onModal = [](QDialog *) { return int(mrCancel); };
-    std::sort(zeiten.begin(), zeiten.end());
-    std::printf("closing the review of a 25,000-starter entry, all marked: min %.1f ms, median %.1f ms (target < 3000 ms)\n",
-                zeiten.first(), zeiten.at(zeiten.size() / 2));
+    Boden::zeigeAbsolut(QStringLiteral("closing the review of a %1-starter entry, all marked").arg(Boden::zahl(kStarter)),
+                        QStringLiteral("< 3000 ms"), zeiten, QStringLiteral("ms"));
 }
 
 // The staged starters as the review list reads them, then all taken over in
@@ -820,7 +822,7 @@ double wiedergabe(const QList<Boden::Anweisung> &spur, bool einmal = false)
 
 void einlesen(RecordingSeams &seams, int runden)
 {
-    constexpr int kStarter = 500;
+    const int kStarter = Boden::groesse(500, 20);
     const QString dir = neueDatenbank(seams);
     g_Uebungsversion = QStringLiteral("2008");
     paarKatalog();
@@ -904,9 +906,9 @@ void einlesen(RecordingSeams &seams, int runden)
     }
     DMVarnoIB->TrenneAlles();
     Boden::trenne(kWiedergabe);
-    Boden::zeige(QStringLiteral("reading a 500-starter entry"), QStringLiteral("<= 1.2"), wirLesen, bodenLesen,
+    Boden::zeige(QStringLiteral("reading a %1-starter entry").arg(Boden::zahl(kStarter)), QStringLiteral("<= 1.2"), wirLesen, bodenLesen,
                  QStringLiteral("replay floor"));
-    Boden::zeige(QStringLiteral("takeover of 500 starters"), QStringLiteral("<= 1.1"), wirUeber, bodenUeber,
+    Boden::zeige(QStringLiteral("takeover of %1 starters").arg(Boden::zahl(kStarter)), QStringLiteral("<= 1.1"), wirUeber, bodenUeber,
                  QStringLiteral("floor with constant look-ups cached"));
     Boden::zeige(QStringLiteral("  second figure: reading vs isql-fb inserting its staging rows"),
                  QStringLiteral("for information"), wirLesen, isqlMs, QStringLiteral("isql-fb"));
@@ -1005,39 +1007,46 @@ std::unique_ptr<TFormDrucken> druckDialog(int markiert, double *markieren = null
     return f;
 }
 
-// One run of a print or entry job of the dialog; checks its file.
+// One run of a print or entry job of the dialog; checks its file. Each run
+// writes a file of a new name, so that no run is asked about replacing one.
 struct Auftrag
 {
     RecordingSeams &seams;
     bool pdf;
     int markiert;
     QString dir;
-    QStringList fehler;
+    QStringList gezeigt; // every dialog of the run: class, caption and texts
     int nr = 0;
     QString ziel;
+
+    QString gesehen() const
+    {
+        return gezeigt.isEmpty() ? QStringLiteral("(no message)") : gezeigt.join(QStringLiteral(" / "));
+    }
 
     double lauf(TFormDrucken &f)
     {
         ziel = dir + QStringLiteral("ausgabe%1%2").arg(++nr).arg(pdf ? QStringLiteral(".pdf") : QStringLiteral(".xml"));
+        pruefe(!QFileInfo::exists(ziel), QStringLiteral("the job's file is there before the job: ") + ziel);
         seams.fileAnswers = {ziel};
-        fehler.clear();
+        gezeigt.clear();
         seams.onModal = [this](QDialog *d) {
-            if (QString::fromLatin1(d->metaObject()->className()) == QLatin1String("TFormFehler"))
-                fehler << RecordingSeams::describe(d);
+            gezeigt << QString::fromLatin1(d->metaObject()->className()) + QStringLiteral(": ") + RecordingSeams::describe(d);
             return int(mrCancel);
         };
         const double t = ms([&] { (pdf ? f.BitBtnWebo : f.BitBtnDiskette)->click(); });
         seams.onModal = [](QDialog *) { return int(mrCancel); };
-        pruefe(QFileInfo(ziel).size() > 0, QStringLiteral("the job wrote no file: ") + fehler.join(QLatin1Char('|')));
+        pruefe(QFileInfo(ziel).size() > 0, QStringLiteral("the job wrote no file: ") + gesehen());
         if (pdf) {
-            pruefe(fehler.isEmpty(), QStringLiteral("the PDF job failed: ") + fehler.join(QLatin1Char('|')));
+            pruefe(gezeigt.isEmpty(), QStringLiteral("the PDF job failed: ") + gesehen());
             const int seiten = pdfSeiten(ziel);
             pruefe(seiten >= markiert && seiten == f.frxReport->pageCount(),
                    QStringLiteral("the PDF has %1 pages, the report %2, for %3 sheets")
                        .arg(seiten).arg(f.frxReport->pageCount()).arg(markiert));
         } else {
-            pruefe(fehler.size() == 1 && fehler.first().contains(QLatin1String("erfolgreich")),
-                   QStringLiteral("the club entry file failed: ") + fehler.join(QLatin1Char('|')));
+            pruefe(gezeigt.size() == 1 && gezeigt.first().startsWith(QLatin1String("TFormFehler: "))
+                       && gezeigt.first().contains(QLatin1String("erfolgreich")),
+                   QStringLiteral("the club entry file failed: ") + gesehen());
             QFile x(ziel);
             x.open(QIODevice::ReadOnly);
             static const QRegularExpression element(QStringLiteral("<Starter[\\s>]"));
@@ -1050,8 +1059,8 @@ struct Auftrag
 
 void auftrag(RecordingSeams &seams, int runden, bool pdf)
 {
-    const int boegenZahl = pdf ? 1000 : 500;
-    const int markiert = pdf ? 100 : 500;
+    const int boegenZahl = pdf ? Boden::groesse(1000, 30) : Boden::groesse(500, 20);
+    const int markiert = pdf ? Boden::groesse(100, 5) : Boden::groesse(500, 20);
     druckDaten(seams, boegenZahl);
     const QString dir = g_Ordner;
     const QStringList webos = ersteBoegen(markiert);
@@ -1072,7 +1081,7 @@ void auftrag(RecordingSeams &seams, int runden, bool pdf)
     Boden::spurAn();
     a.lauf(*f);
     const QList<Boden::Anweisung> spur = Boden::spurAus();
-    std::printf("  %s: %s\n", pdf ? "100 sheets to PDF" : "club entry file of 500 sheets",
+    std::printf("  %s %d sheets: %s\n", pdf ? "to PDF," : "club entry file of", markiert,
                 qPrintable(Boden::zusammenfassung(spur)));
     QSqlDatabase db = Boden::verbinde(kopie, kWiedergabe);
     Boden::wiedergabe(db, spur);
@@ -1104,12 +1113,13 @@ void auftrag(RecordingSeams &seams, int runden, bool pdf)
     }
     f.reset();
     if (pdf) {
-        Boden::zeige(QStringLiteral("100 sheets to PDF vs minimal QPdfWriter program"), QStringLiteral("<= 1.3"), wir,
+        Boden::zeige(QStringLiteral("%1 sheets to PDF vs minimal QPdfWriter program").arg(Boden::zahl(markiert)),
+                     QStringLiteral("<= 1.3"), wir,
                      minimal, QStringLiteral("statements' floor + minimal QPdfWriter drawing"));
         Boden::zeige(QStringLiteral("  the same vs its statements' floor alone"), QStringLiteral("for information"), wir,
                      boden, QStringLiteral("replay floor"));
     } else {
-        Boden::zeige(QStringLiteral("club entry file, 500 sheets"), QStringLiteral("<= 2.0"), wir, boden,
+        Boden::zeige(QStringLiteral("club entry file, %1 sheets").arg(Boden::zahl(markiert)), QStringLiteral("<= 2.0"), wir, boden,
                      QStringLiteral("replay floor + schema check"));
     }
     Boden::zeige(QStringLiteral("  second figure: the same vs isql-fb running its statements"),
@@ -1120,21 +1130,24 @@ void auftrag(RecordingSeams &seams, int runden, bool pdf)
 // against all 1,000 marked in a list of 1,000: marking and the job.
 void markiert(RecordingSeams &seams, int runden)
 {
-    constexpr int kMarkiert = 1000;
+    const int kMarkiert = Boden::groesse(1000, 20);
     struct Liste
     {
         int n;
         QString dir, datei;
         QList<double> wir, markieren;
-    } l[2] = {{1000, {}, {}, {}, {}}, {10000, {}, {}, {}, {}}};
+        int nr = 0; // the rounds' files so far
+    } l[2] = {{kMarkiert, {}, {}, {}, {}}, {Boden::groesse(10000, 50), {}, {}, {}, {}}};
     const auto runde = [&](Liste &x) {
         g_Ordner = x.dir;
         verbindeProgramm(seams, x.datei);
-        Auftrag a{seams, false, kMarkiert, x.dir, {}, 0, {}};
+        Auftrag a{seams, false, kMarkiert, x.dir, {}, x.nr, {}};
         double markieren = 0;
         std::unique_ptr<TFormDrucken> f = druckDialog(kMarkiert, &markieren);
         f->RGMedium->setItemIndex(0);
         const double job = a.lauf(*f);
+        x.nr = a.nr;
+        QFile::remove(a.ziel);
         return std::pair{markieren, job};
     };
     for (Liste &x : l) {
@@ -1153,10 +1166,11 @@ void markiert(RecordingSeams &seams, int runden)
                         x.n, markieren, job);
             std::fflush(stdout);
         }
-    Boden::zeige(QStringLiteral("club entry file, 1,000 marked sheets, 10,000-row list vs 1,000-row list"),
-                 QStringLiteral("<= 1.1"), l[1].wir, l[0].wir, QStringLiteral("from the 1,000-row list"));
-    Boden::zeige(QStringLiteral("  marking 1,000 rows alone, 10,000-row list vs 1,000-row list"),
-                 QStringLiteral("for information"), l[1].markieren, l[0].markieren, QStringLiteral("in the 1,000-row list"));
+    const QString m = Boden::zahl(kMarkiert), n0 = Boden::zahl(l[0].n), n1 = Boden::zahl(l[1].n);
+    Boden::zeige(QStringLiteral("club entry file, %1 marked sheets, %2-row list vs %3-row list").arg(m, n1, n0),
+                 QStringLiteral("<= 1.1"), l[1].wir, l[0].wir, QStringLiteral("from the %1-row list").arg(n0));
+    Boden::zeige(QStringLiteral("  marking %1 rows alone, %2-row list vs %3-row list").arg(m, n1, n0),
+                 QStringLiteral("for information"), l[1].markieren, l[0].markieren, QStringLiteral("in the %1-row list").arg(n0));
 }
 }
 

@@ -460,6 +460,25 @@ double ms(const std::function<void()> &f)
     return t.nsecsElapsed() / 1e6;
 }
 
+bool klein()
+{
+    static const bool k = !qEnvironmentVariableIsEmpty("BENCH_KLEIN") && qgetenv("BENCH_KLEIN") != "0";
+    return k;
+}
+
+int groesse(int voll, int k)
+{
+    return klein() ? k : voll;
+}
+
+QString zahl(int n)
+{
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > 0; i -= 3)
+        s.insert(i, QLatin1Char(','));
+    return s;
+}
+
 void scheitern(const QString &was)
 {
     std::fflush(stdout);

@@ -50,6 +50,13 @@ void kopiere(const QString &von, const QString &nach);
 
 double ms(const std::function<void()> &f);
 
+// The size of a benchmark's data: voll, or klein in the quick run that only
+// checks each job still completes (BENCH_KLEIN set, as test.sh runs them).
+bool klein();
+int groesse(int voll, int klein);
+// A count as the figures name it ("10,000").
+QString zahl(int n);
+
 // Prints the message and ends the benchmark with exit code 1, before any ratio.
 [[noreturn]] void scheitern(const QString &was);
 // Stops the benchmark unless the condition holds.
