@@ -22,16 +22,22 @@ ziele=(bench_startup bench_tempo bench_import varno5 varnoupdate)
 if [[ -n "${BENCH_KLEIN:-}" && "${BENCH_KLEIN}" != 0 ]]; then
   export BENCH_KLEIN=1
   bau=./build
-  bash tools/build.sh --target "${ziele[@]}" >/dev/null
+  baue() { bash tools/build.sh --target "${ziele[@]}"; }
   runden=1 gross=1 viele=1 durch=1
 else
   unset BENCH_KLEIN
   bau=./build-release
-  bash tools/build.sh release --target "${ziele[@]}" >/dev/null
+  baue() { bash tools/build.sh release --target "${ziele[@]}"; }
   runden=${BENCH_RUNDEN:-5}
   gross=$(( runden < 3 ? runden : 3 ))
   viele=$(( runden > 9 ? runden : 9 ))
   durch=3
+fi
+# Quiet unless the build fails.
+if ! ausgabe=$(baue 2>&1); then
+  printf '%s\n' "$ausgabe" | tail -n 40 >&2
+  echo "the benchmarks were not built" >&2
+  exit 1
 fi
 export VARNO_NUR_LOOPBACK=1 QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
