@@ -25,6 +25,7 @@
 #include "scoresheets/vnadressenliste.h"
 #include "scoresheets/vnperson.h"
 #include "scoresheets/vndisziplin.h"
+#include "scoresheets/vndisziplinvorschlagen.h"
 #include "scoresheets/vnsportlereinfueg.h"
 #include "scoresheets/vntrainingeinfueg.h"
 #include "scoresheets/vntraininguebernehmen.h"
@@ -175,6 +176,43 @@ class TestSperrdialoge : public QObject
             f.gespeichert = [this, id] { return wert(QStringLiteral("select text from disziplin where diszi_id=?"), {id}); };
             f.vorher = name;
             f.nachher = neu;
+            f.meldung = QStringLiteral("Die Disziplin wurde NICHT gespeichert!!!");
+            f.dialog = d;
+        } else if (art == QStringLiteral("Disziplin Vorschlagen")) {
+            const QString offen = wert(QStringLiteral("select geschlecht_id from geschlecht where auspraegung='offen'"));
+            const QString name = eindeutig(QStringLiteral("Vorschlag"));
+            exec(QStringLiteral("insert into disziplin (text, text_kurz, sportlerzahl, uebzahl, uebziffer, lebensjahre, geschlecht, "
+                                "nenngeld) values (?, 'k', 2, 20, '2', 99, ?, '5,00')"),
+                 {name, offen.toInt()});
+            const QString diszi = wert(QStringLiteral("select diszi_id from disziplin where text=?"), {name});
+            const QString webo = bogen(eindeutig(QStringLiteral("Paar")));
+            exec(QStringLiteral("update wertungsbogen set diszi_id=-1, geschlecht=?, jahr=? where webo_id=?"),
+                 {offen.toInt(), QDate(2024, 1, 1), webo.toInt()});
+            for (const char *geb : {"01.05.2008", "01.05.2009"}) {
+                const QString pid = person(eindeutig(QStringLiteral("Paarfahrer")), QStringLiteral("1"));
+                exec(QStringLiteral("update person set gebdat=? where person_id=?"), {DbBind::date(QString::fromLatin1(geb)), pid.toInt()});
+                exec(QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, ?, 'ja')"), {webo.toInt(), pid.toInt()});
+            }
+            [&] { QVERIFY(DMVarnoIB->OeffneSportlerVorhanden(webo)); }();
+            auto *roh = new TFormDisziplinVorschlagen;
+            roh->Starter = webo;
+            roh->Jahr = QStringLiteral("01.01.2024");
+            roh->Geschlecht = offen;
+            auto d = zeige(roh);
+            const int zeile = d->IBQDisziVorschlagen->finde(QStringLiteral("DISZI_ID"), diszi);
+            [&] { QVERIFY(zeile >= 0); }();
+            d->DBGridDisziplinen->selectRow(zeile);
+            f.halten = QStringLiteral("update wertungsbogen set ort=ort where webo_id=%1").arg(webo);
+            f.ok = [d] { QTest::mouseClick(d->BitBtnOK, Qt::LeftButton); };
+            f.offen = [d] { return d->isVisible(); };
+            f.eingabe = [d] {
+                const QModelIndex i = d->DBGridDisziplinen->currentIndex();
+                return i.isValid() ? DbBind::keyText(d->IBQDisziVorschlagen->wert(i.row(), QStringLiteral("DISZI_ID"))) : QString();
+            };
+            f.erwarteteEingabe = diszi;
+            f.gespeichert = [this, webo] { return wert(QStringLiteral("select diszi_id from wertungsbogen where webo_id=?"), {webo.toInt()}); };
+            f.vorher = QStringLiteral("-1");
+            f.nachher = diszi;
             f.meldung = QStringLiteral("Die Disziplin wurde NICHT gespeichert!!!");
             f.dialog = d;
         } else if (art == QStringLiteral("Wertung")) {
@@ -411,7 +449,7 @@ private slots:
     void dialogBehaeltEingabe_data()
     {
         QTest::addColumn<QString>("dialog");
-        for (const char *d : {"Vereinsdaten", "Disziplin", "Wertung", "Trainingsübung", "Training übernehmen", "Sportler",
+        for (const char *d : {"Vereinsdaten", "Disziplin", "Disziplin Vorschlagen", "Wertung", "Trainingsübung", "Training übernehmen", "Sportler",
                               "Optionen", "Starter"})
             QTest::newRow(d) << QString::fromUtf8(d);
     }
@@ -428,6 +466,33 @@ private slots:
         QString err;
         QVERIFY2(anderer.starte(ziel, f.halten, &err), qPrintable(err));
         ablauf(f, anderer);
+    }
+
+    // The club's row was changed by another user since the dialog read it
+    // (it is found by the club name it had): the user is told that nothing
+    // was stored, the choice stays over the row as it is now, and OK stores it.
+    void vereinsdatenGeaendert()
+    {
+        const QVariant verein = VarnoTest::scalar(direkt, QStringLiteral("select verein from allgemein"));
+        const QString neu = wert(QStringLiteral("select first 1 lv_id from lv where lv_id is distinct from ? order by lv_id"),
+                                 {VarnoTest::scalar(direkt, QStringLiteral("select verband from allgemein"))});
+        TFormVereinsdaten f;
+        f.show();
+        f.DBLookupComboBoxLV->setKeyValue(neu);
+        exec(QStringLiteral("update allgemein set verein='Anderer Verein', tagort='Fremd'"));
+        f.BitBtnOK->click();
+        QCOMPARE(messages, QStringList{QStringLiteral("Vereinsdaten   ---   Meldung|Die Vereinsdaten wurden NICHT gespeichert!!!\n"
+                                                      "Die Vereinsdaten wurden inzwischen von einem anderen Benutzer geändert.")});
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.DBLookupComboBoxLV->keyValue(), neu);
+        QVERIFY(wert(QStringLiteral("select verband from allgemein")) != neu);
+        messages.clear();
+        f.BitBtnOK->click();
+        QCOMPARE(messages, QStringList());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(wert(QStringLiteral("select verband from allgemein")), neu);
+        QCOMPARE(wert(QStringLiteral("select tagort from allgemein")), QStringLiteral("Fremd"));
+        exec(QStringLiteral("update allgemein set verein=?"), {verein});
     }
 
     // The edit dialog of an additional exercise stores from inside: a
