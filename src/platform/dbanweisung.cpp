@@ -3,9 +3,40 @@
 #include "dberror.h"
 #include "transaction.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
+// A write can wait for a row another user holds (the lock wait, some
+// seconds): the user sees the wait cursor meanwhile. Only in a program with
+// windows and in its window thread; a caller that shows it already is left alone.
+class WarteZeiger
+{
+public:
+    explicit WarteZeiger(bool kannWarten)
+    {
+        auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        if (!kannWarten || !app || QThread::currentThread() != app->thread())
+            return;
+        if (const QCursor *c = QGuiApplication::overrideCursor(); c && c->shape() == Qt::WaitCursor)
+            return;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_gesetzt = true;
+    }
+    ~WarteZeiger()
+    {
+        if (m_gesetzt)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WarteZeiger(const WarteZeiger &) = delete;
+    WarteZeiger &operator=(const WarteZeiger &) = delete;
+
+private:
+    bool m_gesetzt = false;
+};
+
 // A failure the driver did not describe is still a failure.
 QSqlError oderUnbekannt(const QSqlError &e, QSqlError::ErrorType typ)
 {
@@ -66,6 +97,7 @@ DbAnweisung::DbAnweisung(QSqlDatabase db, const QString &sql)
     // on every further fetch.
     const QString anfang = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
     m_einzeilig = anfang != QLatin1String("select") && anfang != QLatin1String("with");
+    m_kannWarten = m_einzeilig || sql.contains(QLatin1String("with lock"), Qt::CaseInsensitive);
     if (!m_query.prepare(sql))
         m_vorbereitung = DbFehler(oderUnbekannt(m_query.lastError(), QSqlError::StatementError));
 }
@@ -81,6 +113,7 @@ DbFehler DbAnweisung::lauf(const QVariantList *positional, const QVariantMap *na
         for (auto it = named->cbegin(); it != named->cend(); ++it)
             m_query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
                               it.value());
+    const WarteZeiger zeiger(m_kannWarten);
     if (!m_query.exec())
         return DbFehler(oderUnbekannt(m_query.lastError(), QSqlError::StatementError));
     return {};

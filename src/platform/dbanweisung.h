@@ -96,6 +96,8 @@ private:
     QSqlQuery m_query;
     DbFehler m_vorbereitung;
     bool m_einzeilig = false;
+    // A write, or a read that locks its rows: it may wait for another user.
+    bool m_kannWarten = false;
     QStringList m_spalten;
     bool m_spaltenGelesen = false;
 };

@@ -298,7 +298,8 @@ void TFormReports::BitBtnOKClick()
     QString fehler;
     if (!IBQReports->anwenden(DMVarnoIB->IBDBVarno(), &fehler)) {
         // Nothing was written; the changes stay in the list.
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                           QStringLiteral("Die Reportversionen wurden NICHT gespeichert!!!\n") + fehler);
         return;
     }
     done(mrOk);

@@ -5,18 +5,16 @@
 #include "platform/dbbind.h"
 #include "platform/transaction.h"
 
+#include <QHash>
+
+#include <memory>
+
 namespace Personendaten {
 namespace {
 const char *const PersonSelect =
     "select name,vorname,gebdat,strasse,lkz,plz,vereinsname,           ort,telefon,fax,mobil,email,splizenz,"
     "istwettbewerb,istsportler,           person_id,art,geschlecht,vollname,vollname2,istveranstalter,           "
     "nation from person where name like:NachName order by name,vorname;";
-const char *const PersonModify =
-    "update person set   ART = :ART,   EMAIL = :EMAIL,   FAX = :FAX,   GEBDAT = :GEBDAT,   GESCHLECHT = :GESCHLECHT,"
-    "   ISTSPORTLER = :ISTSPORTLER,   ISTVERANSTALTER = :ISTVERANSTALTER,   ISTWETTBEWERB = :ISTWETTBEWERB,"
-    "   LKZ = :LKZ,   MOBIL = :MOBIL,   NAME = :NAME,   NATION = :NATION,   ORT = :ORT,   PLZ = :PLZ,"
-    "   SPLIZENZ = :SPLIZENZ,   STRASSE = :STRASSE,   TELEFON = :TELEFON,   VEREINSNAME = :VEREINSNAME,"
-    "   VORNAME = :VORNAME where   PERSON_ID = :OLD_PERSON_ID";
 const char *const PersonDelete = "delete from person where   PERSON_ID = :OLD_PERSON_ID";
 const char *const PersonInsert =
     "insert into person (Name,Vorname,Vereinsname,geschlecht,istveranstalter,istwettbewerb,"
@@ -69,22 +67,39 @@ const QStringList &AenderungsFelder()
     return felder;
 }
 
-DbFehler Schreibe(QSqlDatabase db, const QVector<Aenderung> &geaendert, const QVector<QVariant> &geloescht)
+DbFehler Schreibe(QSqlDatabase db, const QVector<Aenderung> &geaendert, const QVector<QVariant> &geloescht,
+                  QVector<QVariant> *fehlend)
 {
     if (geaendert.isEmpty() && geloescht.isEmpty())
         return {};
     TransactionGuard tr(db);
     if (!tr.active())
         return DbFehler::ausVerbindung(db);
-    DbAnweisung modify(db, sql(PersonModify));
+    // One statement for each set of changed columns, prepared once.
+    QHash<QString, std::shared_ptr<DbAnweisung>> modify;
     DbAnweisung loesch(db, sql(PersonDelete));
     for (const Aenderung &a : geaendert) {
-        QVariantMap p;
+        QStringList spalten;
+        QVariantList p;
         for (const QString &f : AenderungsFelder())
-            p.insert(f, a.werte.value(f));
-        p.insert(QStringLiteral("OLD_PERSON_ID"), a.schluessel);
-        if (const DbErgebnis<int> r = modify.schreib(p); !r)
+            if (a.werte.contains(f)) {
+                spalten << QStringLiteral("   ") + f + QStringLiteral(" = ?");
+                p << a.werte.value(f);
+            }
+        if (spalten.isEmpty())
+            continue;
+        p << a.schluessel;
+        const QString satz = spalten.join(QLatin1Char(','));
+        std::shared_ptr<DbAnweisung> &anweisung = modify[satz];
+        if (!anweisung)
+            anweisung = std::make_shared<DbAnweisung>(
+                db, QStringLiteral("update person set") + satz + QStringLiteral(" where   PERSON_ID = ?"));
+        const DbErgebnis<int> r = anweisung->schreib(p);
+        if (!r)
             return r.fehler();
+        // Deleted by another user meanwhile: the caller says so.
+        if (r.wert() < 1 && fehlend)
+            fehlend->append(a.schluessel);
     }
     for (const QVariant &key : geloescht)
         if (const DbErgebnis<int> r = loesch.schreib(QVariantMap{{QStringLiteral("OLD_PERSON_ID"), key}}); !r)

@@ -23,17 +23,21 @@ struct Nachschlag
 // the columns of the select in order.
 DbErgebnis<DbZeilen> Personen(QSqlDatabase db, const QString &nachName);
 
-// One changed person: the values of the modify statement by column name
-// (upper case, without colon) and the key it had when read.
+// One changed person: the columns to write with their new values by column
+// name (upper case, without colon) and the key it had when read. Only these
+// columns are written, so that what another user changed in the others stays.
 struct Aenderung
 {
     QVariantMap werte;
     QVariant schluessel;
 };
-// The columns the modify statement writes.
+// The columns a change may write.
 const QStringList &AenderungsFelder();
-// Writes the changes and deletions in one transaction; on an error nothing is written.
-DbFehler Schreibe(QSqlDatabase db, const QVector<Aenderung> &geaendert, const QVector<QVariant> &geloescht);
+// Writes the changes and deletions in one transaction; on an error nothing is
+// written. fehlend: the keys of changed persons that are no longer there
+// (their change is not written; the others are).
+DbFehler Schreibe(QSqlDatabase db, const QVector<Aenderung> &geaendert, const QVector<QVariant> &geloescht,
+                  QVector<QVariant> *fehlend = nullptr);
 
 // A new person of the installation's club; the key the database gave it.
 DbErgebnis<QString> Einfuegen(QSqlDatabase db, const QString &name, const QString &vorname, const QString &verein);

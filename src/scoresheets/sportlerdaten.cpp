@@ -38,12 +38,20 @@ DbFehler Einfuegen(QSqlDatabase db, const QString &webo, const QString &person, 
 
 DbFehler Aendern(QSqlDatabase db, const QString &webo, const QString &alt, const QString &neu, const QString &stamm)
 {
-    return Db::schreib(db, sql(SportlerAendern),
-                       QVariantMap{{QStringLiteral("WEBO_ID"), DbBind::key(webo)},
-                                   {QStringLiteral("PERSON_ID"), DbBind::key(neu)},
-                                   {QStringLiteral("STAMM"), stamm},
-                                   {QStringLiteral("OLD_WEBO_ID"), DbBind::key(webo)},
-                                   {QStringLiteral("OLD_PERSON_ID"), DbBind::key(alt)}})
-        .fehler();
+    const DbErgebnis<int> r = Db::schreib(db, sql(SportlerAendern),
+                                          QVariantMap{{QStringLiteral("WEBO_ID"), DbBind::key(webo)},
+                                                      {QStringLiteral("PERSON_ID"), DbBind::key(neu)},
+                                                      {QStringLiteral("STAMM"), stamm},
+                                                      {QStringLiteral("OLD_WEBO_ID"), DbBind::key(webo)},
+                                                      {QStringLiteral("OLD_PERSON_ID"), DbBind::key(alt)}});
+    if (!r)
+        return r.fehler();
+    // The athlete was taken off the sheet meanwhile: nothing was changed.
+    if (r.wert() < 1)
+        return DbFehler(QSqlError(QString(),
+                                  QStringLiteral("Der Sportler wurde inzwischen von einem anderen Benutzer aus dem "
+                                                 "Wertungsbogen entfernt."),
+                                  QSqlError::StatementError));
+    return {};
 }
 }

@@ -68,6 +68,13 @@ bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fe
                     {QStringLiteral("OLD_VEREIN"), textWert(zeile.verein)}});
     if (!r)
         return fehlerVon(r.fehler(), fehler);
+    // The row is found by the club name it had when read: another user
+    // changed or removed it meanwhile.
+    if (r.wert() < 1) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Vereinsdaten wurden inzwischen von einem anderen Benutzer geändert.");
+        return false;
+    }
     if (!tr.commit())
         return fehlerVon(DbFehler::ausVerbindung(db), fehler);
     return true;

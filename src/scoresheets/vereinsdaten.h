@@ -27,7 +27,8 @@ struct AllgemeinZeile
 
 // Reads the first row of allgemein; vorhanden is false when the table is empty.
 bool LeseAllgemein(QSqlDatabase db, AllgemeinZeile *zeile, QString *fehler = nullptr);
-// Writes the whole row, picture included, in one statement and commits.
+// Writes the whole row, picture included, in one statement and commits; a
+// row that is no longer found is refused (nothing written).
 bool SchreibeAllgemein(QSqlDatabase db, const AllgemeinZeile &zeile, QString *fehler = nullptr);
 
 namespace Vereinsdaten {

@@ -444,8 +444,31 @@ QString TFormAdressen::AktuellerSchluessel() const
 bool TFormAdressen::Anwenden()
 {
     QString fehler;
-    if (IBQPerson->ApplyUpdates(&fehler))
+    QStringList fehlend;
+    if (IBQPerson->ApplyUpdates(&fehler, &fehlend)) {
+        m_abgelehnt = false;
         return true;
+    }
+    if (!fehlend.isEmpty()) {
+        // Nothing is left to store for them; the rest is stored. The list shows what is there now.
+        m_abgelehnt = false;
+        Melde(kMeldung,
+              (fehlend.size() == 1 ? QStringLiteral("Die Adresse ") + fehlend.first()
+                                       + QStringLiteral(" wurde inzwischen von einem anderen Benutzer gelöscht. "
+                                                        "Ihre Änderungen daran wurden NICHT gespeichert.")
+                                   : QStringLiteral("Die Adressen ") + fehlend.join(QStringLiteral(", "))
+                                       + QStringLiteral(" wurden inzwischen von einem anderen Benutzer gelöscht. "
+                                                        "Ihre Änderungen daran wurden NICHT gespeichert."))
+                  + QStringLiteral("\nDie Adressen werden neu geladen."),
+              true);
+        const QString key = AktuellerSchluessel();
+        ListeOeffnen();
+        const int row = IBQPerson->finde(QStringLiteral("PERSON_ID"), key);
+        GeheZu(row >= 0 ? row : (IBQPerson->rowCount() > 0 ? 0 : -1));
+        FeldStatus();
+        return false;
+    }
+    m_abgelehnt = true;
     Melde(kMeldung, QStringLiteral("Die Änderungen konnten NICHT gespeichert werden!!!\n") + fehler, true);
     return false;
 }
@@ -492,14 +515,21 @@ void TFormAdressen::AdresseEinfuegClick()
     f.EditVorname->clear();
     f.BitBtnHinzu->setVisible(true);
     f.BitBtnAendern->setVisible(false);
+    QString neu;
+    // A refused insert keeps the name dialog open with the names.
+    f.Speichern = [&f, &neu] {
+        const DbErgebnis<QString> r =
+            Personendaten::Einfuegen(DMVarnoIB->IBDBVarno(), f.EditName->text(), f.EditVorname->text(), g_Company);
+        if (!r)
+            return r.fehler().text();
+        neu = r.wert();
+        return QString();
+    };
     if (f.ShowModal() == mrOk) {
         const QString name = f.EditName->text();
         const QString vorname = f.EditVorname->text();
-        const DbErgebnis<QString> neu = Personendaten::Einfuegen(DMVarnoIB->IBDBVarno(), name, vorname, g_Company);
-        if (!neu)
-            Melde(kMeldung, neu.fehler().text(), true);
         ListeOeffnen();
-        int row = neu ? IBQPerson->finde(QStringLiteral("PERSON_ID"), neu.wert()) : -1;
+        int row = !neu.isEmpty() ? IBQPerson->finde(QStringLiteral("PERSON_ID"), neu) : -1;
         if (row < 0)
             row = IBQPerson->finde(QStringLiteral("NAME"), name, QStringLiteral("VORNAME"), vorname);
         GeheZu(row >= 0 ? row : (IBQPerson->rowCount() > 0 ? 0 : -1));
@@ -560,6 +590,11 @@ void TFormAdressen::AdresseLoeschenClick()
 // Escape first drops the row's edits that were not yet posted; with none it closes.
 void TFormAdressen::reject()
 {
+    // After a refused write, leaving goes the way of the OK button: store, or ask.
+    if (m_abgelehnt) {
+        done(mrCancel);
+        return;
+    }
     const bool datumOffen = m_zeile >= 0 && DBEditGebdat->text() != IBQPerson->text(m_zeile, QStringLiteral("GEBDAT"));
     if (IBQPerson->imBearbeiten() || datumOffen) {
         IBQPerson->Cancel();
@@ -579,11 +614,15 @@ void TFormAdressen::done(int r)
         if (!LaengenOK() || !GebdatPosten())
             return;
         IBQPerson->Post();
-        if (!Anwenden()
-            && !TFormLoeschAbfrage::Frage(this, QStringLiteral("Adressen Schließen"),
-                                          QStringLiteral("Wollen Sie die Adressen wirklich ohne Speichern schließen? "
-                                                         "Die Änderungen gehen verloren.")))
-            return;
+        if (!Anwenden()) {
+            // Persons another user deleted: told, the list read again; the dialog stays.
+            if (!m_abgelehnt)
+                return;
+            if (!TFormLoeschAbfrage::Frage(this, QStringLiteral("Adressen Schließen"),
+                                           QStringLiteral("Wollen Sie die Adressen wirklich ohne Speichern schließen? "
+                                                          "Die Änderungen gehen verloren.")))
+                return;
+        }
     }
     QDialog::done(r);
 }

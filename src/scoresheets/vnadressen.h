@@ -87,4 +87,6 @@ private:
     int m_zeile = -1;
     bool m_ignoriere = false;
     QString m_gemeldetesDatum;
+    // The last write-back was refused and its changes wait in the cache.
+    bool m_abgelehnt = false;
 };

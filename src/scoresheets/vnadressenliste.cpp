@@ -3,6 +3,8 @@
 #include "personendaten.h"
 #include "platform/dbbind.h"
 
+#include <QHash>
+
 TPersonListe::TPersonListe(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -38,6 +40,7 @@ bool TPersonListe::Neu(QString *fehler)
 {
     beginResetModel();
     m_werte.clear();
+    m_gelesen.clear();
     m_marken.clear();
     m_geloescht.clear();
     m_bearbeiteteZeile = -1;
@@ -63,6 +66,7 @@ bool TPersonListe::Neu(QString *fehler)
                     m_werte.append(z.wert(row, spalten[i]));
         }
         m_marken.fill(Unveraendert, zeilen);
+        m_gelesen = m_werte;
     } else if (fehler) {
         *fehler = r.fehler().text();
     }
@@ -179,6 +183,7 @@ void TPersonListe::Loesche(int row)
     beginRemoveRows(QModelIndex(), row, row);
     const QVariant schluessel = m_werte.at(anfang(row) + spalte(QStringLiteral("PERSON_ID")));
     m_werte.remove(anfang(row), breite());
+    m_gelesen.remove(anfang(row), breite());
     m_marken.removeAt(row);
     endRemoveRows();
     m_geloescht.append(schluessel);
@@ -210,34 +215,48 @@ QVariant TPersonListe::parameter(const QString &feld, const QVariant &value)
     return value.toString();
 }
 
-bool TPersonListe::ApplyUpdates(QString *fehler)
+bool TPersonListe::ApplyUpdates(QString *fehler, QStringList *fehlend)
 {
     Post();
     if (!UpdatesPending())
         return true;
     const int keySpalte = spalte(QStringLiteral("PERSON_ID"));
     QVector<Personendaten::Aenderung> geaendert;
+    QHash<QString, int> zeileVon;
     for (int row = 0; row < m_marken.size(); ++row) {
         if (m_marken.at(row) != Geaendert)
             continue;
         const qsizetype z = anfang(row);
         Personendaten::Aenderung a;
-        for (const QString &f : Personendaten::AenderungsFelder())
-            a.werte.insert(f, parameter(f, m_werte.at(z + spalte(f))));
+        // Only what the user changed: another user's change of the other columns stays.
+        for (const QString &f : Personendaten::AenderungsFelder()) {
+            const qsizetype i = z + spalte(f);
+            if (!gleich(m_werte.at(i), m_gelesen.at(i)))
+                a.werte.insert(f, parameter(f, m_werte.at(i)));
+        }
         a.schluessel = parameter(QStringLiteral("PERSON_ID"), m_werte.at(z + keySpalte));
+        zeileVon.insert(DbBind::keyText(a.schluessel), row);
         geaendert.append(a);
     }
     QVector<QVariant> geloescht;
     for (const QVariant &schluessel : std::as_const(m_geloescht))
         geloescht.append(parameter(QStringLiteral("PERSON_ID"), schluessel));
-    if (const DbFehler f = Personendaten::Schreibe(m_db, geaendert, geloescht); f.vorhanden()) {
+    QVector<QVariant> weg;
+    if (const DbFehler f = Personendaten::Schreibe(m_db, geaendert, geloescht, &weg); f.vorhanden()) {
         if (fehler)
             *fehler = f.text();
         return false;
     }
+    if (fehlend)
+        for (const QVariant &k : std::as_const(weg)) {
+            const int row = zeileVon.value(DbBind::keyText(k), -1);
+            if (row >= 0)
+                fehlend->append(text(row, QStringLiteral("NAME")) + QLatin1Char(' ') + text(row, QStringLiteral("VORNAME")));
+        }
     m_marken.fill(Unveraendert);
     m_geloescht.clear();
-    return true;
+    m_gelesen = m_werte;
+    return weg.isEmpty();
 }
 
 int TPersonListe::finde(const QString &feld, const QString &text) const

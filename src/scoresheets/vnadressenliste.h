@@ -50,9 +50,12 @@ public:
 
     Markierung markierung(int row) const;
     bool UpdatesPending() const;
-    // Writes the marked rows in one transaction; on failure nothing is
-    // written and the marks stay.
-    bool ApplyUpdates(QString *fehler = nullptr);
+    // Writes the marked rows in one transaction, of a changed row only the
+    // columns changed since it was read; on failure nothing is written and
+    // the marks stay. fehlend: "Name Vorname" of changed persons another
+    // user deleted meanwhile (their change is not written, the others are):
+    // the list is then no longer as stored and is read again by the caller.
+    bool ApplyUpdates(QString *fehler = nullptr, QStringList *fehlend = nullptr);
 
     // First row whose columns hold exactly the texts, or -1.
     int finde(const QString &feld, const QString &text) const;
@@ -72,6 +75,8 @@ private:
     // Felder()) and each row's mark: a long list costs no allocation per row.
     QVector<QVariant> m_werte;
     QVector<Markierung> m_marken;
+    // The rows' values as read or last written, in the layout of m_werte.
+    QVector<QVariant> m_gelesen;
     // The keys of the rows deleted since the last write.
     QVector<QVariant> m_geloescht;
     int m_bearbeiteteZeile = -1;

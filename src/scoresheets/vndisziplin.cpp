@@ -173,8 +173,12 @@ bool TFormDisziplin::Schreiben()
                                       EAnzahl->text(),   GeschlechtKey()};
     // The database gives a new row its key.
     const DbErgebnis<QString> r = Disziplindaten::Speichere(db, d, Neu, Diszi);
-    if (!r)
-        return dbFehler(r.fehler());
+    if (!r) {
+        // The dialog stays open with the input; OK tries again.
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                           QStringLiteral("Die Disziplin wurde NICHT gespeichert!!!\n") + r.fehler().text());
+        return false;
+    }
     Diszi = r.wert();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "disziplindaten.h"
 
 #include "platform/dberror.h"
+#include "core/kerndaten.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
 #include "core/vnformteile.h"
@@ -103,9 +104,10 @@ void TFormDisziplinVorschlagen::BitBtnOKClick()
         return;
     }
     const QString diszi = DbBind::keyText(IBQDisziVorschlagen->wert(cur.row(), QStringLiteral("DISZI_ID")));
-    if (!DMVarnoIB->DisziUpdate(diszi, Starter)) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), DbError::text(DMVarnoIB->IBDBVarno().lastError()));
-        done(mrCancel);
+    if (const DbFehler e = Kerndaten::DisziplinSetzen(DMVarnoIB->IBDBVarno(), diszi, DbBind::key(Starter)); e.vorhanden()) {
+        // The dialog stays open with the choice; OK tries again.
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                           QStringLiteral("Die Disziplin wurde NICHT gespeichert!!!\n") + e.text());
         return;
     }
     done(mrOk);

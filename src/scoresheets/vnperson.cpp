@@ -108,10 +108,19 @@ bool TFormPerson::Pruefen(const QString &caption)
 
 void TFormPerson::BitBtnHinzuClick()
 {
-    if (Pruefen(QStringLiteral("Adresse Einfügen - Meldung")))
-        done(mrOk);
-    else
+    if (!Pruefen(QStringLiteral("Adresse Einfügen - Meldung"))) {
         setResult(mrNone);
+        return;
+    }
+    if (Speichern) {
+        if (const QString grund = Speichern(); !grund.isEmpty()) {
+            TFormFehler::Zeige(this, QStringLiteral("Adresse Einfügen - Meldung"),
+                               QStringLiteral("Die Adresse wurde NICHT gespeichert!!!\n") + grund, QColor(Qt::red));
+            setResult(mrNone);
+            return;
+        }
+    }
+    done(mrOk);
 }
 
 void TFormPerson::BitBtnAendernClick()

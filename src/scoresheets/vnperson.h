@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,9 @@ public:
 
     // Key of the person being renamed; empty for a new person.
     QString Person_Id;
+    // Stores a new person after the checks; empty when it went through, else
+    // the German reason, and the dialog stays open with the names.
+    std::function<QString()> Speichern;
 
 protected:
     // Each show makes the shown OK button the default.

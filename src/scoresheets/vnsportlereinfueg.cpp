@@ -254,7 +254,10 @@ void TFormSportlerEinfueg::BitBtnHinzuClick()
         return;
     case SportlerZuordnung::Aendern: {
         if (const DbFehler f = Sportlerdaten::Aendern(db, Starter, Sportler, gewaehlt, stamm); f.vorhanden()) {
-            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"), f.text());
+            // The dialog stays open with the choice; "Zuordnen" tries again.
+            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"),
+                               QStringLiteral("Die Zuordnung wurde NICHT gespeichert!!!\n") + f.text());
+            DMVarnoIB->OeffneSportlerVorhanden(Starter);
             setResult(mrNone);
             return;
         }
@@ -272,7 +275,8 @@ void TFormSportlerEinfueg::BitBtnHinzuClick()
         return;
     case SportlerZuordnung::Einfuegen: {
         if (const DbFehler f = Sportlerdaten::Einfuegen(db, Starter, gewaehlt, stamm); f.vorhanden()) {
-            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"), f.text());
+            TFormFehler::Zeige(this, QStringLiteral("Wertungsbogen-Meldung"),
+                               QStringLiteral("Die Zuordnung wurde NICHT gespeichert!!!\n") + f.text());
             return;
         }
         DMVarnoIB->OeffneSportlerVorhanden(Starter);

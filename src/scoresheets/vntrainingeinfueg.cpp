@@ -43,6 +43,13 @@ void TFormTrainingEinfueg::FormActivate()
     DBGridUebung->setFocus();
 }
 
+// A refused store: the dialog stays open with the input; OK tries again.
+void TFormTrainingEinfueg::NichtGespeichert(const QString &grund)
+{
+    TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                       QStringLiteral("Die Trainingsübung wurde NICHT gespeichert!!!\n") + grund);
+}
+
 void TFormTrainingEinfueg::BitBtnKopierenClick()
 {
     // A stored text longer than its field is kept unless the user edited it.
@@ -75,11 +82,11 @@ void TFormTrainingEinfueg::BitBtnKopierenClick()
             return;
         }
         if (!Trainingsliste::einfuegen(db, StarterUebung, Position, e, Trainingsliste::Platz::UmEins, &NeueId, &fehler)) {
-            TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
+            NichtGespeichert(fehler);
             return;
         }
     } else if (!Trainingsliste::aendern(db, Webo_Taining_Id, e, &fehler)) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
+        NichtGespeichert(fehler);
         return;
     }
     done(mrOk);

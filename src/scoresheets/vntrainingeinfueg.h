@@ -25,4 +25,5 @@ public:
 
 private:
     void FormActivate() override;
+    void NichtGespeichert(const QString &grund);
 };

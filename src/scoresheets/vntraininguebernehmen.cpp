@@ -66,7 +66,9 @@ void TFormTrainingUebernehmen::BitBtnKopierenClick()
         return;
     QString fehler;
     if (!Trainingsliste::uebernehmen(db, Webo, DBLookupComboBoxStarter->keyValue(), &fehler)) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), fehler);
+        // The dialog stays open with the choice; OK tries again.
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                           QStringLiteral("Die Trainings-Übungen wurden NICHT übernommen!!!\n") + fehler);
         return;
     }
     done(mrOk);

@@ -193,11 +193,25 @@ bool TFormVereinsdaten::SchreibeMitLogo(const QVariant &logo)
     zeile.logo = logo;
     QString fehler;
     if (!SchreibeAllgemein(DMVarnoIB->IBDBVarno(), zeile, &fehler)) {
-        Meldung(fehler);
+        NichtGespeichert(fehler);
         return false;
     }
     OeffneAllgemein();
     return true;
+}
+
+// A refused write: the user's choices stay in the dialog, and OK tries again.
+// A row another user changed is read anew under them.
+void TFormVereinsdaten::NichtGespeichert(const QString &grund)
+{
+    Meldung(QStringLiteral("Die Vereinsdaten wurden NICHT gespeichert!!!\n") + grund);
+    AllgemeinZeile neu;
+    if (!LeseAllgemein(DMVarnoIB->IBDBVarno(), &neu) || !neu.vorhanden || neu.verein == IBQAllgemein.verein)
+        return;
+    neu.verband = IBQAllgemein.verband;
+    neu.personId = IBQAllgemein.personId;
+    IBQAllgemein = neu;
+    IBQAllgemeinAfterScroll();
 }
 
 void TFormVereinsdaten::SBBildEinfuegenClick()
@@ -249,10 +263,11 @@ void TFormVereinsdaten::BitBtnOKClick()
 {
     if (IBQAllgemein.vorhanden && m_geaendert) {
         QString fehler;
-        if (SchreibeAllgemein(DMVarnoIB->IBDBVarno(), IBQAllgemein, &fehler))
-            m_geaendert = false;
-        else
-            Meldung(fehler);
+        if (!SchreibeAllgemein(DMVarnoIB->IBDBVarno(), IBQAllgemein, &fehler)) {
+            NichtGespeichert(fehler);
+            return;
+        }
+        m_geaendert = false;
     }
     done(mrOk);
 }

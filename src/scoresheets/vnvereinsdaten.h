@@ -64,6 +64,7 @@ private:
     void OeffneAllgemein();
     // Writes the cached row with the given logo; on success the row is reread.
     bool SchreibeMitLogo(const QVariant &logo);
+    void NichtGespeichert(const QString &grund);
     void ZeigeKombis();
     void Meldung(const QString &text);
 

@@ -66,8 +66,9 @@ void TFormWertungEinfueg::BitBtnOKClick()
                            ? Disziplindaten::WertungEinfuegen(DMVarnoIB->IBDBVarno(), Webo, w)
                            : Disziplindaten::WertungAendern(DMVarnoIB->IBDBVarno(), Wertung, w);
     if (f.vorhanden()) {
-        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"), f.text());
-        done(mrCancel);
+        // The dialog stays open with the input; OK tries again.
+        TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                           QStringLiteral("Die Wertung wurde NICHT gespeichert!!!\n") + f.text());
         return;
     }
     done(mrOk);

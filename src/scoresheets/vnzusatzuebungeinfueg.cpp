@@ -53,6 +53,13 @@ TFormZusatzUebungEinfueg::TFormZusatzUebungEinfueg(QWidget *owner)
             zl->setFocus();
             return;
         }
+        if (Speichern) {
+            if (const QString grund = Speichern(); !grund.isEmpty()) {
+                TFormFehler::Zeige(this, QStringLiteral("Datenbank - Meldung"),
+                                   QStringLiteral("Die Zusatzübung wurde NICHT gespeichert!!!\n") + grund);
+                return;
+            }
+        }
         done(mrOk);
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/varnoformular.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,9 @@ public:
     QPushButton *BitBtnAbbrechen;
     QPushButton *BitBtnHilfe;
 
+    // Stores the exercise at OK; empty when it went through, else the German
+    // reason, and the dialog stays open with the input.
+    std::function<QString()> Speichern;
 
 protected:
     void FormActivate() override;

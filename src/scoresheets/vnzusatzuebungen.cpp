@@ -105,15 +105,18 @@ void TFormZusatzUebungen::UebungEinfuegenClick()
 {
     TFormZusatzUebungEinfueg f(this);
     f.setWindowTitle(QStringLiteral("Zusatzübung Einfügen"));
+    QString id;
+    // A refused store keeps the dialog open with the input.
+    f.Speichern = [&f, &id] {
+        const DbErgebnis<QString> r =
+            Zusatzuebungsdaten::Einfuegen(DMVarnoIB->IBDBVarno(), {f.ENr->text(), f.EText->text(), f.EPunkte->text()});
+        if (!r)
+            return r.fehler().text();
+        id = r.wert();
+        return QString();
+    };
     if (f.ShowModal() != mrOk)
         return;
-    const DbErgebnis<QString> r =
-        Zusatzuebungsdaten::Einfuegen(DMVarnoIB->IBDBVarno(), {f.ENr->text(), f.EText->text(), f.EPunkte->text()});
-    QString id;
-    if (r)
-        id = r.wert();
-    else
-        DatenbankFehler(r.fehler().text());
     OeffneListe(id);
 }
 
@@ -127,12 +130,13 @@ void TFormZusatzUebungen::UebungAendernClick()
     f.ENr->setText(Wert(QStringLiteral("NR")));
     f.EText->setText(Wert(QStringLiteral("TEXT")));
     f.EPunkte->setText(Wert(QStringLiteral("PUNKTE")));
+    f.Speichern = [&f, &id] {
+        const DbFehler e =
+            Zusatzuebungsdaten::Aendern(DMVarnoIB->IBDBVarno(), id, {f.ENr->text(), f.EText->text(), f.EPunkte->text()});
+        return e.vorhanden() ? e.text() : QString();
+    };
     if (f.ShowModal() != mrOk)
         return;
-    if (const DbFehler e = Zusatzuebungsdaten::Aendern(DMVarnoIB->IBDBVarno(), id,
-                                                       {f.ENr->text(), f.EText->text(), f.EPunkte->text()});
-        e.vorhanden())
-        DatenbankFehler(e.text());
     OeffneListe(id);
 }
 
