@@ -150,6 +150,9 @@ public:
     // The system's error of that failure, where it is one a file writer knows.
     int systemError() const
     {
+        // gbak's own word for its file's full disk.
+        if (m_code == isc_gbak_disk_space_ex)
+            return ENOSPC;
         switch (m_kind) {
         case DbError::Kind::DiskFull: return ENOSPC;
         case DbError::Kind::FileTooLarge: return EFBIG;

@@ -255,13 +255,21 @@ private slots:
         QVERIFY(QFile::copy(gut, ziel));
         QVERIFY(VarnoTest::fuelleBis(platte, 40 * 1024));
         // The database has grown by 400 KB since.
-        VarnoTest::exec(db(), QStringLiteral("execute block as declare i integer = 0; begin while (i < 400) do begin "
-                                             "insert into meldetext (reihenfolge, text) values (:i, (select list(uuid_to_char(gen_uuid()), '') "
-                                             "from rdb$types rows 27)); i = i + 1; end end"));
+        VarnoTest::exec(db(), QStringLiteral("execute block as declare i integer = 0; declare t varchar(1000); begin "
+                                             "while (i < 400) do begin t = ''; while (char_length(t) < 960) do "
+                                             "t = t || uuid_to_char(gen_uuid()); insert into meldetext (reihenfolge, text) "
+                                             "values (:i, :t); i = i + 1; end end"));
 
         meldungen.clear();
+        // "Ja" to the question whether to replace it.
+        QStringList fragen;
+        fahre([&fragen](QDialog *d) {
+            fragen << QString::fromLatin1(d->metaObject()->className());
+            return int(mrYes);
+        });
         seams.fileAnswers = {ziel};
         Datensicherung(nullptr);
+        QCOMPARE(fragen, QStringList{QStringLiteral("TFormLoeschAbfrage")});
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
         QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!\n"
