@@ -573,6 +573,26 @@ private slots:
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("XML Validierung - Meldung"));
         QVERIFY(!QFile::exists(ziel));
+
+        // Checked before it takes its name: an earlier file of that name stays
+        // as it was, and nothing of the refused one is left.
+        const QString ablage = g_Ordner + QStringLiteral("ablage");
+        QVERIFY(QDir().mkpath(ablage));
+        const QString frueher = ablage + QStringLiteral("/meldung.xml");
+        {
+            QFile alt(frueher);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        meldungen.clear();
+        seams.fileAnswers << frueher;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("XML Validierung - Meldung"));
+        QCOMPARE(VarnoTest::dateienIn(ablage), QStringList{QStringLiteral("meldung.xml")});
+        QFile alt(frueher);
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QCOMPARE(alt.readAll(), QByteArray("alt"));
     }
 
     // Senden: PDF and XML in vnmel under the club's file name and the time stamp,
@@ -645,8 +665,11 @@ private slots:
         QTest::newRow("Senden, voll") << "senden" << "voll" << "Report - Meldung"
                                       << QStringLiteral("%1 kann nicht geschrieben werden.\n") + voll;
         QTest::newRow("Teammeldung Senden, voll") << "teamsenden" << "voll" << "Datei - Meldung" << team;
-        QTest::newRow("Senden, ein Ordner im Weg") << "senden" << "ordner" << "Kunstradmeldung - Fehler"
-                                                   << club + QStringLiteral("%1 ist ein Ordner.");
+        QTest::newRow("Senden, ein Ordner im Weg der Meldedatei") << "senden" << "ordner" << "Kunstradmeldung - Fehler"
+                                                                 << club + QStringLiteral("%1 ist ein Ordner.");
+        // The entry file could be written: the mail goes only with its form.
+        QTest::newRow("Senden, ein Ordner im Weg des PDF") << "senden" << "pdfordner" << "Report - Meldung"
+                                                           << QStringLiteral("%1 kann nicht geschrieben werden.\n%1 ist ein Ordner.");
     }
     void nichtGeschrieben()
     {
@@ -676,7 +699,7 @@ private slots:
         const QString stamm = vnmel + QStringLiteral("/RV A_B_C Ä_15062030100709");
         QString ziel = ordner + QStringLiteral("/meldung.xml");
         if (aktion == QLatin1String("senden"))
-            ziel = fall == QLatin1String("voll") ? stamm + QStringLiteral(".pdf") : stamm + QStringLiteral(".xml");
+            ziel = fall == QLatin1String("ordner") ? stamm + QStringLiteral(".xml") : stamm + QStringLiteral(".pdf");
         QStringList vorher;
         if (!senden) {
             QFile alt(ziel);
@@ -689,7 +712,8 @@ private slots:
             vorher << QStringLiteral("fueller");
         } else {
             QVERIFY(QDir().mkpath(ziel));
-            vorher << QFileInfo(stamm + QStringLiteral(".pdf")).fileName();
+            if (fall == QLatin1String("ordner"))
+                vorher << QFileInfo(stamm + QStringLiteral(".pdf")).fileName();
         }
 
         Bogen b;
@@ -707,18 +731,20 @@ private slots:
         else
             f->BitBtnTeamMeldungSenden->click();
 
+        // No mail dialog: nothing is sent.
+        QVERIFY(sendenFelder.isEmpty());
+        for (const auto &c : seams.callsOf(QStringLiteral("modal")))
+            QVERIFY2(!c.what.contains(QLatin1String("Senden")), qPrintable(c.what));
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, caption);
         QCOMPARE(meldungen[0].text, text.contains(QLatin1String("%1")) ? text.arg(QDir::toNativeSeparators(ziel)) : text);
+        vorher.sort();
         QCOMPARE(VarnoTest::dateienIn(ordner), vorher);
         if (!senden) {
             QFile alt(ziel);
             QVERIFY(alt.open(QIODevice::ReadOnly));
             QCOMPARE(alt.readAll(), QByteArray("alt"));
         }
-        QVERIFY(sendenFelder.isEmpty());
-        for (const auto &c : seams.callsOf(QStringLiteral("modal")))
-            QVERIFY2(!c.what.contains(QLatin1String("Senden")), qPrintable(c.what));
     }
 
     // Senden stops before any file when the entry form's template is not registered.
