@@ -1,6 +1,8 @@
 // Command handlers of the main window: the score-sheet actions and the launchers.
 #include "varno.h"
 
+#include <QDir>
+
 #include "platform/dberror.h"
 #include "platform/transaction.h"
 #include "hauptdaten.h"
@@ -26,6 +28,7 @@
 #include "scoresheets/vnwertungen.h"
 #include "core/info.h"
 #include "platform/codepage.h"
+#include "platform/wholefile.h"
 #include "printing/vnreports.h"
 #include "report/reportengine.h"
 #include "scoresheets/vndisziplinen.h"
@@ -661,21 +664,18 @@ void TFormVarno50::UebungenExportierenClick()
         return;
     }
     const DbZeilen &q = uebungen.wert();
-    QFile f(datei);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
-        return;
-    }
-    auto zeile = [&f](const QString &text) {
-        const QByteArray bytes = CodePage::encode(text + QStringLiteral("\r\n"));
-        return f.write(bytes) == bytes.size();
-    };
-    bool ok = zeile(QStringLiteral("Nr;Text;Punkte"));
+    // Put in place only when whole: a failed export leaves no half file and
+    // an earlier export of that name as it was.
+    WholeFile f(datei);
+    auto zeile = [&f](const QString &text) { return f.write(CodePage::encode(text + QStringLiteral("\r\n"))); };
+    bool ok = f.open() && zeile(QStringLiteral("Nr;Text;Punkte"));
     for (int r = 0; ok && r < q.size(); ++r)
         ok = zeile(Text(q.wert(r, 0)) + QLatin1Char(';') + (q.wert(r, 1).isNull() ? QString() : q.wert(r, 1).toString())
                    + QLatin1Char(';') + Text(q.wert(r, 2)));
-    if (!ok)
-        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"), f.errorString());
+    if (!ok || !f.commit())
+        TFormFehler::Zeige(this, QStringLiteral("Übungen Exportieren - Meldung"),
+                           QDir::toNativeSeparators(datei) + QStringLiteral(" kann NICHT geschrieben werden!!!\n")
+                               + f.reason());
 }
 
 // Built by the update, training and entry work.

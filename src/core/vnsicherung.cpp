@@ -20,6 +20,13 @@ void Pumpe()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
 }
 
+// The German reason of a failed service, on a line of its own below the fixed text.
+QString Grund(const FbService::Result &r)
+{
+    const QString grund = r.error.trimmed();
+    return grund.isEmpty() ? QString() : QStringLiteral("\n") + grund;
+}
+
 struct Sanduhr
 {
     Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -47,8 +54,9 @@ void Datensicherung(QWidget *owner)
         return;
     }
     SchreibeLog(QStringLiteral("Datensicherung gescheitert: ") + r.error.simplified());
+    // An earlier backup of that name stays as it was; why stands below.
     TFormFehler::Zeige(owner, QStringLiteral("Datensicherung Meldung"),
-                       QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!"));
+                       QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!") + Grund(r));
 }
 
 void Datenruecksicherung(QWidget *owner)
@@ -81,10 +89,8 @@ void Datenruecksicherung(QWidget *owner)
     } else {
         SchreibeLog(QStringLiteral("Datenrücksicherung gescheitert: ") + r.error.simplified());
         // Why it failed (another program still holds the database, say) stands below.
-        const QString grund = r.error.trimmed();
         TFormFehler::Zeige(owner, QStringLiteral("Datenrücksicherung Meldung"),
-                           QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!")
-                               + (grund.isEmpty() ? QString() : QStringLiteral("\n") + grund));
+                           QStringLiteral("Datenrücksicherung konnte NICHT durchgeführt werden!!!") + Grund(r));
     }
     Seams::get().endProgram(0);
 }

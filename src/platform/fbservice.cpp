@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <cstdio>
 #include "dberror.h"
+#include "wholefile.h"
+#include <cerrno>
 #include <ibase.h>
 #include <iberror.h>
 
@@ -84,6 +86,7 @@ public:
         ISC_STATUS_ARRAY st{};
         if (isc_service_start(st, &m_handle, nullptr, short(request.data().size()), request.data().constData())) {
             m_code = st[1];
+            m_kind = DbError::kindOf(st);
             *error = DbError::text(st);
             return false;
         }
@@ -103,6 +106,7 @@ public:
             if (isc_service_query(st, &m_handle, nullptr, short(send.data().size()), send.data().constData(),
                                   sizeof items, items, sizeof buf, buf)) {
                 m_code = st[1];
+                m_kind = DbError::kindOf(st);
                 *error = DbError::text(st);
                 return false;
             }
@@ -143,10 +147,23 @@ public:
 
     // The engine's code of the last failure of start or query.
     ISC_STATUS code() const { return m_code; }
+    // The system's error of that failure, where it is one a file writer knows.
+    int systemError() const
+    {
+        // gbak's own word for its file's full disk.
+        if (m_code == isc_gbak_disk_space_ex)
+            return ENOSPC;
+        switch (m_kind) {
+        case DbError::Kind::DiskFull: return ENOSPC;
+        case DbError::Kind::FileTooLarge: return EFBIG;
+        default: return 0;
+        }
+    }
 
 private:
     isc_svc_handle m_handle = 0;
     ISC_STATUS m_code = 0;
+    DbError::Kind m_kind = DbError::Kind::Other;
 };
 
 // gbak reports some failures only in its output; its English lines go to the log.
@@ -167,8 +184,10 @@ FbService::Result run(const QString &service, const Spb &request, const FbServic
 {
     FbService::Result r;
     Service svc;
-    if (!svc.attach(service, &r.error) || !svc.start(request, &r.error) || !svc.drain(&r.output, pump, &r.error))
+    if (!svc.attach(service, &r.error) || !svc.start(request, &r.error) || !svc.drain(&r.output, pump, &r.error)) {
+        r.systemError = svc.systemError();
         return r;
+    }
     svc.detach();
     r.error = outputError(r.output);
     r.ok = r.error.isEmpty();
@@ -225,16 +244,42 @@ QString FbService::serviceName(const QString &modus, const QString &host)
 FbService::Result FbService::backup(const QString &service, const QString &database, const QString &backupFile,
                                     const Pump &pump)
 {
+    // The service writes a file of its own beside the chosen one; it takes the
+    // chosen name only once the service is done and the file is there: the
+    // service truncates the file it is handed before it writes.
+    WholeFile ziel(backupFile);
+    Result r;
+    const QString temp = ziel.tempPath();
+    if (temp.isEmpty()) {
+        r.error = ziel.reason();
+        return r;
+    }
     Spb req;
     req.byte(isc_action_svc_backup);
     req.str2(isc_spb_dbname, fileName(database));
-    req.str2(isc_spb_bkp_file, fileName(backupFile));
+    req.str2(isc_spb_bkp_file, fileName(temp));
     // No ignore-checksums: Firebird 3 then refuses to back up a database that
     // is attached elsewhere ("incompatible mode of attachment to damaged
     // database"), and the program's own connection stays open.
     req.int4(isc_spb_options, isc_spb_bkp_ignore_limbo);
     req.byte(isc_spb_verbose);
-    return run(service, req, pump);
+    r = run(service, req, pump);
+    if (!r.ok) {
+        // gbak names the system's error of the file only in its output.
+        const int fehler = r.systemError ? r.systemError : WholeFile::errorInText(r.output.join(QLatin1Char('\n')));
+        if (fehler) {
+            r.systemError = fehler;
+            r.error = WholeFile::reasonFor(fehler, backupFile);
+        }
+        return r;
+    }
+    // A server on another computer wrote where this one cannot look: that
+    // is no backup here.
+    if (!ziel.commit()) {
+        r.ok = false;
+        r.error = ziel.reason();
+    }
+    return r;
 }
 
 FbService::Result FbService::restore(const QString &service, const QString &backupFile, const QString &database,

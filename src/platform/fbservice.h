@@ -21,9 +21,12 @@ struct Result
     bool ok = false;
     QString error;       // status vector text, or the service's own error lines
     QStringList output;  // verbose lines of the service
+    int systemError = 0; // errno of a file the service could not write, where known
 };
 
-// Backup of a database to a .gbk file (ignore limbo).
+// Backup of a database to a .gbk file (ignore limbo). The file is put in
+// place only when the service wrote it whole; else an earlier file of that
+// name stays as it was, and error says why in German.
 Result backup(const QString &service, const QString &database, const QString &backupFile,
               const Pump &pump = {});
 

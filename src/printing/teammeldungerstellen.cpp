@@ -9,8 +9,7 @@
 #include "platform/seams.h"
 #include "platform/transaction.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 
 // The writer of the print dialog: gathers the marked sheets, lets the rules
 // run, shows their messages, saves and validates.
@@ -71,13 +70,16 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
     if (e.Gestoppt)
         return false;
 
-    QSaveFile f(Dateiname);
-    bool gespeichert = f.open(QIODevice::WriteOnly) && f.write(e.Xml) == e.Xml.size() && f.commit();
-    if (gespeichert && XMLCheckTeam(Dateiname, QStringLiteral("teammeldung.xsd"), true))
+    QString grund;
+    const Datei d2 = SchreibeMeldedatei(
+        Dateiname, [&e](QIODevice *ziel) { return ziel->write(e.Xml) == e.Xml.size(); },
+        [](const QString &temp) { return XMLCheckTeam(temp, QStringLiteral("teammeldung.xsd"), true); }, &grund);
+    if (d2 == Datei::Geschrieben)
         return true;
+    // A file that could not be written says why below.
     TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"),
-                       QStringLiteral("Team-Meldung wegen Fehler NICHT erstellt !!!"), Qt::red, true);
-    if (gespeichert)
-        QFile::remove(Dateiname);
+                       QStringLiteral("Team-Meldung wegen Fehler NICHT erstellt !!!")
+                           + (d2 == Datei::NichtGeschrieben ? QLatin1Char('\n') + grund : QString()),
+                       Qt::red, true);
     return false;
 }

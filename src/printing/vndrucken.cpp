@@ -15,6 +15,7 @@
 #include "platform/endpoints.h"
 #include "platform/seams.h"
 #include "platform/transaction.h"
+#include "platform/wholefile.h"
 #include "report/reportengine.h"
 #include "platform/limitedit.h"
 #include "platform/dateiwahl.h"
@@ -36,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -995,21 +995,43 @@ bool TFormDrucken::ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen
     }
     zurueck();
 
-    QSaveFile datei(Dateiname);
     // Written straight into the file: a thousand starters are megabytes.
-    if (!datei.open(QIODevice::WriteOnly) || !Xml(m, &datei) || !datei.commit()) {
+    QString grund;
+    switch (SchreibeMeldedatei(
+        Dateiname, [&m](QIODevice *ziel) { return Xml(m, ziel); },
+        [](const QString &temp) { return XMLCheck(temp, QStringLiteral("kunstradmeldung.xsd"), true); }, &grund)) {
+    case Datei::Geschrieben: break;
+    case Datei::Abgelehnt: return false;
+    case Datei::NichtGeschrieben:
         TFormFehler::Zeige(this, QStringLiteral("Kunstradmeldung - Fehler"),
-                           Dateiname + QStringLiteral(" kann NICHT gespeichert werden!!!"));
-        return false;
-    }
-    if (!XMLCheck(Dateiname, QStringLiteral("kunstradmeldung.xsd"), true)) {
-        QFile::remove(Dateiname);
+                           Dateiname + QStringLiteral(" kann NICHT gespeichert werden!!!\n") + grund);
         return false;
     }
     if (Bestaetigen)
         TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"), QStringLiteral("Kunstradmeldung erfolgreich erstellt !!!"),
                            Qt::black, true);
     return ergebnis;
+}
+
+TFormDrucken::Datei TFormDrucken::SchreibeMeldedatei(const QString &Dateiname,
+                                                    const std::function<bool(QIODevice *)> &schreibe,
+                                                    const std::function<bool(const QString &)> &pruefe, QString *grund)
+{
+    // The schema check reads the file under its temporary name: a refused or
+    // half-written file never stands under the chosen name, and an earlier
+    // file of that name stays as it was.
+    WholeFile datei(Dateiname);
+    if (datei.open() && schreibe(datei.device()) && datei.finish()) {
+        if (!pruefe(datei.tempPath()))
+            return Datei::Abgelehnt;
+        if (datei.commit())
+            return Datei::Geschrieben;
+    } else {
+        datei.finish();
+    }
+    *grund = datei.reason().isEmpty() ? QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.")
+                                      : datei.reason();
+    return Datei::NichtGeschrieben;
 }
 
 void TFormDrucken::BitBtnDisketteClick()

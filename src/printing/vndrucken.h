@@ -12,6 +12,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QIODevice;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -200,4 +201,11 @@ private:
 
     // The club entry file under the given name, validated; true without fault.
     bool ErstelleMeldedatei(const QString &Dateiname, bool Bestaetigen);
+    // An entry file written by schreibe under a temporary name beside
+    // Dateiname, checked there by pruefe (which says itself why it refuses)
+    // and put in place only then.
+    // The outcome; grund says in German why it could not be written.
+    enum class Datei { Geschrieben, Abgelehnt, NichtGeschrieben };
+    Datei SchreibeMeldedatei(const QString &Dateiname, const std::function<bool(QIODevice *)> &schreibe,
+                             const std::function<bool(const QString &)> &pruefe, QString *grund);
 };

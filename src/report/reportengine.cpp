@@ -6,9 +6,11 @@
 
 #include "platform/seams.h"
 #include "platform/dateiwahl.h"
+#include "platform/wholefile.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -17,7 +19,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -50,6 +51,13 @@ QFont fontOf(const Object &o)
 // default glibc maps such blocks anew and hands them back after each page,
 // and every hand-back flushes the TLB of all cores: that cost more than the
 // drawing itself. Kept in the heap, the blocks are reused page after page.
+// The message of an export that could not be written, with its reason.
+QString nichtGeschrieben(const QString &file, const QString &grund)
+{
+    const QString satz = QDir::toNativeSeparators(file) + QStringLiteral(" kann nicht geschrieben werden.");
+    return grund.isEmpty() ? satz : satz + QLatin1Char('\n') + grund;
+}
+
 void PdfPufferBehalten()
 {
 #ifdef __GLIBC__
@@ -765,7 +773,15 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
             return false;
     }
     PdfPufferBehalten();
-    QPdfWriter w(target);
+    // QPdfWriter and QPainter::end() say nothing of the device's write
+    // errors: the file's own writer keeps them, and the PDF takes its name
+    // only when it was written whole.
+    WholeFile datei(target);
+    if (!datei.open()) {
+        m_error = nichtGeschrieben(target, datei.reason());
+        return false;
+    }
+    QPdfWriter w(datei.device());
     w.setTitle(m_name);
     w.setCreator(QStringLiteral("Varno 5"));
     w.setResolution(600);
@@ -775,7 +791,7 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
     w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p;
     if (!p.begin(&w)) {
-        m_error = target + QStringLiteral(" kann nicht geschrieben werden.");
+        m_error = nichtGeschrieben(target, QString());
         return false;
     }
     for (int i = 0; i < m_pages.size(); ++i) {
@@ -785,14 +801,15 @@ bool ReportEngine::exportPdf(const QString &file, QWidget *parent)
         }
         renderPage(p, i, QRectF(QPointF(0, 0), QSizeF(w.width(), w.height())));
     }
-    return p.end();
+    if (!p.end() || !datei.commit()) {
+        m_error = nichtGeschrieben(target, datei.reason());
+        return false;
+    }
+    return true;
 }
 
-bool ReportEngine::exportCsv(const QString &file) const
+bool ReportEngine::exportCsv(const QString &file)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray out;
     for (int i = 0; i < m_pages.size(); ++i) {
         // One line per row of objects sharing their top.
@@ -823,11 +840,10 @@ bool ReportEngine::exportCsv(const QString &file) const
         }
         flush();
     }
-    f.write(out);
-    return f.commit();
+    return schreibeGanz(file, out);
 }
 
-bool ReportEngine::exportRtf(const QString &file) const
+bool ReportEngine::exportRtf(const QString &file)
 {
     auto esc = [](const QString &s) {
         QString r;
@@ -843,9 +859,6 @@ bool ReportEngine::exportRtf(const QString &file) const
         }
         return r;
     };
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs20\n");
     for (int i = 0; i < m_pages.size(); ++i) {
         if (i > 0)
@@ -854,8 +867,16 @@ bool ReportEngine::exportRtf(const QString &file) const
             out += esc(l) + QStringLiteral("\\par\n");
     }
     out += QLatin1Char('}');
-    f.write(out.toLatin1());
-    return f.commit();
+    return schreibeGanz(file, out.toLatin1());
+}
+
+bool ReportEngine::schreibeGanz(const QString &file, const QByteArray &bytes)
+{
+    WholeFile datei(file);
+    if (datei.open() && datei.write(bytes) && datei.commit())
+        return true;
+    m_error = nichtGeschrieben(file, datei.reason());
+    return false;
 }
 
 bool ReportEngine::designReport(QWidget *parent)

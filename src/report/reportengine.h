@@ -102,8 +102,10 @@ public:
     bool print(QPrinter &printer);
     // Exports to file; with pdfShowDialog (or an empty file) the file is asked first.
     bool exportPdf(const QString &file, QWidget *parent = nullptr);
-    bool exportCsv(const QString &file) const;
-    bool exportRtf(const QString &file) const;
+    // Each file is put in place only when it was written whole; else
+    // errorString() says why and an earlier file of that name stays.
+    bool exportCsv(const QString &file);
+    bool exportRtf(const QString &file);
     // The modal template editor on the loaded file; true when it saved.
     bool designReport(QWidget *parent = nullptr);
 
@@ -130,6 +132,7 @@ private:
     mutable std::unique_ptr<Passend> m_masse;
 
     QString resolve(const ReportOutput::Item &item, int page) const;
+    bool schreibeGanz(const QString &file, const QByteArray &bytes);
 };
 
 // Common texts of the engine's output.

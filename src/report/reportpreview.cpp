@@ -219,7 +219,7 @@ void ReportPreview::ExportCsv()
                                            QString(), m_report->name() + QStringLiteral(".csv"),
                                            QStringLiteral("CSV-Dateien (*.csv)"));
     if (!f.isEmpty() && !m_report->exportCsv(f))
-        melde(f + QStringLiteral(" kann nicht geschrieben werden."));
+        melde(m_report->errorString());
 }
 
 void ReportPreview::ExportRtf()
@@ -228,5 +228,5 @@ void ReportPreview::ExportRtf()
                                            QString(), m_report->name() + QStringLiteral(".rtf"),
                                            QStringLiteral("RTF-Dateien (*.rtf)"));
     if (!f.isEmpty() && !m_report->exportRtf(f))
-        melde(f + QStringLiteral(" kann nicht geschrieben werden."));
+        melde(m_report->errorString());
 }

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include "platform/wholefile.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -980,11 +981,11 @@ void TFormWeboEinfueg::SpeedButtonExportClick()
                                               QStringLiteral("Jpg - Datei (*.jpg)"), QStringLiteral("Bild Exportieren"));
     if (file.isEmpty())
         return;
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(BildDaten) != BildDaten.size() || !f.commit())
+    WholeFile f(file);
+    if (!f.open() || !f.write(BildDaten) || !f.commit())
         Meldung(QStringLiteral("Bild Exportieren - Meldung"),
                 QStringLiteral("Das Bild konnte NICHT gespeichert werden!!!\n") + QDir::toNativeSeparators(file)
-                    + QStringLiteral(": ") + f.errorString(),
+                    + QStringLiteral(": ") + f.reason(),
                 true);
 }
 

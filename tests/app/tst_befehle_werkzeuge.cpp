@@ -11,6 +11,8 @@
 #include "platform/seams.h"
 #include "platform/settingsstore.h"
 #include "hauptfenstertest.h"
+
+#include <QScopeGuard>
 #include "varnotest.h"
 
 #include <QAction>
@@ -298,6 +300,33 @@ private slots:
         QFile f(ordner + QStringLiteral("leer.csv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("Nr;Text;Punkte\r\n"));
+    }
+
+    // An export that does not fit on its disk in place of an earlier one: the
+    // reason is said, the earlier export stays, no part of the new one is left.
+    void exportAufVollenDatentraeger()
+    {
+        const QString platte = VarnoTest::kleinePlatte(256);
+        if (platte.isEmpty())
+            QSKIP("mounting a small file system is not permitted here");
+        const auto weg = qScopeGuard([&] { VarnoTest::lassePlatte(platte); });
+        const QString ziel = platte + QStringLiteral("/export.csv");
+        {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        QVERIFY(VarnoTest::fuelleBis(platte, 0));
+        frageAntwort = mrYes;
+        seams.fileAnswers = QStringList{ziel};
+        w->UebungenExportieren->trigger();
+        QCOMPARE(meldungen.value(meldungen.size() - 1),
+                 QStringLiteral("Übungen Exportieren - Meldung|%1 kann NICHT geschrieben werden!!!\nDer Datenträger ist voll.")
+                     .arg(QDir::toNativeSeparators(ziel)));
+        QCOMPARE(VarnoTest::dateienIn(platte), (QStringList{QStringLiteral("export.csv"), QStringLiteral("fueller")}));
+        QFile alt(ziel);
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QCOMPARE(alt.readAll(), QByteArray("alt"));
     }
 
     void exportAbgebrochen()

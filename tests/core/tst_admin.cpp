@@ -2,6 +2,8 @@
 // and the window style dialog.
 #include "varnotest.h"
 
+#include <QScopeGuard>
+
 #include "core/info.h"
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
@@ -230,13 +232,65 @@ private slots:
         QVERIFY(!QFile::exists(g_Datenbank + QStringLiteral(".ruecksicherung.tmp")));
     }
 
+    // A backup that does not fit on its disk in place of a good earlier one:
+    // the earlier backup stays byte for byte, the reason stands below the
+    // fixed text, and no temporary file is left.
+    void backupOnFullDisk()
+    {
+        const QString gut = g_Ordner + QStringLiteral("gut.gbk");
+        seams.fileAnswers = {gut};
+        Datensicherung(nullptr);
+        QCOMPARE(meldungen.value(0).text, QStringLiteral("Datensicherung erfolgreich durchgeführt!!!"));
+        QFile g(gut);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        const QByteArray alt = g.readAll();
+        g.close();
+        QVERIFY(!alt.isEmpty());
+
+        const QString platte = VarnoTest::kleinePlatte((alt.size() >> 10) + 512);
+        if (platte.isEmpty())
+            QSKIP("mounting a small file system is not permitted here");
+        const auto weg = qScopeGuard([&] { VarnoTest::lassePlatte(platte); });
+        const QString ziel = platte + QStringLiteral("/VarnoSicherung.gbk");
+        QVERIFY(QFile::copy(gut, ziel));
+        QVERIFY(VarnoTest::fuelleBis(platte, 40 * 1024));
+        // The database has grown by 400 KB since.
+        VarnoTest::exec(db(), QStringLiteral("execute block as declare i integer = 0; declare t varchar(1000); begin "
+                                             "while (i < 400) do begin t = ''; while (char_length(t) < 960) do "
+                                             "t = t || uuid_to_char(gen_uuid()); insert into meldetext (reihenfolge, text) "
+                                             "values (:i, :t); i = i + 1; end end"));
+
+        meldungen.clear();
+        // "Ja" to the question whether to replace it.
+        QStringList fragen;
+        fahre([&fragen](QDialog *d) {
+            fragen << QString::fromLatin1(d->metaObject()->className());
+            return int(mrYes);
+        });
+        seams.fileAnswers = {ziel};
+        Datensicherung(nullptr);
+        QCOMPARE(fragen, QStringList{QStringLiteral("TFormLoeschAbfrage")});
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
+        QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!\n"
+                                                   "Der Datenträger ist voll."));
+        QFile z(ziel);
+        QVERIFY(z.open(QIODevice::ReadOnly));
+        QVERIFY(z.readAll() == alt);
+        QCOMPARE(VarnoTest::dateienIn(platte), (QStringList{QStringLiteral("VarnoSicherung.gbk"), QStringLiteral("fueller")}));
+        QVERIFY(db().isOpen());
+    }
+
     void failedBackupReported()
     {
         seams.fileAnswers = {g_Ordner + QStringLiteral("fehlt/ordner/x.gbk")};
         Datensicherung(nullptr);
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("Datensicherung Meldung"));
-        QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!"));
+        // The fixed text, the reason below it.
+        QCOMPARE(meldungen[0].text, QStringLiteral("Datensicherung konnte NICHT durchgeführt werden!!!\n"
+                                                   "Der Ordner %1 ist nicht vorhanden.")
+                                        .arg(QDir::toNativeSeparators(g_Ordner + QStringLiteral("fehlt/ordner"))));
         QCOMPARE(meldungen[0].knopf, QStringLiteral("Abbrechen"));
         QCOMPARE(seams.callsOf(QStringLiteral("modal")).last().farbe, QStringLiteral("#ff0000"));
         QVERIFY(db().isOpen());

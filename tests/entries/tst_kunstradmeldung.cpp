@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -572,6 +573,26 @@ private slots:
         QCOMPARE(meldungen.size(), 1);
         QCOMPARE(meldungen[0].caption, QStringLiteral("XML Validierung - Meldung"));
         QVERIFY(!QFile::exists(ziel));
+
+        // Checked before it takes its name: an earlier file of that name stays
+        // as it was, and nothing of the refused one is left.
+        const QString ablage = g_Ordner + QStringLiteral("ablage");
+        QVERIFY(QDir().mkpath(ablage));
+        const QString frueher = ablage + QStringLiteral("/meldung.xml");
+        {
+            QFile alt(frueher);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        meldungen.clear();
+        seams.fileAnswers << frueher;
+        f->BitBtnDiskette->click();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, QStringLiteral("XML Validierung - Meldung"));
+        QCOMPARE(VarnoTest::dateienIn(ablage), QStringList{QStringLiteral("meldung.xml")});
+        QFile alt(frueher);
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QCOMPARE(alt.readAll(), QByteArray("alt"));
     }
 
     // Senden: PDF and XML in vnmel under the club's file name and the time stamp,
@@ -624,6 +645,106 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Solo, Anna")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("12.09.2030 Öhringen")));
         QVERIFY(text.contains(QStringLiteral("Brakel, Jörn")));
+    }
+
+    // A file that cannot be written whole (a full disk, a folder in the way of
+    // the name): the message says why, never the schema's message; nothing
+    // half-written stands, an earlier file of that name stays as it was, and
+    // no mail dialog opens, so nothing goes out.
+    void nichtGeschrieben_data()
+    {
+        QTest::addColumn<QString>("aktion"); // datei, team, senden, teamsenden
+        QTest::addColumn<QString>("fall");   // voll, ordner
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");   // %1: the file, %2: the reason
+        const QString voll = QStringLiteral("Der Datenträger ist voll.");
+        const QString club = QStringLiteral("%1 kann NICHT gespeichert werden!!!\n");
+        const QString team = QStringLiteral("Team-Meldung wegen Fehler NICHT erstellt !!!\n") + voll;
+        QTest::newRow("Datei, voll") << "datei" << "voll" << "Kunstradmeldung - Fehler" << club + voll;
+        QTest::newRow("Team-Meldung, voll") << "team" << "voll" << "Datei - Meldung" << team;
+        QTest::newRow("Senden, voll") << "senden" << "voll" << "Report - Meldung"
+                                      << QStringLiteral("%1 kann nicht geschrieben werden.\n") + voll;
+        QTest::newRow("Teammeldung Senden, voll") << "teamsenden" << "voll" << "Datei - Meldung" << team;
+        QTest::newRow("Senden, ein Ordner im Weg der Meldedatei") << "senden" << "ordner" << "Kunstradmeldung - Fehler"
+                                                                 << club + QStringLiteral("%1 ist ein Ordner.");
+        // The entry file could be written: the mail goes only with its form.
+        QTest::newRow("Senden, ein Ordner im Weg des PDF") << "senden" << "pdfordner" << "Report - Meldung"
+                                                           << QStringLiteral("%1 kann nicht geschrieben werden.\n%1 ist ein Ordner.");
+    }
+    void nichtGeschrieben()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, fall);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QVERIFY(QFile::copy(QStringLiteral(VARNO_SOURCE_DIR "/schemas/teammeldung.xsd"), g_Ordner + QStringLiteral("teammeldung.xsd")));
+        const bool senden = aktion.endsWith(QLatin1String("senden"));
+        const QString vnmel = g_Ordner + QStringLiteral("vnmel");
+        QString ordner = senden ? vnmel : g_Ordner + QStringLiteral("ablage");
+        QString platte;
+        if (fall == QLatin1String("voll")) {
+            platte = VarnoTest::kleinePlatte(256);
+            if (platte.isEmpty())
+                QSKIP("mounting a small file system is not permitted here");
+            if (senden)
+                QVERIFY(QFile::link(platte, vnmel));
+            else
+                ordner = platte;
+        }
+        const auto weg = qScopeGuard([&] {
+            if (!platte.isEmpty())
+                VarnoTest::lassePlatte(platte);
+        });
+        QDir().mkpath(ordner);
+        const QString stamm = vnmel + QStringLiteral("/RV A_B_C Ä_15062030100709");
+        QString ziel = ordner + QStringLiteral("/meldung.xml");
+        if (aktion == QLatin1String("senden"))
+            ziel = fall == QLatin1String("ordner") ? stamm + QStringLiteral(".xml") : stamm + QStringLiteral(".pdf");
+        QStringList vorher;
+        if (!senden) {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+            vorher << QStringLiteral("meldung.xml");
+        }
+        if (fall == QLatin1String("voll")) {
+            QVERIFY(VarnoTest::fuelleBis(ordner, 0));
+            vorher << QStringLiteral("fueller");
+        } else {
+            QVERIFY(QDir().mkpath(ziel));
+            if (fall == QLatin1String("ordner"))
+                vorher << QFileInfo(stamm + QStringLiteral(".pdf")).fileName();
+        }
+
+        Bogen b;
+        b.name = QStringLiteral("Anna Solo");
+        b.disziplin = einer;
+        athlet(bogen(b), QStringLiteral("Anna|Solo|10012345678|01.02.2012|GER|weiblich"));
+        std::unique_ptr<TFormDrucken> f(oeffne(aktion.startsWith(QLatin1String("team")) ? QStringList() : QStringList{b.name}));
+        seams.fileAnswers << ziel;
+        if (aktion == QLatin1String("datei"))
+            f->BitBtnDiskette->click();
+        else if (aktion == QLatin1String("team"))
+            f->BitBtnTeamMeldung->click();
+        else if (aktion == QLatin1String("senden"))
+            f->BitBtnSenden->click();
+        else
+            f->BitBtnTeamMeldungSenden->click();
+
+        // No mail dialog: nothing is sent.
+        QVERIFY(sendenFelder.isEmpty());
+        for (const auto &c : seams.callsOf(QStringLiteral("modal")))
+            QVERIFY2(!c.what.contains(QLatin1String("Senden")), qPrintable(c.what));
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen[0].caption, caption);
+        QCOMPARE(meldungen[0].text, text.contains(QLatin1String("%1")) ? text.arg(QDir::toNativeSeparators(ziel)) : text);
+        vorher.sort();
+        QCOMPARE(VarnoTest::dateienIn(ordner), vorher);
+        if (!senden) {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::ReadOnly));
+            QCOMPARE(alt.readAll(), QByteArray("alt"));
+        }
     }
 
     // Senden stops before any file when the entry form's template is not registered.

@@ -19,10 +19,13 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStandardPaths>
 #include <QToolButton>
+
+#include <unistd.h>
 
 namespace {
 QString write(const QString &dir, const QString &name, const QString &text)
@@ -513,6 +516,149 @@ private slots:
         const QByteArray r2 = t.readAll();
         QVERIFY(r2.startsWith("{\\rtf1"));
         QVERIFY(r2.contains("TITEL a \"b\"; \\{c\\} \\u252?"));
+    }
+
+    // The preview's CSV and RTF export: the type's extension unless the name
+    // ends with it; a dot in the name is no extension.
+    void vorschauExportEndung_data()
+    {
+        QTest::addColumn<QString>("endung");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei");
+        for (const char *endung : {"csv", "rtf"})
+            for (const VarnoTest::NameMitPunkt &n : VarnoTest::namenMitPunkt(QString::fromLatin1(endung)))
+                QTest::addRow("%s %s", endung, n.fall) << QString::fromLatin1(endung) << n.getippt << n.datei;
+    }
+    void vorschauExportEndung()
+    {
+        QFETCH(QString, endung);
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        ReportEngine r;
+        QVERIFY(r.loadFromFile(write(dir.path(), QStringLiteral("liste.fr3"), QString::fromUtf8(kListe))));
+        r.setDataset(QStringLiteral("Daten"), rows(2, 10));
+        r.setName(QStringLiteral("Meldebogen 2. Lauf"));
+        QVERIFY(r.prepare());
+        const QString ablage = dir.path() + QStringLiteral("/vorschauendung/") + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(ablage));
+        QStringList meldungen;
+        seams.onModal = [&](QDialog *d) {
+            if (auto *box = qobject_cast<QMessageBox *>(d)) {
+                meldungen << box->text();
+                return int(mrOk);
+            }
+            auto *pv = qobject_cast<ReportPreview *>(d);
+            if (!pv)
+                return int(mrCancel);
+            seams.fileAnswers = {ablage + getippt};
+            (endung == QLatin1String("csv") ? pv->SBCsv : pv->SBRtf)->click();
+            return int(mrOk);
+        };
+        r.showPreview();
+        QCOMPARE(meldungen, QStringList());
+        QCOMPARE(VarnoTest::dateienIn(ablage), QStringList{datei});
+        QFile f(ablage + datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = f.readAll();
+        QVERIFY2(endung == QLatin1String("csv") ? inhalt.contains("\"ZEILE 2 2\"") : inhalt.startsWith("{\\rtf1"),
+                 inhalt.constData());
+    }
+
+    // An export that cannot be written whole (a full disk, a folder that is
+    // not there, a folder without the right to write) fails with the reason;
+    // no part of it is left and an earlier file of that name stays as it was.
+    void exportNichtGeschrieben_data()
+    {
+        QTest::addColumn<QString>("endung");
+        QTest::addColumn<QString>("fall");
+        for (const char *endung : {"pdf", "csv", "rtf"})
+            for (const char *fall : {"voll", "fehlt", "keinRecht"})
+                QTest::addRow("%s %s", endung, fall) << QString::fromLatin1(endung) << QString::fromLatin1(fall);
+    }
+    void exportNichtGeschrieben()
+    {
+        QFETCH(QString, endung);
+        QFETCH(QString, fall);
+        QString ordner = dir.path() + QStringLiteral("/nicht/") + QString::fromLatin1(QTest::currentDataTag());
+        QString platte;
+        QString grund;
+        if (fall == QLatin1String("voll")) {
+            platte = VarnoTest::kleinePlatte(256);
+            if (platte.isEmpty())
+                QSKIP("mounting a small file system is not permitted here");
+            ordner = platte;
+            grund = QStringLiteral("Der Datenträger ist voll.");
+        } else if (fall == QLatin1String("keinRecht")) {
+            if (::geteuid() == 0) {
+                // Root writes everywhere: the case runs as an unprivileged user,
+                // in a folder of root's.
+                const QString fremd = VarnoTest::sharedDir() + QStringLiteral("/gesperrt-") + endung;
+                QVERIFY(QDir().mkpath(fremd));
+                QProcessEnvironment env;
+                env.insert(QStringLiteral("VARNO_TEST_GESPERRT"), fremd);
+                QFile alt(fremd + QStringLiteral("/alt.") + endung);
+                QVERIFY(alt.open(QIODevice::WriteOnly));
+                alt.write("alt");
+                alt.close();
+                QString aus;
+                QVERIFY2(VarnoTest::runUnprivileged(QStringLiteral("exportNichtGeschrieben:") + QString::fromLatin1(QTest::currentDataTag()),
+                                                    env, &aus),
+                         qPrintable(aus));
+                return;
+            }
+            ordner = qEnvironmentVariable("VARNO_TEST_GESPERRT");
+            if (ordner.isEmpty()) {
+                ordner = dir.path() + QStringLiteral("/gesperrt-") + endung;
+                QVERIFY(QDir().mkpath(ordner));
+            }
+            grund = QStringLiteral("Keine Schreibberechtigung für den Ordner %1.").arg(QDir::toNativeSeparators(ordner));
+        } else {
+            grund = QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(QDir::toNativeSeparators(ordner));
+        }
+        const auto weg = qScopeGuard([&] {
+            if (!platte.isEmpty())
+                VarnoTest::lassePlatte(platte);
+            if (fall == QLatin1String("keinRecht") && qEnvironmentVariableIsEmpty("VARNO_TEST_GESPERRT"))
+                QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        const QString ziel = ordner + QStringLiteral("/alt.") + endung;
+        QStringList vorher;
+        if (fall != QLatin1String("fehlt")) {
+            if (!QFile::exists(ziel)) {
+                QFile alt(ziel);
+                QVERIFY(alt.open(QIODevice::WriteOnly));
+                alt.write("alt");
+            }
+            vorher << QFileInfo(ziel).fileName();
+        }
+        if (fall == QLatin1String("voll")) {
+            // The PDF gets some of its bytes onto the disk before it is full.
+            QVERIFY(VarnoTest::fuelleBis(ordner, endung == QLatin1String("pdf") ? 8192 : 0));
+            vorher << QStringLiteral("fueller");
+        }
+        if (fall == QLatin1String("keinRecht") && qEnvironmentVariableIsEmpty("VARNO_TEST_GESPERRT"))
+            QVERIFY(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::ExeOwner));
+
+        ReportEngine r;
+        QVERIFY(r.loadFromFile(write(dir.path(), QStringLiteral("liste.fr3"), QString::fromUtf8(kListe))));
+        // More than the room left on the full disk.
+        r.setDataset(QStringLiteral("Daten"), rows(400, 1000));
+        QVERIFY(r.prepare());
+        bool ok = true;
+        if (endung == QLatin1String("pdf"))
+            ok = r.exportPdf(ziel);
+        else if (endung == QLatin1String("csv"))
+            ok = r.exportCsv(ziel);
+        else
+            ok = r.exportRtf(ziel);
+        QVERIFY(!ok);
+        QCOMPARE(r.errorString(), QDir::toNativeSeparators(ziel) + QStringLiteral(" kann nicht geschrieben werden.\n") + grund);
+        QCOMPARE(VarnoTest::dateienIn(ordner), vorher);
+        if (!vorher.isEmpty()) {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::ReadOnly));
+            QCOMPARE(alt.readAll(), QByteArray("alt"));
+        }
     }
 
     // Printing honours the copies and shows no dialog unless asked to.

@@ -496,8 +496,10 @@ private slots:
         seams.fileAnswers = {g_Ordner + QStringLiteral("fehlt/y.jpg")};
         run(QStringLiteral("Ändern"), id, [](TFormWeboEinfueg &f) { QTest::mouseClick(f.SpeedButtonExport, Qt::LeftButton); });
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(QStringLiteral("Bild Exportieren - Meldung|Das Bild konnte NICHT gespeichert werden")),
-                 qPrintable(messages.first()));
+        // With the reason, in German.
+        QCOMPARE(messages.first(), QStringLiteral("Bild Exportieren - Meldung|Das Bild konnte NICHT gespeichert werden!!!\n"
+                                                  "%1fehlt/y.jpg: Der Ordner %1fehlt ist nicht vorhanden.")
+                                       .arg(QDir::toNativeSeparators(g_Ordner)));
     }
 
     // A dot in the typed name is no extension; ".jpg" in any case is one.

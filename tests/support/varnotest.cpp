@@ -29,6 +29,7 @@
 #include <csignal>
 
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -550,4 +551,61 @@ QList<VarnoTest::NameMitPunkt> VarnoTest::namenMitPunkt(const QString &endung)
             {"2. Lauf", QStringLiteral("2. Lauf"), QStringLiteral("2. Lauf") + mit},
             {"ends with it in capitals", QStringLiteral("Datei") + mit.toUpper(), QStringLiteral("Datei") + mit.toUpper()},
             {"another extension", QStringLiteral("datei.txt"), QStringLiteral("datei.txt") + mit}};
+}
+
+namespace {
+QStringList &gemountet()
+{
+    static QStringList *platten = [] {
+        auto *l = new QStringList;
+        std::atexit([] {
+            for (const QString &p : gemountet())
+                QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), p});
+        });
+        return l;
+    }();
+    return *platten;
+}
+}
+
+QString VarnoTest::kleinePlatte(qint64 kb)
+{
+    static int n = 0;
+    const QString platte = scratchDir() + QStringLiteral("/kleine-platte-%1").arg(++n);
+    QDir().mkpath(platte);
+    if (::geteuid() != 0
+        || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                       QStringLiteral("size=%1k").arg(kb), QStringLiteral("tmpfs"), platte})
+               != 0)
+        return {};
+    gemountet() << platte;
+    return platte;
+}
+
+void VarnoTest::lassePlatte(const QString &platte)
+{
+    if (gemountet().removeAll(platte))
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), platte});
+}
+
+bool VarnoTest::fuelleBis(const QString &ordner, qint64 frei)
+{
+    struct statvfs st{};
+    if (::statvfs(QFile::encodeName(ordner).constData(), &st) != 0)
+        return false;
+    qint64 rest = qint64(st.f_bavail) * qint64(st.f_frsize) - frei;
+    QFile f(ordner + QStringLiteral("/fueller"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray block(4096, 'f');
+    while (rest >= block.size() && f.write(block) == block.size())
+        rest -= block.size();
+    f.close();
+    return ::statvfs(QFile::encodeName(ordner).constData(), &st) == 0
+           && qint64(st.f_bavail) * qint64(st.f_frsize) <= frei;
+}
+
+QStringList VarnoTest::dateienIn(const QString &ordner)
+{
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }

@@ -110,6 +110,17 @@ bool runUnprivileged(const QString &testFunction, const QProcessEnvironment &ext
 // it go here); created on first use, removed at exit.
 QString sharedDir();
 
+// A small file system of its own (a tmpfs of kb kilobytes) at a new folder of
+// this process, for a full disk; empty when mounting is not permitted here
+// (not root). Unmounted by lassePlatte, else when the process ends.
+QString kleinePlatte(qint64 kb);
+void lassePlatte(const QString &platte);
+// Fills the file system of ordner with the file "fueller" there until at
+// most frei bytes are left; false when that did not work.
+bool fuelleBis(const QString &ordner, qint64 frei);
+// The files of a folder, hidden ones too (a temporary file left behind).
+QStringList dateienIn(const QString &ordner);
+
 // Runs one statement; an error fails the running test function, and the
 // function goes on (check QTest::currentTestFailed() where that matters).
 void exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
