@@ -144,6 +144,10 @@ private:
         QString grund;
     };
     QList<Fehlzeile> m_fehlzeilen; // lines of this run that failed
+    // Lines passed over by their version gate (line, gate version), and every
+    // version the database had in the course of the run taken over and this one.
+    QList<QPair<int, QString>> m_uebersprungen;
+    QSet<QString> m_kette;
     QString m_anhalteGrund;
     QStringList m_gruende;      // known causes of failures, for the final message
     bool m_wiederhergestellt = false;
