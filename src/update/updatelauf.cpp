@@ -495,6 +495,7 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     Komplett = true;
     Angehalten = false;
     m_verbindungVerworfen = false;
+    m_versionUnbekannt.clear();
     m_wiederhergestellt = false;
     m_anhalteGrund.clear();
     m_gruende.clear();
@@ -991,6 +992,16 @@ bool UpdateLauf::stelleProgrammWiederHer()
         return false;
     // A connection given up is not asked again: the version the run moved it to.
     const QString db = m_verbindungVerworfen ? m_version : datenbankversion();
+    // The answer to the commit of a line that changes the version was lost:
+    // the database has the old or the new one, nobody knows which. The new
+    // program stays; the main program offers to finish the run.
+    if (m_verbindungVerworfen && !m_versionUnbekannt.isEmpty()) {
+        SchreibeUpdateLog(QStringLiteral("Bisheriges Programm NICHT wiederhergestellt: Datenbankversion unbekannt (")
+                          + m_version + QStringLiteral(" oder ") + m_versionUnbekannt + QLatin1Char(')'));
+        grund(QStringLiteral("Ob die Datenbank schon die Version ") + m_versionUnbekannt
+              + QStringLiteral(" hat, ist unbekannt; das bisherige Programm wurde deshalb NICHT wiederhergestellt."));
+        return false;
+    }
     if (db.isEmpty() || kurz(HoleVersionstext(programmDatei())) == db || kurz(HoleVersionstext(bak)) != db)
         return false;
     int fehlerNr = 0;
@@ -1276,6 +1287,8 @@ void UpdateLauf::sql(const QString &zeile, int nr)
             fehler = tr.fehler();
         gut = gut && !verbindungUnbrauchbar;
     } // rolled back here, before the connection is given up
+    if (verbindungUnbrauchbar && unbekannt && neu != m_version)
+        m_versionUnbekannt = neu;
     if (verbindungUnbrauchbar)
         datenbankUnbrauchbar(unbrauchbar, fehler, unbekannt);
     else if (unbekannt && !nachUnbekanntemCommit(nr)) {

@@ -123,6 +123,9 @@ private:
     // fehler is the German reason of the failure, beimCommit when the commit failed.
     void datenbankUnbrauchbar(DbError::Kind art, const QString &fehler, bool beimCommit);
     bool m_verbindungVerworfen = false;
+    // The version a line would have moved the database to, when the answer
+    // to its commit was lost with the connection: the database's is unknown.
+    QString m_versionUnbekannt;
     void dialekt();
     bool stelleProgrammWiederHer();
     void grund(const QString &text);

@@ -991,6 +991,46 @@ private slots:
                  QStringLiteral("5.99.0"));
     }
 
+    // The answer to the commit of the line that moves the database to the
+    // new version is lost with the line: the server has committed, the run
+    // cannot know it. The new program stays (the old one would not fit a
+    // database that may have the new version), and the message says why;
+    // over a good line the next run finds the line done in the journal.
+    void programmBleibtBeiUnbekannterVersion()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"));
+        DbRelay *relay = ueberRelay();
+        if (!relay)
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        UpdateLauf l(dm.get());
+        l.Haltepunkt = [&](const QString &punkt, int nr) {
+            if (punkt == QLatin1String("vor-commit") && nr == 3)
+                relay->setArt(DbRelay::AntwortenVerlieren);
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.startsWith(QStringLiteral("Update ANGEHALTEN !!!\nDie Verbindung zur Datenbank ist abgebrochen.\n"
+                                                "Ob die Datenbank schon die Version 5.99.0 hat, ist unbekannt; das "
+                                                "bisherige Programm wurde deshalb NICHT wiederhergestellt.\n")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Das bisherige Programm wurde wiederhergestellt.")));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+
+        relayWieder();
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 QStringLiteral("5.99.0"));
+        l.Haltepunkt = nullptr;
+        const qsizetype ab = log().size();
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QVERIFY(logAb(ab).filter(QStringLiteral("update softwareversion")).isEmpty());
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+        QCOMPARE(journal(), 0);
+    }
+
     // After a stop on a frozen server line, "Update Starten" again while the
     // server still does not answer: the database's version cannot be read,
     // which is no version that is too old. The run does not start and says
