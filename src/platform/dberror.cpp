@@ -131,7 +131,8 @@ DbError::Kind DbError::kindOf(const intptr_t *status)
                 return true;
         return false;
     };
-    if (any({isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown}))
+    if (any({isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown,
+             isc_net_server_shutdown}))
         return Kind::ConnectionLost;
     if (any({isc_network_error, isc_net_connect_err, isc_net_connect_listen_err}))
         return Kind::ServerUnreachable;
@@ -171,7 +172,8 @@ bool DbError::invalidates(const intptr_t *status)
 {
     const Codes c = codesOf(status);
     for (long x : {isc_io_error, isc_io_read_err, isc_io_write_err, isc_network_error, isc_net_read_err,
-                   isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown, isc_shutdown,
+                   isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown,
+                   isc_net_server_shutdown, isc_shutdown,
                    isc_bad_db_handle, isc_bad_trans_handle, isc_trans_invalid, isc_savepoint_backout_err})
         if (c.has(x))
             return true;

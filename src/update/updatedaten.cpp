@@ -2,6 +2,7 @@
 
 #include "platform/fbanweisung.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace VarnoUpdate::UpdateDaten {
@@ -77,34 +78,74 @@ ServerInfo LeseServerInfo(QSqlDatabase db)
     return info;
 }
 
-Zeile::Zeile(QSqlDatabase db)
-    : m_db(db)
-    , m_tr(db)
+namespace {
+// A German reason the dialogs show as it stands.
+DbFehler fehler(const QString &text)
 {
-    if (!m_tr.active())
-        m_beginn = DbFehler::ausVerbindung(db);
+    return DbFehler(QSqlError(QString(), text.isEmpty() ? QStringLiteral("Die Datenbank ist nicht bereit.") : text,
+                              QSqlError::TransactionError));
+}
+}
+
+Zeile::Zeile(QSqlDatabase db)
+    : m_tr(std::make_unique<FbTransaktion>(db))
+{
+    if (!m_tr->active())
+        m_beginn = fehler(m_tr->fehler());
+}
+
+Zeile::~Zeile() = default;
+
+bool Zeile::aktiv() const
+{
+    return m_tr->active();
 }
 
 DbFehler Zeile::registriereVorlage(const QString &datei, const QString &name, const QString &version)
 {
     if (!aktiv())
         return m_beginn;
-    DbAnweisung suche(m_db, sql(VorlageSql));
-    const DbErgebnis<DbZeilen> gefunden = suche.lies(QVariantList{datei.toLower()});
-    if (!gefunden)
-        return gefunden.fehler();
-    const DbErgebnis<int> r = gefunden.wert().isEmpty()
-                                  ? Db::schreib(m_db, sql(VorlageNeuSql), QVariantList{name, version})
-                                  : Db::schreib(m_db, sql(VorlageAendernSql), QVariantList{version, datei.toLower()});
-    return r ? DbFehler() : r.fehler();
+    FbAnweisung suche(*m_tr);
+    if (!suche.prepare(sql(VorlageSql)))
+        return fehler(suche.fehler());
+    suche.addBindValue(datei.toLower());
+    if (!suche.exec())
+        return fehler(suche.fehler());
+    const bool da = suche.next();
+    if (!suche.fehler().isEmpty())
+        return fehler(suche.fehler());
+    suche.finish();
+    FbAnweisung schreib(*m_tr);
+    if (!schreib.prepare(sql(da ? VorlageAendernSql : VorlageNeuSql)))
+        return fehler(schreib.fehler());
+    if (da) {
+        schreib.addBindValue(version);
+        schreib.addBindValue(datei.toLower());
+    } else {
+        schreib.addBindValue(name);
+        schreib.addBindValue(version);
+    }
+    if (!schreib.exec())
+        return fehler(schreib.fehler());
+    return {};
 }
 
 DbFehler Zeile::commit()
 {
     if (!aktiv())
-        return m_beginn;
-    if (!m_tr.commit())
-        return DbFehler::ausVerbindung(m_db);
+        return m_beginn.vorhanden() ? m_beginn : fehler(m_tr->fehler());
+    if (!m_tr->commit())
+        return fehler(m_tr->fehler());
     return {};
+}
+
+bool Zeile::unbrauchbar() const
+{
+    return m_tr->unbrauchbar();
+}
+
+DbError::Kind Zeile::unbrauchbarArt() const
+{
+    return m_tr->unbrauchbarArt();
 }
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/dbanweisung.h"
+#include "platform/dberror.h"
 #include "platform/transaction.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 class FbTransaktion;
 
@@ -34,28 +36,34 @@ struct ServerInfo
 ServerInfo LeseServerInfo(QSqlDatabase db);
 
 // One line of the update run: what it changes and its journal entry (written
-// by the caller between the two) commit together; rolled back when it dies
-// uncommitted.
+// by the caller in transaktion() between the two) commit together; rolled
+// back when it dies uncommitted. Over the client API, so that a failure
+// that left the attachment unusable shows (unbrauchbar()).
 class Zeile
 {
 public:
     explicit Zeile(QSqlDatabase db);
+    ~Zeile();
     Zeile(const Zeile &) = delete;
     Zeile &operator=(const Zeile &) = delete;
 
     // The transaction began; otherwise beginn() says why not.
-    bool aktiv() const { return m_tr.active(); }
+    bool aktiv() const;
     const DbFehler &beginn() const { return m_beginn; }
+    FbTransaktion &transaktion() { return *m_tr; }
 
     // Enters (or updates) the version of a report template. The main program
     // looks templates up by their lower-case name.
     DbFehler registriereVorlage(const QString &datei, const QString &name, const QString &version);
     // Commits; an error here means the answer is lost and the outcome unknown.
     DbFehler commit();
+    // A failure of the line left the transaction or the attachment unusable:
+    // nothing more may go to it (FbTransaktion::unbrauchbar).
+    bool unbrauchbar() const;
+    DbError::Kind unbrauchbarArt() const;
 
 private:
-    QSqlDatabase m_db;
-    TransactionGuard m_tr;
+    std::unique_ptr<FbTransaktion> m_tr;
     DbFehler m_beginn;
 };
 }

@@ -58,6 +58,16 @@ QString datenbankGrund(const DbFehler &f, const QString &englisch)
     return f.vorhanden() ? f.text() : QStringLiteral("Die Datenbank hat die Änderung abgelehnt.");
 }
 
+// An unfinished run of an older update program, whose journal names its
+// done lines only by their numbers in its own instruction file.
+const QString kFremdesUpdate = QStringLiteral(
+    "Ein früheres Update wurde NICHT beendet. Sein Update-Journal nennt die ausgeführten Zeilen nur mit ihrer "
+    "Nummer in seiner eigenen varno.txt; diese varno.txt kann es deshalb NICHT fortsetzen, ohne eine Zeile doppelt "
+    "auszuführen oder eine offene auszulassen. Es wurde keine Zeile ausgeführt.\n"
+    "Beendet wird es mit der varno.txt, mit der es begonnen wurde (das Update-Paket jenes Updates erneut "
+    "einspielen und das Update starten), oder indem die Datensicherung von vor jenem Update zurückgesichert und "
+    "danach dieses Update gestartet wird. Bitte wenden Sie sich an Jörn-Wilm Brakel !!!");
+
 QString programmDatei() { return g_Ordner + QStringLiteral("varno5"); }
 
 // Three whole numbers a.b.c, or false.
@@ -485,6 +495,7 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     Komplett = true;
     Angehalten = false;
     m_verbindungVerworfen = false;
+    m_versionUnbekannt.clear();
     m_wiederhergestellt = false;
     m_anhalteGrund.clear();
     m_gruende.clear();
@@ -568,7 +579,25 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
     if (g_BenoetigteVersion.isEmpty())
         g_BenoetigteVersion = QStringLiteral("99.99.99");
 
-    const QString dbVersion = datenbankversion();
+    // A version that cannot be read is no version that is too old: the run
+    // does not start, and the database's reason is said.
+    bool versionGelesen = false;
+    QString versionFehler;
+    const QString dbVersion = m_dm->Datenbankversion(&versionGelesen, &versionFehler);
+    if (!versionGelesen) {
+        const QString warum = versionFehler.simplified().isEmpty()
+                                  ? QStringLiteral("Die Datenbank ist NICHT erreichbar.")
+                                  : versionFehler.simplified();
+        SchreibeUpdateLog(QStringLiteral("Update NICHT gestartet: Datenbankversion NICHT lesbar: ") + warum);
+        if (Status)
+            Status(false);
+        melde(kMeldung, QStringLiteral("Update NICHT gestartet !!!\nDie Version der Datenbank kann NICHT gelesen "
+                                       "werden. ")
+                            + warum
+                            + QStringLiteral("\nVarno bleibt unverändert. Bitte beheben Sie die Ursache und starten "
+                                             "Sie das Update erneut."));
+        return Abgebrochen;
+    }
     if (!VersionAusreichend(dbVersion, g_BenoetigteVersion)) {
         melde(QStringLiteral("Versions - Meldung"),
               QStringLiteral("Ihre Version ist zu alt (") + HoleVersionstext(programmDatei())
@@ -627,12 +656,26 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         const bool erkennbar = std::all_of(andere.cbegin(), andere.cend(), [](const UpdateJournal::Eintrag &e) {
             return e.zeile == 1 || !e.textKennung.isEmpty();
         });
-        if (gut && !andere.isEmpty() && !erkennbar)
+        if (gut && !andere.isEmpty() && !erkennbar) {
+            // Its done lines are known by their numbers in a file that is no
+            // longer here: whatever this file ran could repeat one of them or
+            // pass over an open one. Nothing runs, its journal stays (the
+            // main program goes on offering to finish it).
             SchreibeUpdateLog(QStringLiteral("Nicht beendetes Update ohne Zeilentexte im Update-Journal: es wird "
-                                             "NICHT übernommen"));
+                                             "NICHT übernommen, keine Zeile ausgeführt"));
+            if (Status)
+                Status(false);
+            if (FortschrittEnde)
+                FortschrittEnde();
+            melde(kMeldung, QStringLiteral("Update FEHLERHAFT durchgeführt !\n") + kFremdesUpdate, false, true);
+            SchreibeUpdateLog(QStringLiteral("Update FEHLERHAFT durchgeführt !"));
+            return Fehlerhaft;
+        }
         m_uebernahme = gut && !andere.isEmpty() && erkennbar;
         m_fortsetzung = eigene || m_uebernahme;
         m_erledigt.clear();
+        m_uebersprungen.clear();
+        m_kette.clear();
         for (auto it = journal.cbegin(); it != journal.cend(); ++it)
             m_erledigt.insert(it.key());
         // A journal of an older run without versions: the database's of now.
@@ -650,9 +693,12 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
             // brings is the file shipped with it, not its text (one already
             // in place is not copied twice).
             QHash<QString, QStringList> getan;
-            for (const UpdateJournal::Eintrag &e : std::as_const(andere))
+            for (const UpdateJournal::Eintrag &e : std::as_const(andere)) {
                 if (e.zeile > 1 && !e.textKennung.isEmpty())
                     getan[e.textKennung].append(e.dbversion);
+                if (!e.dbversion.isEmpty())
+                    m_kette.insert(e.dbversion);
+            }
             int erkannt = 0;
             for (int i = 1; i < zeilen.size(); ++i) {
                 const int nr = i + 1;
@@ -696,6 +742,7 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
 
     for (int i = 1; i < zeilen.size(); ++i) {
         const int nr = i + 1;
+        m_kette.insert(m_version);
         if (m_erledigt.contains(nr)) {
             if (!journal.value(nr).isEmpty())
                 m_version = journal.value(nr);
@@ -755,6 +802,34 @@ UpdateLauf::Ergebnis UpdateLauf::Starte()
         }
     }
 
+    m_kette.insert(m_version);
+    // A line of a file that took over an unfinished run, passed over for a
+    // version the database had in the course of that run or this one, may be
+    // an open line of that run, put in the wrong place: that run is then not
+    // finished. (A line for a version neither run went through is for other
+    // installations.)
+    if (m_uebernahme) {
+        QStringList offen;
+        for (const auto &[nr, version] : std::as_const(m_uebersprungen))
+            if (m_kette.contains(version))
+                offen << QString::number(nr);
+        if (!offen.isEmpty()) {
+            SchreibeUpdateLog(QStringLiteral("Nicht beendetes Update NICHT abgeschlossen: Zeilen von varno.txt "
+                                             "wegen Softwareversion übersprungen: ")
+                              + offen.join(QStringLiteral(", ")));
+            Fehlerfrei = false;
+            grund((offen.size() == 1 ? QStringLiteral("Zeile ") + offen.first()
+                                         + QStringLiteral(" von varno.txt wurde wegen ihrer Datenbankversion "
+                                                          "übersprungen, obwohl die Datenbank diese Version im Lauf "
+                                                          "des Updates hatte.")
+                                     : QStringLiteral("Die Zeilen ") + offen.join(QStringLiteral(", "))
+                                           + QStringLiteral(" von varno.txt wurden wegen ihrer Datenbankversion "
+                                                            "übersprungen, obwohl die Datenbank diese Version im "
+                                                            "Lauf des Updates hatte."))
+                  + QStringLiteral(" Das nicht beendete Update, das diese varno.txt fortsetzt, ist damit NICHT "
+                                   "abgeschlossen. Bitte wenden Sie sich an Jörn-Wilm Brakel !!!"));
+        }
+    }
     // A file that took over an unfinished run must lead the database to where
     // that run has left it; otherwise a line of that run is neither done nor
     // replaced, and the run is not finished.
@@ -917,6 +992,16 @@ bool UpdateLauf::stelleProgrammWiederHer()
         return false;
     // A connection given up is not asked again: the version the run moved it to.
     const QString db = m_verbindungVerworfen ? m_version : datenbankversion();
+    // The answer to the commit of a line that changes the version was lost:
+    // the database has the old or the new one, nobody knows which. The new
+    // program stays; the main program offers to finish the run.
+    if (m_verbindungVerworfen && !m_versionUnbekannt.isEmpty()) {
+        SchreibeUpdateLog(QStringLiteral("Bisheriges Programm NICHT wiederhergestellt: Datenbankversion unbekannt (")
+                          + m_version + QStringLiteral(" oder ") + m_versionUnbekannt + QLatin1Char(')'));
+        grund(QStringLiteral("Ob die Datenbank schon die Version ") + m_versionUnbekannt
+              + QStringLiteral(" hat, ist unbekannt; das bisherige Programm wurde deshalb NICHT wiederhergestellt."));
+        return false;
+    }
     if (db.isEmpty() || kurz(HoleVersionstext(programmDatei())) == db || kurz(HoleVersionstext(bak)) != db)
         return false;
     int fehlerNr = 0;
@@ -972,7 +1057,41 @@ void UpdateLauf::exe(const QString &zeile, int nr)
     }
     // A started program cannot be undone: cut off here, it starts again.
     halt("nach-start", nr);
-    if (trageEin(nr, m_version))
+    QString fehler;
+    bool unbekannt = false;
+    bool unbrauchbar = false;
+    DbError::Kind art = DbError::Kind::Other;
+    bool gut = m_dm->VerbindeVarno(&fehler);
+    if (!gut) {
+        SchreibeUpdateLog(programm + QStringLiteral(" NICHT im Update-Journal: ") + fehler.simplified());
+        scheitert(QStringLiteral("Die Zeile konnte NICHT im Update-Journal eingetragen werden. ") + fehler.simplified());
+        return;
+    }
+    {
+        FbTransaktion tr(m_dm->IBDBVarno());
+        if (!tr.active() && !tr.unbrauchbar()) {
+            SchreibeUpdateLog(programm + QStringLiteral(" NICHT im Update-Journal: ") + tr.fehler().simplified());
+            scheitert(QStringLiteral("Die Zeile konnte NICHT im Update-Journal eingetragen werden. ") + tr.fehler());
+        }
+        gut = tr.active() && trageEin(nr, m_version, &tr) && !tr.unbrauchbar();
+        if (gut) {
+            halt("vor-commit", nr);
+            if (!tr.commit()) {
+                fehler = tr.fehler();
+                unbekannt = true;
+                gut = false;
+            }
+        }
+        unbrauchbar = tr.unbrauchbar();
+        art = tr.unbrauchbarArt();
+        if (unbrauchbar && fehler.isEmpty())
+            fehler = tr.fehler();
+    } // rolled back here, before the connection is given up
+    if (unbrauchbar)
+        datenbankUnbrauchbar(art, fehler, unbekannt);
+    else if (unbekannt && !nachUnbekanntemCommit(nr))
+        scheitert(kUnbekannt);
+    else if (gut || unbekannt)
         halt("nach-commit", nr);
 }
 
@@ -1047,18 +1166,38 @@ void UpdateLauf::datei(const QString &zeile, int nr)
         scheitert(f.vorhanden() ? datenbankGrund(f, fehler) : QStringLiteral("Die Datenbank ist NICHT erreichbar."));
         return;
     }
-    UpdateDaten::Zeile tr(m_dm->IBDBVarno());
-    if (!tr.aktiv()) {
-        SchreibeUpdateLog(datei + QStringLiteral(" NICHT im Update-Journal: ") + tr.beginn().sqlError().text().simplified());
-        scheitert(datenbankGrund(tr.beginn(), tr.beginn().sqlError().text()));
+    bool unbekannt = false;
+    bool unbrauchbar = false;
+    DbError::Kind art = DbError::Kind::Other;
+    {
+        UpdateDaten::Zeile tr(m_dm->IBDBVarno());
+        bool gut = tr.aktiv();
+        if (!gut) {
+            fehler = tr.beginn().text();
+            SchreibeUpdateLog(datei + QStringLiteral(" NICHT im Update-Journal: ") + fehler.simplified());
+            scheitert(datenbankGrund(tr.beginn(), fehler));
+        }
+        gut = gut && (!report || registriereReport(tr, datei, zielPfad)) && !tr.unbrauchbar()
+              && trageEin(nr, m_version, &tr.transaktion()) && !tr.unbrauchbar();
+        if (gut) {
+            halt("vor-commit", nr);
+            if (const DbFehler c = tr.commit(); c.vorhanden()) {
+                fehler = c.text();
+                unbekannt = true;
+            }
+        }
+        unbrauchbar = tr.unbrauchbar();
+        art = tr.unbrauchbarArt();
+        if (unbrauchbar && fehler.isEmpty())
+            fehler = tr.transaktion().fehler();
+        if (!gut && !unbrauchbar)
+            return;
+    } // rolled back here, before the connection is given up
+    if (unbrauchbar) {
+        datenbankUnbrauchbar(art, fehler, unbekannt);
         return;
     }
-    if (report && !registriereReport(tr, datei, zielPfad))
-        return;
-    if (!trageEin(nr, m_version))
-        return;
-    halt("vor-commit", nr);
-    if (tr.commit().vorhanden() && !nachUnbekanntemCommit(nr)) {
+    if (unbekannt && !nachUnbekanntemCommit(nr)) {
         scheitert(kUnbekannt);
         return;
     }
@@ -1078,10 +1217,10 @@ bool UpdateLauf::registriereReport(UpdateDaten::Zeile &tr, const QString &datei,
     const QString name = QFileInfo(pfad).fileName().toLower();
     const DbFehler fehler = tr.registriereVorlage(datei, name, version);
     if (fehler.vorhanden()) {
-        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.sqlError().text().simplified());
-        grund(DatenbankGrund(fehler.sqlError().text()));
-        scheitert(datei + QStringLiteral(" wurde NICHT registriert. ")
-                  + datenbankGrund(fehler, fehler.sqlError().text()));
+        // The engine's English is in the log already; this is the German reason.
+        SchreibeUpdateLog(datei + QStringLiteral(" NICHT registriert: ") + fehler.text().simplified());
+        grund(DatenbankGrund(fehler.text()));
+        scheitert(datei + QStringLiteral(" wurde NICHT registriert. ") + datenbankGrund(fehler, fehler.text()));
         return false;
     }
     return true;
@@ -1098,6 +1237,7 @@ void UpdateLauf::sql(const QString &zeile, int nr)
     if (dbversion != m_version) {
         SchreibeUpdateLog(anweisung + QStringLiteral(" nicht ausgeführt wegen Softwareversion: ") + m_version);
         Komplett = false;
+        m_uebersprungen.append({nr, dbversion});
         return;
     }
     // The statements come with the update and migrate the database: run as
@@ -1147,6 +1287,8 @@ void UpdateLauf::sql(const QString &zeile, int nr)
             fehler = tr.fehler();
         gut = gut && !verbindungUnbrauchbar;
     } // rolled back here, before the connection is given up
+    if (verbindungUnbrauchbar && unbekannt && neu != m_version)
+        m_versionUnbekannt = neu;
     if (verbindungUnbrauchbar)
         datenbankUnbrauchbar(unbrauchbar, fehler, unbekannt);
     else if (unbekannt && !nachUnbekanntemCommit(nr)) {
@@ -1181,6 +1323,7 @@ void UpdateLauf::importiere(const QString &schluessel, const QString &zeile, int
         else
             SchreibeUpdateLog(QStringLiteral("Falsche Datenbankversion für Import Übungstexte Tschechisch"));
         Komplett = false;
+        m_uebersprungen.append({nr, dbversion});
         return;
     }
     if (!DateinameZulaessig(datei)) {

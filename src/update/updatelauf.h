@@ -123,6 +123,9 @@ private:
     // fehler is the German reason of the failure, beimCommit when the commit failed.
     void datenbankUnbrauchbar(DbError::Kind art, const QString &fehler, bool beimCommit);
     bool m_verbindungVerworfen = false;
+    // The version a line would have moved the database to, when the answer
+    // to its commit was lost with the connection: the database's is unknown.
+    QString m_versionUnbekannt;
     void dialekt();
     bool stelleProgrammWiederHer();
     void grund(const QString &text);
@@ -144,6 +147,10 @@ private:
         QString grund;
     };
     QList<Fehlzeile> m_fehlzeilen; // lines of this run that failed
+    // Lines passed over by their version gate (line, gate version), and every
+    // version the database had in the course of the run taken over and this one.
+    QList<QPair<int, QString>> m_uebersprungen;
+    QSet<QString> m_kette;
     QString m_anhalteGrund;
     QStringList m_gruende;      // known causes of failures, for the final message
     bool m_wiederhergestellt = false;

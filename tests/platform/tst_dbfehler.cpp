@@ -433,6 +433,85 @@ private slots:
         QTest::newRow("Anweisung fehlerhaft") << QList<qintptr>{gds, isc_dsql_error, gds, isc_dsql_relation_err}
                                               << int(DbError::Kind::UnknownObject) << false;
     }
+    // Each code of the lock conflicts and of the failures that leave the
+    // transaction or the attachment unusable, alone in its status vector:
+    // its kind and whether nothing more may go to the attachment.
+    void einzelneCodes_data()
+    {
+        QTest::addColumn<qintptr>("code");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("unbrauchbar");
+        const int sperre = int(DbError::Kind::LockConflict), weg = int(DbError::Kind::ConnectionLost),
+                  anderes = int(DbError::Kind::Other), server = int(DbError::Kind::ServerUnreachable);
+        // Lock conflicts: the line waits or is refused, the attachment stays good.
+        QTest::newRow("isc_deadlock") << qintptr(isc_deadlock) << sperre << false;
+        QTest::newRow("isc_lock_conflict") << qintptr(isc_lock_conflict) << sperre << false;
+        QTest::newRow("isc_update_conflict") << qintptr(isc_update_conflict) << sperre << false;
+        QTest::newRow("isc_lock_timeout") << qintptr(isc_lock_timeout) << sperre << false;
+        // The line to the server is gone.
+        QTest::newRow("isc_network_error") << qintptr(isc_network_error) << server << true;
+        QTest::newRow("isc_net_read_err") << qintptr(isc_net_read_err) << weg << true;
+        QTest::newRow("isc_net_write_err") << qintptr(isc_net_write_err) << weg << true;
+        QTest::newRow("isc_conn_lost") << qintptr(isc_conn_lost) << weg << true;
+        QTest::newRow("isc_lost_db_connection") << qintptr(isc_lost_db_connection) << weg << true;
+        QTest::newRow("isc_att_shutdown") << qintptr(isc_att_shutdown) << weg << true;
+        QTest::newRow("isc_net_server_shutdown") << qintptr(isc_net_server_shutdown) << weg << true;
+        // The database file or the engine failed; the transaction or the attachment is given up.
+        QTest::newRow("isc_io_error") << qintptr(isc_io_error) << anderes << true;
+        QTest::newRow("isc_io_read_err") << qintptr(isc_io_read_err) << anderes << true;
+        QTest::newRow("isc_io_write_err") << qintptr(isc_io_write_err) << anderes << true;
+        QTest::newRow("isc_shutdown") << qintptr(isc_shutdown) << anderes << true;
+        QTest::newRow("isc_bad_db_handle") << qintptr(isc_bad_db_handle) << anderes << true;
+        QTest::newRow("isc_bad_trans_handle") << qintptr(isc_bad_trans_handle) << anderes << true;
+        QTest::newRow("isc_trans_invalid") << qintptr(isc_trans_invalid) << anderes << true;
+        QTest::newRow("isc_savepoint_backout_err") << qintptr(isc_savepoint_backout_err) << anderes << true;
+        // Neither: an ordinary refusal.
+        QTest::newRow("isc_no_dup") << qintptr(isc_no_dup) << int(DbError::Kind::DuplicateKey) << false;
+    }
+    void einzelneCodes()
+    {
+        QFETCH(qintptr, code);
+        QFETCH(int, art);
+        QFETCH(bool, unbrauchbar);
+        ISC_STATUS_ARRAY st{};
+        st[0] = isc_arg_gds;
+        st[1] = code;
+        st[2] = isc_arg_end;
+        QCOMPARE(int(DbError::kindOf(st)), art);
+        QCOMPARE(DbError::invalidates(st), unbrauchbar);
+    }
+
+    // The system's error numbers that leave the attachment unusable, behind
+    // an I/O error of the engine.
+    void systemFehler_data()
+    {
+        QTest::addColumn<int>("fehlerNr");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("unbrauchbar");
+        QTest::newRow("ENOSPC") << ENOSPC << int(DbError::Kind::DiskFull) << true;
+        QTest::newRow("EDQUOT") << EDQUOT << int(DbError::Kind::DiskFull) << true;
+        QTest::newRow("EFBIG") << EFBIG << int(DbError::Kind::FileTooLarge) << true;
+        QTest::newRow("EIO") << EIO << int(DbError::Kind::Other) << true;
+        QTest::newRow("EACCES") << EACCES << int(DbError::Kind::NoAccess) << false;
+    }
+    void systemFehler()
+    {
+        QFETCH(int, fehlerNr);
+        QFETCH(int, art);
+        QFETCH(bool, unbrauchbar);
+        ISC_STATUS_ARRAY st{};
+        const qintptr v[] = {isc_arg_gds, isc_io_write_err, isc_arg_unix, fehlerNr, isc_arg_end};
+        for (int i = 0; i < 5; ++i)
+            st[i] = v[i];
+        QCOMPARE(int(DbError::kindOf(st)), art);
+        // The engine's code alone gives it up already; the number without it too.
+        QCOMPARE(DbError::invalidates(st), true);
+        st[0] = isc_arg_unix;
+        st[1] = fehlerNr;
+        st[2] = isc_arg_end;
+        QCOMPARE(DbError::invalidates(st), unbrauchbar);
+    }
+
     void statusVektor()
     {
         QFETCH(QList<qintptr>, vektor);

@@ -24,7 +24,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QStorageInfo>
 #include <QSqlQuery>
 
 #include <unistd.h>
@@ -207,6 +210,70 @@ class TestUpdateLauf : public QObject
         return k;
     }
 
+    // The update program on the Firebird server through a relay; the test
+    // looks at the database over a line of its own (straight to the server).
+    // Null without a server. The test's tables are made before.
+    std::unique_ptr<DbRelay> m_relay;
+    int m_antwortGrenze = -1;
+    DbRelay *ueberRelay()
+    {
+        const QString server = VarnoTest::serverAddress();
+        if (server.isEmpty())
+            return nullptr;
+        const quint16 serverPort = quint16(server.section(QLatin1Char(':'), 1).toInt());
+        pruef.close();
+        dm->TrenneVarno();
+        m_antwortGrenze = DbConnect::answerLimit();
+        DbConnect::setAnswerLimit(2000);
+        m_relay = std::make_unique<DbRelay>(DbRelay::Weiter, serverPort ? serverPort : 3050);
+        const quint16 port = m_relay->starte();
+        g_DBModus = QStringLiteral("1");
+        g_IPAdresse = QStringLiteral("127.0.0.1/%1").arg(port);
+        pruef = DbConnect::connection(QStringLiteral("pruefServer"));
+        pruef.setDatabaseName(QStringLiteral("127.0.0.1/%1:%2").arg(serverPort ? serverPort : 3050).arg(g_Datenbank));
+        pruef.setUserName(SettingsStore::dbUser());
+        pruef.setPassword(SettingsStore::dbPassword());
+        return m_relay.get();
+    }
+    // The relay passes on again; lines it held frozen are cut, so the server
+    // drops what their transactions held.
+    void relayWieder()
+    {
+        m_relay->trenneAlle();
+        m_relay->setArt(DbRelay::Weiter);
+        if (!pruef.isOpen())
+            QVERIFY2(pruef.open(), qPrintable(pruef.lastError().text()));
+    }
+    // The log lines from the given one on.
+    QStringList logAb(qsizetype ab) { return log().mid(ab); }
+
+    // An instruction file of an update program of the previous release, cut
+    // off at its line 2 (which failed) after lines 3 to 5 were done, as its
+    // journal held it: line numbers and versions, no line texts.
+    void journalDesVorigenReleases(const QString &altText)
+    {
+        anweisungen(altText);
+        const QString kennung = UpdateJournal::Kennung(UpdateOrdner() + QStringLiteral("varno.txt"));
+        VarnoTest::exec(pruef, QStringLiteral("create table VARNOUPDATEJOURNAL (KENNUNG varchar(64) not null, "
+                                              "ZEILE integer not null, ZEIT timestamp default current_timestamp, "
+                                              "DBVERSION varchar(20), primary key (KENNUNG, ZEILE))"));
+        const QList<QPair<int, QString>> zeilen{{1, dbVersion}, {3, dbVersion}, {4, QStringLiteral("5.99.0")},
+                                                {5, QStringLiteral("5.99.0")}};
+        for (const auto &[zeile, version] : zeilen)
+            VarnoTest::exec(pruef, QStringLiteral("insert into VARNOUPDATEJOURNAL (KENNUNG, ZEILE, DBVERSION) "
+                                                  "values (?, ?, ?)"),
+                            {kennung, zeile, version});
+        // What those lines did.
+        VarnoTest::exec(pruef, QStringLiteral("insert into zeilen (name) values ('vorher')"));
+        VarnoTest::exec(pruef, QStringLiteral("update softwareversion set datenbank = '5.99.0'"));
+        VarnoTest::exec(pruef, QStringLiteral("insert into zeilen (name) values ('danach')"));
+    }
+    QString namen()
+    {
+        return VarnoTest::scalar(pruef, QStringLiteral("select list(name) from (select name from zeilen order by name)"))
+            .toString();
+    }
+
 private slots:
     void init()
     {
@@ -239,8 +306,17 @@ private slots:
     }
     void cleanup()
     {
+        if (m_relay)
+            m_relay->setArt(DbRelay::Weiter);
+        if (pruef.isOpen())
+            pruef.close();
         form.reset();
         dm.reset();
+        m_relay.reset();
+        if (m_antwortGrenze >= 0)
+            DbConnect::setAnswerLimit(m_antwortGrenze);
+        m_antwortGrenze = -1;
+        DbConnect::setTimeouts(10000, 20000);
         Seams::install(nullptr);
     }
 
@@ -802,6 +878,209 @@ private slots:
         QCOMPARE(journal(), 0);
     }
 
+    // The server stops answering while a line commits: the engine leaves the
+    // attachment unusable, so the run stops (ANGEHALTEN) and sends nothing
+    // more; it does not connect again to ask the journal, nor go on with the
+    // next line. Each kind of line that commits on its own: the statement,
+    // the template's registration, the catalogue import, the program start.
+    // The server never got the commit: over a good line the next run does the
+    // line and the one after it, each once.
+    void commitVerliertVerbindung_data()
+    {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<QString>("sql");    // its effect: count after the stop 0, after the re-run 1
+        QTest::newRow("sql") << "sql;%V;insert into zeilen (name) values ('einmal');"
+                             << "select count(*) from zeilen where name = 'einmal'";
+        QTest::newRow("datei mit registrierung") << "datei;probevorlage.fr3;reportordner;"
+                                                 << "select count(*) from reportversion where name = 'probevorlage.fr3'";
+        QTest::newRow("daten") << "daten;%V;neu.txt;1;" << "select count(*) from uebung where nr = '901'";
+        QTest::newRow("exe") << "exe;x;setup;;"
+                             << "select count(*) from varnoupdatejournal where zeile = 2";
+    }
+    void commitVerliertVerbindung()
+    {
+        QFETCH(QString, zeile);
+        QFETCH(QString, sql);
+        zeilenTabelle();
+        QDir().mkpath(g_Reportordner);
+        schreibe(UpdateOrdner() + QStringLiteral("probevorlage.fr3"), report(QStringLiteral("neu"), 2, 3));
+        schreibe(UpdateOrdner() + QStringLiteral("neu.txt"),
+                 CodePage::encode(QStringLiteral("901;A;1;01.01.2030;31.12.2099\n")));
+        schreibe(UpdateOrdner() + QStringLiteral("setup"), "x");
+        anweisungen(QStringLiteral("%V;\n") + zeile + QStringLiteral("\nsql;%V;insert into zeilen (name) values ('danach');\n"));
+        DbRelay *relay = ueberRelay();
+        if (!relay)
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        // A reconnect would wait this long for the frozen server.
+        DbConnect::setTimeouts(2000, 2000);
+
+        UpdateLauf l(dm.get());
+        l.Haltepunkt = [&](const QString &punkt, int nr) {
+            if (punkt == QLatin1String("vor-commit") && nr == 2)
+                relay->setArt(DbRelay::Frieren);
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
+        const qsizetype ab = log().size();
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.startsWith(QStringLiteral("Update ANGEHALTEN !!!\nDie Verbindung zur Datenbank ist abgebrochen.\n")),
+                 qPrintable(text));
+        const QStringList dieser = logAb(ab);
+        QVERIFY2(dieser.filter(QStringLiteral("unbekannt")).isEmpty(), qPrintable(dieser.join(QLatin1Char('\n'))));
+        QVERIFY2(dieser.filter(QStringLiteral("('danach')")).isEmpty(), qPrintable(dieser.join(QLatin1Char('\n'))));
+        QVERIFY(dieser.contains(QStringLiteral("Update ANGEHALTEN: Die Verbindung zur Datenbank ist abgebrochen.")));
+
+        relayWieder();
+        QCOMPARE(VarnoTest::scalar(pruef, sql).toInt(), 0);
+        QCOMPARE(anzahl(QStringLiteral("danach")), 0);
+        QCOMPARE(journal(), 1);
+        l.Haltepunkt = nullptr;
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(text, QStringLiteral("Update ERFOLGREICH durchgeführt !!!"));
+        if (zeile.startsWith(QLatin1String("exe")))
+            sql = QStringLiteral("select count(*) from zeilen where name = 'danach'"); // the journal is gone
+        QCOMPARE(VarnoTest::scalar(pruef, sql).toInt(), 1);
+        QCOMPARE(anzahl(QStringLiteral("danach")), 1);
+        QCOMPARE(journal(), 0);
+    }
+
+    // The server's line is lost after the new program was copied: the run
+    // stops, and the old program, which fits the database the stopped run
+    // leaves, is put back without asking the database again. The message
+    // comes within the answer limit and the 5 s given to the detach (the
+    // margin is for a busy machine, not a measure of speed). Over a good
+    // line the next run brings the new program in again and migrates.
+    void programmZurueckBeiVerlorenerLeitung()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"));
+        DbRelay *relay = ueberRelay();
+        if (!relay)
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        UpdateLauf l(dm.get());
+        QElapsedTimer bisMeldung;
+        qint64 dauer = -1;
+        l.Haltepunkt = [&](const QString &punkt, int nr) {
+            if (punkt == QLatin1String("vor-zeile") && nr == 3) {
+                QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+                relay->setArt(DbRelay::Frieren);
+                bisMeldung.start();
+            }
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) {
+            text = t;
+            dauer = bisMeldung.isValid() ? bisMeldung.elapsed() : -1;
+        };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.startsWith(QStringLiteral("Update ANGEHALTEN !!!\nDie Verbindung zur Datenbank ist abgebrochen.\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nDas bisherige Programm wurde wiederhergestellt.\n")), qPrintable(text));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), dbVersion + QStringLiteral(".1"));
+        const qint64 grenze = DbConnect::answerLimit() + 5000 + 10000;
+        QVERIFY2(dauer >= 0 && dauer < grenze, qPrintable(QStringLiteral("%1 ms").arg(dauer)));
+
+        relayWieder();
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(), dbVersion);
+        l.Haltepunkt = nullptr;
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 QStringLiteral("5.99.0"));
+    }
+
+    // The answer to the commit of the line that moves the database to the
+    // new version is lost with the line: the server has committed, the run
+    // cannot know it. The new program stays (the old one would not fit a
+    // database that may have the new version), and the message says why;
+    // over a good line the next run finds the line done in the journal.
+    void programmBleibtBeiUnbekannterVersion()
+    {
+        schreibe(g_Ordner + QStringLiteral("varno5"), programm(dbVersion + QStringLiteral(".1")));
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), programm(QStringLiteral("5.99.0.1")));
+        anweisungen(QStringLiteral("%V;\ndatei;varno5;varnoordner;\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"));
+        DbRelay *relay = ueberRelay();
+        if (!relay)
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        UpdateLauf l(dm.get());
+        l.Haltepunkt = [&](const QString &punkt, int nr) {
+            if (punkt == QLatin1String("vor-commit") && nr == 3)
+                relay->setArt(DbRelay::AntwortenVerlieren);
+        };
+        QString text;
+        l.Melde = [&](const QString &, const QString &t, bool, bool) { text = t; };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(text.startsWith(QStringLiteral("Update ANGEHALTEN !!!\nDie Verbindung zur Datenbank ist abgebrochen.\n"
+                                                "Ob die Datenbank schon die Version 5.99.0 hat, ist unbekannt; das "
+                                                "bisherige Programm wurde deshalb NICHT wiederhergestellt.\n")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Das bisherige Programm wurde wiederhergestellt.")));
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+
+        relayWieder();
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select datenbank from softwareversion")).toString(),
+                 QStringLiteral("5.99.0"));
+        l.Haltepunkt = nullptr;
+        const qsizetype ab = log().size();
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QVERIFY(logAb(ab).filter(QStringLiteral("update softwareversion")).isEmpty());
+        QCOMPARE(HoleVersionstext(g_Ordner + QStringLiteral("varno5")), QStringLiteral("5.99.0.1"));
+        QCOMPARE(journal(), 0);
+    }
+
+    // After a stop on a frozen server line, "Update Starten" again while the
+    // server still does not answer: the database's version cannot be read,
+    // which is no version that is too old. The run does not start and says
+    // why, in German; once the server answers, it finishes the open lines.
+    void versionNichtLesbar()
+    {
+        zeilenTabelle();
+        anweisungen(QStringLiteral("%V;\n"
+                                   "sql;%V;update zeilen set wert = wert || 'x' where name = 'zaehler';\n"
+                                   "sql;%V;insert into zeilen (name) values ('einmal');\n"));
+        DbRelay *relay = ueberRelay();
+        if (!relay)
+            QSKIP("kein Firebird-Server (VARNO_TEST_FBSERVER)");
+        DbConnect::setTimeouts(2000, 2000);
+        UpdateLauf l(dm.get());
+        l.Haltepunkt = [&](const QString &punkt, int nr) {
+            if (punkt == QLatin1String("vor-zeile") && nr == 3)
+                relay->setArt(DbRelay::Frieren);
+        };
+        QStringList texte;
+        l.Melde = [&](const QString &caption, const QString &t, bool, bool) { texte << caption + QLatin1Char('|') + t; };
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Fehlerhaft));
+        QVERIFY2(texte.last().startsWith(QStringLiteral("Varno-Update Meldung|Update ANGEHALTEN !!!")),
+                 qPrintable(texte.last()));
+
+        texte.clear();
+        l.Haltepunkt = nullptr;
+        const qsizetype ab = log().size();
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Abgebrochen));
+        const QString wo = g_IPAdresse.section(QLatin1Char('/'), 0, 0) + QLatin1Char(':')
+                           + g_IPAdresse.section(QLatin1Char('/'), 1, 1);
+        const QString grund = QStringLiteral("Der Datenbankserver ") + wo
+                              + QStringLiteral(" antwortet nicht (keine Antwort in 2 s).");
+        QCOMPARE(texte, QStringList{QStringLiteral("Varno-Update Meldung|Update NICHT gestartet !!!\nDie Version der "
+                                                   "Datenbank kann NICHT gelesen werden. ")
+                                    + grund
+                                    + QStringLiteral("\nVarno bleibt unverändert. Bitte beheben Sie die Ursache und "
+                                                     "starten Sie das Update erneut.")});
+        const QStringList dieser = logAb(ab);
+        QVERIFY2(dieser.contains(QStringLiteral("Update NICHT gestartet: Datenbankversion NICHT lesbar: ") + grund),
+                 qPrintable(dieser.join(QLatin1Char('\n'))));
+        QVERIFY(dieser.filter(QStringLiteral("Datenbankversion ist:")).isEmpty());
+
+        relayWieder();
+        QCOMPARE(int(l.Starte()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(wert(QStringLiteral("zaehler")), QStringLiteral("x"));
+        QCOMPARE(anzahl(QStringLiteral("einmal")), 1);
+        QCOMPARE(journal(), 0);
+    }
+
     // The same with the kernel's file size limit on the update process
     // (RLIMIT_FSIZE): the database file cannot grow, the process gets EFBIG
     // on the write, stops and its message says so; the re-run applies every line once.
@@ -1031,6 +1310,86 @@ private slots:
                  1);
     }
 
+    // A journal of the previous release's update program (no line texts)
+    // holds an unfinished run: its line 2 failed, lines 3 to 5 are done and
+    // moved the database on. A corrected instruction file cannot tell which
+    // of its lines those are: it runs none, says FEHLERHAFT with the cause
+    // and what finishes the run, and keeps the journal, so the main program
+    // goes on offering to finish it; again on every start. The instruction
+    // file the run began with finishes it, each line once.
+    void journalOhneZeilentexte()
+    {
+        zeilenTabelle();
+        const QString alt = QStringLiteral("%V;\nsql;%V;insert into spaeter (a) values (2);\n"
+                                           "sql;%V;insert into zeilen (name) values ('vorher');\n"
+                                           "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                           "sql;5.99.0;insert into zeilen (name) values ('danach');\n");
+        journalDesVorigenReleases(alt);
+        // The corrected package: every line the same but the second.
+        anweisungen(QStringLiteral("%V;\nsql;%V;insert into zeilen (name) values ('korrigiert');\n"
+                                   "sql;%V;insert into zeilen (name) values ('vorher');\n"
+                                   "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                   "sql;5.99.0;insert into zeilen (name) values ('danach');\n"));
+        for (int lauf_ = 1; lauf_ <= 2; ++lauf_) {
+            meldungen.clear();
+            const qsizetype ab = log().size();
+            QCOMPARE(int(lauf()), int(UpdateLauf::Fehlerhaft));
+            QVERIFY2(letzteMeldung().startsWith(QStringLiteral("Varno-Update Meldung|Update FEHLERHAFT durchgeführt !\n"
+                                                               "Ein früheres Update wurde NICHT beendet.")),
+                     qPrintable(letzteMeldung()));
+            QVERIFY(letzteMeldung().contains(QStringLiteral("Beendet wird es mit der varno.txt, mit der es begonnen wurde")));
+            QVERIFY(!letzteMeldung().contains(QStringLiteral("ERFOLGREICH")));
+            const QStringList dieser = logAb(ab);
+            QVERIFY2(dieser.filter(QStringLiteral("ausgeführt wegen")).isEmpty()
+                         && dieser.filter(QStringLiteral("ERFOLGREICH")).isEmpty(),
+                     qPrintable(dieser.join(QLatin1Char('\n'))));
+            QCOMPARE(namen(), QStringLiteral("danach,vorher,zaehler"));
+            QCOMPARE(journal(), 4);
+            QVERIFY(UpdateJournal::Offen(pruef, UpdateOrdner() + QStringLiteral("varno.txt")));
+        }
+
+        anweisungen(alt);
+        VarnoTest::exec(pruef, QStringLiteral("create table spaeter (a integer)"));
+        meldungen.clear();
+        QCOMPARE(int(lauf()), int(UpdateLauf::Erfolgreich));
+        QCOMPARE(namen(), QStringLiteral("danach,vorher,zaehler"));
+        QCOMPARE(VarnoTest::scalar(pruef, QStringLiteral("select count(*) from spaeter")).toInt(), 1);
+        QCOMPARE(journal(), 0);
+    }
+
+    // The room check of the update program on a small file system of its own
+    // whose free room the test knows: it holds the new program (5 MB) and the
+    // old one (2 MB and 12 kB); the run needs the new one, a backup and the
+    // copy varno5bak of the old one and 16 MB to spare: 25 MB and 24 kB.
+    // One kB less than that free and the message gives both figures in whole
+    // MB (needed rounded up, free rounded down).
+    void platzPruefung_data()
+    {
+        QTest::addColumn<int>("kb");       // size of the file system
+        QTest::addColumn<QString>("grund"); // empty: enough room
+        QTest::newRow("genau genug") << 32804 << "";
+        QTest::newRow("4 kB zu wenig") << 32800 << "Nicht genug Platz auf dem Datenträger: benötigt 26 MB, frei 25 MB.";
+        QTest::newRow("viel zu wenig") << 12288 << "Nicht genug Platz auf dem Datenträger: benötigt 26 MB, frei 4 MB.";
+    }
+    void platzPruefung()
+    {
+        QFETCH(int, kb);
+        QFETCH(QString, grund);
+        const QString platte = kleinePlatte(kb);
+        if (platte.isEmpty())
+            QSKIP("mounting a small file system is not permitted here");
+        const auto aushaengen = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {platte}); });
+        g_Ordner = platte + QLatin1Char('/');
+        g_Reportordner = g_Ordner + QStringLiteral("reports/");
+        schreibe(UpdateOrdner() + QStringLiteral("varno5"), QByteArray(5 << 20, 'n'));
+        schreibe(g_Ordner + QStringLiteral("varno5"), QByteArray((2 << 20) + (12 << 10), 'a'));
+        QCOMPARE(QStorageInfo(platte).bytesAvailable(), qint64(kb - 5120 - 2060) << 10);
+        QString warum;
+        QCOMPARE(PruefeVoraussetzungen({QStringLiteral("5.0.1;"), QStringLiteral("datei;varno5;varnoordner;")}, &warum),
+                 grund.isEmpty());
+        QCOMPARE(warum, grund);
+    }
+
     // A run fails at its first line after the lines after it, the version
     // line among them, moved the database on; another instruction file takes
     // its place. It starts from the version the failed run started from and
@@ -1056,6 +1415,28 @@ private slots:
                                               + rest
                                        << int(UpdateLauf::Erfolgreich) << "danach,vorher,vorher,zaehler" << 0
                                        << "Update ERFOLGREICH durchgeführt !!!|";
+        // Blanks (and a tab) at both ends of a done line: the same line, not run again.
+        QTest::newRow("zeile mit blanks") << QStringLiteral("sql;%V;insert into zeilen (name) values ('korrigiert');\n"
+                                                            "  sql;%V;insert into zeilen (name) values ('vorher');\t \n"
+                                                            "sql;%V;update softwareversion set datenbank='5.99.0';\n"
+                                                            " sql;5.99.0;insert into zeilen (name) values ('danach');\n")
+                                          << int(UpdateLauf::Erfolgreich) << "danach,korrigiert,vorher,zaehler" << 0
+                                          << "Update ERFOLGREICH durchgeführt !!!|";
+        // The correction gated by a version the database had only later in
+        // the run: the failed line is neither done nor replaced.
+        QTest::newRow("korrektur uebersprungen")
+            << QStringLiteral("sql;5.99.0;insert into zeilen (name) values ('korrigiert');\n") + rest
+            << int(UpdateLauf::Fehlerhaft) << "danach,vorher,zaehler" << 5
+            << "Update FEHLERHAFT durchgeführt !\nZeile 2 von varno.txt wurde wegen ihrer Datenbankversion "
+               "übersprungen, obwohl die Datenbank diese Version im Lauf des Updates hatte. Das nicht beendete "
+               "Update, das diese varno.txt fortsetzt, ist damit NICHT abgeschlossen.";
+        // A line for installations at another version is passed over as in any run.
+        QTest::newRow("fremde version uebersprungen")
+            << QStringLiteral("sql;1.0.0;insert into zeilen (name) values ('fremd');\n"
+                              "sql;%V;insert into zeilen (name) values ('korrigiert');\n")
+                   + rest
+            << int(UpdateLauf::NichtKomplett) << "danach,korrigiert,vorher,zaehler" << 0
+            << "Update ERFOLGREICH durchgeführt !|";
         QTest::newRow("ohne versionszeile")
             << "sql;%V;insert into zeilen (name) values ('korrigiert');\n"
                "sql;%V;insert into zeilen (name) values ('vorher');\n"
