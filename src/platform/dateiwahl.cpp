@@ -86,8 +86,12 @@ public:
         const QStringList gewaehlt = selectedFiles();
         if (gewaehlt.size() == 1) {
             const QString datei = vorhandenMitEndung(gewaehlt.first(), m_endung);
-            if (datei != gewaehlt.first())
+            if (datei != gewaehlt.first()) {
+                // The dialog leaves the name field alone while it has the focus.
+                if (QWidget *w = focusWidget())
+                    w->clearFocus();
                 selectFile(datei);
+            }
         }
         QFileDialog::accept();
     }

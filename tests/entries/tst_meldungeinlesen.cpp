@@ -1061,7 +1061,9 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("<Emailwertungsbericht>a@example.test</Emailwertungsbericht>")));
         xml.replace(QStringLiteral("<VereinStarter></VereinStarter>"), QStringLiteral("<VereinStarter>RV Team</VereinStarter>"));
         const auto alsText = [](const QVariant &v) {
-            return v.metaType().id() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
+            const int typ = v.metaType().id();
+            return typ == QMetaType::QDate || typ == QMetaType::QDateTime ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                                           : v.toString();
         };
         QString gestaged = QStringLiteral("?");
         QVERIFY(einlesen(datei(xml), [&](TFormMeldungueberpruefen2 *d) {

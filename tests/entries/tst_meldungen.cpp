@@ -833,7 +833,9 @@ private slots:
             f.write(x.toUtf8());
         }
         const auto alsText = [](const QVariant &v) {
-            return v.metaType().id() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
+            const int typ = v.metaType().id();
+            return typ == QMetaType::QDate || typ == QMetaType::QDateTime ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                                           : v.toString();
         };
         QString gelesen = QStringLiteral("?");
         m_pruefen = [&](TFormMeldungUeberpruefen *d) {

@@ -525,6 +525,9 @@ private slots:
             for (const VarnoTest::NameMitPunkt &n :
                  VarnoTest::namenMitPunkt(knopf == QLatin1String("team") ? QStringLiteral("xml") : knopf))
                 QTest::newRow(qPrintable(knopf + QStringLiteral(": ") + QLatin1String(n.fall))) << knopf << n.getippt << n.datei;
+            QTest::newRow(qPrintable(knopf + QStringLiteral(": a plain name")))
+                << knopf << QStringLiteral("meldung") << (knopf == QLatin1String("team") ? QStringLiteral("meldung.xml")
+                                                                                         : QStringLiteral("meldung.pdf"));
             QTest::newRow(qPrintable(knopf + QStringLiteral(": a file without extension that is there")))
                 << knopf << QStringLiteral("vorhanden") << QStringLiteral("vorhanden");
             QTest::newRow(qPrintable(knopf + QStringLiteral(": no such file"))) << knopf << QStringLiteral("fehlt") << QString();
