@@ -91,8 +91,8 @@ bool ausfuehren(FbAnweisung &q, QString *fehler, bool vorbereitenFehlgeschlagen 
 class EntryZiel : public EinfuegeZiel
 {
 public:
-    EntryZiel(FbTransaktion &tr, const QDate &wettbewerbsdatum, const QHash<QString, int> &breite)
-        : EinfuegeZiel(tr, breite, QStringLiteral("WEBO_UEBUNG")), m_wettbewerbsdatum(wettbewerbsdatum)
+    EntryZiel(FbTransaktion &tr, const QDate &meldedatum, const QHash<QString, int> &breite)
+        : EinfuegeZiel(tr, breite, QStringLiteral("WEBO_UEBUNG")), m_meldedatum(meldedatum)
     {
     }
     bool vorbereiten(QString *fehler)
@@ -114,17 +114,15 @@ public:
     {
         BindeKopf(bogen, m_passe, n, QStringLiteral("WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"), DbBind::date(k.Datum));
-        // As "Meldung Einlesen" stages it: the year is the competition date,
-        // the flag and the club of a starting community have columns of their
-        // own, and the team's name (SPORTGEMEINSCHAFT) is not in the file.
-        bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_wettbewerbsdatum));
+        // The year is the date the entry was written. The team flag has a
+        // column of its own: in SPORTGEMEINSCHAFT, the team's name, the
+        // takeover would make "Ja" or "Nein" the name of the team.
+        bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_meldedatum));
         bogen.bindValue(QStringLiteral(":Sportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
         bogen.bindValue(QStringLiteral(":IstSportgemeinschaft"),
                         text(m_passe(n, QStringLiteral("WERTUNGSBOGEN.ISTSPORTGEMEINSCHAFT"),
                                      QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft)));
-        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"),
-                        text(m_passe(n, QStringLiteral("WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT"),
-                                     QStringLiteral("Verein des Starters"), k.VereinStarter)));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override
@@ -139,7 +137,7 @@ public:
     }
 
 private:
-    QDate m_wettbewerbsdatum;
+    QDate m_meldedatum;
 };
 
 } // namespace
@@ -424,7 +422,7 @@ bool Meldungsdatenbank::AusXmlFuellen(QSqlDatabase mel, const QString &datei, QM
         if (!ausfuehren(q, fehler))
             return false;
     }
-    EntryZiel ziel(tr, wettbewerbsdatum, breite);
+    EntryZiel ziel(tr, meldedatum, breite);
     if (!ziel.vorbereiten(fehler) || !GeheMeldungDurch(root, ziel, fehler))
         return false;
     if (!tr.commit()) {

@@ -152,9 +152,7 @@ public:
         bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
                         text(m_passe(n, QStringLiteral("M_WERTUNGSBOGEN.SPORTGEMEINSCHAFT"),
                                      QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft)));
-        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"),
-                        text(m_passe(n, QStringLiteral("M_WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT"),
-                                     QStringLiteral("Verein des Starters"), k.VereinStarter)));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override

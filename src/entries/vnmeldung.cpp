@@ -68,6 +68,13 @@ const QList<TScrollDBGrid::Spalte> GestagedSpalten = {{QStringLiteral("DISZI"), 
 
 const QString Einlesemeldung = QStringLiteral("Einlesen   ---   Meldung");
 
+// A starter the database refused: its name, and the reason on the line below.
+QString NichtEingelesen(const QString &name, const QString &grund)
+{
+    const QString zeile = name + QStringLiteral(" konnte NICHT eingelesen werden !!!");
+    return zeile + QLatin1Char('\n') + (grund.trimmed().isEmpty() ? QStringLiteral("Der Grund ist nicht bekannt.") : grund.trimmed());
+}
+
 QSqlDatabase mel()
 {
     return DMVarnoIB->IBDBVarnoMel();
@@ -639,7 +646,7 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Meldungs
     QString fehler;
     if (!leser.LeseStarter(lauf, s, &quelle, &fehler)) {
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + fehler);
-        Einlesefehler(s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
+        Einlesefehler(NichtEingelesen(s.weboname, fehler));
         return false;
     }
     // A starter whose values do not fit is refused before anything is asked.
@@ -670,7 +677,7 @@ bool TFormMeldungUeberpruefen::StarterEinlesen(StarterUebernahme &lauf, Meldungs
             return false;
         }
         SchreibeLog(QStringLiteral("Einlesen ") + s.weboname + QStringLiteral(": ") + e.fehler);
-        Einlesefehler(s.weboname + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
+        Einlesefehler(NichtEingelesen(s.weboname, e.fehler));
         return false;
     }
     return true;

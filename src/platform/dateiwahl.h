@@ -27,16 +27,26 @@ QString endung(const QString &filter);
 // case): "St. Georgen" and "2. Lauf" have a dot but no extension.
 QString mitEndung(const QString &datei, const QString &endung);
 
+// A typed name that names no file, where the name with ".endung" (as
+// mitEndung gives it) is a file: that file; otherwise the name unchanged.
+QString vorhandenMitEndung(const QString &datei, const QString &endung);
+// The open dialog of such a chooser (the desktop's widgets, not a native
+// one): the name is completed before the dialog checks that the file exists.
+QString waehleVorhandene(QWidget *parent, const QString &titel, const QString &start, const QString &filter,
+                         const QString &endung);
+
 // What a typed name without extension means in an open chooser.
 enum class Endung { Lassen, Ergaenzen };
 
 // The choosers through the seams; empty when the user cancelled.
-// Ergaenzen: a chosen name that names no file gets the filter's extension.
+// Ergaenzen: a typed name that names no file finds the file with the
+// filter's extension (vorhandenMitEndung), in the dialog itself.
 QString oeffnen(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
                 const QString &filter, const QString &name = QString(), Endung mit = Endung::Lassen);
 // The final name: the filter's extension appended as mitEndung does. When a
-// file of that name exists, the user is asked once whether to replace it
-// (caption frageTitel, else titel); no gives the empty name.
+// file of that name exists, the user is asked whether to replace it (caption
+// frageTitel, else titel); no opens the chooser again on that name, and only
+// cancelling the chooser gives the empty name.
 QString speichern(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner,
                   const QString &name, const QString &filter, const QString &frageTitel = QString());
 QString ordner(QWidget *parent, const Einstellungen::Text &wahl, const QString &titel, const QString &ordner);

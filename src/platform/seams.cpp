@@ -1,5 +1,7 @@
 #include "seams.h"
 
+#include "dateiwahl.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,6 +25,12 @@ int Seams::showModal(QDialog *dialog) { return dialog->exec(); }
 QString Seams::openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString Seams::openFileNameMitEndung(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                                    const QString &endung)
+{
+    return Dateiwahl::waehleVorhandene(parent, caption, dir, filter, endung);
 }
 
 QString Seams::saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
@@ -132,6 +140,13 @@ QString RecordingSeams::openFileName(QWidget *, const QString &caption, const QS
 {
     calls.append({QStringLiteral("open"), caption, {dir, filter}});
     return takeAnswer(fileAnswers);
+}
+
+QString RecordingSeams::openFileNameMitEndung(QWidget *, const QString &caption, const QString &dir,
+                                             const QString &filter, const QString &endung)
+{
+    calls.append({QStringLiteral("open"), caption, {dir, filter}});
+    return Dateiwahl::vorhandenMitEndung(takeAnswer(fileAnswers), endung);
 }
 
 QString RecordingSeams::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter)

@@ -23,6 +23,10 @@ public:
     virtual int showModal(QDialog *dialog);
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter);
+    // An open chooser for one kind of file: a typed name that names no file
+    // finds the file of that name with ".endung" (Dateiwahl::vorhandenMitEndung).
+    virtual QString openFileNameMitEndung(QWidget *parent, const QString &caption, const QString &dir,
+                                          const QString &filter, const QString &endung);
     // The name as typed, without a question about overwriting (Dateiwahl
     // asks for the final name).
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -81,6 +85,9 @@ public:
 
     int showModal(QDialog *dialog) override;
     QString openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override;
+    // Records an "open" call; the answer is completed as the real chooser completes a typed name.
+    QString openFileNameMitEndung(QWidget *, const QString &caption, const QString &dir, const QString &filter,
+                                  const QString &endung) override;
     QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override;
     QString directory(QWidget *, const QString &caption, const QString &dir) override;
     void openUrl(const QUrl &url, std::function<void(bool)> done) override;

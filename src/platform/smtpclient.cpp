@@ -4,6 +4,7 @@
 #include "seams.h"
 #include "secretbox.h"
 #include "einstellungen.h"
+#include "megabyte.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -40,6 +41,11 @@ struct Conversation
     bool starttlsOffered = false;
     QString lastReply;
     QString refusal; // first 4xx/5xx reply
+    // The command the first refusal answered ("MAIL", "RCPT", "DATA", or
+    // "." for the end of the mail text) and, for RCPT, its address.
+    QByteArray command, refusedCommand;
+    QString recipient, refusedRecipient;
+    qint64 sizeLimit = 0; // what the server's EHLO said it takes, 0: nothing said
 };
 
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
@@ -53,10 +59,23 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
         if (line.isEmpty())
             continue;
         if (type == CURLINFO_HEADER_OUT) {
+            const QByteArray verb = line.left(4).toUpper();
             if (line.left(5).toUpper() == "AUTH ")
                 c->authSent = true;
+            if (verb == "MAIL" || verb == "RCPT" || verb == "DATA")
+                c->command = verb;
+            // Only a recipient's address is kept of a command line.
+            if (verb == "RCPT") {
+                const qsizetype a = line.indexOf('<'), b = line.indexOf('>', a + 1);
+                c->recipient = a >= 0 && b > a ? QString::fromUtf8(line.mid(a + 1, b - a - 1).left(200)) : QString();
+            }
             continue;
         }
+        // After "354" the text goes; the next reply answers its end.
+        if (c->command == "DATA" && line.startsWith("354"))
+            c->command = ".";
+        if (line.startsWith("250") && line.mid(4, 5).toUpper() == "SIZE ")
+            c->sizeLimit = line.mid(9).trimmed().toLongLong();
         if (c->authSent && line.startsWith("235"))
             c->authAccepted = true;
         if (line.mid(4).trimmed().toUpper() == "STARTTLS")
@@ -64,10 +83,34 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
         // A 334 line is a login challenge: nothing to show.
         if (!line.startsWith("334"))
             c->lastReply = QString::fromLatin1(line.left(200));
-        if (c->refusal.isEmpty() && (line.startsWith('4') || line.startsWith('5')))
+        if (c->refusal.isEmpty() && (line.startsWith('4') || line.startsWith('5'))) {
             c->refusal = QString::fromLatin1(line.left(200));
+            c->refusedCommand = c->command;
+            c->refusedRecipient = c->command == "RCPT" ? c->recipient : QString();
+        }
     }
     return 0;
+}
+
+// What the server refused, as the user reads it: a mail too large, a
+// recipient or the sender, or else the mail as a whole.
+QString refusalText(const Conversation &c, const QString &where, const QString &reply, qint64 bytes)
+{
+    const QByteArray cmd = c.refusedCommand;
+    const QString code = c.refusal.left(3);
+    // 552 answers the size of the mail at MAIL and at its end; 5.3.4 says so anywhere.
+    const bool zuGross = (code == QLatin1String("552") && (cmd == "MAIL" || cmd == "DATA" || cmd == "."))
+                         || c.refusal.mid(4).startsWith(QLatin1String("5.3.4"));
+    if (zuGross) {
+        const QString grenze = c.sizeLimit > 0 ? QStringLiteral(", der Server nimmt höchstens %1").arg(MegabyteFrei(c.sizeLimit))
+                                               : QString();
+        return QStringLiteral("Die Mail ist mit %1 zu groß für %2%3%4").arg(MegabyteBenoetigt(bytes), where, grenze, reply);
+    }
+    if (cmd == "RCPT")
+        return QStringLiteral("Empfängeradresse %1 von %2 abgelehnt%3").arg(c.refusedRecipient, where, reply);
+    if (cmd == "MAIL")
+        return QStringLiteral("Absenderadresse von %1 abgelehnt%2").arg(where, reply);
+    return QStringLiteral("Mail an %1 abgelehnt%2").arg(where, reply);
 }
 
 size_t onWrite(char *, size_t size, size_t n, void *)
@@ -475,7 +518,7 @@ SmtpClient::Result SmtpClient::run(const SmtpMessage *message)
     case CURLE_QUOTE_ERROR:
     case CURLE_WEIRD_SERVER_REPLY:
         if (message && !conversation.refusal.isEmpty())
-            return finish(Result::SendFailed, QStringLiteral("Mail an %1 abgelehnt%2").arg(where, reply));
+            return finish(Result::SendFailed, refusalText(conversation, where, reply, upload.data.size()));
         return finish(Result::ConnectFailed, QStringLiteral("Verbindung zu %1 gestört: %2%3").arg(where, curlText(code), reply));
     default:
         if (message && (code == CURLE_SEND_FAIL_REWIND || code == CURLE_ABORTED_BY_CALLBACK))

@@ -334,6 +334,103 @@ private slots:
         QCOMPARE(QDir(ablage).entryList(QDir::Files).size(), 1);
     }
 
+    // "Nein" to the question about replacing goes back to the chooser, on
+    // the name refused; a second name is the one written, Abbrechen there
+    // ends the action writing nothing.
+    void ersetzenNein_data()
+    {
+        QTest::addColumn<QString>("zweite"); // the second answer of the chooser; empty: Abbrechen
+        QTest::newRow("another name") << "y";
+        QTest::newRow("Abbrechen") << "";
+    }
+    void ersetzenNein()
+    {
+        QFETCH(QString, zweite);
+        QVERIFY(fensterLaeuft());
+        const QString ablage = ordnerIn(QStringLiteral("Ablage"));
+        const QString ziel = ablage + QStringLiteral("/x.csv");
+        {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        frageNachErsetzen(mrNo);
+        seams.fileAnswers = QStringList{ablage + QStringLiteral("/x"), zweite.isEmpty() ? QString() : ablage + QLatin1Char('/') + zweite};
+        w->UebungenExportieren->trigger();
+        const auto wahlen = seams.callsOf(QStringLiteral("save"));
+        QCOMPARE(wahlen.size(), 2);
+        QCOMPARE(wahlen[1].detail.value(0), ziel);
+        QCOMPARE(fragen.size(), 1);
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("alt"));
+        if (zweite.isEmpty()) {
+            QCOMPARE(QDir(ablage).entryList(QDir::Files), QStringList{QStringLiteral("x.csv")});
+        } else {
+            QCOMPARE(QDir(ablage).entryList(QDir::Files), (QStringList{QStringLiteral("x.csv"), QStringLiteral("y.csv")}));
+            QFile y(ablage + QStringLiteral("/y.csv"));
+            QVERIFY(y.open(QIODevice::ReadOnly));
+            QVERIFY(y.readAll().startsWith("Nr;Text;Punkte\r\n"));
+        }
+    }
+
+    // The same with the desktop's own dialog: it opens again on the name
+    // refused, in its folder.
+    void ersetzenNeinEchterDialog_data()
+    {
+        QTest::addColumn<QString>("zweite");
+        QTest::newRow("another name") << "y";
+        QTest::newRow("Abbrechen") << "";
+    }
+    void ersetzenNeinEchterDialog()
+    {
+        QFETCH(QString, zweite);
+        QVERIFY(fensterLaeuft());
+        const QString ablage = ordnerIn(QStringLiteral("Ablage"));
+        QFile(ablage + QStringLiteral("/x.csv")).open(QIODevice::WriteOnly);
+        frageNachErsetzen(mrNo);
+
+        struct EchterSpeicherdialog : RecordingSeams
+        {
+            QString saveFileName(QWidget *p, const QString &c, const QString &d, const QString &f) override
+            {
+                return Seams::saveFileName(p, c, d, f);
+            }
+        } echt;
+        echt.onModal = seams.onModal;
+        QPointer<QFileDialog> bedient;
+        QStringList gezeigt; // folder and name each dialog opened with
+        QTimer hand;
+        connect(&hand, &QTimer::timeout, this, [&] {
+            auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!fd || fd == bedient)
+                return;
+            bedient = fd;
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            gezeigt << QDir(fd->directory()).absolutePath() + QLatin1Char('|') + name->text();
+            if (gezeigt.size() == 1) {
+                name->setText(QStringLiteral("x"));
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            } else if (zweite.isEmpty()) {
+                QMetaObject::invokeMethod(fd, "reject", Qt::QueuedConnection);
+            } else {
+                name->setText(zweite);
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            }
+        });
+        hand.start(20);
+        Seams::install(&echt);
+        const QString datei = Dateiwahl::speichern(nullptr, Einstellungen::Wahl::UebungenExportieren,
+                                                   QStringLiteral("Übung Export-Datei"), ablage, QString(),
+                                                   QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
+        Seams::install(&seams);
+        hand.stop();
+        QCOMPARE(gezeigt.size(), 2);
+        QCOMPARE(gezeigt[1], QDir(ablage).absolutePath() + QStringLiteral("|x.csv"));
+        QCOMPARE(fragen.size(), 1);
+        QCOMPARE(datei, zweite.isEmpty() ? QString() : ablage + QLatin1Char('/') + zweite + QStringLiteral(".csv"));
+    }
+
     // The desktop's own save dialog asks nothing about replacing, or a name
     // typed with its extension would be asked about twice.
     void ersetzenEchterDialog_data()

@@ -1042,6 +1042,43 @@ private slots:
                                                        "50 MB) und wird NICHT eingelesen !!!")});
     }
 
+    // What a reading keeps of a starter's head, staged and on the new sheet:
+    // the score-report address and the club of a starting community are not
+    // read; the year is the competition date.
+    void kopfFelder_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("Emailwertungsbericht: not read") << "EMAIL" << "";
+        QTest::newRow("VereinStarter: not read") << "VEREINSPORTGEMEINSCHAFT" << "";
+        QTest::newRow("JAHR: the competition date") << "JAHR" << "05.04.2025";
+    }
+    void kopfFelder()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, erwartet);
+        QString xml = entryXml({anna()});
+        QVERIFY(xml.contains(QStringLiteral("<Emailwertungsbericht>a@example.test</Emailwertungsbericht>")));
+        xml.replace(QStringLiteral("<VereinStarter></VereinStarter>"), QStringLiteral("<VereinStarter>RV Team</VereinStarter>"));
+        const auto alsText = [](const QVariant &v) {
+            const int typ = v.metaType().id();
+            return typ == QMetaType::QDate || typ == QMetaType::QDateTime ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                                           : v.toString();
+        };
+        QString gestaged = QStringLiteral("?");
+        QVERIFY(einlesen(datei(xml), [&](TFormMeldungueberpruefen2 *d) {
+            gestaged = alsText(wert(QStringLiteral("select first 1 %1 from m_wertungsbogen where weboname=? order by lesung desc")
+                                        .arg(feld),
+                                    {QStringLiteral("Anna Schäfer")}));
+            d->SBMarkieren->click();
+            d->BitBtnEinlesen->click();
+        }));
+        QCOMPARE(meldungen, QStringList{QStringLiteral("Einlesen - Meldung|1 Wertungsbogen wurde eingelesen!!!")});
+        QCOMPARE(gestaged, erwartet);
+        QCOMPARE(alsText(wert(QStringLiteral("select %1 from wertungsbogen where weboname=?").arg(feld), {QStringLiteral("Anna Schäfer")})),
+                 erwartet);
+    }
+
     // Discipline and name corrected in the dialog are what is taken over.
     void korrekturen()
     {

@@ -8,6 +8,7 @@
 #include "entries/meldungdb.h"
 #include "entries/vnmeldung.h"
 #include "entries/vnmeldungen.h"
+#include "platform/dberror.h"
 #include "platform/fbservice.h"
 #include "platform/medienbackend.h"
 #include "platform/modalresult.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -659,14 +661,56 @@ private slots:
         wiederEinlesen(legacy(e));
         VarnoTest::exec(haupt(), QStringLiteral("drop trigger webo_person_sperre"));
         VarnoTest::exec(haupt(), QStringLiteral("drop exception kein_link"));
-        QCOMPARE(meldungenMit(QStringLiteral("Einlesen   ---   Meldung")),
-                 QStringList{name + QStringLiteral(" konnte NICHT eingelesen werden !!!")});
+        const QStringList abgelehnt = meldungenMit(QStringLiteral("Einlesen   ---   Meldung"));
+        QCOMPARE(abgelehnt.size(), 1);
+        QCOMPARE(abgelehnt.first().section(QLatin1Char('\n'), 0, 0), name + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
+        QVERIFY2(abgelehnt.first().section(QLatin1Char('\n'), 1).contains(QStringLiteral("kein Link")), qPrintable(abgelehnt.first()));
         QVERIFY(meldungenMit(QStringLiteral("Einlesen - Meldung")).isEmpty());
         QCOMPARE(rest, 1);
         QCOMPARE(wert(QStringLiteral("select webo_id from wertungsbogen where weboname=?"), {name}).toInt(), alt);
         QCOMPARE(wert(QStringLiteral("select count(*) from person where name=?"), {name + QStringLiteral("-Fahrerin")}).toInt(), 0);
         QCOMPARE(wert(QStringLiteral("select count(*) from webo_uebung wu where not exists (select 1 from wertungsbogen w "
                                      "where w.webo_id=wu.webo_id)")).toInt(), 0);
+    }
+
+    // A person of the address book whose row another client holds: the
+    // starter is refused with its name and, on the line below, the German
+    // reason; nothing of it is written, and it stays in the list.
+    void heldRowGivesTheReason()
+    {
+        const QString name = QStringLiteral("Schäfer, Lea");
+        const QString sportlerin = name + QStringLiteral("-Fahrerin");
+        VarnoTest::exec(haupt(), QStringLiteral("insert into person (name, vorname, ort) values (?, 'Lena', 'Alt')"), {sportlerin});
+        Eintrag e;
+        e.starter = {st(1, name, QStringLiteral("1er Kunstradfahren Frauen"))};
+        const QString me5 = legacy(e);
+        int rest = -1;
+        {
+            // The other client: an attachment of its own, its change not committed.
+            QSqlDatabase anderer = VarnoTest::openEmbedded(g_Datenbank, QStringLiteral("anderer"));
+            QVERIFY(anderer.isOpen());
+            QVERIFY(anderer.transaction());
+            QSqlQuery q(anderer);
+            QVERIFY(q.prepare(QStringLiteral("update person set ort='Halter' where name=?")));
+            q.addBindValue(sportlerin);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            m_pruefen = [&](TFormMeldungUeberpruefen *d) {
+                d->BitBtnEinlesenClick();
+                rest = d->IBQMWertungsbogen->rowCount();
+            };
+            wiederEinlesen(me5);
+            q.finish();
+            anderer.rollback();
+            anderer.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("anderer"));
+        QCOMPARE(meldungenMit(QStringLiteral("Einlesen   ---   Meldung")),
+                 QStringList{name + QStringLiteral(" konnte NICHT eingelesen werden !!!\n")
+                             + DbError::reason(DbError::Kind::LockConflict)});
+        QVERIFY(meldungenMit(QStringLiteral("Einlesen - Meldung")).isEmpty());
+        QCOMPARE(rest, 1);
+        QCOMPARE(sheets(name), 0);
+        QCOMPARE(wert(QStringLiteral("select ort from person where name=?"), {sportlerin}).toString(), QStringLiteral("Alt"));
     }
 
     // Three starters in one run, the middle one refused by the database after
@@ -692,8 +736,10 @@ private slots:
         wiederEinlesen(legacy(e));
         VarnoTest::exec(haupt(), QStringLiteral("drop trigger person_sperre"));
         VarnoTest::exec(haupt(), QStringLiteral("drop exception keine_person"));
-        QCOMPARE(meldungenMit(QStringLiteral("Einlesen   ---   Meldung")),
-                 QStringList{mitte + QStringLiteral(" konnte NICHT eingelesen werden !!!")});
+        const QStringList abgelehnt = meldungenMit(QStringLiteral("Einlesen   ---   Meldung"));
+        QCOMPARE(abgelehnt.size(), 1);
+        QCOMPARE(abgelehnt.first().section(QLatin1Char('\n'), 0, 0), mitte + QStringLiteral(" konnte NICHT eingelesen werden !!!"));
+        QVERIFY2(abgelehnt.first().section(QLatin1Char('\n'), 1).contains(QStringLiteral("keine Person")), qPrintable(abgelehnt.first()));
         QCOMPARE(meldungenMit(QStringLiteral("Einlesen - Meldung")), QStringList{"2 Wertungsbogen wurden eingelesen!!!"});
         QCOMPARE(rest, QStringList{mitte});
         QCOMPARE(sheets(QStringLiteral("Vorne, Vera")), 1);
@@ -756,6 +802,58 @@ private slots:
         QVERIFY(!QFile::exists(Meldungsdatenbank::Datei()));
         QVERIFY(!DMVarnoIB->IBDBVarnoMel().isOpen());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // What the re-read of a sent XML entry keeps of a starter's head, in the
+    // entry database and on the new sheet: the score-report address and the
+    // club of a starting community are not read; the year is the date the
+    // entry was written (Meldedatum), not the competition date.
+    void xmlEntryHeadFields_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("Emailwertungsbericht: not read") << "EMAIL" << "";
+        QTest::newRow("VereinStarter: not read") << "VEREINSPORTGEMEINSCHAFT" << "";
+        QTest::newRow("JAHR: the Meldedatum") << "JAHR" << "14.03.2025";
+    }
+    void xmlEntryHeadFields()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, erwartet);
+        const QString datei = xmlMeldung(QStringLiteral("Schäfer"));
+        {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QString x = QString::fromUtf8(f.readAll());
+            f.close();
+            QVERIFY(x.contains(QStringLiteral("<Emailwertungsbericht>anna@example.test</Emailwertungsbericht>")));
+            QVERIFY(x.contains(QStringLiteral("<Wettbewerbsdatum>2025-04-05</Wettbewerbsdatum>")));
+            x.replace(QStringLiteral("<VereinStarter></VereinStarter>"), QStringLiteral("<VereinStarter>RV Team</VereinStarter>"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(x.toUtf8());
+        }
+        const auto alsText = [](const QVariant &v) {
+            const int typ = v.metaType().id();
+            return typ == QMetaType::QDate || typ == QMetaType::QDateTime ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                                           : v.toString();
+        };
+        QString gelesen = QStringLiteral("?");
+        m_pruefen = [&](TFormMeldungUeberpruefen *d) {
+            gelesen = alsText(VarnoTest::scalar(DMVarnoIB->IBDBVarnoMel(),
+                                                QStringLiteral("select %1 from wertungsbogen where weboname=?").arg(feld),
+                                                {QStringLiteral("Anna Schäfer")}));
+            const int r = zeileVon(d, QStringLiteral("Anna Schäfer"));
+            QVERIFY(r >= 0);
+            setzeZeile(d, r);
+            d->Markiere(r, true);
+            d->BitBtnEinlesenClick();
+        };
+        wiederEinlesen(datei);
+        QVERIFY2(m_pruefenGezeigt, qPrintable(m_meldungen.join(QLatin1Char('\n'))));
+        QCOMPARE(meldungenMit(QStringLiteral("Einlesen - Meldung")), QStringList{"1 Wertungsbogen wurde eingelesen!!!"});
+        QCOMPARE(gelesen, erwartet);
+        QCOMPARE(alsText(wert(QStringLiteral("select %1 from wertungsbogen where weboname=?").arg(feld), {QStringLiteral("Anna Schäfer")})),
+                 erwartet);
     }
 
     // Files refused before any review: nothing is created or changed.

@@ -16,7 +16,12 @@
 #include "platform/settingsstore.h"
 #include "platform/smtpclient.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,6 +285,19 @@ private slots:
                                                       << rot;
             row("organiser address refused") << "adresse" << kErgebnis << kNichtGesendet << "Ungültige Empfängeradresse"
                                              << rot;
+            // The server's refusals, each said in German under the fixed headline.
+            row("server refuses the recipient (550)") << "empfaenger550" << kErgebnis << kNichtGesendet
+                                                      << "Empfängeradresse abgelehnt550@example.test von 127.0.0.1:%1 "
+                                                         "abgelehnt (Server: 550" << rot;
+            row("server refuses the recipient (553)") << "empfaenger553" << kErgebnis << kNichtGesendet
+                                                      << "Empfängeradresse abgelehnt553@example.test von 127.0.0.1:%1 "
+                                                         "abgelehnt (Server: 553" << rot;
+            row("mail beyond the SIZE the server told") << "size" << kErgebnis << kNichtGesendet
+                                                        << "Die Mail ist mit 4 MB zu groß für 127.0.0.1:%1, der Server "
+                                                           "nimmt höchstens 2 MB (Server: 552" << rot;
+            row("mail refused at its end as too large") << "sizeverborgen" << kErgebnis << kNichtGesendet
+                                                        << "Die Mail ist mit 4 MB zu groß für 127.0.0.1:%1 (Server: 552"
+                                                        << rot;
         }
         QTest::newRow("club: PDF missing") << false << "pdf" << kMailSenden << "PDF-Datei existiert nicht!" << "" << rot;
         QTest::newRow("club: entry file missing") << false << "me5" << kMailSenden << "Varno-Meldedatei existiert nicht!" << ""
@@ -292,7 +310,8 @@ private slots:
                                                              << rot;
         QTest::newRow("team: file missing") << true << "me5" << kMailSenden << "Teammeldedatei existiert nicht!" << "" << rot;
         QTest::newRow("team: server refuses a mail beyond its limit") << true << "riesig" << kErgebnis << kNichtGesendet
-                                                                      << "Mail an 127.0.0.1:%1 abgelehnt (Server: 552" << rot;
+                                                                      << "Die Mail ist mit 34 MB zu groß für 127.0.0.1:%1, der "
+                                                                         "Server nimmt höchstens 32 MB (Server: 552" << rot;
     }
     void refusals()
     {
@@ -304,6 +323,10 @@ private slots:
         QFETCH(QColor, farbe);
 
         SmtpPeer peer;
+        if (fall.startsWith(QLatin1String("size")))
+            peer.extraArgs << QStringLiteral("--size-limit") << QString::number(2 << 20);
+        if (fall == QLatin1String("sizeverborgen"))
+            peer.extraArgs << QStringLiteral("--hide-size");
         QVERIFY(peer.start(fall == QLatin1String("ohnetls") ? QStringLiteral("plain") : QStringLiteral("starttls"), true,
                            QStringLiteral("server"), maildir));
         const int port = fall == QLatin1String("keinserver") ? SmtpPeer::closedPort() : peer.port;
@@ -317,6 +340,9 @@ private slots:
         if (fall == QLatin1String("adresse"))
             VarnoTest::exec(db(), QStringLiteral("update person set email='kaputt>\r\nRCPT TO:<b@example.test' "
                                                  "where name='Ausrichter'"));
+        if (fall.startsWith(QLatin1String("empfaenger")))
+            VarnoTest::exec(db(), QStringLiteral("update person set email=? where name='Ausrichter'"),
+                            {QStringLiteral("abgelehnt%1@example.test").arg(fall.right(3))});
         if (fall == QLatin1String("indirekt"))
             VarnoTest::exec(db(), QStringLiteral("update optionen set indirektsenden='1'"));
         if (fall == QLatin1String("fremd")) {
@@ -330,6 +356,8 @@ private slots:
             schreibe(datei, QByteArray(TFormSenden::GroesstesMeldedatei + 1, 'x'));
         else if (fall == QLatin1String("riesig"))
             schreibe(datei, inhalt(26000000));
+        else if (fall.startsWith(QLatin1String("size")))
+            schreibe(datei, inhalt(3000000));
         else if (fall == QLatin1String("me5"))
             datei = g_Ordner + QStringLiteral("vnmel/fehlt.xml");
         else
@@ -410,6 +438,9 @@ private slots:
         TFormSenden d;
         d.EMeldedateipdf->setText(pdf);
         d.show();
+        // An open chooser takes files that are there.
+        schreibe(g_Ordner + QStringLiteral("vnmel/b.pdf"), "%PDF");
+        schreibe(g_Ordner + QStringLiteral("team.xml"), "<x/>");
         seams.fileAnswers = {g_Ordner + QStringLiteral("vnmel/b")};
         QTest::mouseClick(d.SBMeldung, Qt::LeftButton);
         QCOMPARE(seams.callsOf(QStringLiteral("open")).first().detail,
@@ -460,6 +491,7 @@ private slots:
         QFETCH(QString, datei);
         const QString ablage = g_Ordner + QStringLiteral("vnmel/");
         schreibe(ablage + QStringLiteral("vorhanden"), "x");
+        schreibe(ablage + datei, "x");
         seams.fileAnswers = {ablage + getippt};
         QLineEdit *feld = nullptr;
         std::unique_ptr<MailSendenBasis> d;
@@ -478,6 +510,99 @@ private slots:
         }
         QCOMPARE(seams.callsOf(QStringLiteral("open")).size(), 1);
         QCOMPARE(feld->text(), ablage + datei);
+    }
+
+    // The same in the real dialog: the name typed without its extension finds
+    // the file that is there, before the dialog checks that the file exists;
+    // a name that finds no file is refused by the dialog, which stays open.
+    void anhangEndungEchterDialog_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("datei"); // empty: no such file, the dialog refuses it
+        for (const char *k : {"pdf", "team"}) {
+            const QString knopf = QString::fromLatin1(k);
+            for (const VarnoTest::NameMitPunkt &n :
+                 VarnoTest::namenMitPunkt(knopf == QLatin1String("team") ? QStringLiteral("xml") : knopf))
+                QTest::newRow(qPrintable(knopf + QStringLiteral(": ") + QLatin1String(n.fall))) << knopf << n.getippt << n.datei;
+            QTest::newRow(qPrintable(knopf + QStringLiteral(": a plain name")))
+                << knopf << QStringLiteral("meldung") << (knopf == QLatin1String("team") ? QStringLiteral("meldung.xml")
+                                                                                         : QStringLiteral("meldung.pdf"));
+            QTest::newRow(qPrintable(knopf + QStringLiteral(": a file without extension that is there")))
+                << knopf << QStringLiteral("vorhanden") << QStringLiteral("vorhanden");
+            QTest::newRow(qPrintable(knopf + QStringLiteral(": no such file"))) << knopf << QStringLiteral("fehlt") << QString();
+        }
+    }
+    void anhangEndungEchterDialog()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(QString, getippt);
+        QFETCH(QString, datei);
+        const QString ablage = g_Ordner + QStringLiteral("vnmel/");
+        schreibe(ablage + QStringLiteral("vorhanden"), "x");
+        if (!datei.isEmpty())
+            schreibe(ablage + datei, "x");
+        const QString vorher = ablage + QStringLiteral("vorher.txt");
+
+        struct EchterOeffnendialog : RecordingSeams
+        {
+            QString openFileNameMitEndung(QWidget *p, const QString &c, const QString &d, const QString &f,
+                                          const QString &e) override
+            {
+                calls.append({QStringLiteral("open"), c, {d, f}});
+                return Seams::openFileNameMitEndung(p, c, d, f, e);
+            }
+        } echt;
+        echt.onModal = seams.onModal;
+        int gezeigt = 0;
+        QStringList abgewiesen;
+        QPointer<QFileDialog> bedient;
+        QTimer hand;
+        connect(&hand, &QTimer::timeout, this, [&] {
+            QWidget *oben = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(oben)) {
+                // The dialog's own refusal of a name that is no file.
+                abgewiesen << box->text();
+                box->accept();
+                if (bedient)
+                    QMetaObject::invokeMethod(bedient.data(), "reject", Qt::QueuedConnection);
+            } else if (auto *fd = qobject_cast<QFileDialog *>(oben); fd && fd != bedient) {
+                bedient = fd;
+                ++gezeigt;
+                fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(getippt);
+                QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            }
+        });
+        QLineEdit *feld = nullptr;
+        QToolButton *knopfWidget = nullptr;
+        std::unique_ptr<MailSendenBasis> d;
+        if (knopf == QLatin1String("team")) {
+            auto *t = new TFormTeammeldungSenden;
+            d.reset(t);
+            feld = t->ETeamMeldedatei;
+            knopfWidget = t->SBMeldung;
+        } else {
+            auto *c = new TFormSenden;
+            d.reset(c);
+            feld = c->EMeldedateipdf;
+            knopfWidget = c->SBMeldung;
+        }
+        feld->setText(vorher);
+        d->show();
+        hand.start(20);
+        Seams::install(&echt);
+        QTest::mouseClick(knopfWidget, Qt::LeftButton);
+        Seams::install(&seams);
+        hand.stop();
+        QCOMPARE(gezeigt, 1);
+        QCOMPARE(echt.callsOf(QStringLiteral("open")).size(), 1);
+        if (datei.isEmpty()) {
+            QCOMPARE(abgewiesen.size(), 1);
+            QCOMPARE(feld->text(), vorher);
+        } else {
+            QCOMPARE(abgewiesen, QStringList());
+            QCOMPARE(feld->text(), ablage + datei);
+        }
     }
 };
 

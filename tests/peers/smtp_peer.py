@@ -23,16 +23,28 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, maildir, offer_auth):
+    def __init__(self, maildir, offer_auth, hide_size=False):
         self.maildir = maildir
         self.offer_auth = offer_auth
+        self.hide_size = hide_size
         self.count = 0
 
     async def handle_EHLO(self, server, session, envelope, hostname, responses):
         session.host_name = hostname
         if not self.offer_auth:
             responses = [r for r in responses if not r[4:].upper().startswith("AUTH")]
+        if self.hide_size:
+            responses = [r for r in responses if not r[4:].upper().startswith("SIZE")]
         return responses
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # A recipient "abgelehnt550@..." is refused with that code.
+        local = address.split("@")[0]
+        if local.startswith("abgelehnt") and local[9:12].isdigit():
+            return "%s 5.1.1 <%s>: Recipient address rejected" % (local[9:12], address)
+        envelope.rcpt_tos.append(address)
+        envelope.rcpt_options.extend(rcpt_options)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         if self.maildir:
@@ -59,6 +71,10 @@ def main():
     p.add_argument("--maildir", default="")
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--log", default="")
+    # The largest mail taken (aiosmtpd's own default without it) and whether
+    # EHLO keeps it to itself, so that only the end of the text is refused.
+    p.add_argument("--size-limit", type=int, default=0)
+    p.add_argument("--hide-size", action="store_true")
     args = p.parse_args()
     # The plain peer asks for a login without TLS on purpose.
     warnings.simplefilter("ignore")
@@ -85,7 +101,7 @@ def main():
               and auth_data.password == args.password.encode())
         return AuthResult(success=ok, handled=False)
 
-    handler = Handler(args.maildir, args.auth)
+    handler = Handler(args.maildir, args.auth, args.hide_size)
 
     class LoggingSMTP(SMTP):
         # wraps keeps the command's markers (syntax, allowed before login).
@@ -102,7 +118,8 @@ def main():
                     # Plain text and implicit TLS offer the login at once,
                     # STARTTLS only inside TLS, as real servers do.
                     auth_require_tls=(args.mode == "starttls"),
-                    auth_required=args.auth)
+                    auth_required=args.auth,
+                    **({"data_size_limit": args.size_limit} if args.size_limit > 0 else {}))
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)

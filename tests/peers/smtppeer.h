@@ -42,6 +42,7 @@ public:
             args << QStringLiteral("--maildir") << maildir;
         if (!logFile.isEmpty())
             args << QStringLiteral("--log") << logFile;
+        args << extraArgs;
         port = m_peer.start(args);
         return port > 0;
     }
@@ -74,6 +75,8 @@ public:
     }
 
     int port = 0;
+    // Further options of smtp_peer.py for the next start (--size-limit N, --hide-size).
+    QStringList extraArgs;
 
 private:
     PeerProzess m_peer;
