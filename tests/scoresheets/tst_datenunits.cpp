@@ -321,6 +321,10 @@ private slots:
         fall(QStringLiteral("sportler aendern: trigger"),
              {{eins500, Raise, QStringLiteral("create trigger probe for webo_person before update as begin exception e_probe; end")},
               [person](QSqlDatabase db) {
+                  // The athlete is on the sheet also without the fault: a change of a row that is gone is refused.
+                  VarnoTest::exec(db, QStringLiteral("insert into webo_person (webo_id, person_id, stamm) select 500, p.person_id, 'ja' "
+                                                     "from person p where p.name='Eins' and not exists (select 1 from webo_person w "
+                                                     "where w.webo_id=500 and w.person_id=p.person_id)"));
                   return Sportlerdaten::Aendern(db, QStringLiteral("500"), person(db, "Eins"), person(db, "Zwei"),
                                                 QStringLiteral("nein"));
               },

@@ -495,6 +495,32 @@ private slots:
         exec(QStringLiteral("update allgemein set verein=?"), {verein});
     }
 
+    // Replacing an athlete another user took off the sheet meanwhile: the
+    // user is told that nothing was stored, the dialog stays open.
+    void sportlerEntfernt()
+    {
+        const QString webo = bogen(eindeutig(QStringLiteral("Entfernt")));
+        const QString pid = person(eindeutig(QStringLiteral("Entfernter")), QStringLiteral("1"));
+        exec(QStringLiteral("insert into webo_person (webo_id, person_id, stamm) values (?, ?, 'ja')"), {webo.toInt(), pid.toInt()});
+        QVERIFY(DMVarnoIB->OeffneSportlerVorhanden(webo));
+        TFormSportlerEinfueg f;
+        f.Art = QStringLiteral("Ändern");
+        f.Starter = webo;
+        f.Sportler = pid;
+        f.SportAnzahlEinfueg = 1;
+        f.show();
+        f.RGStammSportler->setItemIndex(1);
+        exec(QStringLiteral("delete from webo_person where webo_id=?"), {webo.toInt()});
+        QTest::mouseClick(f.BitBtnHinzu, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("Wertungsbogen-Meldung|Die Zuordnung wurde NICHT gespeichert!!!\n"
+                                                      "Der Sportler wurde inzwischen von einem anderen Benutzer aus dem "
+                                                      "Wertungsbogen entfernt.")});
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.RGStammSportler->itemIndex(), 1);
+        QCOMPARE(DMVarnoIB->IBQSportlerVorhanden->rowCount(), 0);
+        QCOMPARE(wert(QStringLiteral("select count(*) from webo_person where webo_id=?"), {webo.toInt()}), QStringLiteral("0"));
+    }
+
     // The edit dialog of an additional exercise stores from inside: a
     // refusal keeps it open with what was typed.
     void zusatzuebung()
