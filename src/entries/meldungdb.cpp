@@ -114,15 +114,19 @@ public:
     {
         BindeKopf(bogen, m_passe, n, QStringLiteral("WERTUNGSBOGEN"), k);
         bogen.bindValue(QStringLiteral(":Datum"), DbBind::date(k.Datum));
-        // The year is the date the entry was written. The team flag has a
-        // column of its own: in SPORTGEMEINSCHAFT, the team's name, the
-        // takeover would make "Ja" or "Nein" the name of the team.
+        // The year is the date the entry was written. The team flag and the
+        // club of a starting community have columns of their own: in
+        // SPORTGEMEINSCHAFT, the team's name, the takeover would make "Ja" or
+        // "Nein" the name of the team. The score-report address and the club
+        // are kept, so that a sheet taken over is entered again with them.
         bogen.bindValue(QStringLiteral(":Jahr"), DbBind::date(m_meldedatum));
         bogen.bindValue(QStringLiteral(":Sportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
         bogen.bindValue(QStringLiteral(":IstSportgemeinschaft"),
                         text(m_passe(n, QStringLiteral("WERTUNGSBOGEN.ISTSPORTGEMEINSCHAFT"),
                                      QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft)));
-        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"),
+                        text(m_passe(n, QStringLiteral("WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT"),
+                                     QStringLiteral("Verein des Starters"), k.VereinStarter)));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override

@@ -152,7 +152,9 @@ public:
         bogen.bindValue(QStringLiteral(":Sportgemeinschaft"),
                         text(m_passe(n, QStringLiteral("M_WERTUNGSBOGEN.SPORTGEMEINSCHAFT"),
                                      QStringLiteral("Istsportgemeinschaft"), k.Istsportgemeinschaft)));
-        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"), DbBind::nullOf(QMetaType::QString));
+        bogen.bindValue(QStringLiteral(":VereinSportgemeinschaft"),
+                        text(m_passe(n, QStringLiteral("M_WERTUNGSBOGEN.VEREINSPORTGEMEINSCHAFT"),
+                                     QStringLiteral("Verein des Starters"), k.VereinStarter)));
         return ausfuehren(bogen, fehler);
     }
     bool Sportler(int n, const MeldungsSportler &a, QString *fehler) override

@@ -651,6 +651,8 @@ bool GeheMeldungDurch(const XmlKnoten &root, MeldungsZiel &ziel, QString *fehler
                 k.Aufgestellt = teil.wert(QStringLiteral("Aufgestellt"));
                 k.Istsportgemeinschaft = teil.wert(QStringLiteral("Istsportgemeinschaft"));
                 k.Geschlecht = teil.wert(QStringLiteral("GeschlechtStarter"));
+                k.Email = teil.wert(QStringLiteral("Emailwertungsbericht"));
+                k.VereinStarter = teil.wert(QStringLiteral("VereinStarter"));
                 if (!ziel.Kopf(n, k, fehler))
                     return false;
             } else if (teil.name == QLatin1String("Sportler")) {
@@ -784,7 +786,7 @@ void BindeKopf(FbAnweisung &q, SpaltenPasser &passe, int n, const QString &tabel
     q.bindValue(QStringLiteral(":Ort"), p("ORT", QStringLiteral("Ort der Bestleistung"), k.Ort));
     q.bindValue(QStringLiteral(":Aufgestellt"), p("AUFGESTELLT", QStringLiteral("Aufgestellt"), komma(k.Aufgestellt)));
     q.bindValue(QStringLiteral(":Meldename"), DbBind::nullOf(QMetaType::QString));
-    q.bindValue(QStringLiteral(":Mail"), DbBind::nullOf(QMetaType::QString));
+    q.bindValue(QStringLiteral(":Mail"), p("EMAIL", QStringLiteral("E-Mail"), k.Email));
     q.bindValue(QStringLiteral(":Geschlecht"), p("GESCHLECHT", QStringLiteral("Geschlecht"), k.Geschlecht));
 }
 

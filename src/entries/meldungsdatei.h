@@ -44,8 +44,8 @@ QString MeldedateiZuGross(const QString &datei);
 struct MeldungsKopf
 {
     QString Startername, Disziplin, Punkte, Ort, Aufgestellt, Geschlecht, Istsportgemeinschaft;
-    // Emailwertungsbericht and VereinStarter are not read: a received sheet
-    // gets neither a score-report address nor the club of a starting community.
+    QString Email;         // Emailwertungsbericht: the sheet's address for the score report
+    QString VereinStarter; // the club of a starting community
     QString DatumDatei;  // DatumBestleistung as in the file
     QDate Datum;         // invalid when the file leaves it empty
 };

@@ -871,11 +871,11 @@ private slots:
 
         QCOMPARE(kopf, (QStringList{"DM 2030/Halle: Süd", "RV O'Hara", "2030-09-12 in Öhringen", "RV A/B:C Ä", "2008",
                                     "15.06.2030", "XML", "Absender: meldung@example.org"}));
-        // As "Meldung Einlesen" stages them: the year is the competition date,
-        // the team flag has its own column, the team's name is not in the file.
-        QCOMPARE(starter, (QStringList{"Anna Solo;1er Kunstradsport Frauen;;;;10,50;w;;12.09.2030;Nein;;bericht@example.org",
+        // The year is the day the entry was written, the team flag has its own
+        // column, the team's name is not in the file.
+        QCOMPARE(starter, (QStringList{"Anna Solo;1er Kunstradsport Frauen;;;;10,50;w;;15.06.2030;Nein;;bericht@example.org",
                                        "Zoë & Jörg;2er Kunstradsport Offen;12,30;14.05.2030;Öhringen & Gärtringen;10,50;w;;"
-                                       "12.09.2030;Nein;;bericht@example.org"}));
+                                       "15.06.2030;Nein;;bericht@example.org"}));
         QCOMPARE(sportler, (QStringList{"Anna Solo;Anna Solo;05.06.2013;10011111111;GER;w;ja",
                                         "Zoë & Jörg;Jörg Öztürk;03.04.2011;10087654321;GER;m;ja",
                                         "Zoë & Jörg;Zoë Weiß & Söhne;01.02.2012;10012345678;GER;w;ja"}));
@@ -1031,7 +1031,14 @@ private slots:
         const auto schluessel = [&] {
             return scalar(QStringLiteral("select list(webo_id) from wertungsbogen where weboname in (?, ?, ?)"), {namen[0], namen[1], namen[2]}).toString();
         };
-        const QStringList gesendet = bestand();
+        // The two readers differ in the year alone: the re-read of a sent
+        // entry takes the day it was written, "Meldung Einlesen" the
+        // competition date.
+        QStringList gesendet = bestand();
+        QCOMPARE(gesendet.filter(QStringLiteral(".JAHR=")),
+                 (QStringList{nord.name + QStringLiteral(".JAHR=2030-06-15"), sued.name + QStringLiteral(".JAHR=2030-06-15"),
+                              ost.name + QStringLiteral(".JAHR=2030-06-15")}));
+        gesendet.replaceInStrings(QStringLiteral(".JAHR=2030-06-15"), QStringLiteral(".JAHR=2030-09-12"));
         const QString gesendeteSchluessel = schluessel();
         meldungen.clear();
         QVERIFY(XMLEinlesen2(nullptr, datei(QStringLiteral("erste.xml"))));

@@ -1043,14 +1043,15 @@ private slots:
     }
 
     // What a reading keeps of a starter's head, staged and on the new sheet:
-    // the score-report address and the club of a starting community are not
-    // read; the year is the competition date.
+    // the year is the competition date; the score-report address and the club
+    // of a starting community are kept, so that the sheet entered again
+    // carries them on.
     void kopfFelder_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("Emailwertungsbericht: not read") << "EMAIL" << "";
-        QTest::newRow("VereinStarter: not read") << "VEREINSPORTGEMEINSCHAFT" << "";
+        QTest::newRow("Emailwertungsbericht: kept") << "EMAIL" << "a@example.test";
+        QTest::newRow("VereinStarter: kept") << "VEREINSPORTGEMEINSCHAFT" << "RV Team";
         QTest::newRow("JAHR: the competition date") << "JAHR" << "05.04.2025";
     }
     void kopfFelder()

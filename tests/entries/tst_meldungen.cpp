@@ -805,15 +805,16 @@ private slots:
     }
 
     // What the re-read of a sent XML entry keeps of a starter's head, in the
-    // entry database and on the new sheet: the score-report address and the
-    // club of a starting community are not read; the year is the date the
-    // entry was written (Meldedatum), not the competition date.
+    // entry database and on the new sheet: the year is the date the entry was
+    // written (Meldedatum), not the competition date; the score-report address
+    // and the club of a starting community are kept, so that the sheet
+    // entered again carries them on.
     void xmlEntryHeadFields_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("Emailwertungsbericht: not read") << "EMAIL" << "";
-        QTest::newRow("VereinStarter: not read") << "VEREINSPORTGEMEINSCHAFT" << "";
+        QTest::newRow("Emailwertungsbericht: kept") << "EMAIL" << "anna@example.test";
+        QTest::newRow("VereinStarter: kept") << "VEREINSPORTGEMEINSCHAFT" << "RV Team";
         QTest::newRow("JAHR: the Meldedatum") << "JAHR" << "14.03.2025";
     }
     void xmlEntryHeadFields()
