@@ -2,7 +2,7 @@
 
 #include "core/varnodatmodib.h"
 #include "core/vnfehler.h"
-#include "core/vnscrolldbgriausgang.h"
+#include "core/vnscrolldbgrid2.h"
 #include "core/xmlcheck.h"
 #include "entries/teammeldung.h"
 #include "platform/dbbind.h"
