@@ -273,8 +273,8 @@ FbService::Result FbService::backup(const QString &service, const QString &datab
         }
         return r;
     }
-    // A server on another computer wrote where this one cannot look: that
-    // is no backup here.
+    // Put in place here; a server on another computer wrote the file on its
+    // own disk, out of reach of this one, and that is said.
     if (!ziel.commit()) {
         r.ok = false;
         r.error = ziel.reason();

@@ -71,15 +71,15 @@ bool TFormDrucken::ErstelleTeammeldung(const QString &Dateiname)
         return false;
 
     QString grund;
-    const Datei d2 = SchreibeMeldedatei(
+    const Datei ausgang = SchreibeMeldedatei(
         Dateiname, [&e](QIODevice *ziel) { return ziel->write(e.Xml) == e.Xml.size(); },
         [](const QString &temp) { return XMLCheckTeam(temp, QStringLiteral("teammeldung.xsd"), true); }, &grund);
-    if (d2 == Datei::Geschrieben)
+    if (ausgang == Datei::Geschrieben)
         return true;
     // A file that could not be written says why below.
     TFormFehler::Zeige(this, QStringLiteral("Datei - Meldung"),
                        QStringLiteral("Team-Meldung wegen Fehler NICHT erstellt !!!")
-                           + (d2 == Datei::NichtGeschrieben ? QLatin1Char('\n') + grund : QString()),
+                           + (ausgang == Datei::NichtGeschrieben ? QLatin1Char('\n') + grund : QString()),
                        Qt::red, true);
     return false;
 }
