@@ -147,25 +147,8 @@ private slots:
             andereDialoge << QString::fromLatin1(d->metaObject()->className());
             return int(mrCancel);
         };
-        const QString dir = VarnoTest::makeProgramFolder(true, false);
-        g_Ordner = dir;
-        g_Datenbank = dir + QStringLiteral("varno.gdb");
-        g_DBModus = QStringLiteral("1");
-        const QString host = server.section(QLatin1Char(':'), 0, 0);
-        const QString port = server.section(QLatin1Char(':'), 1);
-        g_IPAdresse = port.isEmpty() ? host : host + QLatin1Char('/') + port;
-        ziel = DbConnect::target(g_DBModus, g_IPAdresse, g_Datenbank);
-        dm = std::make_unique<TDMVarnoIB>();
-        QString err;
-        QVERIFY2(dm->VerbindeVarno(&err), qPrintable(err));
-        // Not watched: the test reads through it whatever the program's line does.
-        direkt = DbConnect::connection(QStringLiteral("direkt"));
-        direkt.setDatabaseName(ziel);
-        direkt.setUserName(SettingsStore::dbUser());
-        direkt.setPassword(SettingsStore::dbPassword());
-        QVERIFY2(direkt.open(), qPrintable(direkt.lastError().text()));
-        verbindung = VarnoTest::scalar(db(), QStringLiteral("select current_connection from rdb$database"));
-        QVERIFY(verbindung.isValid());
+        const QString err = VarnoTest::programmAufServer(server, dm, ziel, direkt, verbindung);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
     }
 
     void init()

@@ -1,15 +1,22 @@
 #pragma once
 // A second client of the Firebird server: isql-fb in a process of its own
 // holding a row in an open transaction until it is told to commit or roll back.
+#include "varnotest.h"
+
+#include "core/varnodatmodib.h"
+#include "platform/dbconnect.h"
 #include "platform/settingsstore.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -108,5 +115,33 @@ private:
     bool m_fertig = false;
     std::atomic<bool> m_gekillt{false};
 };
+
+// The program's data module on a fresh database of the Firebird server, the
+// test's own unwatched connection to it ("direkt", it reads whatever the
+// program's line does) and the program's attachment id. Empty when all is set.
+inline QString programmAufServer(const QString &server, std::unique_ptr<TDMVarnoIB> &dm, QString &ziel,
+                                 QSqlDatabase &direkt, QVariant &verbindung)
+{
+    const QString dir = VarnoTest::makeProgramFolder(true, false);
+    g_Ordner = dir;
+    g_Datenbank = dir + QStringLiteral("varno.gdb");
+    g_DBModus = QStringLiteral("1");
+    const QString host = server.section(QLatin1Char(':'), 0, 0);
+    const QString port = server.section(QLatin1Char(':'), 1);
+    g_IPAdresse = port.isEmpty() ? host : host + QLatin1Char('/') + port;
+    ziel = DbConnect::target(g_DBModus, g_IPAdresse, g_Datenbank);
+    dm = std::make_unique<TDMVarnoIB>();
+    QString err;
+    if (!dm->VerbindeVarno(&err))
+        return err;
+    direkt = DbConnect::connection(QStringLiteral("direkt"));
+    direkt.setDatabaseName(ziel);
+    direkt.setUserName(SettingsStore::dbUser());
+    direkt.setPassword(SettingsStore::dbPassword());
+    if (!direkt.open())
+        return direkt.lastError().text();
+    verbindung = VarnoTest::scalar(dm->IBDBVarno(), QStringLiteral("select current_connection from rdb$database"));
+    return verbindung.isValid() ? QString() : QStringLiteral("keine Verbindungsnummer");
+}
 
 }
