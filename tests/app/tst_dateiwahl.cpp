@@ -27,6 +27,17 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+// Seams that show the real save dialog; everything else is recorded.
+struct EchterSpeicherdialog : RecordingSeams
+{
+    QString saveFileName(QWidget *p, const QString &c, const QString &d, const QString &f) override
+    {
+        return Seams::saveFileName(p, c, d, f);
+    }
+};
+}
+
 class TestDateiwahl : public HauptfensterTest
 {
     Q_OBJECT
@@ -390,13 +401,7 @@ private slots:
         QFile(ablage + QStringLiteral("/x.csv")).open(QIODevice::WriteOnly);
         frageNachErsetzen(mrNo);
 
-        struct EchterSpeicherdialog : RecordingSeams
-        {
-            QString saveFileName(QWidget *p, const QString &c, const QString &d, const QString &f) override
-            {
-                return Seams::saveFileName(p, c, d, f);
-            }
-        } echt;
+        EchterSpeicherdialog echt;
         echt.onModal = seams.onModal;
         QPointer<QFileDialog> bedient;
         QStringList gezeigt; // folder and name each dialog opened with
@@ -448,13 +453,7 @@ private slots:
         QFile(ziel).open(QIODevice::WriteOnly);
         frageNachErsetzen(mrYes);
 
-        struct EchterSpeicherdialog : RecordingSeams
-        {
-            QString saveFileName(QWidget *p, const QString &c, const QString &d, const QString &f) override
-            {
-                return Seams::saveFileName(p, c, d, f);
-            }
-        } echt;
+        EchterSpeicherdialog echt;
         echt.onModal = seams.onModal;
         QStringList dialogFragen;
         QPointer<QFileDialog> bedient;
