@@ -52,6 +52,19 @@ class TestDateiwahl : public HauptfensterTest
         QDir().mkpath(p);
         return p;
     }
+    // The exercise export's chooser with the real save dialog, served by the
+    // given timer meanwhile.
+    QString exportMitEchtemDialog(EchterSpeicherdialog &echt, QTimer &hand, const QString &ablage)
+    {
+        hand.start(20);
+        Seams::install(&echt);
+        const QString datei = Dateiwahl::speichern(nullptr, Einstellungen::Wahl::UebungenExportieren,
+                                                   QStringLiteral("Übung Export-Datei"), ablage, QString(),
+                                                   QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
+        Seams::install(&seams);
+        hand.stop();
+        return datei;
+    }
     // The start folder (or file) the last chooser of this kind was given.
     QString letzterStart(const QString &art) const
     {
@@ -423,13 +436,7 @@ private slots:
                 QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
             }
         });
-        hand.start(20);
-        Seams::install(&echt);
-        const QString datei = Dateiwahl::speichern(nullptr, Einstellungen::Wahl::UebungenExportieren,
-                                                   QStringLiteral("Übung Export-Datei"), ablage, QString(),
-                                                   QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
-        Seams::install(&seams);
-        hand.stop();
+        const QString datei = exportMitEchtemDialog(echt, hand, ablage);
         QCOMPARE(gezeigt.size(), 2);
         QCOMPARE(gezeigt[1], QDir(ablage).absolutePath() + QStringLiteral("|x.csv"));
         QCOMPARE(fragen.size(), 1);
@@ -472,13 +479,7 @@ private slots:
                 QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
             }
         });
-        hand.start(20);
-        Seams::install(&echt);
-        const QString datei = Dateiwahl::speichern(nullptr, Einstellungen::Wahl::UebungenExportieren,
-                                                   QStringLiteral("Übung Export-Datei"), ablage, QString(),
-                                                   QStringLiteral("Varno-Übungsxportdatei (*.csv)"));
-        Seams::install(&seams);
-        hand.stop();
+        const QString datei = exportMitEchtemDialog(echt, hand, ablage);
         QCOMPARE(gezeigt, 1);
         QCOMPARE(datei, ziel);
         QCOMPARE(dialogFragen, QStringList());
